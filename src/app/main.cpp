@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "data/program.h"
+#include "platform/data_folder.h"
+#include "platform/qt/form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("kvartelo");
+  kv::Program program;
+  program.folder = kv::dataFolder();
+  kv::Forms forms(program);
+  return QApplication::exec();
+}

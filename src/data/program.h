@@ -1,0 +1,20 @@
+#pragma once
+// Everything the program keeps for its whole run, owned in one place and passed by reference:
+// the school data, the control state, the data folder and the open working files.
+
+#include <filesystem>
+
+#include "data/control_state.h"
+#include "data/school_data.h"
+#include "platform/record_file.h"
+
+namespace kv {
+
+struct Program {
+  SchoolData data;
+  ControlState control;
+  std::filesystem::path folder;
+  FileTable files;
+};
+
+}  // namespace kv

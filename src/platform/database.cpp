@@ -1,0 +1,211 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+namespace kv {
+
+namespace {
+const std::string kEmpty;
+
+// A prepared statement that finalizes itself.
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  ~Statement() { sqlite3_finalize(s); }
+};
+}  // namespace
+
+int TableRows::fieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& TableRows::text(std::size_t r, std::string_view field) const {
+  int i = fieldIndex(field);
+  if (i < 0 || r >= rows.size()) return kEmpty;
+  return rows[r][static_cast<std::size_t>(i)];
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::string Database::quoteIdentifier(std::string_view name) {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+bool Database::open(const std::filesystem::path& path, bool create) {
+  close();
+  error_.clear();
+  path_ = path;
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    error_ = "cannot open " + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  return true;
+}
+
+bool Database::exec(const std::string& sql) {
+  if (!db_) {
+    error_ = "database not open";
+    return false;
+  }
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    error_ = msg ? msg : "error";
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+bool Database::hasTable(std::string_view table) {
+  if (!db_) return false;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1, &st.s, nullptr) !=
+      SQLITE_OK)
+    return false;
+  sqlite3_bind_text(st.s, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(st.s) == SQLITE_ROW;
+}
+
+bool Database::createTable(std::string_view table, const std::vector<std::string>& fields) {
+  std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (\"_rowid\" INTEGER PRIMARY KEY";
+  for (const std::string& f : fields) sql += ", " + quoteIdentifier(f) + " TEXT";
+  sql += ")";
+  return exec(sql);
+}
+
+std::vector<std::string> Database::fields(std::string_view table) {
+  std::vector<std::string> out;
+  auto rows = read(table);
+  if (rows) out = rows->fields;
+  return out;
+}
+
+long Database::recordCount(std::string_view table) {
+  if (!db_) return -1;
+  Statement st;
+  std::string sql = "SELECT COUNT(*) FROM " + quoteIdentifier(table);
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_);
+    return -1;
+  }
+  if (sqlite3_step(st.s) != SQLITE_ROW) return -1;
+  return static_cast<long>(sqlite3_column_int64(st.s, 0));
+}
+
+std::optional<TableRows> Database::read(std::string_view table) {
+  if (!db_) {
+    error_ = "database not open";
+    return std::nullopt;
+  }
+  Statement st;
+  std::string sql = "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY \"_rowid\"";
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
+  TableRows out;
+  int n = sqlite3_column_count(st.s);
+  int idColumn = -1;
+  for (int i = 0; i < n; ++i) {
+    std::string name = sqlite3_column_name(st.s, i);
+    if (name == "_rowid" && idColumn < 0)
+      idColumn = i;
+    else
+      out.fields.push_back(name);
+  }
+  int rc;
+  while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    row.reserve(out.fields.size());
+    long long id = static_cast<long long>(out.rows.size()) + 1;
+    for (int i = 0; i < n; ++i) {
+      if (i == idColumn) {
+        id = sqlite3_column_int64(st.s, i);
+        continue;
+      }
+      const unsigned char* t = sqlite3_column_text(st.s, i);
+      row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    out.ids.push_back(id);
+    out.rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    error_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
+  return out;
+}
+
+bool Database::insert(std::string_view table, const std::vector<std::string>& values) {
+  std::vector<std::string> names = fields(table);
+  if (names.empty()) return false;
+  std::size_t n = std::min(names.size(), values.size());
+  std::string sql = "INSERT INTO " + quoteIdentifier(table);
+  if (n == 0) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string cols, marks;
+    for (std::size_t i = 0; i < n; ++i) {
+      cols += (i ? ", " : "") + quoteIdentifier(names[i]);
+      marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    sql += " (" + cols + ") VALUES (" + marks + ")";
+  }
+  Statement st;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
+                      SQLITE_TRANSIENT);
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text) {
+  if (!db_) {
+    error_ = "database not open";
+    return false;
+  }
+  std::string sql = "UPDATE " + quoteIdentifier(table) + " SET " + quoteIdentifier(field) + " = ?1 WHERE \"_rowid\" = ?2";
+  Statement st;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  sqlite3_bind_text(st.s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st.s, 2, id);
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  if (sqlite3_changes(db_) != 1) {
+    error_ = "no record " + std::to_string(id);
+    return false;
+  }
+  return true;
+}
+
+bool Database::begin() { return exec("BEGIN"); }
+bool Database::commit() { return exec("COMMIT"); }
+bool Database::rollback() { return exec("ROLLBACK"); }
+
+}  // namespace kv

@@ -1,0 +1,69 @@
+#pragma once
+// The input database: one SQLite file per table. Table and field names are constants of the
+// program, always quoted; every value goes through bound parameters. Fields are text; a hidden
+// integer row id keeps the records in order and identical rows apart.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace kv {
+
+// The records of one table, in order.
+struct TableRows {
+  std::vector<std::string> fields;             // field names, in table order
+  std::vector<long long> ids;                  // row id of each record
+  std::vector<std::vector<std::string>> rows;  // texts of each record, empty for NULL
+
+  std::size_t count() const { return rows.size(); }
+  // Index of a field by name, -1 when the table has no such field.
+  int fieldIndex(std::string_view name) const;
+  // Text of a field of record r (from 0); "" when the field does not exist.
+  const std::string& text(std::size_t r, std::string_view field) const;
+};
+
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens an existing file; with create, a missing file is created. False (error() tells why)
+  // when it cannot be opened.
+  bool open(const std::filesystem::path& path, bool create = false);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  bool hasTable(std::string_view table);
+  // Creates the table with every field TEXT behind the hidden row id.
+  bool createTable(std::string_view table, const std::vector<std::string>& fields);
+  std::vector<std::string> fields(std::string_view table);
+  // Number of records, -1 when the table cannot be read.
+  long recordCount(std::string_view table);
+  // All records in order; nullopt when the table cannot be read.
+  std::optional<TableRows> read(std::string_view table);
+  // Appends a record; values beyond the fields are ignored, missing ones stay NULL.
+  bool insert(std::string_view table, const std::vector<std::string>& values);
+  // Writes one field of the record with the given row id.
+  bool setField(std::string_view table, long long id, std::string_view field, const std::string& text);
+  bool begin();
+  bool commit();
+  bool rollback();
+
+  static std::string quoteIdentifier(std::string_view name);
+
+ private:
+  bool exec(const std::string& sql);
+  sqlite3* db_ = nullptr;
+  std::string error_;
+  std::filesystem::path path_;
+};
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#pragma once
+// The printer as the engines see it: lines of text with items at columns, new pages and an
+// explicit end of each document. RecordingPrinter keeps the text for tests; the program's printer
+// writes each document as a PDF into print/ of the data folder.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/print_item.h"
+#include "platform/screen.h"
+
+namespace kv {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+
+  void print(std::initializer_list<PrintItem> items = {});
+  void printOn(std::initializer_list<PrintItem> items);
+  void newPage();
+  void endDoc();
+  // Column where the next item goes, counted from 1.
+  int column() const { return static_cast<int>(textColumns(line_)) + 1; }
+  void setFont(const Font& f) { font_ = f; }
+  const Font& font() const { return font_; }
+
+ protected:
+  virtual void lineDone(const std::string& text) = 0;
+  virtual void pageDone() = 0;
+  virtual void documentDone() = 0;
+
+ private:
+  void emitItems(std::initializer_list<PrintItem> items);
+  std::string line_;
+  bool lineOpen_ = false;
+  Font font_{"Arial", 10, false, false, false};
+};
+
+// Keeps every document as pages of lines.
+class RecordingPrinter : public Printer {
+ public:
+  using Page = std::vector<std::string>;
+  using Document = std::vector<Page>;
+  std::vector<Document> documents;  // ended documents
+  Document current{Page{}};         // the document being printed
+
+  // Every line of the ended documents and of the current one, in order.
+  std::vector<std::string> allLines() const;
+
+ protected:
+  void lineDone(const std::string& text) override;
+  void pageDone() override;
+  void documentDone() override;
+};
+
+}  // namespace kv

@@ -1,0 +1,131 @@
+#include "platform/qt/form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+Form::Form(Forms& forms, const char* name) : QWidget(nullptr), forms_(forms), name_(name), canvas_(this) {
+  setObjectName(name);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAutoFillBackground(true);
+}
+
+Form::~Form() { forms_.forget(this); }
+
+Program& Form::program() { return forms_.program(); }
+
+void Form::setClientTwips(int width, int height) { resize(twipsToPixels(width), twipsToPixels(height)); }
+
+void Form::setBackColor(Rgb c) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, toQColor(c));
+  setPalette(pal);
+}
+
+void Form::styleControl(QWidget* w, TwipsRect r, const ControlStyle& s) {
+  w->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+  QString css;
+  if (s.back) css += QString("background-color: %1;").arg(toQColor(*s.back).name());
+  if (s.fore) css += QString("color: %1;").arg(toQColor(*s.fore).name());
+  if (!css.isEmpty()) w->setStyleSheet(css);
+  if (s.font) w->setFont(toQFont(*s.font));
+  w->setVisible(s.visible);
+}
+
+QPushButton* Form::addButton(const char* name, const QString& caption, TwipsRect r, const ControlStyle& s) {
+  auto* b = new QPushButton(caption, this);
+  b->setObjectName(name);
+  styleControl(b, r, s);
+  controls_[name] = b;
+  return b;
+}
+
+QLabel* Form::addLabel(const char* name, const QString& caption, TwipsRect r, const ControlStyle& s) {
+  auto* l = new QLabel(caption, this);
+  l->setObjectName(name);
+  l->setWordWrap(true);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  styleControl(l, r, s);
+  if (!s.back) l->setAttribute(Qt::WA_TranslucentBackground);
+  controls_[name] = l;
+  return l;
+}
+
+QLineEdit* Form::addTextBox(const char* name, const QString& text, TwipsRect r, const ControlStyle& s) {
+  auto* t = new QLineEdit(text, this);
+  t->setObjectName(name);
+  styleControl(t, r, s);
+  controls_[name] = t;
+  return t;
+}
+
+void Form::addLine(const char* name, int x1, int y1, int x2, int y2, Rgb color, int width) {
+  lines_.push_back({name, x1, y1, x2, y2, color, width});
+  update();
+}
+
+QWidget* Form::control(const char* name) const {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void Form::unload() {
+  if (unloading_) return;
+  unloading_ = true;
+  forms_.forget(this);
+  hide();
+  deleteLater();
+}
+
+void Form::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  for (const LineControl& l : lines_) {
+    p.setPen(QPen(toQColor(l.color), std::max(1, l.width)));
+    p.drawLine(QPointF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel),
+               QPointF(l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));
+  }
+  canvas_.paint(p);
+}
+
+void Form::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !unloading_) deactivate();
+  QWidget::changeEvent(e);
+}
+
+Forms::~Forms() {
+  // Windows unloaded earlier still wait for their deferred deletion: finish it while we exist.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::vector<Form*> all = open_;
+  open_.clear();
+  for (Form* f : all) delete f;
+}
+
+Form* Forms::find(const std::string& name) const {
+  for (Form* f : open_)
+    if (f->formName() == name) return f;
+  return nullptr;
+}
+
+void Forms::adopt(Form* f) {
+  open_.push_back(f);
+  f->load();
+}
+
+void Forms::present(Form* f) {
+  shownLog.push_back(f->formName());
+  f->show();
+  f->raise();
+  f->activateWindow();
+  f->activate();
+  if (afterShow) afterShow(*f);
+}
+
+void Forms::forget(Form* f) { open_.erase(std::remove(open_.begin(), open_.end(), f), open_.end()); }
+
+}  // namespace kv

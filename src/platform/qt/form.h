@@ -1,0 +1,139 @@
+#pragma once
+// The base of every window: created once on first show, its activation run by the show before
+// the show returns, controls placed by twips rectangles with their colours and fonts, and a canvas
+// (Screen) on which the engines print and draw.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/program.h"
+#include "platform/qt/qt_screen.h"
+
+namespace kv {
+
+struct TwipsRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct ControlStyle {
+  std::optional<Rgb> back;
+  std::optional<Rgb> fore;
+  std::optional<Font> font;
+  bool visible = true;
+};
+
+int twipsToPixels(double twips);
+
+class Forms;
+
+class Form : public QWidget {
+  Q_OBJECT
+
+ public:
+  Form(Forms& forms, const char* name);
+  ~Form() override;
+
+  const std::string& formName() const { return name_; }
+  Forms& forms() { return forms_; }
+  Program& program();
+  QtScreen& canvas() { return canvas_; }
+
+  void setCaption(const QString& caption) { setWindowTitle(caption); }
+  void setClientTwips(int width, int height);
+  void setBackColor(Rgb c);
+  void moveToTopLeft() { move(0, 0); }
+
+  QPushButton* addButton(const char* name, const QString& caption, TwipsRect r, const ControlStyle& s = {});
+  QLabel* addLabel(const char* name, const QString& caption, TwipsRect r, const ControlStyle& s = {});
+  QLineEdit* addTextBox(const char* name, const QString& text, TwipsRect r, const ControlStyle& s = {});
+  // A line control drawn under the canvas.
+  void addLine(const char* name, int x1, int y1, int x2, int y2, Rgb color, int width = 1);
+  // Controls by their names.
+  QWidget* control(const char* name) const;
+  QPushButton* button(const char* name) const { return qobject_cast<QPushButton*>(control(name)); }
+  QLabel* label(const char* name) const { return qobject_cast<QLabel*>(control(name)); }
+
+  // Closes the window: hidden at once, deleted once control is back in the event loop, and
+  // forgotten, so the next show creates it anew.
+  void unload();
+
+  // Run once, when the window is created: place the controls.
+  virtual void load() {}
+  // Run by every show, before the show returns.
+  virtual void activate() {}
+  // Run when the window loses the activation to another window of the program.
+  virtual void deactivate() {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
+  void styleControl(QWidget* w, TwipsRect r, const ControlStyle& s);
+
+ private:
+  struct LineControl {
+    std::string name;
+    int x1, y1, x2, y2;
+    Rgb color;
+    int width;
+  };
+  Forms& forms_;
+  std::string name_;
+  QtScreen canvas_;
+  std::map<std::string, QWidget*> controls_;
+  std::vector<LineControl> lines_;
+  bool unloading_ = false;
+};
+
+// The windows of the program, each at most once.
+class Forms {
+ public:
+  explicit Forms(Program& program) : program_(program) {}
+  ~Forms();
+  Program& program() { return program_; }
+
+  // Shows the window of type F, creating and loading it first when it does not exist; its
+  // activation has run when this returns.
+  template <class F>
+  F& show() {
+    F* f = find<F>();
+    if (!f) {
+      f = new F(*this);
+      adopt(f);
+    }
+    present(f);
+    return *f;
+  }
+  template <class F>
+  F* find() const {
+    for (Form* f : open_)
+      if (auto* t = dynamic_cast<F*>(f)) return t;
+    return nullptr;
+  }
+  Form* find(const std::string& name) const;
+  bool isOpen(const std::string& name) const { return find(name) != nullptr; }
+  const std::vector<Form*>& openForms() const { return open_; }
+
+  // Names of the windows shown, in order (tests read it).
+  std::vector<std::string> shownLog;
+  // Called after each window is shown (tests use it to take screenshots).
+  std::function<void(Form&)> afterShow;
+
+  void forget(Form* f);
+
+ private:
+  void adopt(Form* f);
+  void present(Form* f);
+  Program& program_;
+  std::vector<Form*> open_;
+};
+
+}  // namespace kv

@@ -1,0 +1,167 @@
+#include "platform/qt/qt_screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QInputDialog>
+#include <QPainter>
+#include <cmath>
+#include <stdexcept>
+
+namespace kv {
+
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QFont toQFont(const Font& f) {
+  // The fonts the windows were drawn for are not on Linux; these keep their metrics.
+  struct Map {
+    const char* from;
+    const char* to;
+    bool forceBold;
+  };
+  static const Map maps[] = {
+      {"arial narrow", "Liberation Sans Narrow", true},
+      {"impact", "Liberation Sans Narrow", true},
+      {"arial", "Liberation Sans", false},
+      {"ms sans serif", "Liberation Sans", false},
+      {"book antiqua", "TeX Gyre Pagella", false},
+      {"ms serif", "Liberation Serif", false},
+      {"times new roman", "Liberation Serif", false},
+      {"courier new", "Liberation Mono", false},
+  };
+  QString family = QString::fromStdString(f.name);
+  bool bold = f.bold;
+  const QString lower = family.toLower();
+  for (const Map& m : maps) {
+    if (lower == m.from) {
+      family = m.to;
+      bold = bold || m.forceBold;
+      break;
+    }
+  }
+  QFont q(family);
+  q.setPointSizeF(f.size > 0 ? f.size : 8.25);
+  q.setBold(bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
+}
+
+InputSource& InputSource::global() {
+  static InputSource source;
+  return source;
+}
+
+std::string InputSource::ask(QWidget* parent, const std::string& prompt, const std::string& title,
+                             const std::string& defaultAnswer, double x, double y) {
+  prompts.push_back(prompt);
+  if (!answers_.empty()) {
+    std::string a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  if (scripted_) throw std::runtime_error("no answer queued for the input box \"" + prompt + "\"");
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(title.empty() ? QApplication::applicationName() : QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setTextValue(QString::fromStdString(defaultAnswer));
+  if (x >= 0 && y >= 0) dialog.move(static_cast<int>(x / kTwipsPerPixel), static_cast<int>(y / kTwipsPerPixel));
+  QApplication::restoreOverrideCursor();
+  bool ok = dialog.exec() == QDialog::Accepted;
+  return ok ? dialog.textValue().toStdString() : std::string();
+}
+
+QtScreen::QtScreen(QWidget* owner) : owner_(owner) {}
+
+std::string QtScreen::inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer,
+                               double x, double y) {
+  return InputSource::global().ask(owner_, prompt, title, defaultAnswer, x, y);
+}
+
+double QtScreen::textWidth(std::string_view text) const {
+  QFontMetricsF m(toQFont(font()));
+  return m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))) * kTwipsPerPixel;
+}
+double QtScreen::textHeight() const { return QFontMetricsF(toQFont(font())).height() * kTwipsPerPixel; }
+double QtScreen::columnWidth() const {
+  return QFontMetricsF(toQFont(font())).averageCharWidth() * kTwipsPerPixel;
+}
+
+void QtScreen::changed() {
+  if (!owner_) return;
+  owner_->update();
+  // A long run draws as it goes: paint now, without letting the planner's input in.
+  if (owner_->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtScreen::drawText(double x, double y, const std::string& text) {
+  items_.push_back({Item::Text, x, y, 0, 0, text, foreColor(), font(), drawWidth(), false});
+  changed();
+}
+void QtScreen::drawPoint(double x, double y, Rgb color) {
+  items_.push_back({Item::Point, x, y, 0, 0, {}, color, font(), drawWidth(), false});
+}
+void QtScreen::drawLine(double x1, double y1, double x2, double y2, Rgb color) {
+  items_.push_back({Item::Line, x1, y1, x2, y2, {}, color, font(), drawWidth(), false});
+  changed();
+}
+void QtScreen::drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) {
+  items_.push_back({Item::Box, x1, y1, x2, y2, {}, color, font(), drawWidth(), filled});
+  changed();
+}
+void QtScreen::clearAll() {
+  items_.clear();
+  changed();
+}
+void QtScreen::busyChanged(bool busy) {
+  if (!owner_) return;
+  if (busy)
+    owner_->setCursor(Qt::WaitCursor);
+  else
+    owner_->unsetCursor();
+}
+
+std::vector<std::string> QtScreen::printedTexts() const {
+  std::vector<std::string> out;
+  for (const Item& i : items_)
+    if (i.kind == Item::Text) out.push_back(i.text);
+  return out;
+}
+
+void QtScreen::paint(QPainter& p) const {
+  auto px = [](double t) { return t / kTwipsPerPixel; };
+  for (const Item& i : items_) {
+    switch (i.kind) {
+      case Item::Text: {
+        QFont f = toQFont(i.font);
+        p.setFont(f);
+        p.setPen(toQColor(i.color));
+        QFontMetricsF m(f);
+        p.drawText(QPointF(px(i.x1), px(i.y1) + m.ascent()), QString::fromStdString(i.text));
+        break;
+      }
+      case Item::Point:
+        p.setPen(QPen(toQColor(i.color), std::max(1, i.width)));
+        p.drawPoint(QPointF(px(i.x1), px(i.y1)));
+        break;
+      case Item::Line:
+        p.setPen(QPen(toQColor(i.color), std::max(1, i.width)));
+        p.drawLine(QPointF(px(i.x1), px(i.y1)), QPointF(px(i.x2), px(i.y2)));
+        break;
+      case Item::Box: {
+        QRectF r(QPointF(px(i.x1), px(i.y1)), QPointF(px(i.x2), px(i.y2)));
+        if (i.filled)
+          p.fillRect(r.normalized(), toQColor(i.color));
+        else {
+          p.setPen(QPen(toQColor(i.color), std::max(1, i.width)));
+          p.setBrush(Qt::NoBrush);
+          p.drawRect(r.normalized());
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,77 @@
+#pragma once
+// The Screen of a window: what the engines print and draw is kept as a list of items and painted
+// by the window; input boxes are Qt dialogs, or answers queued by a test.
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace kv {
+
+QColor toQColor(Rgb c);
+// The Linux font that stands in for a font named by the program (metric-compatible).
+QFont toQFont(const Font& f);
+
+// Where input boxes get their answers: the planner by default, a queue in tests.
+class InputSource {
+ public:
+  // A queued answer when there is one; otherwise the planner is asked with a dialog.
+  std::string ask(QWidget* parent, const std::string& prompt, const std::string& title,
+                  const std::string& defaultAnswer, double x, double y);
+  void queue(const std::string& answer) { answers_.push_back(answer); }
+  std::size_t pending() const { return answers_.size(); }
+  // In tests: an input box with no queued answer is a fault rather than a dialog.
+  void setScripted(bool scripted) { scripted_ = scripted; }
+  std::vector<std::string> prompts;  // every prompt asked, in order
+  static InputSource& global();
+
+ private:
+  std::deque<std::string> answers_;
+  bool scripted_ = false;
+};
+
+class QtScreen : public Screen {
+ public:
+  explicit QtScreen(QWidget* owner);
+
+  std::string inputBox(const std::string& prompt, const std::string& title = "",
+                       const std::string& defaultAnswer = "", double x = -1, double y = -1) override;
+  double textWidth(std::string_view text) const override;
+  double textHeight() const override;
+  double columnWidth() const override;
+
+  // Paints the kept items; the owner calls it from its paint event.
+  void paint(QPainter& p) const;
+  // Every text printed since the last clear, in order (for tests).
+  std::vector<std::string> printedTexts() const;
+
+ protected:
+  void drawText(double x, double y, const std::string& text) override;
+  void drawPoint(double x, double y, Rgb color) override;
+  void drawLine(double x1, double y1, double x2, double y2, Rgb color) override;
+  void drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) override;
+  void clearAll() override;
+  void busyChanged(bool busy) override;
+
+ private:
+  struct Item {
+    enum Kind { Text, Point, Line, Box } kind;
+    double x1, y1, x2, y2;
+    std::string text;
+    Rgb color;
+    Font font;
+    int width;
+    bool filled;
+  };
+  void changed();
+  QWidget* owner_;
+  std::vector<Item> items_;
+};
+
+}  // namespace kv

@@ -1,0 +1,125 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace kv {
+
+RecordFile::~RecordFile() { close(); }
+
+RecordFile::RecordFile(RecordFile&& o) noexcept { *this = std::move(o); }
+
+RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    length_ = o.length_;
+    path_ = std::move(o.path_);
+    error_ = std::move(o.error_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+bool RecordFile::open(const std::filesystem::path& path, int recordLength) {
+  close();
+  error_.clear();
+  if (recordLength <= 0) {
+    error_ = "record length must be positive";
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  fd_ = fd;
+  length_ = recordLength;
+  path_ = path;
+  return true;
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::string RecordFile::get(long record) const {
+  std::string out(static_cast<std::size_t>(length_ > 0 ? length_ : 0), ' ');
+  if (fd_ < 0 || record < 1) return out;
+  off_t at = static_cast<off_t>(record - 1) * length_;
+  std::size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the end of the file: the rest stays blank
+    done += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+bool RecordFile::put(long record, std::string_view bytes) {
+  if (fd_ < 0) {
+    error_ = "file not open";
+    return false;
+  }
+  if (record < 1) {
+    error_ = "record number " + std::to_string(record) + " below 1";
+    return false;
+  }
+  std::string rec(bytes.substr(0, static_cast<std::size_t>(length_)));
+  rec.resize(static_cast<std::size_t>(length_), ' ');
+  off_t at = static_cast<off_t>(record - 1) * length_;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && st.st_size < at) {
+    // Records skipped over read as blanks, not as zero bytes.
+    std::string gap(static_cast<std::size_t>(at - st.st_size), ' ');
+    rec = gap + rec;
+    at = st.st_size;
+  }
+  std::size_t done = 0;
+  while (done < rec.size()) {
+    ssize_t n = ::pwrite(fd_, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+long RecordFile::recordCount() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<long>((st.st_size + length_ - 1) / length_);
+}
+
+int FileTable::open(const std::filesystem::path& path, int recordLength) {
+  int number = 1;
+  while (files_.count(number)) ++number;
+  RecordFile f;
+  if (!f.open(path, recordLength)) {
+    lastError_ = f.error();
+    return 0;
+  }
+  files_.emplace(number, std::move(f));
+  return number;
+}
+
+RecordFile& FileTable::file(int number) {
+  auto it = files_.find(number);
+  if (it == files_.end()) throw std::out_of_range("file number " + std::to_string(number) + " is not open");
+  return it->second;
+}
+
+void FileTable::close(int number) { files_.erase(number); }
+void FileTable::closeAll() { files_.clear(); }
+
+}  // namespace kv

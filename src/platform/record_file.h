@@ -1,0 +1,64 @@
+#pragma once
+// Files of fixed-length records numbered from 1, read and written unbuffered so that a write
+// through one opening is seen at once through every other opening of the same file.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& o) noexcept;
+  RecordFile& operator=(RecordFile&& o) noexcept;
+
+  // Opens for reading and writing; a missing file is created empty, an existing one is never
+  // emptied. False (with error() telling why) when the file cannot be opened.
+  bool open(const std::filesystem::path& path, int recordLength);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  int recordLength() const { return length_; }
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
+
+  // Record r (r >= 1), always recordLength() bytes: blanks beyond the end of the file.
+  std::string get(long record) const;
+  // Writes record r whole (the bytes are cut or padded with blanks to the record length).
+  // Records skipped over when the file grows are filled with blanks. False on failure.
+  bool put(long record, std::string_view bytes);
+  // Whole records the file holds now (a partial last record counts).
+  long recordCount() const;
+
+ private:
+  int fd_ = -1;
+  int length_ = 0;
+  std::filesystem::path path_;
+  mutable std::string error_;
+};
+
+// The file numbers of the program: each opening takes the next free number, one file may be
+// open under several numbers at once, and all can be closed together.
+class FileTable {
+ public:
+  // The number of the new opening, or 0 when the file cannot be opened.
+  int open(const std::filesystem::path& path, int recordLength);
+  // The opening behind a number; throws std::out_of_range for a number not open.
+  RecordFile& file(int number);
+  bool isOpen(int number) const { return files_.count(number) != 0; }
+  void close(int number);
+  void closeAll();
+  std::size_t openCount() const { return files_.size(); }
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  std::map<int, RecordFile> files_;
+  std::string lastError_;
+};
+
+}  // namespace kv

@@ -1,0 +1,18 @@
+#pragma once
+// Support for window tests: the application is created by the test main (offscreen), and
+// screenshots of windows go to the folder named by KVARTELO_SCREENSHOTS when it is set.
+
+#include <string>
+
+#include "platform/qt/form.h"
+
+namespace kv::test {
+
+// Saves the window as <KVARTELO_SCREENSHOTS>/<name>.png; does nothing when the variable is unset.
+// Returns the path written, or "".
+std::string screenshot(QWidget& window, const std::string& name);
+
+// Runs the posted events (deferred deletions, repaints) once.
+void settle();
+
+}  // namespace kv::test

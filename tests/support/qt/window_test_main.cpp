@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPixmap>
+#include <cstdlib>
+
+#include "support/qt/window_test.h"
+
+namespace kv::test {
+
+std::string screenshot(QWidget& window, const std::string& name) {
+  const char* dir = std::getenv("KVARTELO_SCREENSHOTS");
+  if (!dir || !*dir) return "";
+  QDir().mkpath(dir);
+  settle();
+  QPixmap shot = window.grab();
+  std::string path = std::string(dir) + "/" + name + ".png";
+  return shot.save(QString::fromStdString(path)) ? path : "";
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace kv::test
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  kv::InputSource::global().setScripted(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
