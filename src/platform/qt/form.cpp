@@ -120,8 +120,10 @@ void Forms::adopt(Form* f) {
 void Forms::present(Form* f) {
   shownLog.push_back(f->formName());
   f->show();
-  f->raise();
-  f->activateWindow();
+  if (QGuiApplication::platformName() != "offscreen") {
+    f->raise();
+    f->activateWindow();
+  }
   f->activate();
   if (afterShow) afterShow(*f);
 }
