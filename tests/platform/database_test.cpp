@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/database.h"
+
+namespace kv {
+namespace {
+
+std::filesystem::path tempDb(const char* name) {
+  auto p = std::filesystem::temp_directory_path() / (std::string("kv-db-") + name + ".db");
+  std::filesystem::remove(p);
+  return p;
+}
+
+TEST(Database, TablesAndFieldsWithBlanksAndQuotesAreQuotedAndValuesBound) {
+  auto path = tempDb("quoting");
+  Database db;
+  ASSERT_TRUE(db.open(path, true)) << db.error();
+  const std::vector<std::string> fields{"Class name", "No of hours/class a week", "odd \"field\""};
+  ASSERT_TRUE(db.createTable("Tabel cuplaje", fields)) << db.error();
+  EXPECT_TRUE(db.hasTable("Tabel cuplaje"));
+  EXPECT_FALSE(db.hasTable("Tabel"));
+  const std::string hostile = "x'); DROP TABLE \"Tabel cuplaje\"; --";
+  ASSERT_TRUE(db.insert("Tabel cuplaje", {hostile, "29", "a"}));
+  ASSERT_TRUE(db.insert("Tabel cuplaje", {"", "", ""}));
+  ASSERT_TRUE(db.insert("Tabel cuplaje", {"", "", ""})) << "identical rows stay apart";
+  EXPECT_EQ(db.recordCount("Tabel cuplaje"), 3);
+  auto rows = db.read("Tabel cuplaje");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->fields, fields);
+  EXPECT_EQ(rows->text(0, "Class name"), hostile);
+  EXPECT_EQ(rows->text(0, "No such field"), "");
+  ASSERT_EQ(rows->ids.size(), 3u);
+  ASSERT_TRUE(db.setField("Tabel cuplaje", rows->ids[2], "odd \"field\"", "O'Brien"));
+  rows = db.read("Tabel cuplaje");
+  EXPECT_EQ(rows->text(2, "odd \"field\""), "O'Brien");
+  EXPECT_EQ(rows->text(1, "odd \"field\""), "");
+  EXPECT_FALSE(db.setField("Tabel cuplaje", 999, "Class name", "x")) << "no such record";
+  std::filesystem::remove(path);
+}
+
+TEST(Database, MissingFileOrTableIsAnErrorNotACrash) {
+  Database db;
+  EXPECT_FALSE(db.open(tempDb("missing")));
+  EXPECT_FALSE(db.error().empty());
+  EXPECT_FALSE(db.read("instructori"));
+  EXPECT_EQ(db.recordCount("instructori"), -1);
+  auto path = tempDb("notable");
+  ASSERT_TRUE(db.open(path, true));
+  EXPECT_FALSE(db.read("instructori"));
+  EXPECT_NE(db.error().find("instructori"), std::string::npos);
+  std::filesystem::remove(path);
+}
+
+TEST(Database, TransactionRollsBack) {
+  auto path = tempDb("tx");
+  Database db;
+  ASSERT_TRUE(db.open(path, true));
+  ASSERT_TRUE(db.createTable("optiuni1", {"Hour code", "c1"}));
+  ASSERT_TRUE(db.insert("optiuni1", {"1", ""}));
+  auto id = db.read("optiuni1")->ids[0];
+  ASSERT_TRUE(db.begin());
+  ASSERT_TRUE(db.setField("optiuni1", id, "c1", "12"));
+  ASSERT_TRUE(db.rollback());
+  EXPECT_EQ(db.read("optiuni1")->text(0, "c1"), "");
+  ASSERT_TRUE(db.begin());
+  ASSERT_TRUE(db.setField("optiuni1", id, "c1", "12"));
+  ASSERT_TRUE(db.commit());
+  EXPECT_EQ(db.read("optiuni1")->text(0, "c1"), "12");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace kv
