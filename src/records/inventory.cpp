@@ -1,0 +1,96 @@
+#include "records/inventory.h"
+
+#include "platform/print_item.h"
+
+namespace kv {
+
+namespace {
+
+bool isInventoryField(int b) { return b >= 1 && b <= kInventoryFields; }
+
+std::string sumText(const std::string& a, const std::string& b) { return fieldNumberText(fieldValue(a) + fieldValue(b)); }
+
+}  // namespace
+
+VariantTable makeVariantTable() { return VariantTable("tabelvariante", {{{0, 12}, {0, 11}}}); }
+
+void citire(const tipc& recc, VariantTable& tabelvariante, int aaa111, int bbb111) {
+  if (!isInventoryField(bbb111)) return;
+  tabelvariante(aaa111, bbb111) = fieldNumberText(recc.number(bbb111));
+}
+
+void scrierec(tipc& recc, const VariantTable& tabelvariante, int vrsir, int bbb111) {
+  if (!isInventoryField(bbb111)) return;
+  recc.setText(bbb111, tabelvariante(vrsir, bbb111));
+}
+
+void scrierec(tipc& recc, int /*vrsir*/, int bbb111) {
+  if (!isInventoryField(bbb111)) return;
+  recc.setText(bbb111, "0");
+}
+
+void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField) {
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    wf.get(WorkingFile::c, a);
+    for (int b = firstField; b <= kInventoryFields; ++b) citire(wf.recc, tabelvariante, a, b);
+  }
+}
+
+void emptyInventory(WorkingFiles& wf) {
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
+    wf.put(WorkingFile::c, a);
+  }
+}
+
+int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
+  const double number = fieldValue(o.varianta);
+  const long long v = roundHalfEven(number);
+  if (v < 1 || v > 12)
+    throw RecordsError("The version of execution \"" + o.varianta + "\" has no row in the inventory of variants.");
+  const int row = static_cast<int>(v);
+  t(row, 1) = fieldNumberText(static_cast<double>(v));
+  t(row, 2) = fieldNumberText(static_cast<double>(o.neprogramaridi));
+  t(row, 3) = fieldNumberText(static_cast<double>(o.neprogramarida));
+  t(row, 4) = sumText(t(row, 3), t(row, 2));
+  t(row, 5) = o.individualHours ? fieldNumberText(static_cast<double>(*o.individualHours)) : "";
+  t(row, 6) = sumText(t(row, 4), t(row, 5));
+  t(row, 7) = o.gaps ? fieldNumberText(static_cast<double>(*o.gaps)) : "";
+  t(row, 8) = sumText(t(row, 6), t(row, 7));
+  t(row, 9) = fieldNumberText(fieldValue(o.orezifaza1));
+  t(row, 10) = fieldNumberText(static_cast<double>(o.maxorezi));
+  t(row, 11) = o.date;
+
+  wf.open(WorkingFile::c);
+  // Field 1 carries the variant too, so the inventory's first column names it.
+  for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
+  wf.put(WorkingFile::c, row);
+  readInventory(wf, t, 2);
+  return row;
+}
+
+void drawInventory(Screen& screen, const VariantTable& t) {
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    for (int b = 1; b <= kInventoryFields; ++b) {
+      screen.pset(1060.0 * b + 500, 500.0 * a + 1200);
+      screen.printOn({t(a, b)});
+    }
+    screen.print();
+  }
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    screen.pset(1510, 500.0 * a + 1200);
+    screen.print({a});
+  }
+}
+
+bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
+  wf.open(WorkingFile::c);
+  readInventory(wf, t, 1);
+  drawInventory(screen, t);
+  const std::string answer = screen.inputBox(" empty inventory of variants? (d/n)", "", "N", 8300, 8300);
+  if (answer != "D" && answer != "d") return false;
+  emptyInventory(wf);
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,133 @@
+#include "records/working_files.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::array<WorkingFileInfo, kWorkingFileCount> kFiles = {{
+    {"DI.txt", tipdi::length},
+    {"B.txt", tipb::length},
+    {"nep.txt", tipb::length},
+    {"N.txt", tipn::length},
+    {"L.txt", tipcelule::length},
+    {"V.txt", tipcelule::length},
+    {"W.txt", tipcelule::length},
+    {"X.txt", tipcelule::length},
+    {"Y.txt", tipcelule::length},
+    {"A.txt", tipcelule::length},
+    {"c.txt", tipc::length},
+    {"ipze.txt", tipipze::length},
+}};
+
+std::size_t slot(WorkingFile f) { return static_cast<std::size_t>(f); }
+
+}  // namespace
+
+const WorkingFileInfo& workingFileInfo(WorkingFile f) { return kFiles[slot(f)]; }
+
+std::filesystem::path workingFilePath(const std::filesystem::path& folder, WorkingFile f) {
+  return folder / workingFileInfo(f).name;
+}
+
+WorkingFiles::WorkingFiles(Program& program) : program_(program) {}
+
+int WorkingFiles::open(WorkingFile f) {
+  const WorkingFileInfo& info = workingFileInfo(f);
+  std::filesystem::path path = workingFilePath(program_.folder, f);
+  int n = program_.files.open(path, info.recordLength);
+  if (n == 0)
+    throw WorkingFileError("The working file " + std::string(info.name) + " cannot be opened: " +
+                           program_.files.lastError());
+  openings_[slot(f)] = {n, path};
+  return n;
+}
+
+int WorkingFiles::number(WorkingFile f) const {
+  const Opening& o = openings_[slot(f)];
+  if (o.number == 0 || !program_.files.isOpen(o.number)) return 0;
+  // A number closed and taken again by another opening is not ours any more.
+  if (program_.files.file(o.number).path() != o.path) return 0;
+  return o.number;
+}
+
+void WorkingFiles::close(WorkingFile f) {
+  if (int n = number(f)) program_.files.close(n);
+  openings_[slot(f)] = {};
+}
+
+void WorkingFiles::closeAll() {
+  program_.files.closeAll();
+  openings_.fill({});
+}
+
+RecordFile& WorkingFiles::file(WorkingFile f) {
+  int n = number(f);
+  if (n == 0) n = open(f);
+  return program_.files.file(n);
+}
+
+std::string_view WorkingFiles::bufferBytes(WorkingFile f) const {
+  switch (f) {
+    case WorkingFile::DI: return recdi.bytes();
+    case WorkingFile::B: return recb.bytes();
+    case WorkingFile::nep: return recnep.bytes();
+    case WorkingFile::N: return recn.bytes();
+    case WorkingFile::L: return recl.bytes();
+    case WorkingFile::V: return recv.bytes();
+    case WorkingFile::W: return recw.bytes();
+    case WorkingFile::X: return recx.bytes();
+    case WorkingFile::Y: return recy.bytes();
+    case WorkingFile::c: return recc.bytes();
+    case WorkingFile::ipze: return recipze.bytes();
+    case WorkingFile::A: break;
+  }
+  throw std::logic_error("A.txt has no record buffer: it is written through the save record");
+}
+
+void WorkingFiles::setBuffer(WorkingFile f, std::string_view bytes) {
+  switch (f) {
+    case WorkingFile::DI: recdi.assign(bytes); return;
+    case WorkingFile::B: recb.assign(bytes); return;
+    case WorkingFile::nep: recnep.assign(bytes); return;
+    case WorkingFile::N: recn.assign(bytes); return;
+    case WorkingFile::L: recl.assign(bytes); return;
+    case WorkingFile::V: recv.assign(bytes); return;
+    case WorkingFile::W: recw.assign(bytes); return;
+    case WorkingFile::X: recx.assign(bytes); return;
+    case WorkingFile::Y: recy.assign(bytes); return;
+    case WorkingFile::c: recc.assign(bytes); return;
+    case WorkingFile::ipze: recipze.assign(bytes); return;
+    case WorkingFile::A: break;
+  }
+  throw std::logic_error("A.txt has no record buffer: it is read through a record of the caller's");
+}
+
+void WorkingFiles::write(WorkingFile f, long r, std::string_view bytes) {
+  RecordFile& rf = file(f);
+  if (!rf.put(r, bytes))
+    throw WorkingFileError("The working file " + std::string(workingFileInfo(f).name) + " cannot be written (record " +
+                           std::to_string(r) + "): " + rf.error());
+}
+
+void WorkingFiles::get(WorkingFile f, long r) {
+  bufferBytes(f);  // refuses A.txt before anything is opened
+  setBuffer(f, file(f).get(r));
+}
+
+void WorkingFiles::put(WorkingFile f, long r) { write(f, r, bufferBytes(f)); }
+
+void WorkingFiles::get(WorkingFile f, long r, tipcelule& rec) {
+  if (workingFileInfo(f).recordLength != tipcelule::length)
+    throw std::logic_error(std::string(workingFileInfo(f).name) + " does not hold records of 20 cells");
+  rec.assign(file(f).get(r));
+}
+
+void WorkingFiles::put(WorkingFile f, long r, const tipcelule& rec) {
+  if (workingFileInfo(f).recordLength != tipcelule::length)
+    throw std::logic_error(std::string(workingFileInfo(f).name) + " does not hold records of 20 cells");
+  write(f, r, rec.bytes());
+}
+
+long WorkingFiles::recordCount(WorkingFile f) { return file(f).recordCount(); }
+
+}  // namespace kv
