@@ -16,6 +16,8 @@ struct ControlState {
   std::int16_t faza2terminata = 0;
   std::int16_t startcomasare = 0;
   std::int16_t nepcitit = 0;
+  // The display case 1..12 the display menu hands to the display window.
+  std::int16_t modafisare = 0;
 
   // Passes of the loading chain begun so far in this run. A pass that sees this change while a
   // window it opened was running knows a nested pass took over, and stops its own tests.
