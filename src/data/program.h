@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/control_state.h"
+#include "data/phase_results.h"
 #include "data/school_data.h"
 #include "platform/record_file.h"
 
@@ -13,6 +14,7 @@ namespace kv {
 struct Program {
   SchoolData data;
   ControlState control;
+  PhaseResults results;
   std::filesystem::path folder;
   FileTable files;
 };

@@ -1,0 +1,28 @@
+#pragma once
+// What the phases hand each other in memory besides the working files: the answers of the last
+// phase I run, the non-programmed hours of each shift and the routes of the unification. Kept in
+// Program for the whole run of the program; everything starts empty or 0.
+
+#include <string>
+
+#include "data/school_data.h"
+
+namespace kv {
+
+struct PhaseResults {
+  // The version of execution as the planner typed it; phase III prints and files it.
+  std::string varianta;
+  // The hours per day per instructor of phase I, as a decimal number.
+  std::string orezifaza1;
+  // Hours left unplaced in the morning and the afternoon timetable (phase I, then phase II).
+  Integer neprogramaridi = 0;
+  Integer neprogramarida = 0;
+  // 1 when the last phase II pass on that shift left its count unchanged.
+  Integer neschimbatdi = 0;
+  Integer neschimbatda = 0;
+  // The route of phase II (3 morning, 4 afternoon in the unification) and the case of phase III.
+  Integer modfaza2 = 0;
+  Integer modferestre = 0;
+};
+
+}  // namespace kv
