@@ -1,0 +1,102 @@
+#include "input/table_options_cells.h"
+
+#include <gtest/gtest.h>
+
+#include "data/input_tables.h"
+#include "platform/database.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+class TableOptionsCellsTest : public test::TempFolderTest {
+ protected:
+  // The six options tables as a new data folder delivers them.
+  void SetUp() override {
+    for (int d = 1; d <= 6; ++d) {
+      const InputTable& t = optionsTable(d);
+      ASSERT_TRUE(writeInputTable(folder(), t, blankRecords(t, 1, t.deliveredRows)).ok);
+    }
+  }
+
+  TableRows rowsOf(int day) {
+    Database db;
+    EXPECT_TRUE(db.open(optionsTable(day).path(folder())));
+    auto rows = db.read(optionsTable(day).table);
+    EXPECT_TRUE(rows.has_value());
+    return rows ? *rows : TableRows{};
+  }
+};
+
+TEST_F(TableOptionsCellsTest, WrittenCellsReachTheirRecordAndFieldOnlyWhenStored) {
+  TableOptionsCells cells(folder());
+  cells.setText(5, 6, 3, "500");  // Friday, hour row 7, class 3
+  cells.setText(1, 0, 80, "205");
+  EXPECT_EQ(cells.text(5, 6, 3), "500");
+  EXPECT_EQ(rowsOf(5).text(6, "c3"), "");  // nothing reaches the table before the store
+  ASSERT_TRUE(cells.store()) << cells.message();
+
+  TableRows friday = rowsOf(5);
+  EXPECT_EQ(friday.text(6, "c3"), "500");
+  for (std::size_t r = 0; r < friday.count(); ++r)
+    if (r != 6) EXPECT_EQ(friday.text(r, "c3"), "") << "record " << r + 1;
+  EXPECT_EQ(friday.text(6, "c2"), "");
+  EXPECT_EQ(friday.text(6, "c4"), "");
+  EXPECT_EQ(rowsOf(1).text(0, "c80"), "205");
+  EXPECT_EQ(rowsOf(4).text(6, "c3"), "");
+}
+
+TEST_F(TableOptionsCellsTest, EqualEmptyRecordsStayApart) {
+  // Two records whose every field is empty: a cell written into the second stays in it.
+  const InputTable& t = optionsTable(2);
+  ASSERT_TRUE(writeInputTable(folder(), t, {{}, {}, {}}).ok);
+  TableOptionsCells cells(folder());
+  cells.setText(2, 1, 7, "12");
+  ASSERT_TRUE(cells.store()) << cells.message();
+  TableRows rows = rowsOf(2);
+  ASSERT_EQ(rows.count(), 3u);
+  EXPECT_EQ(rows.text(0, "c7"), "");
+  EXPECT_EQ(rows.text(1, "c7"), "12");
+  EXPECT_EQ(rows.text(2, "c7"), "");
+}
+
+TEST_F(TableOptionsCellsTest, EmptyTextEmptiesACellAndANewObjectReadsTheTable) {
+  {
+    TableOptionsCells cells(folder());
+    cells.setText(3, 13, 1, "401");
+    ASSERT_TRUE(cells.store());
+  }
+  TableOptionsCells cells(folder());
+  EXPECT_EQ(cells.text(3, 13, 1), "401");
+  cells.setText(3, 13, 1, "");
+  ASSERT_TRUE(cells.store());
+  EXPECT_EQ(rowsOf(3).text(13, "c1"), "");
+}
+
+TEST_F(TableOptionsCellsTest, CellsOutsideTheGridAreAFaultOfTheCaller) {
+  TableOptionsCells cells(folder());
+  for (auto [d, r, c] : {std::tuple{0, 0, 1}, {7, 0, 1}, {1, -1, 1}, {1, 15, 1}, {1, 0, -1}, {1, 0, 81}}) {
+    SCOPED_TRACE(std::to_string(d) + "," + std::to_string(r) + "," + std::to_string(c));
+    EXPECT_THROW(cells.setText(d, r, c, "1"), std::out_of_range);
+    EXPECT_THROW(cells.text(d, r, c), std::out_of_range);
+  }
+  EXPECT_TRUE(cells.store());
+}
+
+TEST_F(TableOptionsCellsTest, AMissingTableOrRecordIsReportedNotStored) {
+  std::filesystem::remove(optionsTable(6).path(folder()));
+  ASSERT_TRUE(writeInputTable(folder(), optionsTable(4), {{"1"}, {"2"}}).ok);
+  TableOptionsCells cells(folder());
+  cells.setText(6, 0, 1, "5");
+  EXPECT_EQ(cells.text(6, 0, 1), "");
+  cells.setText(4, 5, 1, "5");   // the table holds two records only
+  cells.setText(4, 1, 2, "9");
+  EXPECT_FALSE(cells.store());
+  EXPECT_NE(cells.message().find("opt6.db"), std::string::npos) << cells.message();
+  EXPECT_NE(cells.message().find("opt4.db, table \"optiuni1\": no record 6"), std::string::npos) << cells.message();
+  EXPECT_FALSE(std::filesystem::exists(optionsTable(6).path(folder())));
+  EXPECT_EQ(rowsOf(4).text(1, "c2"), "9");  // what could be stored is
+}
+
+}  // namespace
+}  // namespace kv
