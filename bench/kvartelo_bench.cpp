@@ -1,0 +1,174 @@
+// Whole-phase benchmark on sample schools, headless.
+//
+//   kvartelo-bench --import CSVDIR --data DIR     makes the data folder DIR from a CSV school
+//   kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain]
+//                                                 loads DIR along the route of phase I and runs
+//                                                 the construction with those two answers
+//   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
+//
+// --plain runs the reference form of the construction (scans and whole copies instead of the
+// incremental counts); it gives the same timetable.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/chain_loaders.h"
+#include "app/loading_chain.h"
+#include "data/csv_import.h"
+#include "data/school_data.h"
+#include "phases/phase1.h"
+#include "platform/scripted_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::optional<fs::path> import;
+  std::optional<fs::path> data;
+  std::optional<fs::path> samples;
+  bool phase1 = false;
+  bool plain = false;
+  std::string variant;
+  std::string hours;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+  std::cerr << "kvartelo-bench: " << why << "\n"
+            << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
+            << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain]\n"
+            << "       kvartelo-bench [--samples DIR] [--plain]\n";
+  std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view a = argv[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= argc) usage("missing value after " + std::string(a));
+      return argv[++k];
+    };
+    if (a == "--import") o.import = fs::path(value());
+    else if (a == "--data") o.data = fs::path(value());
+    else if (a == "--samples") o.samples = fs::path(value());
+    else if (a == "--phase1") o.phase1 = true;
+    else if (a == "--plain") o.plain = true;
+    else if (a == "--variant") o.variant = value();
+    else if (a == "--hours") o.hours = value();
+    else usage("unknown argument " + std::string(a));
+  }
+  return o;
+}
+
+bool importSchool(const fs::path& csv, const fs::path& data) {
+  const kv::LoadResult r = kv::importCsvSchool(csv, data);
+  if (!r.messages.empty()) std::cerr << r.text();
+  return r.ok;
+}
+
+// Reads the tables along the route of phase I, as its button does.
+bool loadPhase1Route(const fs::path& folder, kv::SchoolData& data) {
+  kv::ControlState control;
+  control.stare = kv::starefaza1;
+  std::string opened;
+  bool ok = true;
+  kv::DataChainHost host(
+      data, control, folder, [&](std::string_view w) { opened = w; },
+      [&](const kv::LoadResult& r) {
+        std::cerr << r.text();
+        ok = ok && r.ok;
+      });
+  kv::runLoadingPass(control, host);
+  if (opened != "frmalgoritmf5") {
+    std::cerr << "kvartelo-bench: the loading chain did not reach the phase I window\n";
+    return false;
+  }
+  return ok;
+}
+
+// One run; prints the result line. False when the run could not be made.
+bool runPhase1(const fs::path& folder, const std::string& variant, const std::string& hours, bool plain) {
+  kv::SchoolData data;
+  if (!loadPhase1Route(folder, data)) return false;
+  kv::Phase1Run run;
+  kv::SearchState search;
+  kv::ScriptedScreen screen;
+  screen.answers({variant, hours});
+  kv::ConstructionOptions options;
+  if (plain) options.mode = kv::PlacementBoard::Mode::Plain;
+
+  const auto start = std::chrono::steady_clock::now();
+  kv::Phase1Outcome outcome;
+  try {
+    outcome = kv::runPhase1(data, run, search, screen, options);
+  } catch (const kv::UnansweredInput&) {
+    std::cerr << "kvartelo-bench: the answers were refused (version 1..11, hours 2.." << data.maxorezi << ")\n";
+    return false;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (outcome != kv::Phase1Outcome::Built) {
+    std::cerr << "kvartelo-bench: phase I stopped at its checks:\n" << screen.text() << "\n";
+    return false;
+  }
+  std::printf("phase1 variant=%s hours=%s seconds=%.3f unplaced_morning=%d unplaced_afternoon=%d\n", variant.c_str(),
+              hours.c_str(), seconds, run.neprogramaridi, run.neprogramarida);
+  std::fflush(stdout);
+  return true;
+}
+
+fs::path defaultSamples() { return fs::path(__FILE__).parent_path().parent_path() / "samples"; }
+
+int benchSamples(const fs::path& samples, bool plain) {
+  char pattern[] = "/tmp/kvartelo-bench-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) {
+    std::perror("kvartelo-bench: temporary folder");
+    return 1;
+  }
+  const fs::path temp = made;
+  int status = 0;
+  for (const char* school : {"small", "medium", "large"}) {
+    const fs::path folder = temp / school;
+    if (!importSchool(samples / school, folder)) {
+      status = 1;
+      continue;
+    }
+    kv::SchoolData general;
+    if (!loadPhase1Route(folder, general)) {
+      status = 1;
+      continue;
+    }
+    std::printf("%s:\n", school);
+    for (const char* variant : {"5", "11"})
+      if (!runPhase1(folder, variant, std::to_string(general.maxorezi), plain)) status = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse(argc, argv);
+  if (o.import) {
+    if (!o.data) usage("--import needs --data DIR");
+    return importSchool(*o.import, *o.data) ? 0 : 1;
+  }
+  if (o.phase1) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
+    return runPhase1(*o.data, o.variant, o.hours, o.plain) ? 0 : 1;
+  }
+  if (o.data) usage("--data needs --import or --phase1");
+  return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The working state of the construction: the timetable of the week, the hours each instructor
+// still has to place (in all and per class), and the committed state that every attempt
+// starts from.
+//
+// The walk asks two questions at almost every step: does the instructor already stand on this
+// day, and does he teach at this hour. Counts per (day, code) and (day, hour, code) answer them
+// without a scan, and an attempt is taken back by undoing its kept lessons instead of copying
+// the three tables back. The plain mode scans and copies instead; it gives the same timetable
+// and serves as the reference the fast mode is tested against.
+
+#include <cstdint>
+#include <vector>
+
+#include "data/school_data.h"
+
+namespace kv {
+
+class PlacementBoard {
+ public:
+  // Rows 0..16: the walk may look one row past the last of the day, which never holds a lesson.
+  static constexpr int kRows = 17;
+  static constexpr int kCols = 82;
+  static constexpr int kDays = 7;
+  static constexpr int kCodes = capacity::maxCode + 1;  // counted codes 0..501
+  static constexpr int kInstructors = capacity::instructors + 1;
+
+  enum class Mode { Incremental, Plain };
+
+  // cells(day, hour row, class) for day 1..6, rows 0..15, classes 0..81; the hours per
+  // instructor and per (instructor, class).
+  void load(int days, int rows, int classes, int instructors, Mode mode, const std::vector<Integer>& cells,
+            const std::vector<int>& hours, const std::vector<int>& assignment);
+
+  static std::size_t cellIndex(int d, int h, int c) {
+    return (static_cast<std::size_t>(d) * kRows + static_cast<std::size_t>(h)) * kCols + static_cast<std::size_t>(c);
+  }
+  static std::size_t assignmentIndex(int i, int c) {
+    return static_cast<std::size_t>(i) * kCols + static_cast<std::size_t>(c);
+  }
+
+  int days() const { return days_; }
+  int rows() const { return rows_; }
+  int classes() const { return classes_; }
+  int instructors() const { return instructors_; }
+  bool plain() const { return mode_ == Mode::Plain; }
+
+  bool inDay(int h) const { return h >= 1 && h <= rows_; }
+  Integer cell(int d, int h, int c) const { return cells_[cellIndex(d, h, c)]; }
+  // A cell the walk may fill: empty and inside the day's rows.
+  bool isFree(int d, int h, int c) const { return inDay(h) && cells_[cellIndex(d, h, c)] == 0; }
+  int hours(int i) const { return hours_[static_cast<std::size_t>(i)]; }
+  int assignment(int i, int c) const {
+    return c >= 1 && c <= classes_ ? assignment_[assignmentIndex(i, c)] : 0;
+  }
+
+  // The code stands somewhere on the day (rows 1..rows, every class).
+  bool onDay(int d, int code) const;
+  // Cells of the hour row that hold the code.
+  int countAtHour(int d, int h, int code) const;
+
+  // A lesson of the walk; a kept one is taken back with the attempt, a trial one by unplace.
+  void place(int d, int h, int c, int i, bool kept);
+  void unplace(int d, int h, int c, int i);
+  // Back to the committed state.
+  void restore();
+  // A lesson of the committed line, into the committed state; restore() afterwards brings the
+  // working state to it.
+  void commit(int d, int h, int c, int i);
+
+  const std::vector<Integer>& cells() const { return cells_; }
+  const std::vector<int>& hoursTable() const { return hours_; }
+  const std::vector<int>& assignmentTable() const { return assignment_; }
+
+ private:
+  void count(int d, int h, Integer code, int delta);
+  void setCell(int d, int h, int c, Integer code);
+  void recount();
+
+  Mode mode_ = Mode::Incremental;
+  int days_ = 0, rows_ = 0, classes_ = 0, instructors_ = 0;
+  std::vector<Integer> cells_;
+  std::vector<int> hours_;
+  std::vector<int> assignment_;
+  // Incremental mode.
+  std::vector<std::int16_t> hourCount_;  // (day, row, code)
+  std::vector<std::int16_t> dayCount_;   // (day, code), rows 1..rows only
+  struct Lesson {
+    std::int8_t d, h;
+    std::int16_t c, i;
+  };
+  std::vector<Lesson> kept_;
+  // Plain mode: the committed state, copied back whole.
+  std::vector<Integer> savedCells_;
+  std::vector<int> savedHours_;
+  std::vector<int> savedAssignment_;
+};
+
+}  // namespace kv
