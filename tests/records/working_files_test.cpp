@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/extended_zone_flags.h"
+#include "records/working_files.h"
+#include "records_fixture.h"
+
+namespace kv {
+namespace {
+
+using test::RecordsTest;
+
+TEST_F(RecordsTest, EveryFileHasOneSpellingAndItsRecordLength) {
+  struct Case {
+    WorkingFile f;
+    const char* name;
+    int length;
+  } cases[] = {{WorkingFile::DI, "DI.txt", 52}, {WorkingFile::B, "B.txt", 12},   {WorkingFile::nep, "nep.txt", 12},
+               {WorkingFile::N, "N.txt", 48},   {WorkingFile::L, "L.txt", 80},   {WorkingFile::V, "V.txt", 80},
+               {WorkingFile::W, "W.txt", 80},   {WorkingFile::X, "X.txt", 80},   {WorkingFile::Y, "Y.txt", 80},
+               {WorkingFile::A, "A.txt", 80},   {WorkingFile::c, "c.txt", 60},   {WorkingFile::ipze, "ipze.txt", 1}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(workingFileInfo(c.f).name, c.name);
+    EXPECT_EQ(workingFileInfo(c.f).recordLength, c.length) << c.name;
+    EXPECT_EQ(workingFilePath(folder(), c.f), folder() / c.name);
+  }
+}
+
+TEST_F(RecordsTest, OpeningCreatesAnEmptyFileThatReadsAsBlanks) {
+  WorkingFiles wf(program);
+  wf.recdi.setNumber(2, 99);
+  const int n = wf.open(WorkingFile::DI);
+  EXPECT_GT(n, 0);
+  EXPECT_TRUE(std::filesystem::exists(pathOf(WorkingFile::DI)));
+  EXPECT_EQ(std::filesystem::file_size(pathOf(WorkingFile::DI)), 0u);
+  wf.get(WorkingFile::DI, 1);
+  EXPECT_EQ(wf.recdi.bytes(), std::string(52, ' '));
+  for (int field = 1; field <= 12; ++field) EXPECT_EQ(wf.recdi.number(field), 0);
+}
+
+TEST_F(RecordsTest, OpeningNeverEmptiesAFile) {
+  writeFile(WorkingFile::B, "7     8     ");
+  WorkingFiles wf(program);
+  wf.open(WorkingFile::B);
+  wf.get(WorkingFile::B, 1);
+  EXPECT_EQ(wf.recb.number(1), 7);
+  EXPECT_EQ(wf.recb.number(2), 8);
+}
+
+TEST_F(RecordsTest, TwoOpeningsSeeEachOthersWritesAtOnce) {
+  WorkingFiles first(program), second(program);
+  const int a = first.open(WorkingFile::V);
+  const int b = second.open(WorkingFile::V);
+  EXPECT_NE(a, b);
+  first.recv.setNumber(4, 123);
+  first.put(WorkingFile::V, 3);
+  second.get(WorkingFile::V, 3);
+  EXPECT_EQ(second.recv.number(4), 123);
+  // The records skipped over read as blanks.
+  second.get(WorkingFile::V, 2);
+  EXPECT_EQ(second.recv.bytes(), std::string(80, ' '));
+  EXPECT_EQ(fileBytes(WorkingFile::V).size(), 240u);
+}
+
+TEST_F(RecordsTest, AClosedNumberTakenByAnotherFileIsNotUsed) {
+  WorkingFiles wf(program);
+  const int n = wf.open(WorkingFile::X);
+  wf.closeAll();
+  EXPECT_EQ(wf.number(WorkingFile::X), 0);
+  // Another step takes the same number for another file.
+  EXPECT_EQ(program.files.open(pathOf(WorkingFile::Y), 80), n);
+  wf.recx.setNumber(1, 5);
+  wf.put(WorkingFile::X, 1);  // reopens X.txt under a new number
+  EXPECT_EQ(cell(WorkingFile::X, 1, 1), "5   ");
+  EXPECT_EQ(fileBytes(WorkingFile::Y), "");
+  EXPECT_NE(wf.number(WorkingFile::X), n);
+}
+
+TEST_F(RecordsTest, AFailedOpeningOrWriteReachesTheCaller) {
+  program.folder = folder() / "no such folder";
+  WorkingFiles wf(program);
+  EXPECT_THROW(wf.open(WorkingFile::L), WorkingFileError);
+  EXPECT_THROW(wf.put(WorkingFile::L, 1), WorkingFileError);
+  try {
+    wf.open(WorkingFile::N);
+  } catch (const WorkingFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("N.txt"), std::string::npos) << e.what();
+  }
+
+  // A full disk: every write fails.
+  program.folder = folder();
+  std::filesystem::create_symlink("/dev/full", pathOf(WorkingFile::L));
+  WorkingFiles full(program);
+  full.open(WorkingFile::L);
+  EXPECT_THROW(full.put(WorkingFile::L, 1), WorkingFileError);
+}
+
+TEST_F(RecordsTest, AHasNoBufferOfItsOwn) {
+  WorkingFiles wf(program);
+  tipcelule rec;
+  rec.setNumber(20, 3);
+  wf.put(WorkingFile::A, 2, rec);
+  tipcelule back;
+  wf.get(WorkingFile::A, 2, back);
+  EXPECT_EQ(back, rec);
+  EXPECT_THROW(wf.get(WorkingFile::A, 1), std::logic_error);
+  EXPECT_THROW(wf.put(WorkingFile::DI, 1, rec), std::logic_error);
+}
+
+TEST_F(RecordsTest, ExtendedZoneFlags) {
+  SchoolData data;
+  WorkingFiles wf(program);
+  ASSERT_TRUE(storeExtendedZoneFlag(wf, data, 5, "y"));
+  EXPECT_EQ(fileBytes(WorkingFile::ipze), "    Y");
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(loadExtendedZoneFlag(wf, data, i), 'n') << i;
+  EXPECT_EQ(loadExtendedZoneFlag(wf, data, 5), 'Y');
+  EXPECT_EQ(data.acceptzonext(5), "Y");
+  EXPECT_EQ(fileBytes(WorkingFile::ipze), "    Y");  // loading does not change the file
+
+  // A "y" written by hand stays "y"; every other letter loads as "n".
+  writeFile(WorkingFile::ipze, "yxN");
+  EXPECT_EQ(loadExtendedZoneFlag(wf, data, 1), 'y');
+  EXPECT_EQ(data.acceptzonext(1), "y");
+  EXPECT_EQ(loadExtendedZoneFlag(wf, data, 2), 'n');
+  EXPECT_EQ(loadExtendedZoneFlag(wf, data, 3), 'n');
+  EXPECT_EQ(fileBytes(WorkingFile::ipze), "yxN");
+
+  struct Case {
+    const char* answer;
+    const char* stored;
+  } answers[] = {{"Y", "Y"}, {"y", "Y"}, {"yes", "n"}, {"", "n"}, {"n", "n"}, {"D", "n"}};
+  for (const Case& c : answers) {
+    ASSERT_TRUE(storeExtendedZoneFlag(wf, data, 2, c.answer));
+    EXPECT_EQ(record(WorkingFile::ipze, 2), c.stored) << c.answer;
+    EXPECT_EQ(data.acceptzonext(2), c.stored) << c.answer;
+  }
+  for (int code : {0, -1, 201}) EXPECT_FALSE(storeExtendedZoneFlag(wf, data, code, "Y")) << code;
+  EXPECT_EQ(fileBytes(WorkingFile::ipze).size(), 3u);
+}
+
+}  // namespace
+}  // namespace kv
