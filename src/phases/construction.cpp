@@ -53,7 +53,7 @@ void Construction::setUp() {
                              0);
   for (int d = 1; d <= data_.nrzile; ++d)
     for (int h = 0; h <= 15; ++h)
-      for (int c = 1; c <= nC; ++c) cells[PlacementBoard::cellIndex(d, h, c)] = run_.matricelucru(d, h, c);
+      for (int c = 1; c <= nC; ++c) cells[PlacementBoard::cellIndex(d, h, c)] = run_.matricelucru(d - 1, h, c);
   std::vector<int> hours(PlacementBoard::kInstructors, 0);
   std::vector<int> assignment(static_cast<std::size_t>(PlacementBoard::kInstructors) * PlacementBoard::kCols, 0);
   for (int i = 1; i <= nI; ++i) {
@@ -211,7 +211,7 @@ void Construction::build() {
 void Construction::writeBack() {
   for (int d = 1; d <= data_.nrzile; ++d)
     for (int h = 1; h <= data_.nrorezi; ++h)
-      for (int c = 1; c <= data_.nrcolective; ++c) run_.matricelucru(d, h, c) = board_.cell(d, h, c);
+      for (int c = 1; c <= data_.nrcolective; ++c) run_.matricelucru(d - 1, h, c) = board_.cell(d, h, c);
   for (int i = 1; i <= data_.nrinstructori; ++i) {
     data_.oreinstructori(i) = static_cast<Integer>(board_.hours(i));
     for (int c = 1; c <= data_.nrcolective; ++c)

@@ -97,7 +97,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
       for (int c = 1; c <= nC; ++c) {
         const Integer v = opt(h, c);
         if (v < 1) continue;
-        run.matricelucru(d, h, c) = v;
+        run.matricelucru(d - 1, h, c) = v;
         if (v <= nI) --data.repartizareore(v, c);
       }
     }

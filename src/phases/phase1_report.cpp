@@ -7,10 +7,10 @@ UnplacedHours countUnplaced(const SchoolData& data, const Phase1Run& run) {
   for (int d = 1; d <= data.nrzile; ++d) {
     for (int h = 1; h <= data.nroredi + run.extinsdi; ++h)
       for (int c = 1; c <= run.numarcolectivedi; ++c)
-        if (run.matricelucru(d, h, c) >= 1) ++filledMorning;
+        if (run.matricelucru(d - 1, h, c) >= 1) ++filledMorning;
     for (int h = data.nroredi + 1 - run.extinsda; h <= data.nrorezi; ++h)
       for (int c = run.numarcolectivedi + 1; c <= data.nrcolective; ++c)
-        if (run.matricelucru(d, h, c) >= 1) ++filledAfternoon;
+        if (run.matricelucru(d - 1, h, c) >= 1) ++filledAfternoon;
   }
   UnplacedHours u;
   u.morning = run.totaloredi - filledMorning;

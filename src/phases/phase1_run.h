@@ -7,7 +7,6 @@
 
 #include "data/school_data.h"
 #include "platform/bounded_array.h"
-#include "records/timetable_files.h"
 
 namespace kv {
 
@@ -28,8 +27,8 @@ struct ProgressBar {
 };
 
 struct Phase1Run {
-  // The class timetable under construction: (day 1..6, hour row 0..15, class 0..83).
-  TimetableMatrix matricelucru = makeTimetableMatrix("matricelucru");
+  // The class timetable under construction: (day - 1, hour row, class).
+  Array3<Integer> matricelucru{"matricelucru", {{{0, 5}, {0, 15}, {0, 83}}}};
   // Which shifts each instructor still has hours in, as the walk compares them.
   Array1<ShiftMark> programinstructori{"programinstructori", {{{1, kPhase1Instructors}}}, ShiftMark::None};
 
