@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scripted_screen.h"
+#include "records/inventory.h"
+#include "records_fixture.h"
+
+namespace kv {
+namespace {
+
+class InventoryTest : public test::RecordsTest {
+ protected:
+  // The texts printed at the cells of the table, by row and column.
+  std::string shownAt(const ScriptedScreen& s, int a, int b) const {
+    for (const ScreenEvent& e : s.texts())
+      if (e.x == 1060.0 * b + 500 && e.y == 500.0 * a + 1200) return e.text;
+    return "<nothing>";
+  }
+  static std::string field(const std::string& text) {
+    std::string f = text;
+    f.resize(6, ' ');
+    return f;
+  }
+  VariantOutcome variantFive() const {
+    VariantOutcome o;
+    o.varianta = "5";
+    o.neprogramaridi = 12;
+    o.neprogramarida = 3;
+    o.individualHours = 7;
+    o.gaps = 10;
+    o.orezifaza1 = "6";
+    o.maxorezi = 7;
+    o.date = "05/03/2024";
+    return o;
+  }
+};
+
+TEST_F(InventoryTest, AnEmptyInventoryShowsZerosAndEmptyingWritesElevenRecords) {
+  WorkingFiles wf(program);
+  VariantTable t = makeVariantTable();
+  ScriptedScreen screen;
+  screen.answer("d");
+  EXPECT_TRUE(runInventory(wf, screen, t));
+
+  for (int a = 1; a <= 11; ++a)
+    for (int b = 1; b <= 10; ++b) EXPECT_EQ(shownAt(screen, a, b), "0") << a << " " << b;
+  // The row numbers stand just left of the first column.
+  const auto texts = screen.texts();
+  std::vector<std::string> rowNumbers;
+  for (const ScreenEvent& e : texts)
+    if (e.x == 1510) rowNumbers.push_back(e.text + "@" + std::to_string(static_cast<int>(e.y)));
+  ASSERT_EQ(rowNumbers.size(), 11u);
+  EXPECT_EQ(rowNumbers[0], " 1 @1700");
+  EXPECT_EQ(rowNumbers[10], " 11 @6700");
+
+  ASSERT_EQ(screen.asked.size(), 1u);
+  EXPECT_EQ(screen.asked[0].prompt, " empty inventory of variants? (d/n)");
+  EXPECT_EQ(screen.asked[0].title, "");
+  EXPECT_EQ(screen.asked[0].defaultAnswer, "N");
+  EXPECT_EQ(screen.asked[0].x, 8300);
+  EXPECT_EQ(screen.asked[0].y, 8300);
+
+  std::string zeros;
+  for (int k = 0; k < 10; ++k) zeros += "0     ";
+  std::string expected;
+  for (int a = 0; a < 11; ++a) expected += zeros;
+  EXPECT_EQ(fileBytes(WorkingFile::c), expected);
+  EXPECT_EQ(fileBytes(WorkingFile::c).size(), 660u);
+}
+
+TEST_F(InventoryTest, RecordingAVariantStoresItsNineResultsAndItsNumber) {
+  std::string other(60, ' ');
+  other.replace(6, 2, "44");
+  std::string file;
+  for (int a = 1; a <= 11; ++a) file += other;
+  writeFile(WorkingFile::c, file);
+
+  WorkingFiles wf(program);
+  VariantTable t = makeVariantTable();
+  EXPECT_EQ(recordVariant(wf, t, variantFive()), 5);
+
+  const char* fields[] = {"5", "12", "3", "15", "7", "22", "10", "32", "6", "7"};
+  std::string record5;
+  for (const char* f : fields) record5 += field(f);
+  EXPECT_EQ(record(WorkingFile::c, 5), record5);
+  for (int a : {1, 4, 6, 11}) EXPECT_EQ(record(WorkingFile::c, a), other) << a;
+  EXPECT_EQ(recordsOf(WorkingFile::c), 11);
+
+  // The table holds the row with its date, and fields 2 to 10 of every record read back.
+  for (int b = 1; b <= 10; ++b) EXPECT_EQ(t(5, b), fields[b - 1]) << b;
+  EXPECT_EQ(t(5, 11), "05/03/2024");
+  EXPECT_EQ(t(4, 2), "44");
+  EXPECT_EQ(t(4, 3), "0");
+  EXPECT_EQ(t(4, 11), "");
+}
+
+TEST_F(InventoryTest, CountsNotMadeAreStoredEmptyAndTheTotalsStillAddUp) {
+  WorkingFiles wf(program);
+  VariantTable t = makeVariantTable();
+  VariantOutcome o = variantFive();
+  o.individualHours.reset();
+  o.gaps.reset();
+  o.orezifaza1 = "6 hours";
+  recordVariant(wf, t, o);
+  EXPECT_EQ(record(WorkingFile::c, 5).substr(24, 30), field("") + field("15") + field("") + field("15") + field("6"));
+}
+
+TEST_F(InventoryTest, AVariantWithoutARowIsRefused) {
+  WorkingFiles wf(program);
+  VariantTable t = makeVariantTable();
+  for (const char* v : {"0", "13", "", "x"}) {
+    VariantOutcome o = variantFive();
+    o.varianta = v;
+    EXPECT_THROW(recordVariant(wf, t, o), RecordsError) << v;
+  }
+  EXPECT_EQ(fileBytes(WorkingFile::c), "");
+}
+
+TEST_F(InventoryTest, OnlyDOrDEmptiesTheInventory) {
+  for (const char* answer : {"N", "n", "", "yes", "dd", ScriptedScreen::kDefault.c_str()}) {
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    recordVariant(wf, t, variantFive());
+    const std::string before = fileBytes(WorkingFile::c);
+    ScriptedScreen screen;
+    screen.answer(answer);
+    EXPECT_FALSE(runInventory(wf, screen, t)) << answer;
+    EXPECT_EQ(fileBytes(WorkingFile::c), before) << answer;
+    EXPECT_EQ(shownAt(screen, 5, 1), "5");
+    EXPECT_EQ(shownAt(screen, 5, 8), "32");
+  }
+}
+
+TEST_F(InventoryTest, FieldsShowTheirNumericValue) {
+  struct Case {
+    std::string stored;
+    const char* shown;
+  } cases[] = {{"0012  ", "12"}, {"      ", "0"}, {"abc   ", "0"}, {"2.5   ", "2.5"}, {"-3    ", "-3"}, {"123456", "123456"}};
+  std::string rec;
+  for (const Case& c : cases) rec += c.stored;
+  rec.resize(60, ' ');
+  writeFile(WorkingFile::c, rec);
+  WorkingFiles wf(program);
+  VariantTable t = makeVariantTable();
+  readInventory(wf, t, 1);
+  for (int b = 1; b <= 6; ++b) EXPECT_EQ(t(1, b), cases[b - 1].shown) << b;
+  EXPECT_EQ(t(2, 1), "0");  // a record beyond the end
+}
+
+TEST(InventoryProcedures, FieldNumbersOutside1To10ChangeNothing) {
+  VariantTable t = makeVariantTable();
+  tipc recc;
+  recc.setText(1, "9");
+  for (int b : {0, 11, -1}) {
+    citire(recc, t, 3, b);
+    scrierec(recc, 3, b);
+    scrierec(recc, t, 3, b);
+  }
+  EXPECT_EQ(t, makeVariantTable());
+  EXPECT_EQ(recc.raw(1), "9     ");
+  t(3, 4) = "1234567";
+  scrierec(recc, t, 3, 4);
+  EXPECT_EQ(recc.raw(4), "123456");  // cut to 6
+  scrierec(recc, 12, 4);
+  EXPECT_EQ(recc.raw(4), "0     ");
+  EXPECT_THROW(citire(recc, t, 13, 1), BoundsError);
+}
+
+}  // namespace
+}  // namespace kv
