@@ -1,0 +1,135 @@
+// The set-up of a display: what it reads again, the title, the check for missing data.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "data/input_tables.h"
+#include "display/display_fixture.h"
+
+namespace kv::test {
+namespace {
+
+const char* const kNoData[] = {"   No basic data were introduced",
+                               "    or the sub program was not performed  - execution timetable phase I - .",
+                               "   Press Enter."};
+
+struct MissingCase {
+  const char* what;
+  std::function<void(DisplayTest&)> prepare;
+};
+
+class MissingData : public DisplayTest {
+ public:
+  void prepareSaved() {
+    makeSchool(SchoolShape{});
+    save();
+  }
+  void setDiField(int field, double value) {
+    WorkingFiles wf(program);
+    wf.get(WorkingFile::DI, 1);
+    wf.recdi.setNumber(field, value);
+    wf.put(WorkingFile::DI, 1);
+    wf.closeAll();
+  }
+};
+
+TEST_F(MissingData, EveryCaseEndsWithTheMessageAndBackToTheMenu) {
+  const MissingCase cases[] = {
+      {"an empty data folder", [](DisplayTest&) {}},
+      {"no timetable saved yet", [](DisplayTest& t) { t.makeSchool(SchoolShape{}); }},
+      {"no instructors table",
+       [](DisplayTest& t) {
+         static_cast<MissingData&>(t).prepareSaved();
+         std::filesystem::remove(inputTable("inst").path(t.program.folder));
+       }},
+      {"0 instructors saved",
+       [](DisplayTest& t) {
+         static_cast<MissingData&>(t).prepareSaved();
+         static_cast<MissingData&>(t).setDiField(2, 0);
+       }},
+      {"0 hour rows saved",
+       [](DisplayTest& t) {
+         static_cast<MissingData&>(t).prepareSaved();
+         static_cast<MissingData&>(t).setDiField(4, 0);
+       }},
+  };
+  for (const MissingCase& c : cases) {
+    for (int mod : {1, 5, 12}) {
+      SCOPED_TRACE(std::string(c.what) + ", case " + std::to_string(mod));
+      for (const auto& entry : std::filesystem::directory_iterator(temp.path())) std::filesystem::remove_all(entry);
+      program = Program();
+      program.folder = temp.path();
+      program.data.nrinstructori = 57;
+      c.prepare(*this);
+      program.data.nrinstructori = 57;
+      screen = ScriptedScreen();
+      printer = RecordingPrinter();
+      display(mod, {"anything"});
+      ASSERT_EQ(screen.asked.size(), 1u);
+      EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
+      EXPECT_EQ(screen.asked[0].defaultAnswer, "");
+      EXPECT_EQ(screen.asked[0].x, 9000);
+      EXPECT_EQ(screen.asked[0].y, 8300);
+      auto lines = screen.lines();
+      ASSERT_EQ(lines.size(), 4u);
+      EXPECT_EQ(lines[0], "*** SHOW TIMETABLE ***");
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i) + 1], kNoData[i]);
+      EXPECT_TRUE(printer.allLines().empty());
+      EXPECT_EQ(program.data.nrinstructori, 57);
+    }
+  }
+}
+
+TEST_F(MissingData, SizesBeyondTheCapacitiesAreNamed) {
+  struct Bad {
+    int field;
+    double value;
+    const char* named;
+  };
+  for (Bad b : {Bad{3, 9, "DI.txt record 1 field 3"}, Bad{1, 300, "DI.txt record 1 field 1"},
+                Bad{2, -4, "DI.txt record 1 field 2"}}) {
+    SCOPED_TRACE(b.named);
+    prepareSaved();
+    setDiField(b.field, b.value);
+    screen = ScriptedScreen();
+    display(2, {""});
+    EXPECT_EQ(screen.asked.size(), 1u);
+    EXPECT_TRUE(screen.printed("   The saved timetable cannot be shown:"));
+    EXPECT_TRUE(screen.printed(b.named));
+    EXPECT_EQ(program.data.nrinstructori, 4);
+  }
+}
+
+TEST_F(DisplayTest, TitleAndWhatTheSetUpReadsAgain) {
+  makeSchool(SchoolShape{});
+  save();
+  // The display reads the names again from the instructors table and the class names from N.txt.
+  ASSERT_TRUE(writeInputTable(program.folder, inputTable("inst"),
+                              {{"1", "Ionescu", "Ion", "Fizica", "18"}, {"2", "Pop", "Ana", "Chimie", "7"}})
+                  .ok);
+  program.data.numecolective(1) = "changed";
+  display(5, {"m"});
+  SchoolData& d = program.data;
+  EXPECT_EQ(d.nrinregistrari, 2);
+  EXPECT_EQ(d.numeinstructori(1), "Ionescu");
+  EXPECT_EQ(d.prenumeinstructori(2), "Ana");
+  EXPECT_EQ(d.disciplineinstructori(1), "Fizica");
+  EXPECT_EQ(d.oreinstructori(2), 7);
+  EXPECT_EQ(d.numecolective(1), "Class1   ");
+  EXPECT_EQ(d.numecolective(6), "         ");
+
+  const ScreenEvent& point = screen.events[1];
+  EXPECT_EQ(point.kind, ScreenEvent::Kind::Point);
+  EXPECT_EQ(point.x, 3600);
+  EXPECT_EQ(point.y, 2250);
+  EXPECT_EQ(point.color, rgb(0, 0, 200));
+  const ScreenEvent& title = screen.events[2];
+  EXPECT_EQ(title.text, "*** SHOW TIMETABLE ***");
+  EXPECT_EQ(title.x, 3600);
+  EXPECT_EQ(title.y, 2250);
+}
+
+}  // namespace
+}  // namespace kv::test
