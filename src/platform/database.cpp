@@ -180,6 +180,35 @@ bool Database::insert(std::string_view table, const std::vector<std::string>& va
   return true;
 }
 
+bool Database::insertRows(std::string_view table, const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::string> names = fields(table);
+  if (names.empty()) return false;
+  std::string cols, marks;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    cols += (i ? ", " : "") + quoteIdentifier(names[i]);
+    marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+  }
+  std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")";
+  Statement st;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  for (const std::vector<std::string>& values : rows) {
+    sqlite3_reset(st.s);
+    sqlite3_clear_bindings(st.s);  // fields beyond the record's values stay NULL
+    std::size_t n = std::min(names.size(), values.size());
+    for (std::size_t i = 0; i < n; ++i)
+      sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
+                        SQLITE_TRANSIENT);
+    if (sqlite3_step(st.s) != SQLITE_DONE) {
+      error_ = sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text) {
   if (!db_) {
     error_ = "database not open";
@@ -203,6 +232,8 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   return true;
 }
+
+bool Database::setBuildMode() { return exec("PRAGMA journal_mode=OFF") && exec("PRAGMA synchronous=OFF"); }
 
 bool Database::begin() { return exec("BEGIN"); }
 bool Database::commit() { return exec("COMMIT"); }

@@ -51,8 +51,14 @@ class Database {
   std::optional<TableRows> read(std::string_view table);
   // Appends a record; values beyond the fields are ignored, missing ones stay NULL.
   bool insert(std::string_view table, const std::vector<std::string>& values);
+  // Appends records in order with one prepared statement (fast for many records); each record
+  // as for insert. Stops at the first failure.
+  bool insertRows(std::string_view table, const std::vector<std::vector<std::string>>& rows);
   // Writes one field of the record with the given row id.
   bool setField(std::string_view table, long long id, std::string_view field, const std::string& text);
+  // For a file being built from nothing: no rollback journal and no sync to disk on commit.
+  // The builder syncs the finished file itself before it puts it in place.
+  bool setBuildMode();
   bool begin();
   bool commit();
   bool rollback();
