@@ -39,7 +39,7 @@ std::optional<std::array<double, N>> readNumbers(TableReader& in, std::size_t r,
 }
 
 void markBusy(SchoolData& d, double instructor, double day) {
-  if (instructor > 0) d.zilecupopt(roundHalfEven(instructor), roundHalfEven(day)) = "d";
+  if (instructor > 0) d.zilecupopt(nearestWhole(instructor), nearestWhole(day)) = "d";
 }
 
 void clearAll(std::initializer_list<Array1<Variant>*> arrays) {

@@ -171,7 +171,17 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   }
   if (!r.ok) return r;
 
-  for (std::size_t i = 0; i < inputTables().size(); ++i) r.merge(writeInputTable(dataDir, inputTables()[i], contents[i]));
+  // Every table is built in a staging folder first, so a failure leaves the data folder as it was.
+  const std::filesystem::path staging = dataDir / ".import";
+  std::filesystem::remove_all(staging, ec);
+  for (std::size_t i = 0; i < inputTables().size() && r.ok; ++i)
+    r.merge(writeInputTable(staging, inputTables()[i], contents[i], options.syncToDisk));
+  for (std::size_t i = 0; i < inputTables().size() && r.ok; ++i) {
+    const InputTable& t = inputTables()[i];
+    std::filesystem::rename(t.path(staging), t.path(dataDir), ec);
+    if (ec) r.refuse(t.fileName() + ": cannot be put in place in " + dataDir.string() + ": " + ec.message());
+  }
+  std::filesystem::remove_all(staging, ec);
   return r;
 }
 

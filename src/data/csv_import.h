@@ -27,6 +27,8 @@ struct ImportOptions {
   // Fill each table up to its delivered record count with empty records (label numbered on),
   // so the imported school can be edited like a delivered data folder.
   bool padToDeliveredRows = true;
+  // Flush each file to disk before it replaces the old one; a throwaway folder can skip it.
+  bool syncToDisk = true;
 };
 
 // Reads every CSV file of csvDir and writes the data folder dataDir (created when missing):

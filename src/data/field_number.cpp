@@ -95,7 +95,7 @@ double numericValue(std::string_view text) {
   return v == 0.0 ? 0.0 : v;  // no negative zero
 }
 
-double roundHalfEven(double value) {
+double nearestWhole(double value) {
   if (!std::isfinite(value)) return value;
   double floor = std::floor(value);
   double diff = value - floor;
@@ -109,7 +109,7 @@ double roundHalfEven(double value) {
   return r == 0.0 ? 0.0 : r;
 }
 
-double valoarecamp(std::string_view text) { return roundHalfEven(numericValue(text)); }
+double valoarecamp(std::string_view text) { return nearestWhole(numericValue(text)); }
 
 bool wholeInRange(double whole, double lo, double hi) {
   return std::isfinite(whole) && whole >= lo && whole <= hi;

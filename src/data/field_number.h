@@ -16,7 +16,7 @@ namespace kv {
 double numericValue(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double roundHalfEven(double value);
+double nearestWhole(double value);
 
 // The field number: the numeric value made whole. May lie outside every integer type; the
 // checked forms below say whether it fits.

@@ -1,5 +1,8 @@
 #include "data/input_tables.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <stdexcept>
 #include <system_error>
 
@@ -135,20 +138,29 @@ std::vector<std::vector<std::string>> blankRecords(const InputTable& table, int 
 namespace {
 
 bool fillTable(Database& db, const InputTable& table, const std::vector<std::vector<std::string>>& rows) {
-  if (!db.createTable(table.table, table.fields)) return false;
+  // One transaction for the table and its records: one sync to disk instead of several.
   if (!db.begin()) return false;
-  for (const auto& row : rows)
-    if (!db.insert(table.table, row)) {
-      db.rollback();
-      return false;
-    }
+  if (!db.createTable(table.table, table.fields) || !db.insertRows(table.table, rows)) {
+    db.rollback();
+    return false;
+  }
   return db.commit();
+}
+
+// Flushes a finished file to disk, so that the rename that puts it in place never exposes a
+// file whose contents are still only in memory.
+bool syncFile(const std::filesystem::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
 
 LoadResult writeInputTable(const std::filesystem::path& folder, const InputTable& table,
-                           const std::vector<std::vector<std::string>>& rows) {
+                           const std::vector<std::vector<std::string>>& rows, bool syncToDisk) {
   LoadResult r;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -158,12 +170,17 @@ LoadResult writeInputTable(const std::filesystem::path& folder, const InputTable
   std::filesystem::remove(temp, ec);
   {
     Database db;
-    if (!db.open(temp, true) || !fillTable(db, table, rows)) {
+    if (!db.open(temp, true) || !db.setBuildMode() || !fillTable(db, table, rows)) {
       r.refuse(table.fileName() + ": the table \"" + table.table + "\" cannot be written: " + db.error());
       db.close();
       std::filesystem::remove(temp, ec);
       return r;
     }
+  }
+  if (syncToDisk && !syncFile(temp)) {
+    r.refuse(table.fileName() + ": cannot be written to disk.");
+    std::filesystem::remove(temp, ec);
+    return r;
   }
   std::filesystem::rename(temp, target, ec);
   if (ec) {

@@ -111,9 +111,10 @@ std::string hourColumn(int h);
 LoadResult createInputDatabase(const std::filesystem::path& folder);
 
 // Writes a fresh file holding the table with the given records (each at most the table's
-// field count), replacing any file of that name only once the new one is complete.
+// field count), replacing any file of that name only once the new one is complete and, with
+// syncToDisk, on the disk.
 LoadResult writeInputTable(const std::filesystem::path& folder, const InputTable& table,
-                           const std::vector<std::vector<std::string>>& rows);
+                           const std::vector<std::vector<std::string>>& rows, bool syncToDisk = true);
 
 // The delivered records of a table: `count` records, the label column numbered from `first`.
 std::vector<std::vector<std::string>> blankRecords(const InputTable& table, int first, int count);

@@ -102,7 +102,7 @@ std::optional<double> TableReader::numberField(std::size_t r, std::size_t f, int
                                                std::string_view consequence) {
   const std::string& t = text(r, f);
   double v = numericValue(t);
-  if (wholeInRange(roundHalfEven(v), lo, hi)) return v;
+  if (wholeInRange(nearestWhole(v), lo, hi)) return v;
   refuse(where(r, fieldName(f)) + ": the value \"" + t + "\" lies outside " + std::to_string(lo) + " to " +
          std::to_string(hi) + std::string(consequence) + ".");
   return std::nullopt;

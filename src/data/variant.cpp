@@ -20,7 +20,7 @@ double Variant::toDouble() const {
 }
 
 long long Variant::toWhole() const {
-  double v = roundHalfEven(toDouble());
+  double v = nearestWhole(toDouble());
   if (!std::isfinite(v) || v < -9.2e18 || v > 9.2e18) return 0;
   return static_cast<long long>(v);
 }
