@@ -1,0 +1,28 @@
+#include "display/frmafisareindividual.h"
+
+#include "display/frmafisindivmenu.h"
+#include "display/individual_pages.h"
+#include "platform/qt/pdf_printer.h"
+
+namespace kv {
+
+void frmafisareindividual::load() {
+  setCaption("display individually");
+  setClientTwips(15300, 11400);
+  setBackColor(rgb(255, 255, 255));
+  moveToTopLeft();
+  canvas().setFont({"Arial", 8.25, true});
+}
+
+void frmafisareindividual::activate() {
+  const frmafisindivmenu* menu = forms().find<frmafisindivmenu>();
+  const std::string mode = menu ? menu->modindividual() : std::string();
+  // Each printed page becomes a document of its own in print/ of the data folder.
+  PdfPrinter printer(program().folder, "individual");
+  IndividualPages pages(program(), canvas(), printer);
+  pages.run(mode);
+  forms().show<frmafisindivmenu>();
+  unload();
+}
+
+}  // namespace kv

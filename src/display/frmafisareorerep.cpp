@@ -1,0 +1,29 @@
+#include "display/frmafisareorerep.h"
+
+#include "app/frmmenu.h"
+#include "display/listings.h"
+#include "platform/qt/pdf_printer.h"
+
+namespace kv {
+
+void frmafisareorerep::load() {
+  setCaption("Form1");
+  setClientTwips(7200, 2400);
+  moveToTopLeft();
+  addLabel("Label1", "TABLE OF HOURS  ASSIGNMENT FOR EACH INSTRUCTOR PER CLASS AND PER WEEK\"", {240, 240, 6600, 735}, {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
+  connect(addButton("cmdmenu", "M E N U", {2520, 1320, 2055, 495}), &QPushButton::clicked, this, [this] { leave(); });
+}
+
+void frmafisareorerep::activate() {
+  PdfPrinter printer(program().folder, "hours-assignment");
+  printHoursAssignment(program().data, printer);
+  waitForEnter(canvas());
+  leave();
+}
+
+void frmafisareorerep::leave() {
+  forms().show<frmmenu>();
+  unload();
+}
+
+}  // namespace kv

@@ -1,0 +1,29 @@
+#include "display/frmafisaretblcup.h"
+
+#include "input/frmoptiuni.h"
+#include "display/listings.h"
+#include "platform/qt/pdf_printer.h"
+
+namespace kv {
+
+void frmafisaretblcup::load() {
+  setCaption("Form1");
+  setClientTwips(7200, 2400);
+  moveToTopLeft();
+  addLabel("Label1", "TO PRINTER COUPLINGS TABLE", {240, 240, 6600, 735}, {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
+  connect(addButton("cmdmenuoptiuni", "MENU  OPTIONS", {2520, 1320, 2055, 495}), &QPushButton::clicked, this, [this] { leave(); });
+}
+
+void frmafisaretblcup::activate() {
+  PdfPrinter printer(program().folder, "couplings");
+  printCouplingsTable(program().data, printer);
+  waitForEnter(canvas());
+  leave();
+}
+
+void frmafisaretblcup::leave() {
+  forms().show<frmoptiuni>();
+  unload();
+}
+
+}  // namespace kv

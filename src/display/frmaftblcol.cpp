@@ -1,0 +1,25 @@
+#include "display/frmaftblcol.h"
+
+#include "display/frmafisarec2.h"
+#include "display/listings.h"
+#include "platform/qt/pdf_printer.h"
+
+namespace kv {
+
+void frmaftblcol::load() {
+  setCaption("Form1");
+  setClientTwips(6000, 1500);
+  setBackColor(rgb(192, 255, 255));
+  moveToTopLeft();
+  addLabel("Label1", "AFISARE TABEL CLASE LA IMPRIMANTA", {480, 240, 5400, 495});
+}
+
+void frmaftblcol::activate() {
+  PdfPrinter printer(program().folder, "classes");
+  printClassesTable(program().data, printer);
+  waitForEnter(canvas());
+  forms().show<frmafisarec2>();
+  unload();
+}
+
+}  // namespace kv
