@@ -1,0 +1,55 @@
+#include "support/saved_timetable.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/chain_loaders.h"
+#include "app/loading_chain.h"
+#include "phases/phase1_start.h"
+#include "platform/scripted_screen.h"
+#include "support/temp_folder.h"
+
+namespace kv::test {
+
+namespace {
+
+// Runs one loading pass for `stare` and returns the window it opens.
+std::string loadRoute(Program& program, std::int16_t stare) {
+  program.control.stare = stare;
+  std::string opened, problems;
+  DataChainHost host(
+      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
+      [&](const LoadResult& r) {
+        if (!r.ok) problems += r.text();
+      });
+  runLoadingPass(program.control, host);
+  if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
+  return opened;
+}
+
+struct NoExits : Phase1Exits {
+  void showMenu() override {}
+  void showSequencer() override {}
+};
+
+}  // namespace
+
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder) {
+  makeSampleDataFolder(name, folder);
+  Program program;
+  program.folder = folder;
+  if (loadRoute(program, starefaza1) != "frmalgoritmf5")
+    throw std::runtime_error("the route of phase I does not reach its window");
+  ScriptedScreen screen;
+  screen.answers({"1", std::to_string(program.data.maxorezi), "Y"});
+  NoExits exits;
+  if (runStartButton(program, screen, exits) != Phase1End::Saved)
+    throw std::runtime_error("phase I did not save the sample " + std::string(name) + ":\n" + screen.text());
+}
+
+void loadDisplayRoute(Program& program) {
+  if (loadRoute(program, stareafisare) != "frmafisaremenu")
+    throw std::runtime_error("the display route does not reach the display menu");
+}
+
+}  // namespace kv::test

@@ -1,0 +1,22 @@
+#pragma once
+// A data folder holding a sample school whose phase I timetable has been built and saved, and
+// the school data as the display route of the loading chain leaves it.
+
+#include <filesystem>
+#include <string_view>
+
+#include "data/program.h"
+
+namespace kv::test {
+
+// Imports sample school `name` into `folder`, reads it along the route of phase I, runs phase I
+// (execution variant 1, the general data's hours a day) and saves the working files. Throws
+// std::runtime_error when any step does not get through.
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder);
+
+// Reads the tables of the display route (general data, couplings, optional subjects, classes,
+// instructors) into the program's school data; the program's folder must be set. Throws
+// std::runtime_error when the route does not reach the display menu.
+void loadDisplayRoute(Program& program);
+
+}  // namespace kv::test
