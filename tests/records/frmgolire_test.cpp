@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/frmmenu.h"
+#include "records/frmgolire.h"
+#include "records/inventory.h"
+#include "records/working_files.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+class FrmgolireTest : public test::TempFolderTest {
+ protected:
+  FrmgolireTest() {
+    program.folder = folder();
+    InputSource::global().prompts.clear();
+  }
+  ~FrmgolireTest() override {
+    while (InputSource::global().pending()) InputSource::global().ask(nullptr, "", "", "", 0, 0);
+  }
+  std::string inventoryBytes() const {
+    std::ifstream in(folder() / "c.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void recordVariantFive() {
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    VariantOutcome o;
+    o.varianta = "5";
+    o.neprogramaridi = 12;
+    o.neprogramarida = 3;
+    o.individualHours = 7;
+    o.gaps = 10;
+    o.orezifaza1 = "6";
+    o.maxorezi = 7;
+    recordVariant(wf, t, o);
+    wf.closeAll();
+  }
+  // The window is hidden and waits for its deferred deletion: picture it before that happens.
+  void picture(QWidget& w, const std::string& name) {
+    const char* dir = std::getenv("KVARTELO_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    QDir().mkpath(dir);
+    w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  }
+
+  Program program;
+};
+
+TEST_F(FrmgolireTest, ShowsTheInventoryAsksAndEmptiesItOnD) {
+  recordVariantFive();
+  Forms forms(program);
+  InputSource::global().queue("d");
+  frmgolire& w = forms.show<frmgolire>();
+
+  // The table as stored, variant 5 in its row, before the question.
+  const std::vector<std::string> texts = w.canvas().printedTexts();
+  ASSERT_EQ(texts.size(), 11u * 10 + 11);
+  EXPECT_EQ(texts[4 * 10 + 0], "5");
+  EXPECT_EQ(texts[4 * 10 + 7], "32");
+  EXPECT_EQ(texts[4 * 10 + 9], "7");
+  EXPECT_EQ(texts[0], "0");
+  EXPECT_EQ(texts[110], " 1 ");
+  EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{" empty inventory of variants? (d/n)"});
+  picture(w, "records-frmgolire");
+
+  std::string zeros;
+  for (int k = 0; k < 110; ++k) zeros += "0     ";
+  EXPECT_EQ(inventoryBytes(), zeros);
+  EXPECT_EQ(forms.shownLog, (std::vector<std::string>{"frmgolire", "frmmenu"}));
+  EXPECT_FALSE(forms.isOpen("frmgolire"));
+  EXPECT_TRUE(forms.isOpen("frmmenu"));
+  test::settle();
+}
+
+TEST_F(FrmgolireTest, AnyOtherAnswerLeavesTheInventory) {
+  recordVariantFive();
+  const std::string before = inventoryBytes();
+  for (const char* answer : {"N", "n", "", "x"}) {
+    Forms forms(program);
+    InputSource::global().queue(answer);
+    forms.show<frmgolire>();
+    EXPECT_EQ(inventoryBytes(), before) << answer;
+    EXPECT_TRUE(forms.isOpen("frmmenu"));
+    test::settle();
+  }
+}
+
+TEST_F(FrmgolireTest, LayoutOfTheHeads) {
+  Forms forms(program);
+  frmgolire w(forms);
+  w.load();
+  struct Case {
+    const char* name;
+    const char* caption;
+    int left, top;
+  } heads[] = {
+      {"Label1", "THE VERSION OF EXECUTION", 600, 240},
+      {"Label2", "   HOURS NO       PROGRAMING     MO           AN", 2400, 240},
+      {"Label3", "TOTAL   2 + 3", 4440, 240},
+      {"Label4", "INDIVIDUAL     HOURS", 5280, 240},
+      {"t", "TOTAL  4 + 5", 6600, 240},
+      {"Label6", " BREAKS", 7440, 360},
+      {"Label7", "TOTAL  6 + 7", 8760, 240},
+      {"Label5", "NO. INSTRUCTOR      HOURS/DAY       IN PHASE I   MAX", 9720, 120},
+      {"Label8", "", 1080, 1080},
+  };
+  for (const Case& c : heads) {
+    QLabel* l = w.label(c.name);
+    ASSERT_NE(l, nullptr) << c.name;
+    EXPECT_EQ(l->text().toStdString(), c.caption);
+    EXPECT_EQ(l->pos(), QPoint(twipsToPixels(c.left), twipsToPixels(c.top))) << c.name;
+  }
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0, 255, 255));
+}
+
+TEST_F(FrmgolireTest, AnInventoryThatCannotBeOpenedIsReported) {
+  program.folder = folder() / "missing";
+  Forms forms(program);
+  InputSource::global().queue("");
+  frmgolire& w = forms.show<frmgolire>();
+  ASSERT_EQ(InputSource::global().prompts.size(), 1u);
+  EXPECT_NE(InputSource::global().prompts[0].find("c.txt"), std::string::npos);
+  EXPECT_NE(w.canvas().printedTexts().back().find("cannot be opened"), std::string::npos);
+  EXPECT_TRUE(forms.isOpen("frmmenu"));
+  test::settle();
+}
+
+}  // namespace
+}  // namespace kv
