@@ -1,0 +1,28 @@
+#pragma once
+// The options menu: the planner's entry to the couplings and optional subjects, the options
+// steps, their merged execution and the six options tables. Every activation recounts the
+// morning and the afternoon classes, which the options steps use.
+
+#include "platform/qt/form.h"
+
+namespace kv {
+
+class frmoptiuni : public Form {
+ public:
+  explicit frmoptiuni(Forms& forms) : Form(forms, "frmoptiuni") {}
+  void load() override;
+  void activate() override;
+
+ private:
+  QPushButton* addMenuButton(const char* name, const char* caption, TwipsRect r, bool visible = true);
+  // Opens F and leaves the menu loaded behind it.
+  template <class F>
+  void open();
+  // Opens F, then closes the menu.
+  template <class F>
+  void openAndClose();
+  // Starts a reload whose last window is the step that `stare` names.
+  void startStep();
+};
+
+}  // namespace kv

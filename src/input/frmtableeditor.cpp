@@ -1,0 +1,49 @@
+#include "input/frmtableeditor.h"
+
+#include "app/frmalgoritmd.h"
+#include "data/input_tables.h"
+#include "platform/qt/wrapped_caption.h"
+
+namespace kv {
+
+void TableEditorForm::openEditor(const char* caption, int width, int height, bool moveToCorner) {
+  setCaption(QString::fromUtf8(caption));
+  setClientTwips(width, height);
+  setBackColor(editor::windowBack);
+  if (moveToCorner) moveToTopLeft();
+}
+
+BoundGrid* TableEditorForm::bindEditorGrid(const char* name, std::string_view baseName, TwipsRect r,
+                                           GridStyle style) {
+  const InputTable& t = inputTable(baseName);
+  return bindGrid(name, t.path(program().folder), t.table, r, style);
+}
+
+QLabel* TableEditorForm::addRule(const char* name, const char* text, TwipsRect r) {
+  QLabel* l = addLabel(name, "", r, {{}, editor::ruleInk, editor::ruleFont, true});
+  setWrappedCaption(l, QString::fromUtf8(text), Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+QLabel* TableEditorForm::addHeading(const char* name, const char* text, TwipsRect r) {
+  QLabel* l = addLabel(name, "", r, {{}, editor::headingInk, editor::headingFont, true});
+  setWrappedCaption(l, QString::fromUtf8(text), Qt::AlignCenter);
+  return l;
+}
+
+QPushButton* TableEditorForm::addEditorButton(const char* name, const char* caption, TwipsRect r, bool visible) {
+  QPushButton* b = addButton(name, "", r, {editor::buttonBack, {}, editor::buttonFont, visible});
+  setWrappedCaption(b, QString::fromUtf8(caption));
+  return b;
+}
+
+void TableEditorForm::addGuideButton(TwipsRect r) { addEditorButton("ghid", "ghid", r, false); }
+
+void TableEditorForm::startPrint(std::int16_t stare) {
+  storePendingEdits(forms());
+  program().control.stare = stare;
+  frmalgoritmd::show(forms());
+  unloadStoring();
+}
+
+}  // namespace kv

@@ -1,0 +1,328 @@
+#include "platform/qt/bound_table.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QScrollBar>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace kv {
+
+namespace {
+const QString kRowId = QStringLiteral("_rowid");
+}
+
+// One Qt connection per database file, shared by every grid on it and closed with the last.
+class SharedConnection {
+ public:
+  static std::shared_ptr<SharedConnection> open(const std::filesystem::path& file, QString& error) {
+    std::error_code ec;
+    const std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
+    const std::string name = "kvartelo:" + (ec ? file.string() : key.string());
+    static std::map<std::string, std::weak_ptr<SharedConnection>> registry;
+    if (auto it = registry.find(name); it != registry.end())
+      if (auto existing = it->second.lock()) return existing;
+    // SQLite would make an empty database of a missing file; the editors only open existing ones.
+    if (!std::filesystem::is_regular_file(file)) {
+      error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
+      return nullptr;
+    }
+    auto c = std::shared_ptr<SharedConnection>(new SharedConnection(QString::fromStdString(name)));
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", c->name_);
+    db.setDatabaseName(QString::fromStdString(file.string()));
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
+    if (!db.open()) {
+      error = QString("The file %1 cannot be opened: %2")
+                  .arg(QString::fromStdString(file.string()), db.lastError().text());
+      return nullptr;
+    }
+    registry[name] = c;
+    return c;
+  }
+  ~SharedConnection() {
+    {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
+
+ private:
+  explicit SharedConnection(QString name) : name_(std::move(name)) {}
+  QString name_;
+};
+
+ConnectionHolder::ConnectionHolder(const std::filesystem::path& file)
+    : connection_(SharedConnection::open(file, openError_)) {}
+
+QSqlDatabase ConnectionHolder::heldDatabase() const { return connection_ ? connection_->database() : QSqlDatabase(); }
+
+// ---------------------------------------------------------------------------------------------
+
+BoundTable::BoundTable(const std::filesystem::path& file, std::string_view table, QObject* parent)
+    : ConnectionHolder(file), QSqlTableModel(parent, heldDatabase()), file_(file) {
+  const QString fileName = QString::fromStdString(file.filename().string());
+  const QString tableName = QString::fromUtf8(table.data(), static_cast<int>(table.size()));
+  if (!connection_) {
+    message_ = openError_;
+    return;
+  }
+  setEditStrategy(QSqlTableModel::OnRowChange);
+  setTable(tableName);
+  if (record().isEmpty()) {
+    message_ = QString("%1 holds no table \"%2\".").arg(fileName, tableName);
+    return;
+  }
+  idColumn_ = record().indexOf(kRowId);
+  if (idColumn_ < 0 || primaryKey().indexOf(kRowId) < 0) {
+    // Without the row id two equal records could not be told apart when one is stored.
+    message_ = QString("%1, table \"%2\", has no row id; it cannot be edited here.").arg(fileName, tableName);
+    idColumn_ = -1;
+    return;
+  }
+  setSort(idColumn_, Qt::AscendingOrder);
+  if (!select()) {
+    message_ = QString("%1, table \"%2\", cannot be read: %3").arg(fileName, tableName, lastError().text());
+    return;
+  }
+  open_ = true;
+}
+
+BoundTable::~BoundTable() = default;
+
+int BoundTable::fieldCount() const { return std::max(0, record().count() - (idColumn_ >= 0 ? 1 : 0)); }
+
+QString BoundTable::fieldName(int field) const { return record().fieldName(modelColumn(field)); }
+
+bool BoundTable::select() {
+  if (!connection_) return false;
+  bool ok = QSqlTableModel::select();
+  while (ok && canFetchMore()) fetchMore();
+  return ok;
+}
+
+Qt::ItemFlags BoundTable::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QSqlTableModel::flags(index);
+  if (!open_ || index.column() == idColumn_) f &= ~Qt::ItemIsEditable;
+  return f;
+}
+
+bool BoundTable::setText(int row, int field, const QString& text) {
+  if (!open_ || row < 0 || row >= rowCount() || field < 0 || field >= fieldCount()) return false;
+  const QModelIndex cell = index(row, modelColumn(field));
+  // The grid holds the changes of one record at a time: moving to another stores them.
+  if (isDirty() && !(QSqlTableModel::flags(cell) & Qt::ItemIsEditable) && !store()) return false;
+  return setData(cell, text, Qt::EditRole);
+}
+
+QString BoundTable::text(int row, int field) const {
+  if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount()) return {};
+  return data(index(row, modelColumn(field)), Qt::DisplayRole).toString();
+}
+
+bool BoundTable::store() {
+  if (!open_ || !isDirty()) return true;
+  QSqlDatabase db = database();
+  const bool own = db.transaction();
+  if (!submitAll()) {
+    message_ = QString("The changes could not be stored in %1: %2")
+                   .arg(QString::fromStdString(file_.filename().string()), lastError().text());
+    if (own) db.rollback();
+    return false;
+  }
+  if (own && !db.commit()) {
+    message_ = QString("The changes could not be stored in %1: %2")
+                   .arg(QString::fromStdString(file_.filename().string()), db.lastError().text());
+    db.rollback();
+    return false;
+  }
+  message_.clear();
+  return true;
+}
+
+bool BoundTable::selectEqual(std::string_view field, const QString& value) {
+  if (!open_ || !store()) return false;
+  QSqlDatabase db = database();
+  QSqlQuery q(db);
+  // The value waits in a table of this connection only; the filter's text is fixed.
+  if (!q.exec("CREATE TEMP TABLE IF NOT EXISTS kv_filter (value TEXT)") || !q.exec("DELETE FROM temp.kv_filter") ||
+      !q.prepare("INSERT INTO temp.kv_filter (value) VALUES (?)")) {
+    message_ = q.lastError().text();
+    return false;
+  }
+  q.addBindValue(value);
+  if (!q.exec()) {
+    message_ = q.lastError().text();
+    return false;
+  }
+  const QString column = db.driver()->escapeIdentifier(QString::fromUtf8(field.data(), static_cast<int>(field.size())),
+                                                       QSqlDriver::FieldName);
+  setFilter(QString("rtrim(coalesce(%1, '')) = (SELECT rtrim(value) FROM temp.kv_filter) COLLATE NOCASE").arg(column));
+  return select();
+}
+
+bool BoundTable::selectAll() {
+  if (!open_ || !store()) return false;
+  setFilter(QString());
+  return select();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent)
+    : QTableView(parent), table_(table) {
+  setModel(table);
+  if (table->idColumn() >= 0) hideColumn(table->idColumn());
+  verticalHeader()->hide();
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setWordWrap(false);
+  if (style.font) setFont(toQFont(*style.font));
+  setStyleSheet(QString("QTableView { background-color: %1; color: %2; gridline-color: #808080; }")
+                    .arg(toQColor(style.back).name(), toQColor(style.fore).name()));
+
+  QHeaderView* header = horizontalHeader();
+  header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+  header->setFixedHeight(header->fontMetrics().lineSpacing() * std::max(1, style.headerLines) + 6);
+  if (style.columnWidth > 0) {
+    header->setDefaultSectionSize(twipsToPixels(style.columnWidth));
+  } else {
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const QString name = table->headerData(c, Qt::Horizontal).toString();
+      const int w = header->fontMetrics().horizontalAdvance(name) / std::max(1, style.headerLines) + 24;
+      header->resizeSection(c, std::max(60, w));
+    }
+  }
+  if (style.rowHeight > 0) {
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(style.rowHeight));
+  }
+
+  // Leaving a record stores it, as the bound grid does when its cursor moves.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex&, const QModelIndex& previous) {
+            if (previous.isValid()) table_->store();
+          });
+}
+
+void BoundGrid::commitEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = QApplication::focusWidget();
+  if (!editor || editor == this || !isAncestorOf(editor)) editor = indexWidget(currentIndex());
+  if (editor) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+std::vector<PendingEdits*>& pendingRegistry() {
+  static std::vector<PendingEdits*> all;
+  return all;
+}
+}  // namespace
+
+PendingEdits::PendingEdits(Forms& forms) : forms_(forms) { pendingRegistry().push_back(this); }
+
+PendingEdits::~PendingEdits() {
+  auto& all = pendingRegistry();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool storePendingEdits(Forms& forms) {
+  bool ok = true;
+  // A copy: storing may show a message, never add or remove holders, but stay safe.
+  const std::vector<PendingEdits*> all = pendingRegistry();
+  for (PendingEdits* p : all)
+    if (&p->pendingForms() == &forms) ok = p->storePending() && ok;
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+GridForm::GridForm(Forms& forms, const char* name) : Form(forms, name), PendingEdits(forms) {}
+
+GridForm::~GridForm() { storePending(); }
+
+BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& file, std::string_view table,
+                              TwipsRect r, const GridStyle& style) {
+  table_ = new BoundTable(file, table, this);
+  grid_ = new BoundGrid(table_, style, this);
+  grid_->setObjectName(name);
+  grid_->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QString(name) + "_caption");
+  caption_->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top) - 20, twipsToPixels(r.width), 20);
+  caption_->setAlignment(Qt::AlignCenter);
+  caption_->setStyleSheet("background-color: #000080; color: white;");
+  caption_->hide();
+
+  message_ = new QLabel(this);
+  message_->setObjectName(QString(name) + "_message");
+  message_->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top + r.height) + 2, twipsToPixels(r.width), 36);
+  message_->setWordWrap(true);
+  message_->setStyleSheet("color: rgb(250, 0, 0); background-color: white;");
+  message_->hide();
+  if (!table_->isOpen()) showMessage(table_->message());
+  return grid_;
+}
+
+void GridForm::fitGridToRows(int rows) {
+  if (!grid_) return;
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->height() +
+                     rows * grid_->verticalHeader()->defaultSectionSize() +
+                     grid_->horizontalScrollBar()->sizeHint().height();
+  grid_->resize(grid_->width(), height);
+  if (message_) message_->move(message_->x(), grid_->geometry().bottom() + 2);
+}
+
+void GridForm::setGridCaption(const QString& text) {
+  if (!caption_) return;
+  caption_->setText(text);
+  caption_->setVisible(!text.isEmpty());
+}
+
+QString GridForm::gridCaption() const { return caption_ ? caption_->text() : QString(); }
+
+QString GridForm::gridMessage() const { return message_ ? message_->text() : QString(); }
+
+void GridForm::showMessage(const QString& text) {
+  if (!message_) return;
+  message_->setText(text);
+  message_->setVisible(!text.isEmpty());
+  message_->raise();
+}
+
+bool GridForm::storePending() {
+  if (!table_) return true;
+  if (grid_) grid_->commitEditor();
+  if (table_->store()) return true;
+  showMessage(table_->message());
+  return false;
+}
+
+void GridForm::unloadStoring() {
+  storePending();
+  unload();
+}
+
+void GridForm::hideEvent(QHideEvent* e) {
+  storePending();
+  Form::hideEvent(e);
+}
+
+}  // namespace kv

@@ -1,0 +1,168 @@
+#pragma once
+// The data-bound grid of the editor windows: one table of one database file behind an editable
+// QTableView. The fields are the columns in table order (the hidden row id is kept out of
+// sight), the records are the rows in their stored order; cells can be changed, records can be
+// neither added nor deleted. A changed record is stored when the grid's current row moves to
+// another record, when the window loses the activation and when it closes.
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/form.h"
+
+namespace kv {
+
+class SharedConnection;
+
+// Holds the connection of a file for as long as a model needs it (a base class, so that it
+// outlives the model's own copy of the connection).
+class ConnectionHolder {
+ protected:
+  explicit ConnectionHolder(const std::filesystem::path& file);
+  QSqlDatabase heldDatabase() const;
+  std::shared_ptr<SharedConnection> connection_;
+  QString openError_;
+};
+
+class BoundTable : private ConnectionHolder, public QSqlTableModel {
+ public:
+  // Opens the table of an existing file; a missing file is reported, never created.
+  BoundTable(const std::filesystem::path& file, std::string_view table, QObject* parent = nullptr);
+  ~BoundTable() override;
+
+  bool isOpen() const { return open_; }
+  // Why the table is not open, or why the last store failed; empty otherwise.
+  const QString& message() const { return message_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  // The table's fields, without the row id.
+  int fieldCount() const;
+  QString fieldName(int field) const;
+  // The model column of a field (0 = the table's first field).
+  int modelColumn(int field) const { return field < idColumn_ ? field : field + 1; }
+  int idColumn() const { return idColumn_; }
+
+  // A cell by record (from 0, in the records shown) and field. Writing into another record than
+  // the one holding changes stores that one first, as moving the cursor does.
+  bool setText(int row, int field, const QString& text);
+  QString text(int row, int field) const;
+
+  // Stores every changed record in one transaction. False, with message(), when the database
+  // refused; the changes then stay in the grid.
+  bool store();
+  bool hasPending() const { return isDirty(); }
+
+  // Shows only the records whose field equals the value, blanks at the end and the case of
+  // letters not counting. The value reaches the database only as a bound parameter.
+  bool selectEqual(std::string_view field, const QString& value);
+  // Shows every record again.
+  bool selectAll();
+
+  // Reads the records again (all of them, so that a row number reaches every record).
+  bool select() override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool insertRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
+  bool removeRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
+  bool insertColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
+  bool removeColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
+
+ private:
+  std::filesystem::path file_;
+  bool open_ = false;
+  int idColumn_ = -1;
+  QString message_;
+};
+
+struct GridStyle {
+  Rgb back{192, 255, 192};
+  Rgb fore{0, 0, 0};
+  int columnWidth = 0;   // twips; 0 = fitted to the headers
+  int headerLines = 2;
+  int rowHeight = 0;     // twips; 0 = the font's
+  std::optional<Font> font;
+};
+
+class BoundGrid : public QTableView {
+ public:
+  BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent);
+  BoundTable* table() const { return table_; }
+  // Ends an edit in progress, handing the typed text to the table.
+  void commitEditor();
+
+ private:
+  BoundTable* table_;
+};
+
+// Windows and steps that hold cells not yet in their tables. Everything that reads the tables
+// (a loading pass, a print, the relay of the options windows) first calls storePendingEdits.
+class PendingEdits {
+ public:
+  explicit PendingEdits(Forms& forms);
+  virtual ~PendingEdits();
+  PendingEdits(const PendingEdits&) = delete;
+  PendingEdits& operator=(const PendingEdits&) = delete;
+  virtual bool storePending() = 0;
+  Forms& pendingForms() const { return forms_; }
+
+ private:
+  Forms& forms_;
+};
+
+// Stores the pending cells of every window and step of these forms. False when one failed (it
+// has said so in its window).
+bool storePendingEdits(Forms& forms);
+
+// A window whose work is one bound grid: the editors of the input tables and the options
+// tables. Its grid is stored whenever the window loses the activation, is hidden or closes.
+class GridForm : public Form, public PendingEdits {
+ public:
+  GridForm(Forms& forms, const char* name);
+  ~GridForm() override;
+
+  BoundTable* table() const { return table_; }
+  BoundGrid* grid() const { return grid_; }
+
+  // Binds the window's grid (named as the window calls it) to the table of a file.
+  BoundGrid* bindGrid(const char* name, const std::filesystem::path& file, std::string_view table, TwipsRect r,
+                      const GridStyle& style);
+  // Makes the grid just tall enough to show that many records below its headers.
+  void fitGridToRows(int rows);
+  // The caption line above the grid, hidden while empty.
+  void setGridCaption(const QString& text);
+  QString gridCaption() const;
+  // The last message of the grid (a table that would not open or store), "" when none.
+  QString gridMessage() const;
+
+  bool storePending() override;
+  // Stores the grid and closes the window.
+  void unloadStoring();
+  // Shows the window F, then closes this one: the way every menu button leaves.
+  template <class F>
+  void leaveTo() {
+    storePending();
+    forms().show<F>();
+    unloadStoring();
+  }
+
+  void deactivate() override { storePending(); }
+
+ protected:
+  void hideEvent(QHideEvent* e) override;
+  // A message under the grid (red), hidden while empty.
+  void showMessage(const QString& text);
+
+ private:
+  BoundTable* table_ = nullptr;
+  BoundGrid* grid_ = nullptr;
+  QLabel* caption_ = nullptr;
+  QLabel* message_ = nullptr;
+};
+
+}  // namespace kv
