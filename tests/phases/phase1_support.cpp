@@ -175,6 +175,7 @@ WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode
 
   WalkOutcome out;
   for (int h = 1; h <= data.nrorezi; ++h) out.line.emplace_back(search.linieinstructori(day, 1, h), search.liniecolective(day, 1, h));
+  out.beyond = search.linieinstructori(day, 1, data.nrorezi + 1);
   out.oreplasate = search.scorore(1);
   out.instructoriplasati = search.scorinstructori(1);
   return out;

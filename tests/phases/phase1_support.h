@@ -63,6 +63,7 @@ struct WalkOutcome {
   Line line;              // rows 1..nrorezi at index 0..nrorezi-1
   Integer oreplasate = 0; // filed by salvarescor
   Integer instructoriplasati = 0;
+  Integer beyond = 0;     // the line's instructor at the row after the last of the day
 };
 WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode mode, int day = 1,
                      std::vector<int> ordineore = {}, std::vector<int> ordineclase = {});
