@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the unification sequencer; it always begins with phase I, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// Stand-in for the unification sequencer until phases II and III are built: its first
+// activation of a unification starts phase I; once phase I has run, the unification ends at the
+// main menu.
 
 #include "platform/qt/form.h"
 
