@@ -1,6 +1,7 @@
 #include "records/frmgolire.h"
 
 #include "app/frmmenu.h"
+#include "platform/qt/wrapped_caption.h"
 #include "records/inventory.h"
 #include "records/working_files.h"
 
@@ -18,16 +19,25 @@ void frmgolire::load() {
   setBackColor(kBack);
   moveToTopLeft();
 
-  // The column heads, in column order.
+  // The column heads, in column order; runs of blanks in a caption break its lines.
+  struct Head {
+    const char* name;
+    const char* caption;
+    TwipsRect rect;
+  };
+  const Head heads[] = {
+      {"Label1", "THE VERSION OF EXECUTION", {600, 240, 1300, 700}},
+      {"Label2", "   HOURS NO       PROGRAMING     MO           AN", {2400, 240, 1500, 700}},
+      {"Label3", "TOTAL   2 + 3", {4440, 240, 800, 700}},
+      {"Label4", "INDIVIDUAL     HOURS", {5280, 240, 1200, 700}},
+      {"t", "TOTAL  4 + 5", {6600, 240, 700, 700}},
+      {"Label6", " BREAKS", {7440, 360, 1000, 500}},
+      {"Label7", "TOTAL  6 + 7", {8760, 240, 700, 700}},
+      {"Label5", "NO. INSTRUCTOR      HOURS/DAY       IN PHASE I   MAX", {9720, 120, 1600, 840}},
+  };
   const ControlStyle head{{}, kInk, {}, true};
-  addLabel("Label1", "THE VERSION OF EXECUTION", {600, 240, 1300, 700}, head);
-  addLabel("Label2", "   HOURS NO       PROGRAMING     MO           AN", {2400, 240, 1900, 700}, head);
-  addLabel("Label3", "TOTAL   2 + 3", {4440, 240, 800, 700}, head);
-  addLabel("Label4", "INDIVIDUAL     HOURS", {5280, 240, 1200, 700}, head);
-  addLabel("t", "TOTAL  4 + 5", {6600, 240, 800, 700}, head);
-  addLabel("Label6", " BREAKS", {7440, 360, 1000, 500}, head);
-  addLabel("Label7", "TOTAL  6 + 7", {8760, 240, 800, 700}, head);
-  addLabel("Label5", "NO. INSTRUCTOR      HOURS/DAY       IN PHASE I   MAX", {9720, 120, 2100, 820}, head);
+  for (const Head& h : heads)
+    setWrappedCaption(addLabel(h.name, "", h.rect, head), QString::fromUtf8(h.caption), Qt::AlignLeft | Qt::AlignTop);
 
   // The column numbers, each over its column of the table.
   constexpr int kNumbersLeft = 1080, kNumbersTop = 1080;

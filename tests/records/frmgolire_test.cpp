@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/frmmenu.h"
+#include "platform/qt/wrapped_caption.h"
 #include "records/frmgolire.h"
 #include "records/inventory.h"
 #include "records/working_files.h"
@@ -117,7 +118,7 @@ TEST_F(FrmgolireTest, LayoutOfTheHeads) {
   for (const Case& c : heads) {
     QLabel* l = w.label(c.name);
     ASSERT_NE(l, nullptr) << c.name;
-    EXPECT_EQ(l->text().toStdString(), c.caption);
+    EXPECT_EQ(captionOf(l).toStdString(), c.caption);
     EXPECT_EQ(l->pos(), QPoint(twipsToPixels(c.left), twipsToPixels(c.top))) << c.name;
   }
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0, 255, 255));
