@@ -1,9 +1,11 @@
 // Whole-phase benchmark on sample schools, headless.
 //
 //   kvartelo-bench --import CSVDIR --data DIR     makes the data folder DIR from a CSV school
-//   kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain]
+//   kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]
 //                                                 loads DIR along the route of phase I and runs
-//                                                 the construction with those two answers
+//                                                 the construction with those two answers;
+//                                                 --save answers yes to the save question and
+//                                                 leaves the working files in DIR
 //   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
 //
 // --plain runs the reference form of the construction (scans and whole copies instead of the
@@ -27,6 +29,7 @@
 #include "data/school_data.h"
 #include "phases/phase1.h"
 #include "platform/scripted_screen.h"
+#include "phase1_save_bench.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,7 @@ struct Options {
   std::optional<fs::path> samples;
   bool phase1 = false;
   bool plain = false;
+  bool save = false;
   std::string variant;
   std::string hours;
 };
@@ -45,7 +49,7 @@ struct Options {
 [[noreturn]] void usage(const std::string& why) {
   std::cerr << "kvartelo-bench: " << why << "\n"
             << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
-            << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain]\n"
+            << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -63,6 +67,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--samples") o.samples = fs::path(value());
     else if (a == "--phase1") o.phase1 = true;
     else if (a == "--plain") o.plain = true;
+    else if (a == "--save") o.save = true;
     else if (a == "--variant") o.variant = value();
     else if (a == "--hours") o.hours = value();
     else usage("unknown argument " + std::string(a));
@@ -97,7 +102,8 @@ bool loadPhase1Route(const fs::path& folder, kv::SchoolData& data) {
 }
 
 // One run; prints the result line. False when the run could not be made.
-bool runPhase1(const fs::path& folder, const std::string& variant, const std::string& hours, bool plain) {
+bool runPhase1(const fs::path& folder, const std::string& variant, const std::string& hours, bool plain,
+               bool save = false) {
   kv::SchoolData data;
   if (!loadPhase1Route(folder, data)) return false;
   kv::Phase1Run run;
@@ -123,6 +129,10 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
   std::printf("phase1 variant=%s hours=%s seconds=%.3f unplaced_morning=%d unplaced_afternoon=%d\n", variant.c_str(),
               hours.c_str(), seconds, run.neprogramaridi, run.neprogramarida);
   std::fflush(stdout);
+  if (save) {
+    if (!savePhase1Run(folder, data, run)) return false;
+    std::printf("phase1 saved %s\n", folder.c_str());
+  }
   return true;
 }
 
@@ -167,8 +177,9 @@ int main(int argc, char** argv) {
   }
   if (o.phase1) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
-    return runPhase1(*o.data, o.variant, o.hours, o.plain) ? 0 : 1;
+    return runPhase1(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
   if (o.data) usage("--data needs --import or --phase1");
+  if (o.save) usage("--save needs --phase1");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }
