@@ -41,16 +41,22 @@ void TimetableDisplay::run(int modafisare) {
     ~Restore() { target = saved; }
   } restore{data_.nrinstructori, data_.nrinstructori};
 
-  if (!setUp()) return;
+  try {
+    if (!setUp()) return;
 
-  Next next = Next::End;
-  if (modafisare >= 1 && modafisare <= 4) {
-    next = instructorTimetable(static_cast<DisplayCase>(modafisare));
-  } else if (modafisare >= 5 && modafisare <= 12) {
-    programafisat_ = modafisare % 2 == 0 ? "da" : "di";
-    next = classTimetable(static_cast<DisplayCase>(modafisare));
+    Next next = Next::End;
+    if (modafisare >= 1 && modafisare <= 4) {
+      next = instructorTimetable(static_cast<DisplayCase>(modafisare));
+    } else if (modafisare >= 5 && modafisare <= 12) {
+      programafisat_ = modafisare % 2 == 0 ? "da" : "di";
+      next = classTimetable(static_cast<DisplayCase>(modafisare));
+    }
+    if (next != Next::End) unplacedHoursTable(next);
+  } catch (const RecordsError& e) {
+    // A working file that cannot be opened or read: say which, then back to the menu.
+    screen_.setForeColor(display::kBlue);
+    endWithMessage({std::string("   ") + e.what()});
   }
-  if (next != Next::End) unplacedHoursTable(next);
 }
 
 bool TimetableDisplay::setUp() {
@@ -91,6 +97,10 @@ bool TimetableDisplay::setUp() {
   }
   buildMatrix();
   latimepagina_ = display::kScreenWidth;
+  // The files the cases read, opened (and created when missing) before any case runs.
+  for (WorkingFile f : {WorkingFile::N, WorkingFile::A, WorkingFile::X, WorkingFile::Y, WorkingFile::L,
+                        WorkingFile::V, WorkingFile::W})
+    wf_.open(f);
   return true;
 }
 

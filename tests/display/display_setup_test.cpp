@@ -102,6 +102,17 @@ TEST_F(MissingData, SizesBeyondTheCapacitiesAreNamed) {
   }
 }
 
+TEST_F(MissingData, AWorkingFileThatCannotBeOpenedIsNamed) {
+  prepareSaved();
+  std::filesystem::remove(temp.path() / "L.txt");
+  std::filesystem::create_directory(temp.path() / "L.txt");
+  display(1, {"Enter"});
+  ASSERT_EQ(screen.asked.size(), 1u);
+  EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
+  EXPECT_TRUE(screen.printed("   The working file L.txt cannot be opened"));
+  EXPECT_EQ(program.data.nrinstructori, 4);
+}
+
 TEST_F(DisplayTest, TitleAndWhatTheSetUpReadsAgain) {
   makeSchool(SchoolShape{});
   save();
