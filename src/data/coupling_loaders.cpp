@@ -24,7 +24,8 @@ constexpr NumberRule kCode{0, capacity::maxCode};
 
 // Reads the numeric fields 1.. of record r by their rules; nothing when any is refused.
 template <std::size_t N>
-std::optional<std::array<double, N>> readNumbers(TableReader& in, std::size_t r, const std::array<NumberRule, N>& rules) {
+std::optional<std::array<double, N>> readNumbers(TableReader& in, std::size_t r,
+                                                 const std::array<NumberRule, N>& rules) {
   std::array<double, N> out{};
   bool ok = true;
   for (std::size_t f = 0; f < N; ++f) {
@@ -83,10 +84,9 @@ LoadResult loadOptionalSubjects(SchoolData& d, const std::filesystem::path& fold
   const InputTable& t = inputTable("tbopt");
   return loadTable(t, folder, t.fields, [&](TableReader& in) {
     const std::size_t n = in.capRecords(capacity::optionals, "optional subjects");
-    static constexpr std::array<NumberRule, 18> rules{kClass,      kClass,      kClass,      kClass,      kClass,
-                                                      kClass,      kClass,      kInstructor, kInstructor, kInstructor,
-                                                      kInstructor, kInstructor, kInstructor, kInstructor, kDay,
-                                                      kHour,       kHour,       kCode};
+    static constexpr std::array<NumberRule, 18> rules{
+        kClass,      kClass,      kClass,      kClass,      kClass,      kClass, kClass, kInstructor, kInstructor,
+        kInstructor, kInstructor, kInstructor, kInstructor, kInstructor, kDay,   kHour,  kHour,       kCode};
     for (std::size_t k = 1; k <= n; ++k) {
       auto v = readNumbers(in, k, rules);
       if (!v) continue;

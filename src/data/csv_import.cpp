@@ -109,8 +109,7 @@ std::string headerDifference(const std::vector<std::string>& header, const std::
     if (header[i] != fields[i])
       return "column " + std::to_string(i + 1) + " is \"" + header[i] + "\", the table's field is \"" + fields[i] +
              "\"";
-  if (header.size() < fields.size())
-    return "the header ends before the field \"" + fields[header.size()] + "\"";
+  if (header.size() < fields.size()) return "the header ends before the field \"" + fields[header.size()] + "\"";
   return "the header has " + std::to_string(header.size()) + " columns, the table " + std::to_string(fields.size()) +
          " fields (first extra column \"" + header[fields.size()] + "\")";
 }

@@ -111,9 +111,7 @@ double nearestWhole(double value) {
 
 double valoarecamp(std::string_view text) { return nearestWhole(numericValue(text)); }
 
-bool wholeInRange(double whole, double lo, double hi) {
-  return std::isfinite(whole) && whole >= lo && whole <= hi;
-}
+bool wholeInRange(double whole, double lo, double hi) { return std::isfinite(whole) && whole >= lo && whole <= hi; }
 
 std::optional<Integer> valoarecampInteger(std::string_view text) {
   double v = valoarecamp(text);

@@ -6,7 +6,18 @@ namespace kv {
 
 namespace {
 
-enum Field { kDate, kInstitution, kDays, kMorning, kAfternoon, kMorningExt, kAfternoonExt, kInstructors, kClasses, kMax };
+enum Field {
+  kDate,
+  kInstitution,
+  kDays,
+  kMorning,
+  kAfternoon,
+  kMorningExt,
+  kAfternoonExt,
+  kInstructors,
+  kClasses,
+  kMax
+};
 
 // "y"/"Y" means the shift is extended and is kept as "D"; "n"/"N" as "N"; anything else as typed.
 std::string extensionFlag(const std::string& typed) {
@@ -56,8 +67,8 @@ LoadResult loadGeneralData(SchoolData& d, const std::filesystem::path& folder) {
 
     int rows = hourRowsPerDay(d);
     if (rows > capacity::hourRows) {
-      in.refuse(in.where(r) + ", fields \"" + t.fields[kMorning] + "\" and \"" + t.fields[kAfternoon] + "\": " +
-                std::to_string(d.nroredi) + " + " + std::to_string(d.nroreda) +
+      in.refuse(in.where(r) + ", fields \"" + t.fields[kMorning] + "\" and \"" + t.fields[kAfternoon] +
+                "\": " + std::to_string(d.nroredi) + " + " + std::to_string(d.nroreda) +
                 (rows == d.nroredi + 1 ? " (and the extended morning)" : "") + " give " + std::to_string(rows) +
                 " hour rows a day, at most " + std::to_string(capacity::hourRows) + ".");
       d.nroredi = d.nroreda = 0;

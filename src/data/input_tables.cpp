@@ -75,7 +75,8 @@ std::vector<InputTable> buildTables() {
     t.push_back(std::move(oz));
   }
   for (int d = 1; d <= 6; ++d) {
-    InputTable opt{"opt" + std::to_string(d), std::string(tbl::optiuni1), names({fld::hourCode}), capacity::hourRows, 0};
+    InputTable opt{"opt" + std::to_string(d), std::string(tbl::optiuni1), names({fld::hourCode}), capacity::hourRows,
+                   0};
     append(opt.fields, 1, capacity::classes, fld::classColumn);
     t.push_back(std::move(opt));
   }

@@ -22,10 +22,12 @@ LoadResult loadDayOptions(SchoolData& d, const std::filesystem::path& folder, in
                 std::to_string(capacity::hourRows) + "; the table is not loaded.");
       return;
     }
-    const std::size_t n = in.requireRecords(static_cast<std::size_t>(std::max(rows, 0)), "the number of hour rows a day");
+    const std::size_t n =
+        in.requireRecords(static_cast<std::size_t>(std::max(rows, 0)), "the number of hour rows a day");
     for (std::size_t h = 1; h <= n; ++h)
       for (int k = 1; k <= classes; ++k)
-        cells(h, k) = in.wholeField(h, static_cast<std::size_t>(k - 1), 0, capacity::maxCode, " (cell codes)").value_or(0);
+        cells(h, k) =
+            in.wholeField(h, static_cast<std::size_t>(k - 1), 0, capacity::maxCode, " (cell codes)").value_or(0);
   });
 }
 

@@ -17,13 +17,20 @@ Array2<Integer>& SchoolData::optzi(int day) {
 
 const Array2<Integer>& SchoolData::optzi(int day) const {
   switch (day) {
-    case 1: return optzi1;
-    case 2: return optzi2;
-    case 3: return optzi3;
-    case 4: return optzi4;
-    case 5: return optzi5;
-    case 6: return optzi6;
-    default: badIndex("optzi day", day, 6);
+    case 1:
+      return optzi1;
+    case 2:
+      return optzi2;
+    case 3:
+      return optzi3;
+    case 4:
+      return optzi4;
+    case 5:
+      return optzi5;
+    case 6:
+      return optzi6;
+    default:
+      badIndex("optzi day", day, 6);
   }
 }
 
@@ -33,14 +40,22 @@ Array1<Variant>& SchoolData::optionalcolectiv(int j) {
 
 const Array1<Variant>& SchoolData::optionalcolectiv(int j) const {
   switch (j) {
-    case 1: return optionalcolectiv1;
-    case 2: return optionalcolectiv2;
-    case 3: return optionalcolectiv3;
-    case 4: return optionalcolectiv4;
-    case 5: return optionalcolectiv5;
-    case 6: return optionalcolectiv6;
-    case 7: return optionalcolectiv7;
-    default: badIndex("optionalcolectiv column", j, 7);
+    case 1:
+      return optionalcolectiv1;
+    case 2:
+      return optionalcolectiv2;
+    case 3:
+      return optionalcolectiv3;
+    case 4:
+      return optionalcolectiv4;
+    case 5:
+      return optionalcolectiv5;
+    case 6:
+      return optionalcolectiv6;
+    case 7:
+      return optionalcolectiv7;
+    default:
+      badIndex("optionalcolectiv column", j, 7);
   }
 }
 
@@ -50,14 +65,22 @@ Array1<Variant>& SchoolData::optionalinstr(int j) {
 
 const Array1<Variant>& SchoolData::optionalinstr(int j) const {
   switch (j) {
-    case 1: return optionalinstr1;
-    case 2: return optionalinstr2;
-    case 3: return optionalinstr3;
-    case 4: return optionalinstr4;
-    case 5: return optionalinstr5;
-    case 6: return optionalinstr6;
-    case 7: return optionalinstr7;
-    default: badIndex("optionalinstr column", j, 7);
+    case 1:
+      return optionalinstr1;
+    case 2:
+      return optionalinstr2;
+    case 3:
+      return optionalinstr3;
+    case 4:
+      return optionalinstr4;
+    case 5:
+      return optionalinstr5;
+    case 6:
+      return optionalinstr6;
+    case 7:
+      return optionalinstr7;
+    default:
+      badIndex("optionalinstr column", j, 7);
   }
 }
 

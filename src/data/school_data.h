@@ -18,12 +18,12 @@ namespace capacity {
 inline constexpr int instructors = 200;
 inline constexpr int classes = 80;
 inline constexpr int days = 6;
-inline constexpr int hourRows = 15;       // hour rows a day in the options tables
-inline constexpr int freeHourFields = 14; // "hour1".."hour14" of the free-hours tables
+inline constexpr int hourRows = 15;        // hour rows a day in the options tables
+inline constexpr int freeHourFields = 14;  // "hour1".."hour14" of the free-hours tables
 inline constexpr int conditions1 = 200;
 inline constexpr int groups = 48;
 inline constexpr int groupMembers = 10;
-inline constexpr int maxCode = 501;       // cell codes and free-hours instructor numbers 0..501
+inline constexpr int maxCode = 501;  // cell codes and free-hours instructor numbers 0..501
 inline constexpr int couplings = 501;
 inline constexpr int optionals = 501;
 }  // namespace capacity

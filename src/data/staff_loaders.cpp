@@ -79,7 +79,8 @@ LoadResult loadHoursAssignment(SchoolData& d, const std::filesystem::path& folde
                                             "\"" + std::string(fld::totalInstructors) + "\"");
     for (std::size_t i = 1; i <= n; ++i)
       for (int k = 1; k <= classes; ++k)
-        d.repartizareore(i, k) = in.wholeField(i, static_cast<std::size_t>(k - 1), integerMin, integerMax, "").value_or(0);
+        d.repartizareore(i, k) =
+            in.wholeField(i, static_cast<std::size_t>(k - 1), integerMin, integerMax, "").value_or(0);
   });
 }
 

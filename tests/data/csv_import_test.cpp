@@ -1,10 +1,11 @@
+#include "data/csv_import.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "data/csv_import.h"
 #include "data/input_tables.h"
 #include "platform/database.h"
 #include "support/temp_folder.h"
@@ -29,7 +30,11 @@ TEST(CsvParse, QuotesLineEndingsAndByteOrderMark) {
       {"quoted comma and quote", "a,b\n\"x, \"\"y\"\"\",2\n", {"a", "b"}, {{"x, \"y\"", "2"}}},
       {"line break inside quotes", "a,b\n\"two\nlines\",2\n", {"a", "b"}, {{"two\nlines", "2"}}},
       {"blanks kept", "a,b\n  1 , \n", {"a", "b"}, {{"  1 ", " "}}},
-      {"byte order mark", "\xEF\xBB\xBF" "a,b\n1,2\n", {"a", "b"}, {{"1", "2"}}},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "a,b\n1,2\n",
+       {"a", "b"},
+       {{"1", "2"}}},
       {"blank lines skipped", "a,b\n\n1,2\n\n", {"a", "b"}, {{"1", "2"}}},
       {"header only", "a,b\n", {"a", "b"}, {}},
       {"UTF-8 text", "a\xC8\x99,b\n\xC8\x98tefan,2\n", {"a\xC8\x99", "b"}, {{"\xC8\x98tefan", "2"}}},

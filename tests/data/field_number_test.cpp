@@ -1,10 +1,11 @@
+#include "data/field_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "data/field_number.h"
 #include "data/variant.h"
 
 namespace kv {
@@ -22,10 +23,10 @@ TEST(FieldNumber, ReadsTheNumberAtTheStartAndRoundsHalvesToEven) {
       {"abc", 0, 0},
       {"12", 12, 12},
       {"12abc", 12, 12},
-      {"4 x", 4, 4},          // blank skipped, then a letter ends the number
-      {" 1 2 ", 12, 12},      // blanks inside the digits are ignored
-      {"\t7\n", 7, 7},        // tabs and line feeds too
-      {"\r7", 0, 0},          // a carriage return is not skipped
+      {"4 x", 4, 4},      // blank skipped, then a letter ends the number
+      {" 1 2 ", 12, 12},  // blanks inside the digits are ignored
+      {"\t7\n", 7, 7},    // tabs and line feeds too
+      {"\r7", 0, 0},      // a carriage return is not skipped
       {"2.5", 2.5, 2},
       {"3.5", 3.5, 4},
       {"-2.5", -2.5, -2},
@@ -43,7 +44,7 @@ TEST(FieldNumber, ReadsTheNumberAtTheStartAndRoundsHalvesToEven) {
       {"- 6", -6, -6},
       {"--6", 0, 0},
       {"+-6", 0, 0},
-      {"1,5", 1, 1},          // the decimal separator is always the point
+      {"1,5", 1, 1},  // the decimal separator is always the point
       {"1.2.3", 1.2, 1},
       {"1e3", 1000, 1000},
       {"1E3", 1000, 1000},
@@ -52,14 +53,14 @@ TEST(FieldNumber, ReadsTheNumberAtTheStartAndRoundsHalvesToEven) {
       {"2.5E-1", 0.25, 0},
       {"15e-1", 1.5, 2},
       {"1e+2", 100, 100},
-      {"1e", 1, 1},           // an exponent without digits is not part of the number
+      {"1e", 1, 1},  // an exponent without digits is not part of the number
       {"1e+", 1, 1},
       {"1 e 2", 100, 100},
       {"1e0000002", 100, 100},
       {"&H1F", 31, 31},
       {"&h1f", 31, 31},
       {"&O17", 15, 15},
-      {"&o19", 1, 1},         // 9 is no octal digit
+      {"&o19", 1, 1},  // 9 is no octal digit
       {"& H 10", 16, 16},
       {"&H", 0, 0},
       {"&X1", 0, 0},
@@ -87,7 +88,7 @@ TEST(FieldNumber, OutOfRangeValuesAreReportedNotWrapped) {
   EXPECT_EQ(valoarecampInteger("32767"), std::optional<Integer>(32767));
   EXPECT_EQ(valoarecampInteger("-32768"), std::optional<Integer>(-32768));
   EXPECT_EQ(valoarecampInteger("32767.4"), std::optional<Integer>(32767));
-  EXPECT_EQ(valoarecampInteger("32767.5"), std::nullopt);  // rounds to 32768
+  EXPECT_EQ(valoarecampInteger("32767.5"), std::nullopt);                     // rounds to 32768
   EXPECT_EQ(valoarecampInteger("-32768.5"), std::optional<Integer>(-32768));  // halves to even
   EXPECT_EQ(valoarecampInteger("40000"), std::nullopt);
   EXPECT_EQ(valoarecampInteger("1e400"), std::nullopt);
@@ -101,7 +102,7 @@ TEST(FieldNumber, OutOfRangeValuesAreReportedNotWrapped) {
 }
 
 TEST(FieldNumber, RoundHalfEvenOnBothSidesOfZero) {
-  const std::pair<double, double> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},      {-0.5, 0},         {-1.5, -2},
                                              {-2.5, -2}, {2.4999, 2}, {-2.5001, -3}, {1e15 + 0.5, 1e15}};
   for (auto [in, out] : cases) EXPECT_EQ(nearestWhole(in), out) << in;
 }

@@ -1,3 +1,5 @@
+#include "data/input_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/input_tables.h"
 #include "platform/database.h"
 #include "support/temp_folder.h"
 
@@ -28,14 +29,18 @@ struct Expected {
 
 std::vector<Expected> expectedTables() {
   std::vector<Expected> e = {
-      {"date.db", "date generale",
+      {"date.db",
+       "date generale",
        {"Date", "The name of the institution", "Number of working days", "Number of hours in the morning",
         "Number of hours in the afternoon", "Morning extended timetable (y/n)", "Afternoon extended timetable (y/n)",
         "Total number of instructors", "Total number of classes", "Maximum number of hours for an instructor a day"}},
-      {"inst.db", "instructori", {"Cod instructor", "Numele", "Prenumele", "Disciplina", "Numar ore instructor pe saptamana"}},
+      {"inst.db",
+       "instructori",
+       {"Cod instructor", "Numele", "Prenumele", "Disciplina", "Numar ore instructor pe saptamana"}},
       {"col.db", "colective", {"Class code", "Class name", "No of hours/class a week", "Class timetable (mo/an)"}},
       {"rep.db", "repartizare", numbered({"Instructor code"}, "c", 1, 100)},
-      {"cond1.db", "conditii1",
+      {"cond1.db",
+       "conditii1",
        {"Instructor code", "Junctions (y/n)", "Fixed options (y/n)", "Monday", "Tuesday", "wednesday", "Thursday",
         "Friday", "Saturday"}},
       {"cond3.db", "conditii3",
@@ -81,8 +86,8 @@ TEST_F(NewDataFolder, HoldsEveryTableWithItsFieldsAndDeliveredRecords) {
     delivered["opt" + std::to_string(d) + ".db"] = 15;
   }
   // The column numbered for the planner's orientation, where the table has one.
-  std::map<std::string, std::string> label = {{"inst.db", "Cod instructor"}, {"col.db", "Class code"},
-                                              {"rep.db", "Instructor code"}, {"cond1.db", "Instructor code"},
+  std::map<std::string, std::string> label = {{"inst.db", "Cod instructor"},      {"col.db", "Class code"},
+                                              {"rep.db", "Instructor code"},      {"cond1.db", "Instructor code"},
                                               {"cond3.db", "The condition No :"}, {"zonext.db", "instructor code"}};
   for (int d = 1; d <= 6; ++d) label["opt" + std::to_string(d) + ".db"] = "Hour code";
 

@@ -1,3 +1,5 @@
+#include "data/loaders.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "data/input_tables.h"
-#include "data/loaders.h"
 #include "platform/database.h"
 #include "support/temp_folder.h"
 
@@ -37,7 +38,7 @@ class Loaders : public test::TempFolderTest {
   }
   // General data of a school: the given fields over a small default.
   LoadResult general(Record fields) {
-    Record rec = {{"Number of working days", "5"},         {"Number of hours in the morning", "6"},
+    Record rec = {{"Number of working days", "5"},           {"Number of hours in the morning", "6"},
                   {"Number of hours in the afternoon", "0"}, {"Total number of instructors", "3"},
                   {"Total number of classes", "2"},          {"Maximum number of hours for an instructor a day", "6"}};
     for (auto& [k, v] : fields) rec[k] = v;
@@ -56,11 +57,12 @@ class Loaders : public test::TempFolderTest {
 };
 
 TEST_F(Loaders, ExtensionFlagsAreRecodedOnlyForTheExactLetters) {
-  const std::pair<const char*, const char*> cases[] = {{"y", "D"},   {"Y", "D"},   {"n", "N"}, {"N", "N"},
+  const std::pair<const char*, const char*> cases[] = {{"y", "D"},     {"Y", "D"}, {"n", "N"}, {"N", "N"},
                                                        {"yes", "yes"}, {"d", "d"}, {"", ""},   {" y", " y"}};
   for (auto [typed, stored] : cases) {
     SCOPED_TRACE(typed);
-    ASSERT_TRUE(general({{"Morning extended timetable (y/n)", typed}, {"Afternoon extended timetable (y/n)", typed}}).ok);
+    ASSERT_TRUE(
+        general({{"Morning extended timetable (y/n)", typed}, {"Afternoon extended timetable (y/n)", typed}}).ok);
     EXPECT_EQ(d.zonextdi, stored);
     EXPECT_EQ(d.zonextda, stored);
   }
@@ -83,9 +85,13 @@ TEST_F(Loaders, ASingleBlankOfAfternoonHoursReadsZeroAndIsWrittenBack) {
 }
 
 TEST_F(Loaders, GeneralDataTakeTheFirstRecordAsTypedAndFieldNumbers) {
-  table("date", {{{"Date", " 2026 "}, {"The name of the institution", "Liceul \"Nr. 1\""}, {"Number of working days", "5.5"},
-                  {"Number of hours in the morning", "6abc"}, {"Total number of instructors", "&H10"},
-                  {"Total number of classes", "2.5"}, {"Maximum number of hours for an instructor a day", "-3"}},
+  table("date", {{{"Date", " 2026 "},
+                  {"The name of the institution", "Liceul \"Nr. 1\""},
+                  {"Number of working days", "5.5"},
+                  {"Number of hours in the morning", "6abc"},
+                  {"Total number of instructors", "&H10"},
+                  {"Total number of classes", "2.5"},
+                  {"Maximum number of hours for an instructor a day", "-3"}},
                  {{"Number of working days", "1"}}});
   ASSERT_TRUE(loadGeneralData(d, folder()).ok);
   EXPECT_EQ(d.datagenerale, " 2026 ");
@@ -98,7 +104,7 @@ TEST_F(Loaders, GeneralDataTakeTheFirstRecordAsTypedAndFieldNumbers) {
 }
 
 TEST_F(Loaders, ClassShiftsAreRecodedOnlyForTheExactSpellings) {
-  const std::pair<const char*, const char*> cases[] = {{"mo", "DI"}, {"MO", "DI"}, {"an", "DA"}, {"AN", "DA"},
+  const std::pair<const char*, const char*> cases[] = {{"mo", "DI"}, {"MO", "DI"}, {"an", "DA"},   {"AN", "DA"},
                                                        {"Mo", "Mo"}, {"aN", "aN"}, {"mo ", "mo "}, {"di", "di"},
                                                        {"DI", "DI"}, {"DA", "DA"}, {"", ""}};
   std::vector<Record> classes;
@@ -106,7 +112,8 @@ TEST_F(Loaders, ClassShiftsAreRecodedOnlyForTheExactSpellings) {
   table("col", classes);
   d.nrcolective = static_cast<Integer>(classes.size());
   ASSERT_TRUE(loadClasses(d, folder()).ok);
-  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(d.programcolective(k + 1), cases[k].second) << cases[k].first;
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(d.programcolective(k + 1), cases[k].second) << cases[k].first;
 }
 
 TEST_F(Loaders, InstructorsAreMatchedByPositionAndCountedByTheirTable) {
@@ -130,7 +137,7 @@ TEST_F(Loaders, HoursPerDayFollowTheExtendedMorningRule) {
     const char *morningExt, *afternoonExt;
     int rows;
   };
-  const Case cases[] = {{6, 0, "D", "N", 7}, {6, 0, "d", "N", 7},   {6, 0, "N", "N", 6}, {6, 0, "yes", "N", 6},
+  const Case cases[] = {{6, 0, "D", "N", 7},  {6, 0, "d", "N", 7}, {6, 0, "N", "N", 6}, {6, 0, "yes", "N", 6},
                         {6, 5, "D", "N", 11}, {6, 0, "N", "D", 6}, {0, 0, "N", "N", 0}, {14, 0, "D", "N", 15}};
   // Row h of Monday's table holds h in every class, so the rows read show in optzi1.
   std::vector<Record> rows;
@@ -171,7 +178,7 @@ TEST_F(Loaders, FreeHoursInAnyOrderWithTheLaterRecordWinning) {
                 {{"instructor", "7.5"}, {"hour5", " n"}},  // 7.5 is instructor 8
                 {{"instructor", "7"}, {"hour5", "n"}},     // replaces all fourteen hours of 7
                 {{"instructor", ""}, {"hour2", "n"}}});    // nobody's record: instructor 0
-  d.disponibilitate(7, 1, 3) = Variant::fromText("n");  // Monday is not this table's
+  d.disponibilitate(7, 1, 3) = Variant::fromText("n");     // Monday is not this table's
   ASSERT_TRUE(loadFreeHours(d, folder(), 2).ok);
   EXPECT_EQ(d.disponibilitate(7, 2, 3), Variant::fromText(""));
   EXPECT_EQ(d.disponibilitate(7, 2, 14), Variant::fromText(""));
@@ -190,7 +197,8 @@ TEST_F(Loaders, FreeHoursInAnyOrderWithTheLaterRecordWinning) {
                 {{"instructor", "8"}, {"hour5", " n"}}});
   ASSERT_TRUE(loadFreeHours(sorted, folder(), 2).ok);
   for (int n = 0; n <= 501; ++n)
-    for (int h = 0; h <= 14; ++h) ASSERT_EQ(sorted.disponibilitate(n, 2, h), d.disponibilitate(n, 2, h)) << n << "," << h;
+    for (int h = 0; h <= 14; ++h)
+      ASSERT_EQ(sorted.disponibilitate(n, 2, h), d.disponibilitate(n, 2, h)) << n << "," << h;
 }
 
 TEST_F(Loaders, EachLoaderClearsWhatItsTableFillsBeforeLoading) {
@@ -204,7 +212,8 @@ TEST_F(Loaders, EachLoaderClearsWhatItsTableFillsBeforeLoading) {
   table("tbopt", {{{"Name", "o1"}, {"i1", "5"}, {"Day", "3"}, {"Code", "401"}}});
   d.nrinstructori = 3;
   d.nrcolective = 40;
-  for (auto load : {loadInstructors, loadConditions, loadGroups, loadHoursAssignment}) ASSERT_TRUE(load(d, folder()).ok);
+  for (auto load : {loadInstructors, loadConditions, loadGroups, loadHoursAssignment})
+    ASSERT_TRUE(load(d, folder()).ok);
   ASSERT_TRUE(loadFreeHours(d, folder(), 1).ok);
   ASSERT_TRUE(loadCouplings(d, folder(), true).ok);
   ASSERT_TRUE(loadOptionalSubjects(d, folder(), true).ok);
@@ -218,7 +227,8 @@ TEST_F(Loaders, EachLoaderClearsWhatItsTableFillsBeforeLoading) {
   table("tbcup", {});
   table("tbopt", {});
   d.nrcolective = 30;
-  for (auto load : {loadInstructors, loadConditions, loadGroups, loadHoursAssignment}) ASSERT_TRUE(load(d, folder()).ok);
+  for (auto load : {loadInstructors, loadConditions, loadGroups, loadHoursAssignment})
+    ASSERT_TRUE(load(d, folder()).ok);
   ASSERT_TRUE(loadFreeHours(d, folder(), 1).ok);
   ASSERT_TRUE(loadCouplings(d, folder(), true).ok);
   ASSERT_TRUE(loadOptionalSubjects(d, folder(), true).ok);
@@ -269,7 +279,7 @@ struct Refusal {
   const char* name;
   std::function<void()> setUp;  // writes the tables, sets the school data
   std::function<LoadResult(SchoolData&, const std::filesystem::path&)> load;
-  std::vector<std::string> message;     // parts of one message
+  std::vector<std::string> message;              // parts of one message
   std::function<void(const SchoolData&)> check;  // what was (not) loaded
 };
 
@@ -279,32 +289,44 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
   auto many = [](int n, Record r) { return std::vector<Record>(static_cast<std::size_t>(n), r); };
   const Refusal cases[] = {
       {"201 instructors",
-       [&] { table("inst", many(201, {{"Numele", "x"}})); },
+       [&] {
+         table("inst", many(201, {{"Numele", "x"}}));
+       },
        loadInstructors,
        {"inst.db", "\"instructori\"", "201 records, at most 200", "records 201 to 201 are not loaded"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrinregistrari, 200); }},
       {"weekly hours beyond an Integer",
-       [&] { table("inst", {{}, {{"Numar ore instructor pe saptamana", "40000"}}}); },
+       [&] {
+         table("inst", {{}, {{"Numar ore instructor pe saptamana", "40000"}}});
+       },
        loadInstructors,
        {"inst.db", "record 2", "\"Numar ore instructor pe saptamana\"", "\"40000\""},
        [](const SchoolData& d) { EXPECT_EQ(d.oreinstructori(2), 0); }},
       {"81 classes",
-       [&] { table("date", {{{"Total number of classes", "81"}}}); },
+       [&] {
+         table("date", {{{"Total number of classes", "81"}}});
+       },
        loadGeneralData,
        {"date.db", "record 1", "\"Total number of classes\"", "0 to 80"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrcolective, 0); }},
       {"201 instructors in the general data",
-       [&] { table("date", {{{"Total number of instructors", "201"}}}); },
+       [&] {
+         table("date", {{{"Total number of instructors", "201"}}});
+       },
        loadGeneralData,
        {"date.db", "\"Total number of instructors\"", "0 to 200"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrinstructori, 0); }},
       {"seven days",
-       [&] { table("date", {{{"Number of working days", "7"}}}); },
+       [&] {
+         table("date", {{{"Number of working days", "7"}}});
+       },
        loadGeneralData,
        {"date.db", "\"Number of working days\"", "0 to 6"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrzile, 0); }},
       {"16 hour rows",
-       [&] { table("date", {{{"Number of hours in the morning", "10"}, {"Number of hours in the afternoon", "6"}}}); },
+       [&] {
+         table("date", {{{"Number of hours in the morning", "10"}, {"Number of hours in the afternoon", "6"}}});
+       },
        loadGeneralData,
        {"date.db", "\"Number of hours in the morning\"", "\"Number of hours in the afternoon\"", "16 hour rows"},
        [](const SchoolData& d) { EXPECT_EQ(d.nroredi + d.nroreda, 0); }},
@@ -316,44 +338,58 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
        {"date.db", "extended morning", "16 hour rows"},
        [](const SchoolData& d) { EXPECT_EQ(d.nroredi, 0); }},
       {"fewer classes than the general data say",
-       [&] { table("col", many(2, {{"Class name", "9A"}}));
-         d.nrcolective = 4; },
+       [&] {
+         table("col", many(2, {{"Class name", "9A"}}));
+         d.nrcolective = 4;
+       },
        loadClasses,
        {"col.db", "2 records", "\"Total number of classes\" is 4", "records 3 to 4 missing"},
        [](const SchoolData& d) { EXPECT_EQ(d.numecolective(2), "9A"); }},
       {"fewer hours-assignment records than instructors",
-       [&] { table("rep", many(2, {{"c1", "1"}}));
+       [&] {
+         table("rep", many(2, {{"c1", "1"}}));
          d.nrinstructori = 3;
-         d.nrcolective = 1; },
+         d.nrcolective = 1;
+       },
        loadHoursAssignment,
        {"rep.db", "record 3 missing"},
        [](const SchoolData& d) { EXPECT_EQ(d.repartizareore(2, 1), 1); }},
       {"an option cell above 501",
-       [&] { table("opt3", {{{"c2", "502"}}});
+       [&] {
+         table("opt3", {{{"c2", "502"}}});
          d.nroredi = 1;
-         d.nrcolective = 2; },
+         d.nrcolective = 2;
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadDayOptions(d, f, 3); },
        {"opt3.db", "\"optiuni1\"", "record 1", "\"c2\"", "0 to 501"},
        [](const SchoolData& d) { EXPECT_EQ(d.optzi3(1, 2), 0); }},
       {"fewer option rows than hour rows",
-       [&] { table("opt1", many(5, Record{}));
+       [&] {
+         table("opt1", many(5, Record{}));
          d.nroredi = 6;
-         d.nrcolective = 1; },
+         d.nrcolective = 1;
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadDayOptions(d, f, 1); },
        {"opt1.db", "5 records", "record 6 missing"},
        nullptr},
       {"201 conditions",
-       [&] { table("cond1", many(201, {{"Monday", "y"}})); },
+       [&] {
+         table("cond1", many(201, {{"Monday", "y"}}));
+       },
        loadConditions,
        {"cond1.db", "201 records, at most 200"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrconditii1, 200); }},
       {"49 groups",
-       [&] { table("cond3", many(49, {{"Instr 1", "1"}})); },
+       [&] {
+         table("cond3", many(49, {{"Instr 1", "1"}}));
+       },
        loadGroups,
        {"cond3.db", "49 records, at most 48"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrgrupeconcomitente, 48); }},
       {"a group member above 200",
-       [&] { table("cond3", {{{"Instr 3", "201"}, {"Instr 4", "5"}}}); },
+       [&] {
+         table("cond3", {{{"Instr 3", "201"}, {"Instr 4", "5"}}});
+       },
        loadGroups,
        {"cond3.db", "record 1", "\"Instr 3\"", "0 to 200"},
        [](const SchoolData& d) {
@@ -361,17 +397,23 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
          EXPECT_EQ(d.grupeconcomitente(1, 4), 5);
        }},
       {"a free-hours instructor above 501",
-       [&] { table("oz4", {{{"instructor", "3"}, {"hour1", "n"}}, {{"instructor", "502"}, {"hour1", "n"}}}); },
+       [&] {
+         table("oz4", {{{"instructor", "3"}, {"hour1", "n"}}, {{"instructor", "502"}, {"hour1", "n"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadFreeHours(d, f, 4); },
        {"oz4.db", "\"tabelorelibere\"", "record 2", "\"instructor\"", "not loaded"},
        [](const SchoolData& d) { EXPECT_EQ(d.disponibilitate(3, 4, 1), Variant::fromText("n")); }},
       {"a negative free-hours instructor",
-       [&] { table("oz4", {{{"instructor", "-1"}, {"hour1", "n"}}}); },
+       [&] {
+         table("oz4", {{{"instructor", "-1"}, {"hour1", "n"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadFreeHours(d, f, 4); },
        {"oz4.db", "record 1", "\"-1\""},
        nullptr},
       {"a coupling's instructor above 200",
-       [&] { table("tbcup", {{{"Name", "c1"}, {"Instr2", "201"}, {"Day", "1"}}, {{"Name", "c2"}, {"Instr1", "3"}}}); },
+       [&] {
+         table("tbcup", {{{"Name", "c1"}, {"Instr2", "201"}, {"Day", "1"}}, {{"Name", "c2"}, {"Instr1", "3"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadCouplings(d, f, true); },
        {"tbcup.db", "\"Tabel cuplaje\"", "record 1", "\"Instr2\"", "the record is not loaded"},
        [](const SchoolData& d) {
@@ -380,12 +422,16 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
          EXPECT_EQ(d.nrcuplaje, Variant::fromNumber(2));
        }},
       {"a coupling's day 7",
-       [&] { table("tbcup", {{{"Instr1", "3"}, {"Day", "7"}}}); },
+       [&] {
+         table("tbcup", {{{"Instr1", "3"}, {"Day", "7"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadCouplings(d, f, true); },
        {"tbcup.db", "record 1", "\"Day\"", "0 to 6"},
        [](const SchoolData& d) { EXPECT_EQ(d.zilecupopt(3, 7), ""); }},
       {"a coupling's class 81, hour 16 and code 502",
-       [&] { table("tbcup", {{{"Class", "81"}, {"Hour1", "16"}, {"Code", "502"}}}); },
+       [&] {
+         table("tbcup", {{{"Class", "81"}, {"Hour1", "16"}, {"Code", "502"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadCouplings(d, f, false); },
        {"tbcup.db", "record 1", "\"Class\""},
        nullptr},
@@ -395,12 +441,16 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
        {"tbcup.db", "502 records, at most 501"},
        [](const SchoolData& d) { EXPECT_EQ(d.nrcuplaje, Variant::fromNumber(501)); }},
       {"an optional subject's class 81",
-       [&] { table("tbopt", {{{"c7", "81"}, {"i1", "3"}, {"Day", "1"}}}); },
+       [&] {
+         table("tbopt", {{{"c7", "81"}, {"i1", "3"}, {"Day", "1"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadOptionalSubjects(d, f, true); },
        {"tbopt.db", "\"Tabel optionale\"", "record 1", "\"c7\"", "0 to 80"},
        [](const SchoolData& d) { EXPECT_EQ(d.zilecupopt(3, 1), ""); }},
       {"an optional subject's instructor 250",
-       [&] { table("tbopt", {{{"i3", "250"}, {"Day", "1"}}}); },
+       [&] {
+         table("tbopt", {{{"i3", "250"}, {"Day", "1"}}});
+       },
        [](SchoolData& d, const std::filesystem::path& f) { return loadOptionalSubjects(d, f, true); },
        {"tbopt.db", "record 1", "\"i3\"", "0 to 200"},
        nullptr},

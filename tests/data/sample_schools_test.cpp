@@ -45,12 +45,10 @@ class SampleSchool : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     // The full loading chain's order, on the options route so the busy days are marked.
     using Step = std::function<LoadResult()>;
-    std::vector<Step> steps = {[&] { return loadGeneralData(d, folder.path()); },
-                               [&] { return loadInstructors(d, folder.path()); },
-                               [&] { return loadClasses(d, folder.path()); },
-                               [&] { return loadHoursAssignment(d, folder.path()); },
-                               [&] { return loadConditions(d, folder.path()); },
-                               [&] { return loadGroups(d, folder.path()); }};
+    std::vector<Step> steps = {
+        [&] { return loadGeneralData(d, folder.path()); }, [&] { return loadInstructors(d, folder.path()); },
+        [&] { return loadClasses(d, folder.path()); },     [&] { return loadHoursAssignment(d, folder.path()); },
+        [&] { return loadConditions(d, folder.path()); },  [&] { return loadGroups(d, folder.path()); }};
     for (int day = 1; day <= 6; ++day) steps.push_back([&, day] { return loadFreeHours(d, folder.path(), day); });
     for (int day = 1; day <= 6; ++day) steps.push_back([&, day] { return loadDayOptions(d, folder.path(), day); });
     steps.push_back([&] { return loadCouplings(d, folder.path(), true); });
@@ -139,7 +137,8 @@ TEST_P(SampleSchool, ConditionsFreeHoursAndOptionsEqualTheCsvValues) {
     for (int n = 1; n <= 501; ++n)
       for (int h = 1; h <= 14; ++h) {
         auto it = lastRecord.find(n);
-        Variant want = it == lastRecord.end() ? Variant() : Variant::fromText(oz.at(it->second, "hour" + std::to_string(h)));
+        Variant want =
+            it == lastRecord.end() ? Variant() : Variant::fromText(oz.at(it->second, "hour" + std::to_string(h)));
         ASSERT_EQ(d.disponibilitate(n, day, h), want) << "instructor " << n << ", day " << day << ", hour " << h;
       }
 
