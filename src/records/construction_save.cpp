@@ -98,9 +98,7 @@ void ConstructionSaver::writeTimetableFile(const SchoolData& data, const Constru
 
 void ConstructionSaver::writeHoursFile(const SchoolData& data, const ConstructionResult& result, WorkingFile f) {
   const int morning = result.classes.morning;
-  const int columns = f == WorkingFile::A   ? data.nrcolective
-                      : f == WorkingFile::X ? morning
-                                            : result.classes.afternoon;
+  const int columns = f == WorkingFile::A ? data.nrcolective : f == WorkingFile::X ? morning : result.classes.afternoon;
   const int first = f == WorkingFile::Y ? morning : 0;  // class of column k is first + k
   const int lastColumn = blocksForColumns(columns) * kCellsPerRecord;
   wf_.open(f);

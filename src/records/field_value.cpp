@@ -10,32 +10,42 @@ namespace kv {
 
 double fieldValue(std::string_view text) {
   // Gather the number without its blanks, then convert it exactly (and whatever the locale).
-  std::string number;
-  bool digits = false, point = false;
+  // Whole numbers, by far the most frequent, need no conversion call.
+  char buf[64];
+  std::size_t n = 0;
+  bool negative = false, signSeen = false, digits = false, point = false, overflow = false;
+  long long whole = 0;
   for (char c : text) {
     if (c == ' ' || c == '\t') continue;
-    if ((c == '-' || c == '+') && number.empty()) {
-      if (c == '-') number += c;
-      else number += ' ';  // a plus sign takes the place a sign would, and is dropped below
+    if ((c == '-' || c == '+') && !signSeen && !digits && !point) {
+      signSeen = true;
+      negative = c == '-';
     } else if (c >= '0' && c <= '9') {
-      number += c;
       digits = true;
+      if (!point) {
+        if (whole < 100000000000000LL)
+          whole = whole * 10 + (c - '0');
+        else
+          overflow = true;
+      }
+      if (n < sizeof buf)
+        buf[n++] = c;
+      else
+        overflow = true;
     } else if (c == '.' && !point) {
-      number += c;
       point = true;
+      if (n < sizeof buf) buf[n++] = c;
     } else {
       break;
     }
   }
   if (!digits) return 0;
-  std::string_view v = number;
-  if (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  std::string clean(v);
-  if (clean.rfind("-.", 0) == 0) clean.insert(1, "0");
-  if (!clean.empty() && clean.front() == '.') clean.insert(0, "0");
+  if (!point && !overflow) return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  // A point, or more digits than a whole number holds: the exact conversion of the digits kept.
+  std::string clean = (buf[0] == '.' ? "0" : "") + std::string(buf, n);
   double out = 0;
   std::from_chars(clean.data(), clean.data() + clean.size(), out);
-  return out;
+  return negative ? -out : out;
 }
 
 std::string fieldNumberText(double value) { return numberText(value); }

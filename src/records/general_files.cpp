@@ -18,10 +18,14 @@ constexpr int kFreeDayRecords = 50;  // free day records follow record 50, which
 
 GridShape SavedSizes::grid(WorkingFile f) const {
   switch (f) {
-    case WorkingFile::L: return {days, rowsPerDay, classes};
-    case WorkingFile::V: return {days, morningHours + extendedMorning, morningClasses};
-    case WorkingFile::W: return {days, afternoonHours + extendedAfternoon, otherClasses};
-    default: break;
+    case WorkingFile::L:
+      return {days, rowsPerDay, classes};
+    case WorkingFile::V:
+      return {days, morningHours + extendedMorning, morningClasses};
+    case WorkingFile::W:
+      return {days, afternoonHours + extendedAfternoon, otherClasses};
+    default:
+      break;
   }
   throw std::logic_error(std::string(workingFileInfo(f).name) + " is not a timetable file");
 }

@@ -13,20 +13,20 @@ namespace kv {
 
 // The sizes of the saved timetable: DI.txt record 1 and B.txt records 2 to 5.
 struct SavedSizes {
-  int classes = 0;            // DI 1, field 1
-  int instructors = 0;        // field 2
-  int days = 0;               // field 3
-  int rowsPerDay = 0;         // field 4: morning plus afternoon hours, without the extension rows
-  int listLength = 0;         // field 5
-  int groups = 0;             // field 6
-  int morningHours = 0;       // field 8
-  int afternoonHours = 0;     // field 9
-  int morningClasses = 0;     // field 10
-  int otherClasses = 0;       // field 11: the classes that are not morning classes
-  int instructorRecords = 0;  // field 12
-  int extendedMorning = 0;    // B 2, field 2
-  int extendedAfternoon = 0;  // B 3, field 2
-  int morningClassCount = 0;  // B 4, field 2
+  int classes = 0;              // DI 1, field 1
+  int instructors = 0;          // field 2
+  int days = 0;                 // field 3
+  int rowsPerDay = 0;           // field 4: morning plus afternoon hours, without the extension rows
+  int listLength = 0;           // field 5
+  int groups = 0;               // field 6
+  int morningHours = 0;         // field 8
+  int afternoonHours = 0;       // field 9
+  int morningClasses = 0;       // field 10
+  int otherClasses = 0;         // field 11: the classes that are not morning classes
+  int instructorRecords = 0;    // field 12
+  int extendedMorning = 0;      // B 2, field 2
+  int extendedAfternoon = 0;    // B 3, field 2
+  int morningClassCount = 0;    // B 4, field 2
   int afternoonClassCount = 0;  // B 5, field 2
 
   // Nothing saved yet: no instructors or no hour rows.
@@ -82,7 +82,7 @@ struct GeneralSave {
   int afternoonClasses = 0;  // classes whose shift is "DA" or "da"
   bool extendedMorning = false;
   bool extendedAfternoon = false;
-  char yesLetter = 'Y';  // the letter (either case) that marks a free day or fixed options
+  char yesLetter = 'Y';            // the letter (either case) that marks a free day or fixed options
   const NepValues* nep = nullptr;  // phase I writes nep.txt, phase IV does not
 };
 // Updates DI.txt, B.txt, nep.txt and N.txt record by record (each read, changed, written back),

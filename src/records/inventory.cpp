@@ -8,7 +8,9 @@ namespace {
 
 bool isInventoryField(int b) { return b >= 1 && b <= kInventoryFields; }
 
-std::string sumText(const std::string& a, const std::string& b) { return fieldNumberText(fieldValue(a) + fieldValue(b)); }
+std::string sumText(const std::string& a, const std::string& b) {
+  return fieldNumberText(fieldValue(a) + fieldValue(b));
+}
 
 }  // namespace
 

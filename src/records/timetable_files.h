@@ -47,8 +47,7 @@ void readShift(WorkingFiles& wf, const SavedSizes& sizes, Shift shift, Timetable
 // left out of L.txt rather than written into another row. Throws WorkingFileError.
 void updateTimetableCell(WorkingFiles& wf, const SavedSizes& sizes, Shift shift, int position, int column,
                          std::string_view codeText);
-void updateTimetableCell(WorkingFiles& wf, const SavedSizes& sizes, Shift shift, int position, int column,
-                         double code);
+void updateTimetableCell(WorkingFiles& wf, const SavedSizes& sizes, Shift shift, int position, int column, double code);
 
 // The hours of an instructor in a class of a shift that are not placed: reads the record into
 // recx or recy and returns the cell.

@@ -36,8 +36,8 @@ int WorkingFiles::open(WorkingFile f) {
   std::filesystem::path path = workingFilePath(program_.folder, f);
   int n = program_.files.open(path, info.recordLength);
   if (n == 0)
-    throw WorkingFileError("The working file " + std::string(info.name) + " cannot be opened: " +
-                           program_.files.lastError());
+    throw WorkingFileError("The working file " + std::string(info.name) +
+                           " cannot be opened: " + program_.files.lastError());
   openings_[slot(f)] = {n, path};
   return n;
 }
@@ -46,7 +46,7 @@ int WorkingFiles::number(WorkingFile f) const {
   const Opening& o = openings_[slot(f)];
   if (o.number == 0 || !program_.files.isOpen(o.number)) return 0;
   // A number closed and taken again by another opening is not ours any more.
-  if (program_.files.file(o.number).path() != o.path) return 0;
+  if (program_.files.file(o.number).path().native() != o.path.native()) return 0;
   return o.number;
 }
 
@@ -68,36 +68,71 @@ RecordFile& WorkingFiles::file(WorkingFile f) {
 
 std::string_view WorkingFiles::bufferBytes(WorkingFile f) const {
   switch (f) {
-    case WorkingFile::DI: return recdi.bytes();
-    case WorkingFile::B: return recb.bytes();
-    case WorkingFile::nep: return recnep.bytes();
-    case WorkingFile::N: return recn.bytes();
-    case WorkingFile::L: return recl.bytes();
-    case WorkingFile::V: return recv.bytes();
-    case WorkingFile::W: return recw.bytes();
-    case WorkingFile::X: return recx.bytes();
-    case WorkingFile::Y: return recy.bytes();
-    case WorkingFile::c: return recc.bytes();
-    case WorkingFile::ipze: return recipze.bytes();
-    case WorkingFile::A: break;
+    case WorkingFile::DI:
+      return recdi.bytes();
+    case WorkingFile::B:
+      return recb.bytes();
+    case WorkingFile::nep:
+      return recnep.bytes();
+    case WorkingFile::N:
+      return recn.bytes();
+    case WorkingFile::L:
+      return recl.bytes();
+    case WorkingFile::V:
+      return recv.bytes();
+    case WorkingFile::W:
+      return recw.bytes();
+    case WorkingFile::X:
+      return recx.bytes();
+    case WorkingFile::Y:
+      return recy.bytes();
+    case WorkingFile::c:
+      return recc.bytes();
+    case WorkingFile::ipze:
+      return recipze.bytes();
+    case WorkingFile::A:
+      break;
   }
   throw std::logic_error("A.txt has no record buffer: it is written through the save record");
 }
 
 void WorkingFiles::setBuffer(WorkingFile f, std::string_view bytes) {
   switch (f) {
-    case WorkingFile::DI: recdi.assign(bytes); return;
-    case WorkingFile::B: recb.assign(bytes); return;
-    case WorkingFile::nep: recnep.assign(bytes); return;
-    case WorkingFile::N: recn.assign(bytes); return;
-    case WorkingFile::L: recl.assign(bytes); return;
-    case WorkingFile::V: recv.assign(bytes); return;
-    case WorkingFile::W: recw.assign(bytes); return;
-    case WorkingFile::X: recx.assign(bytes); return;
-    case WorkingFile::Y: recy.assign(bytes); return;
-    case WorkingFile::c: recc.assign(bytes); return;
-    case WorkingFile::ipze: recipze.assign(bytes); return;
-    case WorkingFile::A: break;
+    case WorkingFile::DI:
+      recdi.assign(bytes);
+      return;
+    case WorkingFile::B:
+      recb.assign(bytes);
+      return;
+    case WorkingFile::nep:
+      recnep.assign(bytes);
+      return;
+    case WorkingFile::N:
+      recn.assign(bytes);
+      return;
+    case WorkingFile::L:
+      recl.assign(bytes);
+      return;
+    case WorkingFile::V:
+      recv.assign(bytes);
+      return;
+    case WorkingFile::W:
+      recw.assign(bytes);
+      return;
+    case WorkingFile::X:
+      recx.assign(bytes);
+      return;
+    case WorkingFile::Y:
+      recy.assign(bytes);
+      return;
+    case WorkingFile::c:
+      recc.assign(bytes);
+      return;
+    case WorkingFile::ipze:
+      recipze.assign(bytes);
+      return;
+    case WorkingFile::A:
+      break;
   }
   throw std::logic_error("A.txt has no record buffer: it is read through a record of the caller's");
 }

@@ -89,9 +89,9 @@ TEST(FieldWriter, Columns1To120MapOntoTheTwentyCells) {
   struct Named {
     Writer write;
     tipcelule WorkingFiles::*buffer;
-  } writers[] = {{&WorkingFiles::scrierel, &WorkingFiles::recl},   {&WorkingFiles::scrierel1, &WorkingFiles::recl},
-                 {&WorkingFiles::scrierev, &WorkingFiles::recv},   {&WorkingFiles::scrierew, &WorkingFiles::recw},
-                 {&WorkingFiles::scrierex, &WorkingFiles::recx},   {&WorkingFiles::scrierey, &WorkingFiles::recy}};
+  } writers[] = {{&WorkingFiles::scrierel, &WorkingFiles::recl}, {&WorkingFiles::scrierel1, &WorkingFiles::recl},
+                 {&WorkingFiles::scrierev, &WorkingFiles::recv}, {&WorkingFiles::scrierew, &WorkingFiles::recw},
+                 {&WorkingFiles::scrierex, &WorkingFiles::recx}, {&WorkingFiles::scrierey, &WorkingFiles::recy}};
   Program p;
   WorkingFiles wf(p);
   for (const Named& w : writers)

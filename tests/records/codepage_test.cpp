@@ -22,8 +22,13 @@ TEST(Codepage1250, LettersOfTheCentralEuropeanLanguages) {
       {"Ionescu", "Ionescu"},
       {"ă â î ş ţ", "\xE3 \xE2 \xEE \xBA \xFE"},
       {"Ă Â Î Ş Ţ", "\xC3 \xC2 \xCE \xAA \xDE"},
-      {"Łódź", "\xA3\xF3" "d\x9F"},
-      {"Škoda Žilina", "\x8A" "koda \x8E" "ilina"},
+      {"Łódź",
+       "\xA3\xF3"
+       "d\x9F"},
+      {"Škoda Žilina",
+       "\x8A"
+       "koda \x8E"
+       "ilina"},
       {"€", "\x80"},
   };
   for (const Case& c : cases) {
@@ -32,9 +37,7 @@ TEST(Codepage1250, LettersOfTheCentralEuropeanLanguages) {
   }
 }
 
-TEST(Codepage1250, CommaBelowLettersBecomeTheCedillaForms) {
-  EXPECT_EQ(toCp1250("ș ț Ș Ț"), "\xBA \xFE \xAA \xDE");
-}
+TEST(Codepage1250, CommaBelowLettersBecomeTheCedillaForms) { EXPECT_EQ(toCp1250("ș ț Ș Ț"), "\xBA \xFE \xAA \xDE"); }
 
 TEST(Codepage1250, WhatTheCodePageLacksBecomesAQuestionMarkOfOneByte) {
   struct Case {
@@ -42,9 +45,9 @@ TEST(Codepage1250, WhatTheCodePageLacksBecomesAQuestionMarkOfOneByte) {
     std::string bytes;
   } cases[] = {
       {"漢字", "??"},
-      {"a\xC3", "a?"},           // cut short
-      {"\x80x", "?x"},           // stray continuation byte
-      {"\xFF\xFEz", "??z"},      // bytes that never start a character
+      {"a\xC3", "a?"},              // cut short
+      {"\x80x", "?x"},              // stray continuation byte
+      {"\xFF\xFEz", "??z"},         // bytes that never start a character
       {"\xF0\x9F\x98\x80!", "?!"},  // four-byte character
   };
   for (const Case& c : cases) EXPECT_EQ(toCp1250(c.utf8), c.bytes) << c.utf8;

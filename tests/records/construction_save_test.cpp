@@ -1,9 +1,10 @@
+#include "records/construction_save.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "records/construction_save.h"
 #include "records/general_files.h"
 #include "records/timetable_files.h"
 #include "records_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(ConstructionSaveTest, GridRecordsOfWholeBlocksOfTwentyClasses) {
     const int cls = c.file == WorkingFile::W ? c.morning + c.column : c.column;
     EXPECT_EQ(cell(c.file, c.record, c.field), cellText(School::code(c.day, wholeRow, cls)));
     // The cells after the last class of the row's last block hold "0".
-    const int columns = c.file == WorkingFile::L ? c.morning + c.afternoon
+    const int columns = c.file == WorkingFile::L   ? c.morning + c.afternoon
                         : c.file == WorkingFile::V ? c.morning
                                                    : c.afternoon;
     const int nb = blocksForColumns(columns);
@@ -244,8 +245,7 @@ TEST_F(ConstructionSaveTest, NamesReachTheLargerOfTheTwoCounts) {
     s->data.numecolective(1) = "a IX-a ştiinţe";
     save(*s);
     SCOPED_TRACE(std::to_string(c.classes) + " classes, " + std::to_string(c.instructors) + " instructors");
-    EXPECT_EQ(record(WorkingFile::N, 1),
-              "Constantinesa IX-a \xBAt\xAAtef\xE3ni\xFE\xE3   Subject1       ");
+    EXPECT_EQ(record(WorkingFile::N, 1), "Constantinesa IX-a \xBAt\xAAtef\xE3ni\xFE\xE3   Subject1       ");
     const int last = std::max(c.classes, c.instructors);
     EXPECT_EQ(record(WorkingFile::N, last),
               (c.instructors == last ? "Name6       " : "            ") +

@@ -1,3 +1,5 @@
+#include "records/frmgolire.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +12,6 @@
 
 #include "app/frmmenu.h"
 #include "platform/qt/wrapped_caption.h"
-#include "records/frmgolire.h"
 #include "records/inventory.h"
 #include "records/working_files.h"
 #include "support/qt/window_test.h"

@@ -1,10 +1,11 @@
+#include "records/inventory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/scripted_screen.h"
-#include "records/inventory.h"
 #include "records_fixture.h"
 
 namespace kv {
@@ -137,7 +138,8 @@ TEST_F(InventoryTest, FieldsShowTheirNumericValue) {
   struct Case {
     std::string stored;
     const char* shown;
-  } cases[] = {{"0012  ", "12"}, {"      ", "0"}, {"abc   ", "0"}, {"2.5   ", "2.5"}, {"-3    ", "-3"}, {"123456", "123456"}};
+  } cases[] = {{"0012  ", "12"},  {"      ", "0"},  {"abc   ", "0"},
+               {"2.5   ", "2.5"}, {"-3    ", "-3"}, {"123456", "123456"}};
   std::string rec;
   for (const Case& c : cases) rec += c.stored;
   rec.resize(60, ' ');

@@ -29,10 +29,29 @@ TEST(NumberField, ReadAsTheNumberAtTheStartOfTheField) {
     std::string text;
     double value;
   } cases[] = {
-      {"    ", 0},          {"0   ", 0},         {"12  ", 12},       {"500 ", 500},    {"-1  ", -1},
-      {"1234", 1234},       {std::string(4, '\0'), 0}, {"1 2 ", 12},   {" 7  ", 7},      {"abc ", 0},
-      {"12ab", 12},         {"2.5 ", 2.5},       {"-.5 ", -0.5},     {"+3  ", 3},      {"- 4 ", -4},
-      {std::string("3\0" "1 ", 4), 3},      {"--1 ", 0},         {"1.2.3", 1.2},     {".   ", 0},      {"0012  ", 12},
+      {"    ", 0},
+      {"0   ", 0},
+      {"12  ", 12},
+      {"500 ", 500},
+      {"-1  ", -1},
+      {"1234", 1234},
+      {std::string(4, '\0'), 0},
+      {"1 2 ", 12},
+      {" 7  ", 7},
+      {"abc ", 0},
+      {"12ab", 12},
+      {"2.5 ", 2.5},
+      {"-.5 ", -0.5},
+      {"+3  ", 3},
+      {"- 4 ", -4},
+      {std::string("3\0"
+                   "1 ",
+                   4),
+       3},
+      {"--1 ", 0},
+      {"1.2.3", 1.2},
+      {".   ", 0},
+      {"0012  ", 12},
   };
   for (const Case& c : cases) EXPECT_EQ(fieldValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -72,9 +91,9 @@ TEST(TextField, NamesKeepTheirWidthsInBytes) {
     std::string stored;  // the bytes of the field
     std::string readBack;
   } cases[] = {
-      {1, "Constantines", "Constantines", "Constantines"},      // exactly 12
-      {1, "Constantinescu", "Constantines", "Constantines"},    // cut to 12
-      {2, "IX-A bis", "IX-A bis ", "IX-A bis "},                // 8 of 9, one blank after
+      {1, "Constantines", "Constantines", "Constantines"},    // exactly 12
+      {1, "Constantinescu", "Constantines", "Constantines"},  // cut to 12
+      {2, "IX-A bis", "IX-A bis ", "IX-A bis "},              // 8 of 9, one blank after
       {2, "a 7-a", "a 7-a    ", "a 7-a    "},
       {3, "Ştefăniţă", "\xAAtef\xE3ni\xFE\xE3   ", "Ştefăniţă   "},  // 9 letters, 9 bytes
       {4, "Limba şi literatura română", "Limba \xBAi litera", "Limba şi litera"},

@@ -17,8 +17,18 @@ class TimetableUpdateTest : public test::RecordsTest {
                        int extendedMorning, int extendedAfternoon, int instructors = 3) {
     WorkingFiles wf(program);
     tipdi& di = wf.recdi;
-    const int fields[] = {morningClasses + afternoonClasses, instructors, days, morningHours + afternoonHours, 0, 0,
-                          10, morningHours, afternoonHours, morningClasses, afternoonClasses, instructors};
+    const int fields[] = {morningClasses + afternoonClasses,
+                          instructors,
+                          days,
+                          morningHours + afternoonHours,
+                          0,
+                          0,
+                          10,
+                          morningHours,
+                          afternoonHours,
+                          morningClasses,
+                          afternoonClasses,
+                          instructors};
     for (int f = 1; f <= 12; ++f) di.setNumber(f, fields[f - 1]);
     wf.put(WorkingFile::DI, 1);
     const int b[] = {extendedMorning, extendedAfternoon, morningClasses, afternoonClasses};
@@ -81,8 +91,8 @@ TEST_F(TimetableUpdateTest, AnExtensionHourWithoutARowInLTouchesNoOtherRow) {
   for (const Case& c : cases) {
     test::TempFolder fresh;
     program.folder = fresh.path();
-    const SavedSizes sizes = saveSizes(2, c.morningHours, c.afternoonHours, 3, 3, c.extendedMorning,
-                                       c.extendedAfternoon);
+    const SavedSizes sizes =
+        saveSizes(2, c.morningHours, c.afternoonHours, 3, 3, c.extendedMorning, c.extendedAfternoon);
     WorkingFiles wf(program);
     updateTimetableCell(wf, sizes, c.shift, c.position, 1, 7);
     EXPECT_EQ(changes(WorkingFile::L), "") << c.what;

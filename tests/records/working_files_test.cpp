@@ -1,9 +1,10 @@
+#include "records/working_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "records/extended_zone_flags.h"
-#include "records/working_files.h"
 #include "records_fixture.h"
 
 namespace kv {
@@ -16,10 +17,10 @@ TEST_F(RecordsTest, EveryFileHasOneSpellingAndItsRecordLength) {
     WorkingFile f;
     const char* name;
     int length;
-  } cases[] = {{WorkingFile::DI, "DI.txt", 52}, {WorkingFile::B, "B.txt", 12},   {WorkingFile::nep, "nep.txt", 12},
-               {WorkingFile::N, "N.txt", 48},   {WorkingFile::L, "L.txt", 80},   {WorkingFile::V, "V.txt", 80},
-               {WorkingFile::W, "W.txt", 80},   {WorkingFile::X, "X.txt", 80},   {WorkingFile::Y, "Y.txt", 80},
-               {WorkingFile::A, "A.txt", 80},   {WorkingFile::c, "c.txt", 60},   {WorkingFile::ipze, "ipze.txt", 1}};
+  } cases[] = {{WorkingFile::DI, "DI.txt", 52}, {WorkingFile::B, "B.txt", 12}, {WorkingFile::nep, "nep.txt", 12},
+               {WorkingFile::N, "N.txt", 48},   {WorkingFile::L, "L.txt", 80}, {WorkingFile::V, "V.txt", 80},
+               {WorkingFile::W, "W.txt", 80},   {WorkingFile::X, "X.txt", 80}, {WorkingFile::Y, "Y.txt", 80},
+               {WorkingFile::A, "A.txt", 80},   {WorkingFile::c, "c.txt", 60}, {WorkingFile::ipze, "ipze.txt", 1}};
   for (const Case& c : cases) {
     EXPECT_STREQ(workingFileInfo(c.f).name, c.name);
     EXPECT_EQ(workingFileInfo(c.f).recordLength, c.length) << c.name;
