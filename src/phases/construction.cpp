@@ -93,6 +93,8 @@ void Construction::sortByClassesLeft() {
 }
 
 void Construction::runAttempt(int criterion) {
+  if (options_.onAttempt)
+    options_.onAttempt({run_.runda + 1, search_.zicurenta, search_.incercarecurenta, criterion});
   walk_.walk(criterion, ordineore_, ordineclase_);
   attemptEnd();
 }

@@ -4,6 +4,7 @@
 // best line, and the best line of the stage is committed into the timetable. All attempts of
 // a stage start from the same committed state.
 
+#include <functional>
 #include <vector>
 
 #include "data/school_data.h"
@@ -35,8 +36,15 @@ struct DayLine {
   std::vector<int> classes;
 };
 
+// Which attempt is about to walk: stage from 1, day, attempt (0 = unscored), criterion.
+struct AttemptStart {
+  int stage = 0, day = 0, attempt = 0, criterion = 0;
+};
+
 struct ConstructionOptions {
   PlacementBoard::Mode mode = PlacementBoard::Mode::Incremental;
+  // Told before every walk; for the tests and a trace of the run.
+  std::function<void(const AttemptStart&)> onAttempt;
 };
 
 class Construction {

@@ -8,6 +8,7 @@
 #include "app/loading_chain.h"
 #include "phases/line_walk.h"
 #include "phases/placement_board.h"
+#include "phases/phase1_report.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -51,6 +52,129 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
   options.mode = mode;
   r.outcome = runPhase1(*r.data, *r.run, *r.search, *r.screen, options);
   return r;
+}
+
+namespace {
+bool yes(const std::string& t) { return t == "Y" || t == "y"; }
+bool morningClass(const std::string& p) { return p == "DI" || p == "di"; }
+bool afternoonClass(const std::string& p) { return p == "DA" || p == "da"; }
+}  // namespace
+
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run) {
+  std::vector<std::string> faults;
+  std::map<std::string, int> perKind;
+  auto fault = [&](const std::string& kind, const std::string& what) {
+    if (++perKind[kind] <= 3) faults.push_back(kind + ": " + what);
+  };
+  const int nI = before.nrinstructori, nC = before.nrcolective, days = before.nrzile;
+  const int rows = before.nroredi + before.nroreda;
+  const int maxorezi = after.maxorezi;  // the run's daily limit
+  auto at = [&](int d, int h, int c) { return static_cast<int>(run.matricelucru(d - 1, h, c)); };
+  auto option = [&](int d, int h, int c) { return h <= before.nrorezi ? static_cast<int>(before.optzi(d)(h, c)) : 0; };
+  auto where = [](int d, int h, int c) {
+    return "day " + std::to_string(d) + " row " + std::to_string(h) + " class " + std::to_string(c);
+  };
+
+  std::vector<int> lastGroup(static_cast<std::size_t>(nI) + 1, 0);
+  for (int g = 1; g <= before.nrgrupeconcomitente; ++g)
+    for (int m = 1; m <= 10; ++m) {
+      const int code = before.grupeconcomitente(g, m);
+      if (code >= 1 && code <= nI) lastGroup[static_cast<std::size_t>(code)] = g;
+    }
+
+  std::map<std::pair<int, int>, int> placed;       // (instructor, class)
+  std::map<std::pair<int, int>, int> fixed;        // (instructor, class) options
+  std::map<std::pair<int, int>, int> perDay;       // (instructor, day) new lessons
+  std::map<std::pair<int, int>, bool> optionDay;   // (instructor, day) has an option
+  for (int d = 1; d <= days; ++d)
+    for (int h = 0; h <= 15; ++h)
+      for (int c = 1; c <= nC; ++c) {
+        const int v = at(d, h, c), o = option(d, h, c);
+        if (o >= 1) {
+          if (v != o) fault("option changed", where(d, h, c));
+          if (o <= nI) {
+            ++fixed[{o, c}];
+            optionDay[{o, d}] = true;
+          }
+          continue;
+        }
+        if (v == 0) continue;
+        if (h < 1 || h > rows || v > nI || v < 1) {
+          fault("lesson outside the day or not an instructor", where(d, h, c) + " holds " + std::to_string(v));
+          continue;
+        }
+        ++placed[{v, c}];
+        ++perDay[{v, d}];
+        int same = 0;
+        for (int k = 1; k <= nC; ++k)
+          if (at(d, h, k) == v) ++same;
+        if (same > 1) fault("instructor twice at one hour", where(d, h, c));
+        if (yes(before.zilelibere(v, d))) fault("lesson on a free day", where(d, h, c));
+        const Variant& free = before.disponibilitate(v, d, h <= 14 ? h : 0);
+        if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
+          fault("lesson at a blocked hour", where(d, h, c));
+        if (morningClass(before.programcolective(c)) && h > before.nroredi)
+          fault("morning class in an afternoon row", where(d, h, c));
+        if (afternoonClass(before.programcolective(c)) && h <= before.nroredi)
+          fault("afternoon class in a morning row", where(d, h, c));
+        // Group limit, where the groups do not share members.
+        const int g = lastGroup[static_cast<std::size_t>(v)];
+        if (g != 0) {
+          bool own = true;
+          int members = 0;
+          for (int m = 1; m <= 10; ++m) {
+            const int code = before.grupeconcomitente(g, m);
+            if (code < 1) continue;
+            if (code <= nI && lastGroup[static_cast<std::size_t>(code)] != g) own = false;
+            for (int k = 1; k <= nC; ++k)
+              if (at(d, h, k) == code) ++members;
+          }
+          if (own && members > before.maxconcomitenti(g)) fault("group over its limit", where(d, h, c));
+        }
+      }
+
+  for (int i = 1; i <= nI; ++i) {
+    int left = 0, all = 0;
+    for (int c = 1; c <= nC; ++c) {
+      const int expect = before.repartizareore(i, c) - fixed[{i, c}];
+      if (after.repartizareore(i, c) + placed[{i, c}] != expect)
+        fault("placed plus remaining differs from the assignment",
+              "instructor " + std::to_string(i) + " class " + std::to_string(c));
+      if (after.repartizareore(i, c) < 0) fault("negative hours left", std::to_string(i));
+      left += expect;
+      all += placed[{i, c}];
+    }
+    if (after.oreinstructori(i) != before.oreinstructori(i) + left - all)
+      fault("working count of the instructor", std::to_string(i));
+    for (int d = 1; d <= days; ++d) {
+      const int n = perDay[{i, d}];
+      if (n > maxorezi) fault("over the daily limit", "instructor " + std::to_string(i) + " day " + std::to_string(d));
+      if (n > 0 && optionDay[{i, d}])
+        fault("lessons on a day with an option", "instructor " + std::to_string(i) + " day " + std::to_string(d));
+      // Junctions: the same class in two rows in a row only with junctions, never in three.
+      for (int h = 1; h < rows; ++h)
+        for (int c = 1; c <= nC; ++c) {
+          if (at(d, h, c) != i || at(d, h + 1, c) != i || option(d, h, c) || option(d, h + 1, c)) continue;
+          if (!yes(before.jonctiuni(i))) fault("junction without leave", where(d, h, c));
+          if (h + 2 <= rows && at(d, h + 2, c) == i && !option(d, h + 2, c)) fault("three in a row", where(d, h, c));
+        }
+    }
+  }
+
+  const UnplacedHours u = countUnplaced(after, run);
+  if (u.morning != run.neprogramaridi || u.afternoon != run.neprogramarida) fault("result counts", "kept counts");
+  int emptyMorning = 0, emptyAfternoon = 0;
+  for (int d = 1; d <= days; ++d)
+    for (int c = 1; c <= nC; ++c) {
+      const bool morning = c <= run.numarcolectivedi;
+      const int first = morning ? 1 : before.nroredi + 1 - run.extinsda;
+      const int last = morning ? before.nroredi + run.extinsdi : rows;
+      for (int h = first; h <= last; ++h)
+        if (at(d, h, c) == 0) ++(morning ? emptyMorning : emptyAfternoon);
+    }
+  if (emptyMorning != run.neprogramaridi) fault("morning count", std::to_string(emptyMorning));
+  if (emptyAfternoon != run.neprogramarida) fault("afternoon count", std::to_string(emptyAfternoon));
+  return faults;
 }
 
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run) {

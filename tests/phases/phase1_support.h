@@ -31,6 +31,13 @@ struct Phase1Result {
 Phase1Result runOn(const SchoolData& input, const std::string& version, const std::string& hours,
                    PlacementBoard::Mode mode = PlacementBoard::Mode::Incremental);
 
+// What a built timetable must respect, given the school data before the run and after it:
+// options unchanged, no instructor twice at one hour, placed plus remaining hours equal to the
+// assignment, the working counts, the daily limit, free days, blocked hours, group limits,
+// junctions, classes only in their shift's rows, nothing outside the day, the result counts.
+// Returns the violations found (at most a few of each kind), empty when there are none.
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run);
+
 // FNV-1a over the timetable of the run and the hours left per instructor and class.
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run);
 
