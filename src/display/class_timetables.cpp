@@ -40,9 +40,9 @@ TimetableDisplay::Next TimetableDisplay::classTimetable(DisplayCase c) {
     latimecoloana_ = 24;
   } else {
     latimecoloana_ = 24;
-    bool go = printerPageDialogue(
-        "MAXIMUM NUMBER OF CHARACTERS (CAPITAL LETTERS)\nON A LINE\n PRINT PREVIEW :", oreprogram_,
-        [&](double width) { return std::floor((width - 17) / latimecoloana_) >= 1; });
+    bool go =
+        printerPageDialogue("MAXIMUM NUMBER OF CHARACTERS (CAPITAL LETTERS)\nON A LINE\n PRINT PREVIEW :", oreprogram_,
+                            [&](double width) { return std::floor((width - 17) / latimecoloana_) >= 1; });
     if (!go) return Next::End;
     latimepagina_ = latimeimprimanta_;
     printer_.print();

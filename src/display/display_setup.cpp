@@ -98,8 +98,8 @@ bool TimetableDisplay::setUp() {
   buildMatrix();
   latimepagina_ = display::kScreenWidth;
   // The files the cases read, opened (and created when missing) before any case runs.
-  for (WorkingFile f : {WorkingFile::N, WorkingFile::A, WorkingFile::X, WorkingFile::Y, WorkingFile::L,
-                        WorkingFile::V, WorkingFile::W})
+  for (WorkingFile f :
+       {WorkingFile::N, WorkingFile::A, WorkingFile::X, WorkingFile::Y, WorkingFile::L, WorkingFile::V, WorkingFile::W})
     wf_.open(f);
   return true;
 }
@@ -119,8 +119,7 @@ void TimetableDisplay::namesByCode() {
   int couplings = whole(data_.nrcuplaje.toDouble());
   for (int i = 1; i <= couplings && i <= capacity::couplings; ++i) name(data_.cuplajcod(i), data_.cuplajnume(i));
   int optionals = whole(data_.nroptionale.toDouble());
-  for (int i = 1; i <= optionals && i <= capacity::optionals; ++i)
-    name(data_.optionalcod(i), data_.optionalnume(i));
+  for (int i = 1; i <= optionals && i <= capacity::optionals; ++i) name(data_.optionalcod(i), data_.optionalnume(i));
 }
 
 void TimetableDisplay::readNames() {
@@ -157,11 +156,16 @@ void TimetableDisplay::readSizes() {
 const tipcelule& TimetableDisplay::cellRecord(WorkingFile f, long r) {
   wf_.get(f, r);
   switch (f) {
-    case WorkingFile::L: return wf_.recl;
-    case WorkingFile::V: return wf_.recv;
-    case WorkingFile::W: return wf_.recw;
-    case WorkingFile::X: return wf_.recx;
-    default: return wf_.recy;
+    case WorkingFile::L:
+      return wf_.recl;
+    case WorkingFile::V:
+      return wf_.recv;
+    case WorkingFile::W:
+      return wf_.recw;
+    case WorkingFile::X:
+      return wf_.recx;
+    default:
+      return wf_.recy;
   }
 }
 
@@ -170,11 +174,10 @@ void TimetableDisplay::buildMatrix() {
     for (int i = 1; i <= nrinstructoridg_; ++i) matrix_(s, i) = Variant::fromNumber(0);
 
   int couplings = std::min(whole(data_.nrcuplaje.toDouble()), capacity::couplings);
-  placeInMatrix(couplings, data_.cuplajnume, data_.cuplajzi, data_.cuplajora1, data_.cuplajora2,
-                [&](int r, auto put) {
-                  put(data_.cuplajinstr1(r));
-                  put(data_.cuplajinstr2(r));
-                });
+  placeInMatrix(couplings, data_.cuplajnume, data_.cuplajzi, data_.cuplajora1, data_.cuplajora2, [&](int r, auto put) {
+    put(data_.cuplajinstr1(r));
+    put(data_.cuplajinstr2(r));
+  });
   int optionals = std::min(whole(data_.nroptionale.toDouble()), capacity::optionals);
   placeInMatrix(optionals, data_.optionalnume, data_.optionalzi, data_.optionalora1, data_.optionalora2,
                 [&](int r, auto put) {

@@ -19,9 +19,9 @@ struct CaseButton {
 };
 // The button number is the display case.
 constexpr CaseButton kCases[] = {
-    {"Command1", "1", 8640, 1080},  {"Command2", "2", 8640, 1800},   {"Command3", "3", 8640, 2520},
-    {"Command4", "4", 8640, 3240},  {"Command5", "5", 7800, 4800},   {"Command6", "6", 9600, 4800},
-    {"Command7", "7", 7800, 5520},  {"Command8", "8", 9600, 5520},   {"Command9", "9", 7800, 6360},
+    {"Command1", "1", 8640, 1080},   {"Command2", "2", 8640, 1800},   {"Command3", "3", 8640, 2520},
+    {"Command4", "4", 8640, 3240},   {"Command5", "5", 7800, 4800},   {"Command6", "6", 9600, 4800},
+    {"Command7", "7", 7800, 5520},   {"Command8", "8", 9600, 5520},   {"Command9", "9", 7800, 6360},
     {"Command10", "10", 9600, 6360}, {"Command11", "11", 7800, 7080}, {"Command12", "12", 9600, 7080},
 };
 

@@ -27,18 +27,22 @@ TimetableDisplay::Next TimetableDisplay::instructorTimetable(DisplayCase c) {
   std::string fromAnswer;
   double fromValue = 0;
   for (;;) {
-    fromAnswer = answer("DISPLAY INSTRUCTORS' TIMETABLE\n\n                        FROM CODE   :\n\n"
-                        "                   ( values between 1 si " + count + " )",
-                        "1");
+    fromAnswer = answer(
+        "DISPLAY INSTRUCTORS' TIMETABLE\n\n                        FROM CODE   :\n\n"
+        "                   ( values between 1 si " +
+            count + " )",
+        "1");
     fromValue = fieldValue(fromAnswer);
     if (fromValue >= 1 && fromValue <= 200) break;
     screen_.print({"ATTENTION TO CODE !"});
   }
   double toValue = 0;
   for (;;) {
-    toValue = fieldValue(answer("DISPLAY INSTRUCTORS' TIMETABLE\n\n                            TO CODE   :\n\n"
-                                  "                     ( values between " + fromAnswer + " si " + count + " )",
-                                  count));
+    toValue =
+        fieldValue(answer("DISPLAY INSTRUCTORS' TIMETABLE\n\n                            TO CODE   :\n\n"
+                          "                     ( values between " +
+                              fromAnswer + " si " + count + " )",
+                          count));
     if (toValue <= 200 && toValue >= fromValue) break;
     screen_.print({"ATTENTION TO CODE !"});
   }

@@ -11,11 +11,11 @@
 
 #include "data/program.h"
 #include "data/variant.h"
-#include "records/general_files.h"
-#include "records/working_files.h"
 #include "platform/bounded_array.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "records/general_files.h"
+#include "records/working_files.h"
 
 namespace kv {
 
@@ -26,9 +26,9 @@ inline constexpr Rgb kRedCodes = rgb(250, 0, 0);  // empty cell of a class page 
 inline constexpr Rgb kRed = rgb(255, 0, 0);
 inline constexpr double kBoxX = 9000;
 inline constexpr double kBoxY = 8300;
-inline constexpr int kScreenWidth = 90;  // characters of a line on the window
-inline constexpr int kMaxSlots = 90;     // 6 days of 15 hour rows
-inline constexpr int kNameRecords = 200; // N.txt records the display can address
+inline constexpr int kScreenWidth = 90;   // characters of a line on the window
+inline constexpr int kMaxSlots = 90;      // 6 days of 15 hour rows
+inline constexpr int kNameRecords = 200;  // N.txt records the display can address
 
 // The spaced day name that heads a day's page ("   M O N D A Y").
 const std::string& dayHead(int day);

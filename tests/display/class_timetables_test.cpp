@@ -35,24 +35,23 @@ TEST_F(SmallSchool, MondayPageOfEachScreenCase) {
   const ScreenCase cases[] = {
       {5,
        {"", "   THE TIMETABLE OF THE CLASSES IN THE MORNING", "   DAY 1", "   Classes codees :",
-        at({{13, "1"}, {20, "2"}, {27, "3"}}), "",
-        at({{1, "  hour  1 "}, {13, "1"}, {20, "2"}, {27, "*"}}),
+        at({{13, "1"}, {20, "2"}, {27, "3"}}), "", at({{1, "  hour  1 "}, {13, "1"}, {20, "2"}, {27, "*"}}),
         at({{1, "  hour  2 "}, {13, "201"}, {20, "500"}, {27, "3"}}),
         at({{1, "  hour  3 "}, {13, "401"}, {20, "4"}, {27, "*"}})}},
       {6,
-       {"", "   THE TIMETABLE OF THE CLASSES IN THE AFTERNOON", "   DAY 1", "   Classes codees :",
-        at({{13, "4"}, {20, "5"}}), "", at({{1, "  hour  1 "}, {13, "4"}, {20, "*"}}),
+       {"", "   THE TIMETABLE OF THE CLASSES IN THE AFTERNOON", "   DAY 1",
+        "   Classes codees :", at({{13, "4"}, {20, "5"}}), "", at({{1, "  hour  1 "}, {13, "4"}, {20, "*"}}),
         at({{1, "  hour  2 "}, {13, "500"}, {20, "1"}})}},
       {7,
-       {"", "   THE TIMETABLE OF THE CLASSES IN THE MORNING", "   M O N D A Y", "   The code and name of the class :",
-        at({{24, "1 - Class1"}, {48, "2 - Class2"}, {72, "3 - Class3"}}), "",
+       {"", "   THE TIMETABLE OF THE CLASSES IN THE MORNING", "   M O N D A Y",
+        "   The code and name of the class :", at({{24, "1 - Class1"}, {48, "2 - Class2"}, {72, "3 - Class3"}}), "",
         at({{1, "  hour  1 "}, {24, "Subject1"}, {48, "Subject2"}, {72, "*"}}),
         at({{1, "  hour  2 "}, {24, "CUPLAJ"}, {48, "---"}, {72, "Subject3"}}),
         at({{1, "  hour  3 "}, {24, "OPT-A"}, {48, "Subject4"}, {72, "*"}})}},
       {8,
-       {"", "   THE TIMETABLE OF THE CLASSES IN THE AFTERNOON", "   M O N D A Y", "   The code and name of the class :",
-        at({{24, "4 - Class4"}, {48, "5 - Class5"}}), "", at({{1, "  hour  1 "}, {24, "Subject4"}, {48, "*"}}),
-        at({{1, "  hour  2 "}, {24, "---"}, {48, "Subject1"}})}},
+       {"", "   THE TIMETABLE OF THE CLASSES IN THE AFTERNOON", "   M O N D A Y",
+        "   The code and name of the class :", at({{24, "4 - Class4"}, {48, "5 - Class5"}}), "",
+        at({{1, "  hour  1 "}, {24, "Subject4"}, {48, "*"}}), at({{1, "  hour  2 "}, {24, "---"}, {48, "Subject1"}})}},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.modafisare);
@@ -78,8 +77,7 @@ TEST_F(SmallSchool, EmptyCellsAreRedStarsAndTheRestBlue) {
   for (Mark m : {Mark{5, rgb(250, 0, 0)}, Mark{7, rgb(255, 0, 0)}}) {
     screen = ScriptedScreen();
     display(m.modafisare, {"m"});
-    for (const ScreenEvent& e : screen.texts())
-      EXPECT_EQ(e.color, e.text == "*" ? m.star : rgb(0, 0, 200)) << e.text;
+    for (const ScreenEvent& e : screen.texts()) EXPECT_EQ(e.color, e.text == "*" ? m.star : rgb(0, 0, 200)) << e.text;
   }
 }
 
@@ -243,10 +241,26 @@ TEST_F(DisplayTest, BandsOfClassesAndTheirBlocks) {
   display(5, {"", "", "m"});
   auto pages = screensAtBoxes(screen);
   ASSERT_EQ(pages.size(), 3u);
-  const Lines headings = {at({{13, "1"}, {20, "2"}, {27, "3"}, {34, "4"}, {41, "5"}, {48, "6"}, {55, "7"}, {62, "8"},
-                              {69, "9"}, {76, "10"}}),
-                          at({{13, "11"}, {20, "12"}, {27, "13"}, {34, "14"}, {41, "15"}, {48, "16"}, {55, "17"},
-                              {62, "18"}, {69, "19"}, {76, "20"}}),
+  const Lines headings = {at({{13, "1"},
+                              {20, "2"},
+                              {27, "3"},
+                              {34, "4"},
+                              {41, "5"},
+                              {48, "6"},
+                              {55, "7"},
+                              {62, "8"},
+                              {69, "9"},
+                              {76, "10"}}),
+                          at({{13, "11"},
+                              {20, "12"},
+                              {27, "13"},
+                              {34, "14"},
+                              {41, "15"},
+                              {48, "16"},
+                              {55, "17"},
+                              {62, "18"},
+                              {69, "19"},
+                              {76, "20"}}),
                           at({{13, "21"}, {20, "22"}, {27, "23"}, {34, "24"}, {41, "25"}})};
   for (std::size_t b = 0; b < 3; ++b) {
     EXPECT_EQ(pages[b][4], headings[b]);

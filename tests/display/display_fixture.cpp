@@ -26,7 +26,8 @@ std::vector<std::string> layOut(const ScriptedScreen& screen, const std::vector<
     if (rows.size() <= row) rows.resize(row + 1);
     // Texts are ASCII here; a column is a byte.
     std::string& line = rows[row];
-    if (line.size() < static_cast<std::size_t>(column)) line.append(static_cast<std::size_t>(column) - line.size(), ' ');
+    if (line.size() < static_cast<std::size_t>(column))
+      line.append(static_cast<std::size_t>(column) - line.size(), ' ');
     line.replace(static_cast<std::size_t>(column), e->text.size(), e->text);
   }
   for (std::string& l : rows)
@@ -82,7 +83,8 @@ void DisplayTest::makeSchool(const SchoolShape& s) {
     d.numeinstructori(i) = "Name" + std::to_string(i);
     d.prenumeinstructori(i) = "First" + std::to_string(i);
     d.disciplineinstructori(i) = "Subject" + std::to_string(i);
-    rows.push_back({std::to_string(i), d.numeinstructori(i), d.prenumeinstructori(i), d.disciplineinstructori(i), "10"});
+    rows.push_back(
+        {std::to_string(i), d.numeinstructori(i), d.prenumeinstructori(i), d.disciplineinstructori(i), "10"});
   }
   for (int c = 1; c <= d.nrcolective; ++c) {
     d.numecolective(c) = "Class" + std::to_string(c);

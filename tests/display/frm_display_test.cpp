@@ -78,10 +78,12 @@ TEST_F(MediumSampleDisplayed, DisplayMenuButtons) {
     int left, top, width;
   };
   const ButtonCase buttons[] = {
-      {"Command1", "1", 8640, 1080, 735},   {"Command2", "2", 8640, 1800, 735},   {"Command3", "3", 8640, 2520, 735},
-      {"Command4", "4", 8640, 3240, 735},   {"Command5", "5", 7800, 4800, 735},   {"Command6", "6", 9600, 4800, 735},
-      {"Command7", "7", 7800, 5520, 735},   {"Command8", "8", 9600, 5520, 735},   {"Command9", "9", 7800, 6360, 735},
-      {"Command10", "10", 9600, 6360, 735}, {"Command11", "11", 7800, 7080, 735}, {"Command12", "12", 9600, 7080, 735},
+      {"Command1", "1", 8640, 1080, 735},   {"Command2", "2", 8640, 1800, 735},
+      {"Command3", "3", 8640, 2520, 735},   {"Command4", "4", 8640, 3240, 735},
+      {"Command5", "5", 7800, 4800, 735},   {"Command6", "6", 9600, 4800, 735},
+      {"Command7", "7", 7800, 5520, 735},   {"Command8", "8", 9600, 5520, 735},
+      {"Command9", "9", 7800, 6360, 735},   {"Command10", "10", 9600, 6360, 735},
+      {"Command11", "11", 7800, 7080, 735}, {"Command12", "12", 9600, 7080, 735},
       {"Command14", "13", 8640, 8040, 855}, {"Command13", "M E N U", 8160, 8880, 1815},
   };
   for (const ButtonCase& b : buttons) {
@@ -94,8 +96,8 @@ TEST_F(MediumSampleDisplayed, DisplayMenuButtons) {
   }
   ASSERT_NE(menu.button("ghid"), nullptr);
   EXPECT_FALSE(menu.button("ghid")->isVisible());
-  for (const char* text : {"----  DISPLAY TIMETABLE  ----", "DISPLAY INSTRUCTORS' TIMETABLE", "DISPLAY CLASS TIMETABLE ",
-                           "THE MORNING TIMETABLE", "THE AFTERNOON TIMETABLE",
+  for (const char* text : {"----  DISPLAY TIMETABLE  ----", "DISPLAY INSTRUCTORS' TIMETABLE",
+                           "DISPLAY CLASS TIMETABLE ", "THE MORNING TIMETABLE", "THE AFTERNOON TIMETABLE",
                            "DISPLAY  TIMETABLE  INDIVIDUAL  FOR  INSTRUCTORS  AND  CLASSES"}) {
     bool found = false;
     for (QLabel* l : menu.findChildren<QLabel*>()) found = found || l->text().toStdString() == text;

@@ -77,7 +77,8 @@ TEST_F(FourInstructors, PrintedByCodesAndByNames) {
     std::string firstRow;
   };
   const PrintCase cases[] = {
-      {3, {at({{14, "1"}, {21, "2"}, {28, "3"}, {35, "4"}})},
+      {3,
+       {at({{14, "1"}, {21, "2"}, {28, "3"}, {35, "4"}})},
        at({{1, " hour  1 "}, {14, "1"}, {21, "2"}, {29, "*"}, {36, "*"}})},
       {4,
        {at({{40, "Name1"}, {60, "Name2"}, {80, "Name3"}, {100, "Name4"}}),
@@ -100,7 +101,8 @@ TEST_F(FourInstructors, PrintedByCodesAndByNames) {
     ASSERT_GT(page.size(), expected.size());
     EXPECT_EQ(Lines(page.begin(), page.begin() + static_cast<long>(expected.size())), expected);
     // Two empty lines before the first afternoon row, two after each day, three after the band.
-    auto row4 = std::find_if(page.begin(), page.end(), [](const std::string& l) { return l.rfind("         4 ", 0) == 0; });
+    auto row4 =
+        std::find_if(page.begin(), page.end(), [](const std::string& l) { return l.rfind("         4 ", 0) == 0; });
     ASSERT_NE(row4, page.end());
     EXPECT_EQ(*(row4 - 1), "");
     EXPECT_EQ(*(row4 - 2), "");
@@ -174,7 +176,7 @@ TEST_F(DisplayTest, BandsOfInstructors) {
 struct MatrixCase {
   const char* what;
   std::vector<std::array<int, 5>> couplings;  // code, day, hour1, hour2, instructor
-  std::vector<std::pair<int, int>> named;       // (slot, instructor) that show a name
+  std::vector<std::pair<int, int>> named;     // (slot, instructor) that show a name
 };
 
 // Names of couplings in the instructors' matrix; 5 rows a day.
