@@ -21,10 +21,10 @@ class Phase1Exits {
 };
 
 enum class Phase1End {
-  Stopped,    // a check or a notice ended the run: main menu
-  Declined,   // the save was refused: the window just closes
-  SaveFailed, // the save could not write: main menu, nothing reported as saved
-  Saved,      // main menu, or the sequencer during the unification
+  Stopped,     // a check or a notice ended the run: main menu
+  Declined,    // the save was refused: the window just closes
+  SaveFailed,  // the save could not write: main menu, nothing reported as saved
+  Saved,       // main menu, or the sequencer during the unification
 };
 
 // The four sides of the progress frame in red: top, right, bottom, left.

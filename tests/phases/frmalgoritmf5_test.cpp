@@ -1,6 +1,8 @@
 // The phase I window opened by the loading chain on a sample school: its controls, the start
 // button's run to the end, the menu button, and the hand-over during the unification.
 
+#include "phases/frmalgoritmf5.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,7 +13,7 @@
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
-#include "phases/frmalgoritmf5.h"
+#include "phases/frmcomasare.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWorkingFiles[] = {"L.txt", "V.txt", "W.txt", "A.txt",  "X.txt",
+const char* const kWorkingFiles[] = {"L.txt", "V.txt",  "W.txt", "A.txt",   "X.txt",
                                      "Y.txt", "DI.txt", "B.txt", "nep.txt", "N.txt"};
 
 class PhaseOneWindow : public ::testing::Test {
@@ -127,7 +129,14 @@ TEST_F(PhaseOneWindow, MenuBeforeStartTouchesNothing) {
 }
 
 TEST_F(PhaseOneWindow, UnificationShowsTheLabelSavesUnaskedAndHandsOverToTheSequencer) {
-  frmalgoritmf5& w = open(1);
+  // The main menu's unification button: the sequencer's first activation starts phase I.
+  program.control.comasarefaze = 1;
+  forms.show<frmcomasare>();
+  frmalgoritmf5* opened = forms.find<frmalgoritmf5>();
+  ASSERT_NE(opened, nullptr);
+  frmalgoritmf5& w = *opened;
+  EXPECT_EQ(program.control.stare, starefaza1);
+  EXPECT_EQ(program.control.startcomasare, 1);
   EXPECT_TRUE(w.label("Label1")->isVisible());
   answer({"11", "4"});  // no save question during the unification
   w.button("Command1")->click();

@@ -2,6 +2,8 @@
 // lines, the save question, the files written, the window the run ends on, and the daily limit
 // given back after every kind of exit.
 
+#include "phases/phase1_start.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "app/chain_loaders.h"
 #include "app/loading_chain.h"
 #include "phases/phase1.h"
-#include "phases/phase1_start.h"
 #include "platform/scripted_screen.h"
 #include "records/general_files.h"
 #include "records/timetable_files.h"
@@ -28,7 +29,7 @@ using Kind = ScreenEvent::Kind;
 const std::string kWarning = "Pay attention! Re-introduce the option.";
 const std::string kDashes(70, '-');
 const std::string kDefault = ScriptedScreen::kDefault;
-const char* const kWorkingFiles[] = {"L.txt", "V.txt", "W.txt", "A.txt",  "X.txt",
+const char* const kWorkingFiles[] = {"L.txt", "V.txt",  "W.txt", "A.txt",   "X.txt",
                                      "Y.txt", "DI.txt", "B.txt", "nep.txt", "N.txt"};
 
 // Remembers the limit in force whenever an input box is shown, so a test sees the value the
@@ -36,8 +37,8 @@ const char* const kWorkingFiles[] = {"L.txt", "V.txt", "W.txt", "A.txt",  "X.txt
 class WatchingScreen : public ScriptedScreen {
  public:
   explicit WatchingScreen(const SchoolData& data) : data_(data) {}
-  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer,
-                       double x, double y) override {
+  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer, double x,
+                       double y) override {
     limits.push_back(data_.maxorezi);
     return ScriptedScreen::inputBox(prompt, title, defaultAnswer, x, y);
   }
@@ -192,9 +193,8 @@ TEST_F(Phase1StartTest, ResultLinesAtTheirPlaces) {
   ASSERT_EQ(run({"3", "2", "N"}), Phase1End::Declined);
   EXPECT_EQ(textsAt(4100, 5800), std::vector<std::string>{"The option of execution : 3"});
   EXPECT_EQ(textsAt(4100, 6100), std::vector<std::string>{"Non-programmed hours :  "});
-  EXPECT_EQ(textsOnLine(6100),
-            (std::vector<std::string>{"Non-programmed hours :  ", " 4 ", "(for MO) ", "+", " ", " 0 ", "(for AN)", " = ",
-                                      " 4 "}));
+  EXPECT_EQ(textsOnLine(6100), (std::vector<std::string>{"Non-programmed hours :  ", " 4 ", "(for MO) ", "+", " ",
+                                                         " 0 ", "(for AN)", " = ", " 4 "}));
   EXPECT_EQ(textsAt(4100, 6400), std::vector<std::string>{"Number hour day instructor for  phase I = 2"});
   EXPECT_EQ(program.results.neprogramaridi, 4);
   EXPECT_EQ(program.results.neprogramarida, 0);
@@ -211,7 +211,7 @@ TEST_F(Phase1StartTest, SaveQuestionTakesOnlyTheSingleLetterY) {
     std::string answer;
     bool saves;
   };
-  const Case cases[] = {{"Y", true}, {"y", true}, {"N", false},   {"n", false}, {"", false},
+  const Case cases[] = {{"Y", true},    {"y", true},   {"N", false},  {"n", false},     {"", false},
                         {"Yes", false}, {" Y", false}, {"Y ", false}, {kDefault, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");
@@ -255,14 +255,26 @@ TEST_F(Phase1StartTest, EveryExitEndsOnItsWindowWithTheFlagsAndTheLimitItShould)
       {"failed check", Fixture::FailedCheck, 0, {""}, Phase1End::Stopped, {"frmmenu"}, 0, 0},
       {"failed check in the unification", Fixture::FailedCheck, 1, {""}, Phase1End::Stopped, {"frmmenu"}, 0, 0},
       {"daily limit of one", Fixture::LimitOfOne, 0, {""}, Phase1End::Stopped, {"frmmenu"}, 0, 0},
-      {"afternoon hours, no afternoon class", Fixture::AfternoonHoursWithoutClasses, 1, {""}, Phase1End::Stopped,
-       {"frmmenu"}, 0, 0},
+      {"afternoon hours, no afternoon class",
+       Fixture::AfternoonHoursWithoutClasses,
+       1,
+       {""},
+       Phase1End::Stopped,
+       {"frmmenu"},
+       0,
+       0},
       {"declined", Fixture::Plain, 0, {"5", "3", "N"}, Phase1End::Declined, {}, 0, 0},
       {"saved", Fixture::Plain, 0, {"5", "3", "Y"}, Phase1End::Saved, {"frmmenu"}, 0, 1},
       {"saved in the unification, unasked", Fixture::Plain, 1, {"5", "3"}, Phase1End::Saved, {"frmcomasare"}, 1, 1},
       {"save fails", Fixture::UnwritableFolder, 0, {"5", "3", "Y", ""}, Phase1End::SaveFailed, {"frmmenu"}, 0, 0},
-      {"save fails in the unification", Fixture::UnwritableFolder, 1, {"5", "3", ""}, Phase1End::SaveFailed,
-       {"frmmenu"}, 0, 0},
+      {"save fails in the unification",
+       Fixture::UnwritableFolder,
+       1,
+       {"5", "3", ""},
+       Phase1End::SaveFailed,
+       {"frmmenu"},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,10 +283,17 @@ TEST_F(Phase1StartTest, EveryExitEndsOnItsWindowWithTheFlagsAndTheLimitItShould)
     p.folder = temp.path();
     smallSchool(p.data);
     switch (c.fixture) {
-      case Fixture::Plain: break;
-      case Fixture::FailedCheck: p.data.oreinstructori(1) = 5; break;
-      case Fixture::LimitOfOne: p.data.maxorezi = 1; break;
-      case Fixture::AfternoonHoursWithoutClasses: p.data.nroreda = 2; break;
+      case Fixture::Plain:
+        break;
+      case Fixture::FailedCheck:
+        p.data.oreinstructori(1) = 5;
+        break;
+      case Fixture::LimitOfOne:
+        p.data.maxorezi = 1;
+        break;
+      case Fixture::AfternoonHoursWithoutClasses:
+        p.data.nroreda = 2;
+        break;
       case Fixture::UnwritableFolder: {
         // The data folder's place is taken by a plain file: nothing can be opened in it.
         std::ofstream(temp.path() / "file") << "x";
@@ -337,7 +356,19 @@ TEST_F(Phase1StartTest, NoticesShowTheirLinesAndOneBox) {
        "   Pay attention to filling in the table of general data!", "Tastati Enter."},
       {"general data with a zero", [](SchoolData& d) { d.maxorezi = 0; },
        "   Pay attention to filling in the table of general data!", "Tastati Enter."},
-      {"afternoon only", [](SchoolData& d) {
+      {"no class in either shift",
+       [](SchoolData& d) {
+         // Nothing assigned anywhere, so only the shifts are wrong.
+         for (int k = 1; k <= 2; ++k) {
+           d.oreinstructori(k) = 0;
+           d.orecolective(k) = 0;
+           d.programcolective(k) = "mo";
+           for (int c = 1; c <= 2; ++c) d.repartizareore(k, c) = 0;
+         }
+       },
+       "       Fill in –class table -", "Tastati Enter"},
+      {"afternoon only",
+       [](SchoolData& d) {
          d.nroredi = 0;
          d.nroreda = 2;
          d.programcolective(1) = d.programcolective(2) = "DA";
@@ -394,8 +425,8 @@ TEST(Phase1ProgressFrame, FourRedSidesTopRightBottomLeft) {
   struct Side {
     double x1, y1, x2, y2;
   };
-  const Side sides[] = {{3050, 4000, 8050, 4000}, {8050, 4000, 8050, 4300}, {3050, 4300, 8050, 4300},
-                        {3050, 4000, 3050, 4300}};
+  const Side sides[] = {
+      {3050, 4000, 8050, 4000}, {8050, 4000, 8050, 4300}, {3050, 4300, 8050, 4300}, {3050, 4000, 3050, 4300}};
   ASSERT_EQ(s.events.size(), 4u);
   for (int k = 0; k < 4; ++k) {
     const ScreenEvent& e = s.events[k];
