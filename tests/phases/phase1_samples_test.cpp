@@ -1,0 +1,131 @@
+// Phase I on the sample schools: every version builds a timetable that keeps every rule, the
+// reference board gives the same timetable, and the same input gives the same timetable in one
+// process and in two.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "phase1_support.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+using SchoolAndVersion = std::tuple<const char*, int>;
+
+class Phase1OnSample : public ::testing::TestWithParam<SchoolAndVersion> {};
+
+TEST_P(Phase1OnSample, KeepsEveryRule) {
+  const auto [school, version] = GetParam();
+  const SchoolData& input = test::sampleSchool(school);
+  test::Phase1Result r = test::runOn(input, std::to_string(version), ScriptedScreen::kDefault);
+  ASSERT_EQ(r.outcome, Phase1Outcome::Built) << r.screen->text();
+  for (const std::string& f : test::checkResult(input, *r.data, *r.run)) ADD_FAILURE() << f;
+  // Something was built: fewer hours are left than there were to place. (How many depends on
+  // the version: criterion 1, for one, offers the afternoon rows mostly to instructors of both
+  // shifts, since its order is used up at the last morning row.)
+  int left = 0, before = 0;
+  for (int i = 1; i <= input.nrinstructori; ++i)
+    for (int c = 1; c <= input.nrcolective; ++c) {
+      left += r.data->repartizareore(i, c);
+      before += input.repartizareore(i, c);
+    }
+  EXPECT_LT(left, before);
+  EXPECT_EQ(r.run->runda, input.nrzile * r.run->maxcolectiveschimb + 1);
+  EXPECT_TRUE(r.screen->printed("The option of execution : " + std::to_string(version)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVersions, Phase1OnSample,
+                         ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Range(1, 12)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_v" + std::to_string(std::get<1>(info.param));
+                         });
+
+class Phase1Reference : public ::testing::TestWithParam<SchoolAndVersion> {};
+
+// The counts and the undo of the incremental board must not change a single cell.
+TEST_P(Phase1Reference, PlainBoardBuildsTheSameTimetable) {
+  const auto [school, version] = GetParam();
+  const SchoolData& input = test::sampleSchool(school);
+  test::Phase1Result fast = test::runOn(input, std::to_string(version), ScriptedScreen::kDefault);
+  test::Phase1Result plain =
+      test::runOn(input, std::to_string(version), ScriptedScreen::kDefault, PlacementBoard::Mode::Plain);
+  EXPECT_EQ(fast.run->matricelucru, plain.run->matricelucru);
+  EXPECT_EQ(fast.data->repartizareore, plain.data->repartizareore);
+  EXPECT_EQ(fast.data->oreinstructori, plain.data->oreinstructori);
+  EXPECT_EQ(fast.run->neprogramaridi, plain.run->neprogramaridi);
+  EXPECT_EQ(fast.run->neprogramarida, plain.run->neprogramarida);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase1Reference,
+                         ::testing::Combine(::testing::Values("small", "medium"), ::testing::Range(1, 12)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_v" + std::to_string(std::get<1>(info.param));
+                         });
+INSTANTIATE_TEST_SUITE_P(Large, Phase1Reference, ::testing::Values(SchoolAndVersion{"large", 4}),
+                         [](const auto&) { return std::string("large_v4"); });
+
+TEST(Phase1Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
+  for (const char* school : {"small", "medium"})
+    for (int version : {5, 11}) {
+      const SchoolData& input = test::sampleSchool(school);
+      test::Phase1Result a = test::runOn(input, std::to_string(version), "4");
+      test::Phase1Result b = test::runOn(input, std::to_string(version), "4");
+      EXPECT_EQ(a.run->matricelucru, b.run->matricelucru) << school << " v" << version;
+      EXPECT_EQ(test::digest(*a.data, *a.run), test::digest(*b.data, *b.run));
+    }
+}
+
+// Run by the test below in a second process: writes the digest of one run to the file named
+// by KVARTELO_PHASE1_DIGEST.
+TEST(Phase1Digest, WriteDigest) {
+  const char* out = std::getenv("KVARTELO_PHASE1_DIGEST");
+  if (!out) GTEST_SKIP() << "only run inside the two-process test";
+  const SchoolData& input = test::sampleSchool("medium");
+  test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
+  std::ofstream(out) << test::digest(*r.data, *r.run);
+}
+
+TEST(Phase1Determinism, TwoProcessesBuildTheSameTimetable) {
+  test::TempFolder temp;
+  std::vector<std::string> digests;
+  for (int n = 0; n < 2; ++n) {
+    const std::string file = (temp.path() / ("digest" + std::to_string(n))).string();
+    std::vector<std::string> env = {"KVARTELO_PHASE1_DIGEST=" + file};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("KVARTELO_PHASE1_DIGEST=", 0) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe";
+    std::string filter = "--gtest_filter=Phase1Digest.WriteDigest";
+    std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string digest;
+    std::ifstream(file) >> digest;
+    ASSERT_FALSE(digest.empty());
+    digests.push_back(digest);
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+  // And the same as in this process.
+  const SchoolData& input = test::sampleSchool("medium");
+  test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
+  EXPECT_EQ(digests[0], std::to_string(test::digest(*r.data, *r.run)));
+}
+
+}  // namespace
+}  // namespace kv
