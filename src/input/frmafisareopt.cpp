@@ -16,15 +16,19 @@ void frmafisareopt::load() {
           "optional subjects = at certain hours, some classes are reorganized at the students`"
           " choice regarding subjects,         each new class having separate instructor",
           {240, 600, 13920, 480});
-  addRule("Label3", "  ------------------------------    CLASSES CODE   ---------------------------",
-          {kGridLeft + kColumn, 1200, 7 * kColumn, 300})
-      ->setAlignment(Qt::AlignCenter);
-  addRule("Label4", " -----------------------------   INSTRUCTORS' CODE   ---------------------------",
-          {kGridLeft + 8 * kColumn, 1200, 7 * kColumn, 300})
-      ->setAlignment(Qt::AlignCenter);
   GridStyle style;
   style.columnWidth = kColumn;
   bindEditorGrid("DBGrid1", "tbopt", {kGridLeft, 1560, 13920, 4440}, style);
+  // The headings of the class and the instructor columns, each centred over its seven columns.
+  const ControlStyle columnHeading{{}, editor::ruleInk, Font{"Arial", 8.25, false}, true};
+  addLabel("Label3", "  ------------------------------    CLASSES CODE   ---------------------------",
+           {kGridLeft + kColumn - 600, 1260, 7 * kColumn + 1200, 300}, columnHeading)
+      ->setAlignment(Qt::AlignCenter);
+  placeOverFields(label("Label3"), 1, 7);
+  addLabel("Label4", " -----------------------------   INSTRUCTORS' CODE   ---------------------------",
+           {kGridLeft + 8 * kColumn - 600, 1260, 7 * kColumn + 1200, 300}, columnHeading)
+      ->setAlignment(Qt::AlignCenter);
+  placeOverFields(label("Label4"), 8, 14);
 
   addRule("Label5",
           "< optional subjects name > shall consist of maximum three characters with the recommendation that        "

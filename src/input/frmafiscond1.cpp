@@ -6,16 +6,17 @@ namespace kv {
 
 namespace {
 constexpr int kGridLeft = 240;
-constexpr int kColumn = 930;  // "Instructor code", the two y/n columns, then the six days
+constexpr int kColumn = 1080;  // "Instructor code", the two y/n columns, then the six days
 }  // namespace
 
 void frmafiscond1::load() {
   openEditor(" Junctions – Fixed options – Free days", 12000, 8400);
-  addRule("Label1", "F  R  E  E    D  A  Y  S    ( y/n )", {kGridLeft + 3 * kColumn, 600, 6 * kColumn, 300})
-      ->setAlignment(Qt::AlignCenter);
   GridStyle style;
   style.columnWidth = kColumn;
   bindEditorGrid("dbaafisarecond1", "cond1", {kGridLeft, 960, 9 * kColumn + 360, 6000}, style);
+  QLabel* days = addRule("Label1", "F  R  E  E    D  A  Y  S    ( y/n )", {kGridLeft, 600, 6 * kColumn, 300});
+  days->setAlignment(Qt::AlignCenter);
+  placeOverFields(days, 3, 8);
   addRule("Label2", "Jonction :  means that an instructor has two consecutive hours at the same class",
           {240, 7080, 6000, 480});
   addRule("Label3",

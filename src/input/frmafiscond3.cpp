@@ -12,14 +12,15 @@ constexpr int kColumn = 900;  // "The condition No :", "Instr 1".."Instr 10", th
 void frmafiscond3::load() {
   openEditor("  Groups of instructors with concomitant teaching in which the number of instructors is limited", 12360,
              8400);
-  addRule("Label1",
-          "  __________________________________  instructor's code  __________________________________",
-          {kGridLeft + kColumn, 480, 10 * kColumn, 300})
-      ->setAlignment(Qt::AlignCenter);
   GridStyle style;
   style.columnWidth = kColumn;
   style.headerLines = 5;
   bindEditorGrid("dbaafisarecond3", "cond3", {kGridLeft, 840, 12 * kColumn + 360, 6000}, style);
+  QLabel* members = addRule(
+      "Label1", "  __________________________________  instructor's code  __________________________________",
+      {kGridLeft + kColumn, 480, 10 * kColumn, 300});
+  members->setAlignment(Qt::AlignCenter);
+  placeOverFields(members, 1, 10);
   addRule("Label2",
           "Out of a given number of instructors (maximum 10) a limited number may have hours at the same time.       "
           "          Such number is written in the last column.",

@@ -42,11 +42,11 @@ void frmconditii::load() {
       ->setAlignment(Qt::AlignCenter);
   onClick(addMenuButton("Command1",
                         "           5 - 1  Junctions                       Fixed options             Free days ",
-                        {480, 840, 2520, 1200}),
+                        {600, 840, 1800, 1200}),
           openAndClose([this] { forms().show<frmafiscond1>(); }));
   onClick(addMenuButton("Command3",
                         "     5 - 2  Groups of instructors            with teaching  concurrent     in number limited",
-                        {3420, 840, 2520, 1200}),
+                        {3000, 840, 2760, 1200}),
           openAndClose([this] { forms().show<frmafiscond3>(); }));
   onClick(addMenuButton("cmdzonext",
                         " 5 - 3  indication instructors                   placement               in extended area",

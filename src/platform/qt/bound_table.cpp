@@ -194,14 +194,21 @@ BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent)
   QHeaderView* header = horizontalHeader();
   header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   header->setFixedHeight(header->fontMetrics().lineSpacing() * std::max(1, style.headerLines) + 6);
-  if (style.columnWidth > 0) {
-    header->setDefaultSectionSize(twipsToPixels(style.columnWidth));
-  } else {
-    for (int c = 0; c < table->columnCount(); ++c) {
-      const QString name = table->headerData(c, Qt::Horizontal).toString();
-      const int w = header->fontMetrics().horizontalAdvance(name) / std::max(1, style.headerLines) + 24;
-      header->resizeSection(c, std::max(60, w));
-    }
+  // Each column as wide as asked, and never so narrow that its header passes its lines; a grid
+  // without a width of its own fits its contents as well.
+  const QFontMetrics headerMetrics = header->fontMetrics();
+  for (int c = 0; c < table->columnCount(); ++c) {
+    const QString name = table->headerData(c, Qt::Horizontal).toString();
+    int longestWord = 0;
+    for (const QString& word : name.split(' ', Qt::SkipEmptyParts))
+      longestWord = std::max(longestWord, headerMetrics.horizontalAdvance(word));
+    int w = std::max(longestWord + 12, style.columnWidth > 0 ? twipsToPixels(style.columnWidth) : 40);
+    const int lines = std::max(1, style.headerLines);
+    while (w < 400 && headerMetrics.boundingRect(QRect(0, 0, w - 12, 10000), Qt::TextWordWrap, name).height() >
+                          lines * headerMetrics.lineSpacing())
+      w += 4;
+    if (style.columnWidth <= 0) w = std::max(w, std::min(220, sizeHintForColumn(c)));
+    header->resizeSection(c, w);
   }
   if (style.rowHeight > 0) {
     verticalHeader()->setMinimumSectionSize(1);
@@ -288,6 +295,16 @@ void GridForm::fitGridToRows(int rows) {
                      grid_->horizontalScrollBar()->sizeHint().height();
   grid_->resize(grid_->width(), height);
   if (message_) message_->move(message_->x(), grid_->geometry().bottom() + 2);
+}
+
+void GridForm::placeOverFields(QWidget* heading, int firstField, int lastField) {
+  if (!grid_ || !table_ || !table_->isOpen()) return;
+  const QHeaderView* header = grid_->horizontalHeader();
+  const int first = table_->modelColumn(firstField), last = table_->modelColumn(lastField);
+  const int left = grid_->x() + grid_->frameWidth() + header->sectionViewportPosition(first);
+  const int right = grid_->x() + grid_->frameWidth() + header->sectionViewportPosition(last) + header->sectionSize(last);
+  const int width = std::max(right - left, heading->width());
+  heading->setGeometry((left + right - width) / 2, heading->y(), width, heading->height());
 }
 
 void GridForm::setGridCaption(const QString& text) {

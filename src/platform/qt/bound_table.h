@@ -27,8 +27,8 @@ class ConnectionHolder {
  protected:
   explicit ConnectionHolder(const std::filesystem::path& file);
   QSqlDatabase heldDatabase() const;
+  QString openError_;  // before the connection: opening it writes here
   std::shared_ptr<SharedConnection> connection_;
-  QString openError_;
 };
 
 class BoundTable : private ConnectionHolder, public QSqlTableModel {
@@ -134,6 +134,8 @@ class GridForm : public Form, public PendingEdits {
                       const GridStyle& style);
   // Makes the grid just tall enough to show that many records below its headers.
   void fitGridToRows(int rows);
+  // Centres a heading over the grid's columns of fields first..last, at least as wide as they.
+  void placeOverFields(QWidget* heading, int firstField, int lastField);
   // The caption line above the grid, hidden while empty.
   void setGridCaption(const QString& text);
   QString gridCaption() const;

@@ -1,0 +1,316 @@
+// The table editor windows: each binds its file and table, shows every field and record, lets
+// no record be added or deleted, and writes a changed record back when the cursor leaves it and
+// when the window closes.
+
+#include <QLineEdit>
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "input/frmafiscond1.h"
+#include "input/frmafiscond3.h"
+#include "input/frmafisarec.h"
+#include "input/frmafisarecup.h"
+#include "input/frmafisaredg.h"
+#include "input/frmafisarei.h"
+#include "input/frmafisareop1.h"
+#include "input/frmafisareop2.h"
+#include "input/frmafisareop3.h"
+#include "input/frmafisareop4.h"
+#include "input/frmafisareop5.h"
+#include "input/frmafisareop6.h"
+#include "input/frmafisareopt.h"
+#include "input/frmafisareoz.h"
+#include "input/frmafisarer.h"
+#include "input/frmafisarezonext.h"
+#include "input/input_window_fixture.h"
+#include "platform/qt/wrapped_caption.h"
+
+namespace kv {
+namespace {
+
+using test::InputWindowTest;
+
+struct EditorCase {
+  std::function<GridForm&(Forms&)> open;
+  std::string window;
+  std::string caption;
+  std::string baseName;  // the file <baseName>.db
+  std::string table;
+  std::string grid;
+  std::string menuButton;
+  std::string menuCaption;
+  std::string menu;  // the window the menu button goes back to
+  bool movedToCorner = true;
+};
+
+template <class F>
+std::function<GridForm&(Forms&)> opener() {
+  return [](Forms& f) -> GridForm& { return f.show<F>(); };
+}
+
+// Written out from the editors' and the options windows' descriptions.
+std::vector<EditorCase> editorCases() {
+  return {
+      {opener<frmafisaredg>(), "frmafisaredg", " general data", "date", "date generale", "dbafisaredg", "Command1",
+       "menu", "frmmenu"},
+      {opener<frmafisarei>(), "frmafisarei", " 2 - Instructor's table", "inst", "instructori", "dbafisaretabel",
+       "cmdmenu", "menu", "frmmenu"},
+      {opener<frmafisarec>(), "frmafisarec", " The table of classes", "col", "colective", "dbafisaretabel", "cmdmenu",
+       "MENU", "frmmenu"},
+      {opener<frmafisarer>(), "frmafisarer",
+       " Table of hours assignment for each instructor per class and per week", "rep", "repartizare",
+       "dbrepartizare", "cmdmenu", "MENU", "frmmenu"},
+      {opener<frmafisarecup>(), "frmafisarecup", "OPTIONS ", "tbcup", "Tabel cuplaje", "DBGrid1", "Command1",
+       "MENU OPTIONS", "frmoptiuni"},
+      {opener<frmafisareopt>(), "frmafisareopt", "OPTIONS ", "tbopt", "Tabel optionale", "DBGrid1", "Command1",
+       "OPTIONS MENU", "frmoptiuni"},
+      {opener<frmafiscond1>(), "frmafiscond1", " Junctions – Fixed options – Free days", "cond1", "conditii1",
+       "dbaafisarecond1", "cmdmenu", "MENU CONDITIONS", "frmconditii"},
+      {opener<frmafiscond3>(), "frmafiscond3",
+       "  Groups of instructors with concomitant teaching in which the number of instructors is limited", "cond3",
+       "conditii3", "dbaafisarecond3", "cmdmenu", "MENU CONDITIONS", "frmconditii"},
+      {opener<frmafisareoz1>(), "frmafisareoz1", "free hours requested for Monday", "oz1", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz2>(), "frmafisareoz2", "free hours requested for Tuesday", "oz2", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz3>(), "frmafisareoz3", "free hours requested for Wednesday", "oz3", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz4>(), "frmafisareoz4", "free hours requested for  Thursday", "oz4", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz5>(), "frmafisareoz5", "free hours requested for Friday", "oz5", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz6>(), "frmafisareoz6", "free hours requested for Saturday", "oz6", "tabelorelibere",
+       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisarezonext>(), "frmafisarezonext", " ", "zonext", "zona extinsa", "DBGrid1", "Command1",
+       "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareop1>(), "frmafisareop1", "options table for MONDAY  ", "opt1", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "M E N U   O P T I U N I", "frmoptiuni"},
+      {opener<frmafisareop2>(), "frmafisareop2", "options table for TUESDAY", "opt2", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "MENU OPTIUNI", "frmoptiuni", false},
+      {opener<frmafisareop3>(), "frmafisareop3", "options table for WEDNESDAY", "opt3", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
+      {opener<frmafisareop4>(), "frmafisareop4", "toptions table for THURSDAY  ", "opt4", "optiuni1",
+       "dbaoptiunio1", "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
+      {opener<frmafisareop5>(), "frmafisareop5", "options table for FRIDAY", "opt5", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
+      {opener<frmafisareop6>(), "frmafisareop6", "toptions table for SATURDAY", "opt6", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
+  };
+}
+
+TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
+  for (const EditorCase& c : editorCases()) {
+    SCOPED_TRACE(c.window);
+    GridForm& w = c.open(forms());
+    EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
+    if (c.movedToCorner) EXPECT_EQ(w.pos(), QPoint(0, 0));
+
+    // The grid shows every field of the table, headed by its name, and every record in order.
+    auto* grid = w.findChild<BoundGrid*>(QString::fromStdString(c.grid));
+    ASSERT_NE(grid, nullptr);
+    BoundTable* t = w.table();
+    ASSERT_TRUE(t->isOpen()) << t->message().toStdString();
+    EXPECT_EQ(t->tableName().toStdString(), c.table);
+    EXPECT_EQ(t->file(), inputTable(c.baseName).path(folder()));
+    const InputTable& schema = inputTable(c.baseName);
+    ASSERT_EQ(t->fieldCount(), static_cast<int>(schema.fields.size()));
+    for (int f = 0; f < t->fieldCount(); ++f) {
+      EXPECT_EQ(t->fieldName(f).toStdString(), schema.fields[f]);
+      EXPECT_EQ(t->headerData(t->modelColumn(f), Qt::Horizontal).toString().toStdString(), schema.fields[f]);
+    }
+    EXPECT_TRUE(grid->isColumnHidden(t->idColumn()));
+    const TableRows before = rows(c.baseName);
+    ASSERT_EQ(t->rowCount(), static_cast<int>(before.count()));
+    ASSERT_GE(t->rowCount(), 1);
+
+    // No record can be added or deleted.
+    EXPECT_FALSE(t->insertRow(0));
+    EXPECT_FALSE(t->removeRow(0));
+    EXPECT_EQ(t->rowCount(), static_cast<int>(before.count()));
+
+    // A changed record stays in the grid until the cursor leaves it.
+    const int field = 1;
+    const std::string fieldName = schema.fields[field];
+    grid->setCurrentIndex(t->index(0, t->modelColumn(field)));
+    ASSERT_TRUE(t->setText(0, field, "k1"));
+    EXPECT_EQ(rows(c.baseName).text(0, fieldName), before.text(0, fieldName));
+    const int last = t->rowCount() - 1;
+    if (last > 0) {
+      grid->setCurrentIndex(t->index(last, t->modelColumn(field)));
+      EXPECT_EQ(rows(c.baseName).text(0, fieldName), "k1");
+      ASSERT_TRUE(t->setText(last, field, "k2"));
+    }
+
+    // The menu button shows its menu and closes the editor, storing the record being edited.
+    QPushButton* menu = w.button(c.menuButton.c_str());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(captionOf(menu).toStdString(), c.menuCaption);
+    menu->click();
+    EXPECT_TRUE(isOpen(c.menu));
+    EXPECT_FALSE(isOpen(c.window));
+    const TableRows after = rows(c.baseName);
+    EXPECT_EQ(after.text(0, fieldName), "k1");
+    if (last > 0) EXPECT_EQ(after.text(static_cast<std::size_t>(last), fieldName), "k2");
+    // Nothing else moved: the other records and fields are as they were.
+    for (std::size_t r = 1; r + 1 < after.count(); ++r) EXPECT_EQ(after.rows[r], before.rows[r]) << "record " << r + 1;
+    test::settle();
+  }
+}
+
+TEST_F(InputWindowTest, EightEditorsHaveAHiddenGuideButtonTheOthersNone) {
+  const std::set<std::string> withGuide = {"frmafisaredg",  "frmafisarei",  "frmafisarec",  "frmafisarer",
+                                           "frmafisarecup", "frmafisareopt", "frmafiscond1", "frmafiscond3"};
+  for (const EditorCase& c : editorCases()) {
+    SCOPED_TRACE(c.window);
+    GridForm& w = c.open(forms());
+    QPushButton* ghid = w.button("ghid");
+    if (withGuide.count(c.window)) {
+      ASSERT_NE(ghid, nullptr);
+      EXPECT_FALSE(ghid->isVisible());
+    } else {
+      EXPECT_EQ(ghid, nullptr);
+    }
+    w.unloadStoring();
+  }
+}
+
+TEST_F(InputWindowTest, EditorsStoreWhatThePlannerTypedWhenTheyLoseTheActivation) {
+  // The planner leaves an editor for another window (the main menu, to start a step) with a
+  // record half edited: it is in the table before anything can read it.
+  GridForm& w = forms().show<frmafisarec>();
+  ASSERT_TRUE(w.table()->setText(2, 1, "9Z"));
+  EXPECT_EQ(rows("col").text(2, "Class name"), "11A");
+  w.deactivate();
+  EXPECT_EQ(rows("col").text(2, "Class name"), "9Z");
+}
+
+TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
+  struct FilterCase {
+    std::string typed;
+    int rows;
+    std::string firstName;  // "Numele" of the first row shown, "" to skip
+  };
+  const int all = static_cast<int>(rows("inst").count());
+  const int blankSubjects = all - 27;  // the records past the school's instructors
+  const std::vector<FilterCase> cases = {
+      {"Matematica", 3, ""},
+      {"matematica", 3, ""},       // the case of letters does not count, as in the database's comparison
+      {"Limba romana", 3, "Popa"},
+      {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
+      {"", blankSubjects, ""},     // the empty box selects by one blank: the records without a subject
+      {" ", all, "Popa"},          // exactly one blank shows every instructor again
+      {"O'Neil", 0, ""},
+      {"x' OR '1'='1", 0, ""},
+      {"\"; DROP TABLE instructori; --", 0, ""},
+  };
+  auto& w = forms().show<frmafisarei>();
+  auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "");
+  EXPECT_EQ(w.gridCaption(), "");  // no caption before the first filter
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE("subject \"" + c.typed + "\"");
+    box->setText(QString::fromStdString(c.typed));
+    w.button("cmdafisareselectata")->click();
+    EXPECT_EQ(w.table()->rowCount(), c.rows);
+    EXPECT_EQ(w.gridCaption().toStdString(), std::to_string(c.rows) + " registrations satisfyng the condition");
+    if (!c.firstName.empty()) EXPECT_EQ(w.table()->text(0, 1).toStdString(), c.firstName);
+  }
+  EXPECT_EQ(rows("inst").count(), static_cast<std::size_t>(all));
+
+  // The selected rows stay editable, and a change reaches the record it was made in.
+  box->setText("Chimie");
+  w.button("cmdafisareselectata")->click();
+  ASSERT_EQ(w.table()->rowCount(), 2);
+  const std::string secondChemist = w.table()->text(1, 1).toStdString();
+  ASSERT_TRUE(w.table()->setText(1, 4, "13"));
+  w.unloadStoring();
+  const TableRows after = rows("inst");
+  int found = 0;
+  for (std::size_t r = 0; r < after.count(); ++r)
+    if (after.text(r, "Numele") == secondChemist) {
+      ++found;
+      EXPECT_EQ(after.text(r, "Numar ore instructor pe saptamana"), "13");
+    }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
+  struct RenumberCase {
+    std::vector<std::string> answers;
+    std::string first, second, last;
+  };
+  const std::vector<RenumberCase> cases = {
+      {{"12"}, "12", "13", "31"},
+      {{" 12"}, " 12", "13", "31"},
+      {{"12ab"}, "12ab", "13", "31"},
+      {{"abc", "0", "", "7"}, "7", "8", "26"},
+  };
+  auto& w = forms().show<frmafisarer>();
+  EXPECT_EQ(w.label("Label1")->text(), "1");
+  EXPECT_EQ(w.label("Label20")->text(), "20");
+  for (const RenumberCase& c : cases) {
+    SCOPED_TRACE(c.answers.back());
+    InputSource& input = InputSource::global();
+    const std::size_t asked = input.prompts.size();
+    for (const std::string& a : c.answers) input.queue(a);
+    w.button("Command1")->click();
+    EXPECT_EQ(input.pending(), 0u);
+    ASSERT_EQ(input.prompts.size(), asked + c.answers.size());
+    EXPECT_EQ(input.prompts.back(), "Insert the code of the instructor on the first line");
+    EXPECT_EQ(w.label("Label1")->text().toStdString(), c.first);
+    EXPECT_EQ(w.label("Label2")->text().toStdString(), c.second);
+    EXPECT_EQ(w.label("Label20")->text().toStdString(), c.last);
+  }
+}
+
+TEST_F(InputWindowTest, APrintStartedFromAnEditorReadsWhatWasTypedAndEndsInTheOptionsMenu) {
+  auto& w = forms().show<frmafisarecup>();
+  ASSERT_TRUE(w.table()->setText(0, 0, "cX"));  // the record is still being edited
+  InputSource::global().queue("");             // the listing waits for Enter
+  w.button("cmdafistblcup")->click();
+  EXPECT_EQ(program().data.cuplajnume(1).toText(), "cX");
+  EXPECT_TRUE(isOpen("frmoptiuni"));
+  EXPECT_FALSE(isOpen("frmafisarecup"));
+  const auto& log = forms().shownLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "frmafisaretblcup"), log.end());
+  EXPECT_EQ(rows("tbcup").text(0, "Name"), "cX");
+}
+
+TEST_F(InputWindowTest, AMissingTableIsToldInTheWindowNotACrash) {
+  std::filesystem::remove(inputTable("col").path(folder()));
+  auto& w = forms().show<frmafisarec>();
+  EXPECT_FALSE(w.table()->isOpen());
+  EXPECT_NE(w.gridMessage().toStdString().find("col.db"), std::string::npos);
+  EXPECT_FALSE(w.table()->setText(0, 1, "x"));
+  EXPECT_FALSE(std::filesystem::exists(inputTable("col").path(folder())));  // never made empty
+  w.button("cmdmenu")->click();
+  EXPECT_FALSE(isOpen("frmafisarec"));
+}
+
+TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {
+  const std::vector<std::pair<std::function<GridForm&(Forms&)>, std::string>> windows = {
+      {opener<frmafisaredg>(), "input-frmafisaredg"},
+      {opener<frmafisarei>(), "input-frmafisarei"},
+      {opener<frmafisarec>(), "input-frmafisarec"},
+      {opener<frmafisarer>(), "input-frmafisarer"},
+      {opener<frmafisarecup>(), "input-frmafisarecup"},
+      {opener<frmafisareopt>(), "input-frmafisareopt"},
+      {opener<frmafiscond1>(), "input-frmafiscond1"},
+      {opener<frmafiscond3>(), "input-frmafiscond3"},
+      {opener<frmafisareoz4>(), "input-frmafisareoz4"},
+      {opener<frmafisarezonext>(), "input-frmafisarezonext"},
+      {opener<frmafisareop1>(), "input-frmafisareop1"},
+      {opener<frmafisareop2>(), "input-frmafisareop2"},
+  };
+  for (const auto& [open, name] : windows) {
+    GridForm& w = open(forms());
+    EXPECT_TRUE(w.table()->isOpen()) << name;
+    test::screenshot(w, name);
+    w.unloadStoring();
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,141 @@
+// The options-table windows: the cells the steps write through them, the relay that stores
+// them, and the planner's own editing.
+
+#include "input/frmafisareop1.h"
+#include "input/frmafisareop5.h"
+#include "input/frmoptiuni.h"
+#include "input/input_window_fixture.h"
+#include "options/frmgolireoptiuni.h"
+
+namespace kv {
+namespace {
+
+using test::InputWindowTest;
+
+bool anyOptionsWindowOpen(Forms& forms) {
+  for (int d = 1; d <= 6; ++d)
+    if (findOptionsWindow(forms, d)) return true;
+  return false;
+}
+
+std::vector<std::string> relayWindows(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& w : log)
+    if (w.rfind("frmafisareop", 0) == 0 || w == "frmoptiuni" || w == "frmgolireoptiuni") out.push_back(w);
+  return out;
+}
+
+TEST_F(InputWindowTest, ACellWrittenFromCodeIsInItsRecordAfterTheRelay) {
+  // Fifteen records with every field empty: nothing but their order tells them apart.
+  const InputTable& friday = optionsTable(5);
+  ASSERT_TRUE(writeInputTable(folder(), friday, std::vector<std::vector<std::string>>(15)).ok);
+  {
+    // The step writes the free-hour code into Friday, hour row 7, class 3 and starts the relay
+    // while it still holds the cell.
+    WindowOptionsCells cells(forms());
+    cells.setText(5, 6, 3, "500");
+    EXPECT_EQ(cells.text(5, 6, 3), "500");
+    EXPECT_EQ(rows("opt5").text(6, "c3"), "");
+    program().control.stare = stareinapoicupsiop;
+    forms().show<frmafisareop1>();
+    EXPECT_EQ(rows("opt5").text(6, "c3"), "500");
+  }
+  EXPECT_EQ(program().control.stare, starerepaus);
+  EXPECT_TRUE(isOpen("frmoptiuni"));
+  EXPECT_FALSE(anyOptionsWindowOpen(forms()));
+  EXPECT_EQ(relayWindows(forms().shownLog),
+            (std::vector<std::string>{"frmafisareop1", "frmafisareop2", "frmafisareop3", "frmafisareop4",
+                                      "frmafisareop5", "frmafisareop6", "frmoptiuni"}));
+  const TableRows after = rows("opt5");
+  ASSERT_EQ(after.count(), 15u);
+  for (std::size_t r = 0; r < after.count(); ++r)
+    for (const std::string& f : after.fields)
+      EXPECT_EQ(after.text(r, f), r == 6 && f == "c3" ? "500" : "") << "record " << r + 1 << ", " << f;
+}
+
+TEST_F(InputWindowTest, TheEmptyingRelayEndsInItsWindowWithTheMark) {
+  program().control.stare = staregolireoptiuni;
+  forms().show<frmafisareop1>();
+  EXPECT_EQ(program().control.stare, starerepaus);
+  EXPECT_FALSE(anyOptionsWindowOpen(forms()));
+  auto* golire = forms().find<frmgolireoptiuni>();
+  ASSERT_NE(golire, nullptr);
+  EXPECT_EQ(golire->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
+  EXPECT_EQ(forms().shownLog.back(), "frmgolireoptiuni");
+}
+
+TEST_F(InputWindowTest, OpenedByThePlannerTheWindowStaysAndItsMenuStoresTheEdit) {
+  program().control.stare = stareoptiuni;
+  auto& w = forms().show<frmafisareop1>();
+  EXPECT_EQ(program().control.stare, stareoptiuni);
+  EXPECT_TRUE(isOpen("frmafisareop1"));
+  EXPECT_FALSE(isOpen("frmafisareop2"));
+  EXPECT_EQ(w.table()->rowCount(), static_cast<int>(rows("opt1").count()));
+  EXPECT_EQ(w.table()->fieldName(0), "Hour code");
+  EXPECT_EQ(w.table()->fieldName(3), "c3");
+  // Fourteen hour labels, the first beside the grid's first row.
+  EXPECT_EQ(w.label("Label1")->text(), "1");
+  EXPECT_EQ(w.label("Label14")->text(), "14");
+  EXPECT_EQ(w.label("Label15")->text(), "C   O   L   E   C   T   I   V   E   L   E");
+  EXPECT_EQ(w.label("Label16")->text(), "HOUR :");
+  EXPECT_EQ(w.label("Label17")->text(), "MONDAY");
+  BoundGrid* grid = w.grid();
+  const QRect firstRow = grid->visualRect(w.table()->index(0, w.table()->modelColumn(1)));
+  const int firstRowTop = grid->viewport()->mapTo(&w, firstRow.topLeft()).y();
+  EXPECT_NEAR(firstRowTop * 15, 1680, 30);
+  EXPECT_EQ(w.label("Label1")->y() * 15, 1680);
+  EXPECT_EQ(w.label("Label2")->y() * 15, 2040);
+  // Every record in view at once.
+  EXPECT_GE(grid->viewport()->height(), w.table()->rowCount() * grid->rowHeight(0));
+
+  // A code typed with blanks before it is kept as typed; the relay's readers take its number.
+  ASSERT_TRUE(w.table()->setText(2, 5, " 17"));
+  w.button("cmdmenu")->click();
+  EXPECT_TRUE(isOpen("frmoptiuni"));
+  EXPECT_FALSE(isOpen("frmafisareop1"));
+  EXPECT_EQ(rows("opt1").text(2, "c5"), " 17");
+  WindowOptionsCells cells(forms());
+  EXPECT_EQ(cells.text(1, 2, 5), " 17");
+}
+
+TEST_F(InputWindowTest, AStepSeesThePlannersEditAndTheOpenWindowSeesTheStep) {
+  program().control.stare = stareoptiuni;
+  auto& w = forms().show<frmafisareop5>();
+  ASSERT_TRUE(w.table()->setText(0, 1, "3"));  // typed, the cursor still on the record
+  {
+    WindowOptionsCells cells(forms());
+    EXPECT_EQ(cells.text(5, 0, 1), "3");
+    cells.setText(5, 1, 1, "204");
+    ASSERT_TRUE(cells.store()) << cells.message();
+  }
+  EXPECT_EQ(w.table()->text(1, 1), "204");
+  EXPECT_EQ(rows("opt5").text(0, "c1"), "3");
+  EXPECT_EQ(rows("opt5").text(1, "c1"), "204");
+}
+
+TEST_F(InputWindowTest, TheRelayPassesThroughAllSixWindowsWhateverTheWorkingDays) {
+  // The small school works five days; Saturday's window is loaded, shown and closed all the same,
+  // and its table keeps its contents.
+  const TableRows saturday = rows("opt6");
+  program().control.stare = stareinapoicodi;
+  forms().show<frmafisareop1>();
+  const auto& log = forms().shownLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "frmafisareop6"), log.end());
+  EXPECT_EQ(rows("opt6").rows, saturday.rows);
+  EXPECT_FALSE(anyOptionsWindowOpen(forms()));
+}
+
+TEST_F(InputWindowTest, ScreenshotOfAnOptionsWindow) {
+  {
+    WindowOptionsCells cells(forms());
+    cells.setText(1, 0, 1, "12");
+    cells.setText(1, 6, 3, "500");
+  }
+  program().control.stare = stareoptiuni;
+  auto& w = forms().show<frmafisareop1>();
+  EXPECT_EQ(w.table()->text(6, 3), "500");
+  test::screenshot(w, "input-options-monday");
+}
+
+}  // namespace
+}  // namespace kv
