@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/coperta.h"
 #include "data/program.h"
 #include "platform/data_folder.h"
 #include "platform/qt/form.h"
@@ -10,5 +11,8 @@ int main(int argc, char** argv) {
   kv::Program program;
   program.folder = kv::dataFolder();
   kv::Forms forms(program);
-  return QApplication::exec();
+  forms.show<kv::coperta>();
+  const int code = QApplication::exec();
+  program.files.closeAll();
+  return code;
 }

@@ -124,7 +124,7 @@ void Forms::present(Form* f) {
     f->raise();
     f->activateWindow();
   }
-  f->activate();
+  if (!beforeActivate || beforeActivate(*f)) f->activate();
   if (afterShow) afterShow(*f);
 }
 

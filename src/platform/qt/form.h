@@ -126,6 +126,9 @@ class Forms {
   std::vector<std::string> shownLog;
   // Called after each window is shown (tests use it to take screenshots).
   std::function<void(Form&)> afterShow;
+  // Called before each activation; false leaves the activation out (tests use it to see which
+  // window a click opens, and the state at that moment, without running that window's work).
+  std::function<bool(Form&)> beforeActivate;
 
   void forget(Form* f);
 

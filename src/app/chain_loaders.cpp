@@ -1,0 +1,37 @@
+#include "app/chain_loaders.h"
+
+#include "data/loaders.h"
+
+namespace kv {
+
+LoadResult loadTableOf(LoadingWindow w, SchoolData& data, const std::filesystem::path& folder, std::int16_t stare) {
+  using W = LoadingWindow;
+  const int index = static_cast<int>(w);
+  if (w >= W::frmalgoritmoz1 && w <= W::frmalgoritmoz6)
+    return loadFreeHours(data, folder, index - static_cast<int>(W::frmalgoritmoz1) + 1);
+  if (w >= W::frmalgoritmo1 && w <= W::frmalgoritmo6)
+    return loadDayOptions(data, folder, index - static_cast<int>(W::frmalgoritmo1) + 1);
+  const bool optionsRoute = stare == stareoptiuni;
+  switch (w) {
+    case W::frmalgoritmd: return loadGeneralData(data, folder);
+    case W::frmalgoritmi: return loadInstructors(data, folder);
+    case W::frmalgoritmc: return loadClasses(data, folder);
+    case W::frmalgoritmr: return loadHoursAssignment(data, folder);
+    case W::frmalgoritmcond1: return loadConditions(data, folder);
+    case W::frmalgoritmcond3: return loadGroups(data, folder);
+    case W::frmalgoritmcup: return loadCouplings(data, folder, optionsRoute);
+    case W::frmalgoritmopt: return loadOptionalSubjects(data, folder, optionsRoute);
+    default: break;
+  }
+  LoadResult unknown;
+  unknown.refuse("no table belongs to the loading window " + std::string(windowName(w)));
+  return unknown;
+}
+
+bool DataChainHost::load(LoadingWindow w) {
+  const LoadResult result = loadTableOf(w, data_, folder_, control_.stare);
+  if (!result.messages.empty() && tell_) tell_(result);
+  return result.ok;
+}
+
+}  // namespace kv

@@ -1,0 +1,37 @@
+#pragma once
+// What each loading window reads: the loader of its table, with the day of the per-day tables
+// and the marks of the busy days on the options route.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "app/loading_chain.h"
+#include "data/load_result.h"
+#include "data/school_data.h"
+
+namespace kv {
+
+LoadResult loadTableOf(LoadingWindow w, SchoolData& data, const std::filesystem::path& folder, std::int16_t stare);
+
+// A host that reads the tables from the data folder and hands the processing windows to a
+// callback; the messages of the loaders go to another. Used headless and by the windows.
+class DataChainHost : public ChainHost {
+ public:
+  template <class Open, class Tell>
+  DataChainHost(SchoolData& data, const ControlState& control, std::filesystem::path folder, Open open, Tell tell)
+      : data_(data), control_(control), folder_(std::move(folder)), open_(std::move(open)), tell_(std::move(tell)) {}
+
+  bool load(LoadingWindow w) override;
+  void open(std::string_view window) override { open_(window); }
+
+ private:
+  SchoolData& data_;
+  const ControlState& control_;
+  std::filesystem::path folder_;
+  std::function<void(std::string_view)> open_;
+  std::function<void(const LoadResult&)> tell_;
+};
+
+}  // namespace kv

@@ -1,0 +1,88 @@
+#include "app/frmalgoritmd.h"
+
+#include <QApplication>
+#include <map>
+
+#include "app/chain_loaders.h"
+#include "display/frmafisaremenu.h"
+#include "display/frmafisareorerep.h"
+#include "display/frmafisaretblcup.h"
+#include "display/frmafisaretblopt.h"
+#include "input/frmoptiuni.h"
+#include "options/comasareop.h"
+#include "options/frmcodi35.h"
+#include "options/frmcodidincupsiop.h"
+#include "options/frmcomasopt.h"
+#include "options/frmcupsiop.h"
+#include "options/frmcupsiop35.h"
+#include "options/frmgolire35.h"
+#include "options/frmorelibere35.h"
+#include "phases/frmalgoritmf5.h"
+#include "phases/frmfaza3.h"
+#include "phases/frmfaza3menu.h"
+#include "phases/frmfaza4.h"
+#include "phases/frmneprogramari.h"
+#include "phases/frmorfaza2menu.h"
+#include "repair/frmnepromenu.h"
+#include "repair/frmredfermenu.h"
+
+namespace kv::frmalgoritmd {
+
+namespace {
+
+using Opener = void (*)(Forms&);
+
+template <class F>
+void open(Forms& forms) {
+  forms.show<F>();
+}
+
+// Every window the last loading window can open, by its name.
+const std::map<std::string_view, Opener>& processingWindows() {
+  static const std::map<std::string_view, Opener> windows = {
+      {"frmalgoritmf5", &open<frmalgoritmf5>},
+      {"frmneprogramari", &open<frmneprogramari>},
+      {"frmorfaza2menu", &open<frmorfaza2menu>},
+      {"frmfaza3", &open<frmfaza3>},
+      {"frmfaza3menu", &open<frmfaza3menu>},
+      {"frmfaza4", &open<frmfaza4>},
+      {"frmredfermenu", &open<frmredfermenu>},
+      {"frmnepromenu", &open<frmnepromenu>},
+      {"frmoptiuni", &open<frmoptiuni>},
+      {"frmafisaremenu", &open<frmafisaremenu>},
+      {"frmafisareorerep", &open<frmafisareorerep>},
+      {"frmafisaretblcup", &open<frmafisaretblcup>},
+      {"frmafisaretblopt", &open<frmafisaretblopt>},
+      {"frmcupsiop", &open<frmcupsiop>},
+      {"frmcodidincupsiop", &open<frmcodidincupsiop>},
+      {"frmgolire35", &open<frmgolire35>},
+      {"frmcupsiop35", &open<frmcupsiop35>},
+      {"frmorelibere35", &open<frmorelibere35>},
+      {"frmcodi35", &open<frmcodi35>},
+      {"comasareop", &open<comasareop>},
+      {"frmcomasopt", &open<frmcomasopt>},
+  };
+  return windows;
+}
+
+// The loaders' messages, in an input box the planner closes with Enter.
+void tell(const LoadResult& result) {
+  std::string text = result.text();
+  text += result.ok ? "\nPress Enter" : "\nThe tables were not loaded. Press Enter";
+  InputSource::global().ask(QApplication::activeWindow(), text, "", "", -1, -1);
+}
+
+}  // namespace
+
+void show(Forms& forms) {
+  Program& program = forms.program();
+  DataChainHost host(
+      program.data, program.control, program.folder,
+      [&forms](std::string_view window) {
+        if (auto it = processingWindows().find(window); it != processingWindows().end()) it->second(forms);
+      },
+      tell);
+  runLoadingPass(program.control, host);
+}
+
+}  // namespace kv::frmalgoritmd

@@ -1,0 +1,24 @@
+#pragma once
+// The main menu: every function of the program starts from one of its buttons, and the windows
+// of the other parts return to it by showing it again. It is never closed.
+
+#include "platform/qt/form.h"
+
+namespace kv {
+
+class frmmenu : public Form {
+ public:
+  explicit frmmenu(Forms& forms) : Form(forms, "frmmenu") {}
+
+  void load() override;
+  // Every time the menu becomes the active window: hides the cover, closes every open file.
+  void activate() override;
+
+ private:
+  QPushButton* addMenuButton(const char* name, const char* caption, TwipsRect r, bool visible = true);
+  // Stores the state code and starts a pass of the loading chain.
+  void startPass(std::int16_t stare);
+  void exitProgram();
+};
+
+}  // namespace kv

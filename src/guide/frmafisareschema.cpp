@@ -1,0 +1,18 @@
+#include "guide/frmafisareschema.h"
+
+#include "app/frmmenu.h"
+
+namespace kv {
+
+void frmafisareschema::load() {
+  setCaption("Diagram of the program");
+  setClientTwips(6000, 3000);
+  moveToTopLeft();
+  QPushButton* cmdmenu = addButton("cmdmenu", "M E N U", {1875, 1800, 2250, 600});
+  connect(cmdmenu, &QPushButton::clicked, this, [this] {
+    forms().show<frmmenu>();
+    unload();
+  });
+}
+
+}  // namespace kv

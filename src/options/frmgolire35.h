@@ -1,0 +1,16 @@
+#pragma once
+// Stand-in for a link of the chain of options steps; it runs no step yet and hands on to the next link, until its part of the program is built: only its caption, the
+// values it stores and the window it hands on to.
+
+#include "platform/qt/form.h"
+
+namespace kv {
+
+class frmgolire35 : public Form {
+ public:
+  explicit frmgolire35(Forms& forms) : Form(forms, "frmgolire35") {}
+  void load() override;
+  void activate() override;
+};
+
+}  // namespace kv
