@@ -32,7 +32,8 @@ QPixmap timetableMatrixPicture() {
   for (int r = 0; r <= rows; ++r) p.drawLine(left, top + r * cell, left + cols * cell, top + r * cell);
   for (int c = 0; c <= cols; ++c) p.drawLine(left + c * cell, top, left + c * cell, top + rows * cell);
   p.setPen(Qt::black);
-  for (int c = 0; c < 3; ++c) p.drawText(QRect(left + c * cell, top - 16, cell, 14), Qt::AlignCenter, QString::number(c + 1));
+  for (int c = 0; c < 3; ++c)
+    p.drawText(QRect(left + c * cell, top - 16, cell, 14), Qt::AlignCenter, QString::number(c + 1));
   p.drawText(QRect(left + 3 * cell, top - 16, cell * 4, 14), Qt::AlignLeft, " . . .  clase");
   for (int r = 0; r < 3; ++r)
     p.drawText(QRect(left - 24, top + r * cell, 20, cell), Qt::AlignRight | Qt::AlignVCenter, QString::number(r + 1));

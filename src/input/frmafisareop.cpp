@@ -45,15 +45,33 @@ class WindowRelay : public RelayHost {
   explicit WindowRelay(Forms& forms) : forms_(forms) {}
   void show(RelayWindow w) override {
     switch (w) {
-      case RelayWindow::frmafisareop1: forms_.show<frmafisareop1>(); break;
-      case RelayWindow::frmafisareop2: forms_.show<frmafisareop2>(); break;
-      case RelayWindow::frmafisareop3: forms_.show<frmafisareop3>(); break;
-      case RelayWindow::frmafisareop4: forms_.show<frmafisareop4>(); break;
-      case RelayWindow::frmafisareop5: forms_.show<frmafisareop5>(); break;
-      case RelayWindow::frmafisareop6: forms_.show<frmafisareop6>(); break;
-      case RelayWindow::comasareop: forms_.show<comasareop>(); break;
-      case RelayWindow::frmgolireoptiuni: forms_.show<frmgolireoptiuni>(); break;
-      case RelayWindow::frmoptiuni: forms_.show<frmoptiuni>(); break;
+      case RelayWindow::frmafisareop1:
+        forms_.show<frmafisareop1>();
+        break;
+      case RelayWindow::frmafisareop2:
+        forms_.show<frmafisareop2>();
+        break;
+      case RelayWindow::frmafisareop3:
+        forms_.show<frmafisareop3>();
+        break;
+      case RelayWindow::frmafisareop4:
+        forms_.show<frmafisareop4>();
+        break;
+      case RelayWindow::frmafisareop5:
+        forms_.show<frmafisareop5>();
+        break;
+      case RelayWindow::frmafisareop6:
+        forms_.show<frmafisareop6>();
+        break;
+      case RelayWindow::comasareop:
+        forms_.show<comasareop>();
+        break;
+      case RelayWindow::frmgolireoptiuni:
+        forms_.show<frmgolireoptiuni>();
+        break;
+      case RelayWindow::frmoptiuni:
+        forms_.show<frmoptiuni>();
+        break;
     }
   }
   void unload(int day) override {

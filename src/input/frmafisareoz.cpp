@@ -12,12 +12,9 @@ struct FreeHoursDay {
   const char* dayLabel;
 };
 const FreeHoursDay kDays[6] = {
-    {"free hours requested for Monday", "MONDAY"},
-    {"free hours requested for Tuesday", "TUESDAY"},
-    {"free hours requested for Wednesday", "WEDNESDAY"},
-    {"free hours requested for  Thursday", "THURSDAY"},
-    {"free hours requested for Friday", "FRIDAY"},
-    {"free hours requested for Saturday", "SATURDAY"},
+    {"free hours requested for Monday", "MONDAY"},       {"free hours requested for Tuesday", "TUESDAY"},
+    {"free hours requested for Wednesday", "WEDNESDAY"}, {"free hours requested for  Thursday", "THURSDAY"},
+    {"free hours requested for Friday", "FRIDAY"},       {"free hours requested for Saturday", "SATURDAY"},
 };
 }  // namespace
 

@@ -28,8 +28,9 @@ void frmafisarer::load() {
   const auto labels = initialRowLabels();
   for (int i = 0; i < kRowLabels; ++i) {
     const std::string name = "Label" + std::to_string(i + 1);
-    QLabel* l = addLabel(name.c_str(), QString::fromStdString(labels[i]), {120, firstRow + i * kRowHeight, 660, kRowHeight},
-                         {{}, editor::ruleInk, editor::ruleFont, true});
+    QLabel* l =
+        addLabel(name.c_str(), QString::fromStdString(labels[i]), {120, firstRow + i * kRowHeight, 660, kRowHeight},
+                 {{}, editor::ruleInk, editor::ruleFont, true});
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
 

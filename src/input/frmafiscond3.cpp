@@ -16,9 +16,9 @@ void frmafiscond3::load() {
   style.columnWidth = kColumn;
   style.headerLines = 5;
   bindEditorGrid("dbaafisarecond3", "cond3", {kGridLeft, 840, 12 * kColumn + 360, 6000}, style);
-  QLabel* members = addRule(
-      "Label1", "  __________________________________  instructor's code  __________________________________",
-      {kGridLeft + kColumn, 480, 10 * kColumn, 300});
+  QLabel* members =
+      addRule("Label1", "  __________________________________  instructor's code  __________________________________",
+              {kGridLeft + kColumn, 480, 10 * kColumn, 300});
   members->setAlignment(Qt::AlignCenter);
   placeOverFields(members, 1, 10);
   addRule("Label2",

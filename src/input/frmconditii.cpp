@@ -1,10 +1,10 @@
 #include "input/frmconditii.h"
 
 #include "app/frmmenu.h"
-#include "input/frmafiscond1.h"
-#include "input/frmafiscond3.h"
 #include "input/frmafisareoz.h"
 #include "input/frmafisarezonext.h"
+#include "input/frmafiscond1.h"
+#include "input/frmafiscond3.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -61,8 +61,7 @@ void frmconditii::load() {
           [this] { forms().show<frmafisareoz3>(); });
   onClick(addMenuButton("cmdjoi", "Thuresday", {4680, 2880, 1320, 600}), [this] { forms().show<frmafisareoz4>(); });
   onClick(addMenuButton("cmdvineri", "Friday", {6080, 2880, 1320, 600}), [this] { forms().show<frmafisareoz5>(); });
-  onClick(addMenuButton("cmdsambata", "Saturday", {7480, 2880, 1320, 600}),
-          [this] { forms().show<frmafisareoz6>(); });
+  onClick(addMenuButton("cmdsambata", "Saturday", {7480, 2880, 1320, 600}), [this] { forms().show<frmafisareoz6>(); });
 
   onClick(addMenuButton("Command4", "M E N U", {3420, 5880, 2520, 720}),
           openAndClose([this] { forms().show<frmmenu>(); }));

@@ -88,10 +88,11 @@ void frmoptiuni::load() {
             prepareCodesStep(program().control);
             startStep();
           });
-  onClick(addMenuButton("cmdcomasareop",
-                        "       or  merging  execution                  for  the  buttons            6-3  6-4  6-5  6-6",
-                        {3120, 3360, 3600, 900}),
-          [this] { open<frmcomasareop>(); });
+  onClick(
+      addMenuButton("cmdcomasareop",
+                    "       or  merging  execution                  for  the  buttons            6-3  6-4  6-5  6-6",
+                    {3120, 3360, 3600, 900}),
+      [this] { open<frmcomasareop>(); });
 
   // The step-by-step chain: two buttons created hidden, and nothing shows them.
   onClick(addMenuButton("cmdcomasare", "sau  o  executie comasata", {240, 3360, 2640, 900}, false), [this] {

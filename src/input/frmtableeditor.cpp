@@ -13,8 +13,7 @@ void TableEditorForm::openEditor(const char* caption, int width, int height, boo
   if (moveToCorner) moveToTopLeft();
 }
 
-BoundGrid* TableEditorForm::bindEditorGrid(const char* name, std::string_view baseName, TwipsRect r,
-                                           GridStyle style) {
+BoundGrid* TableEditorForm::bindEditorGrid(const char* name, std::string_view baseName, TwipsRect r, GridStyle style) {
   const InputTable& t = inputTable(baseName);
   return bindGrid(name, t.path(program().folder), t.table, r, style);
 }

@@ -3,20 +3,28 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace kv {
 
 std::string_view windowName(RelayWindow w) {
   switch (w) {
-    case RelayWindow::frmafisareop1: return "frmafisareop1";
-    case RelayWindow::frmafisareop2: return "frmafisareop2";
-    case RelayWindow::frmafisareop3: return "frmafisareop3";
-    case RelayWindow::frmafisareop4: return "frmafisareop4";
-    case RelayWindow::frmafisareop5: return "frmafisareop5";
-    case RelayWindow::frmafisareop6: return "frmafisareop6";
-    case RelayWindow::comasareop: return "comasareop";
-    case RelayWindow::frmgolireoptiuni: return "frmgolireoptiuni";
-    case RelayWindow::frmoptiuni: return "frmoptiuni";
+    case RelayWindow::frmafisareop1:
+      return "frmafisareop1";
+    case RelayWindow::frmafisareop2:
+      return "frmafisareop2";
+    case RelayWindow::frmafisareop3:
+      return "frmafisareop3";
+    case RelayWindow::frmafisareop4:
+      return "frmafisareop4";
+    case RelayWindow::frmafisareop5:
+      return "frmafisareop5";
+    case RelayWindow::frmafisareop6:
+      return "frmafisareop6";
+    case RelayWindow::comasareop:
+      return "comasareop";
+    case RelayWindow::frmgolireoptiuni:
+      return "frmgolireoptiuni";
+    case RelayWindow::frmoptiuni:
+      return "frmoptiuni";
   }
   return "";
 }
@@ -29,8 +37,7 @@ RelayWindow optionsWindow(int day) {
 bool isMergedRelayValue(std::int16_t s) { return s >= starecomasarecupsiop && s <= starecomasaregata; }
 
 bool isRelayValue(std::int16_t s) {
-  return s == stareinapoicomasopt || (s >= stareinapoicupsiop && s <= staregolireoptiuni) ||
-         isMergedRelayValue(s);
+  return s == stareinapoicomasopt || (s >= stareinapoicupsiop && s <= staregolireoptiuni) || isMergedRelayValue(s);
 }
 
 namespace {

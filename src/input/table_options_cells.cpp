@@ -16,9 +16,7 @@ namespace {
 
 std::string where(const InputTable& t) { return t.fileName() + ", table \"" + t.table + "\""; }
 
-std::string columnField(int column) {
-  return column == 0 ? std::string(fld::hourCode) : fld::classColumn(column);
-}
+std::string columnField(int column) { return column == 0 ? std::string(fld::hourCode) : fld::classColumn(column); }
 
 }  // namespace
 

@@ -7,8 +7,6 @@
 #include <functional>
 #include <set>
 
-#include "input/frmafiscond1.h"
-#include "input/frmafiscond3.h"
 #include "input/frmafisarec.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisaredg.h"
@@ -23,6 +21,8 @@
 #include "input/frmafisareoz.h"
 #include "input/frmafisarer.h"
 #include "input/frmafisarezonext.h"
+#include "input/frmafiscond1.h"
+#include "input/frmafiscond3.h"
 #include "input/input_window_fixture.h"
 #include "platform/qt/wrapped_caption.h"
 
@@ -58,9 +58,8 @@ std::vector<EditorCase> editorCases() {
        "cmdmenu", "menu", "frmmenu"},
       {opener<frmafisarec>(), "frmafisarec", " The table of classes", "col", "colective", "dbafisaretabel", "cmdmenu",
        "MENU", "frmmenu"},
-      {opener<frmafisarer>(), "frmafisarer",
-       " Table of hours assignment for each instructor per class and per week", "rep", "repartizare",
-       "dbrepartizare", "cmdmenu", "MENU", "frmmenu"},
+      {opener<frmafisarer>(), "frmafisarer", " Table of hours assignment for each instructor per class and per week",
+       "rep", "repartizare", "dbrepartizare", "cmdmenu", "MENU", "frmmenu"},
       {opener<frmafisarecup>(), "frmafisarecup", "OPTIONS ", "tbcup", "Tabel cuplaje", "DBGrid1", "Command1",
        "MENU OPTIONS", "frmoptiuni"},
       {opener<frmafisareopt>(), "frmafisareopt", "OPTIONS ", "tbopt", "Tabel optionale", "DBGrid1", "Command1",
@@ -70,16 +69,16 @@ std::vector<EditorCase> editorCases() {
       {opener<frmafiscond3>(), "frmafiscond3",
        "  Groups of instructors with concomitant teaching in which the number of instructors is limited", "cond3",
        "conditii3", "dbaafisarecond3", "cmdmenu", "MENU CONDITIONS", "frmconditii"},
-      {opener<frmafisareoz1>(), "frmafisareoz1", "free hours requested for Monday", "oz1", "tabelorelibere",
-       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
-      {opener<frmafisareoz2>(), "frmafisareoz2", "free hours requested for Tuesday", "oz2", "tabelorelibere",
-       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz1>(), "frmafisareoz1", "free hours requested for Monday", "oz1", "tabelorelibere", "DBGrid1",
+       "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz2>(), "frmafisareoz2", "free hours requested for Tuesday", "oz2", "tabelorelibere", "DBGrid1",
+       "cmdmenu", "MENU  CONDITII", "frmconditii"},
       {opener<frmafisareoz3>(), "frmafisareoz3", "free hours requested for Wednesday", "oz3", "tabelorelibere",
        "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
       {opener<frmafisareoz4>(), "frmafisareoz4", "free hours requested for  Thursday", "oz4", "tabelorelibere",
        "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
-      {opener<frmafisareoz5>(), "frmafisareoz5", "free hours requested for Friday", "oz5", "tabelorelibere",
-       "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
+      {opener<frmafisareoz5>(), "frmafisareoz5", "free hours requested for Friday", "oz5", "tabelorelibere", "DBGrid1",
+       "cmdmenu", "MENU  CONDITII", "frmconditii"},
       {opener<frmafisareoz6>(), "frmafisareoz6", "free hours requested for Saturday", "oz6", "tabelorelibere",
        "DBGrid1", "cmdmenu", "MENU  CONDITII", "frmconditii"},
       {opener<frmafisarezonext>(), "frmafisarezonext", " ", "zonext", "zona extinsa", "DBGrid1", "Command1",
@@ -90,8 +89,8 @@ std::vector<EditorCase> editorCases() {
        "cmdmenu", "MENU OPTIUNI", "frmoptiuni", false},
       {opener<frmafisareop3>(), "frmafisareop3", "options table for WEDNESDAY", "opt3", "optiuni1", "dbaoptiunio1",
        "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
-      {opener<frmafisareop4>(), "frmafisareop4", "toptions table for THURSDAY  ", "opt4", "optiuni1",
-       "dbaoptiunio1", "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
+      {opener<frmafisareop4>(), "frmafisareop4", "toptions table for THURSDAY  ", "opt4", "optiuni1", "dbaoptiunio1",
+       "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
       {opener<frmafisareop5>(), "frmafisareop5", "options table for FRIDAY", "opt5", "optiuni1", "dbaoptiunio1",
        "cmdmenu", "MENU OPTIUNI", "frmoptiuni"},
       {opener<frmafisareop6>(), "frmafisareop6", "toptions table for SATURDAY", "opt6", "optiuni1", "dbaoptiunio1",
@@ -159,7 +158,7 @@ TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
 }
 
 TEST_F(InputWindowTest, EightEditorsHaveAHiddenGuideButtonTheOthersNone) {
-  const std::set<std::string> withGuide = {"frmafisaredg",  "frmafisarei",  "frmafisarec",  "frmafisarer",
+  const std::set<std::string> withGuide = {"frmafisaredg",  "frmafisarei",   "frmafisarec",  "frmafisarer",
                                            "frmafisarecup", "frmafisareopt", "frmafiscond1", "frmafiscond3"};
   for (const EditorCase& c : editorCases()) {
     SCOPED_TRACE(c.window);
@@ -194,15 +193,12 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
   const int all = static_cast<int>(rows("inst").count());
   const int blankSubjects = all - 27;  // the records past the school's instructors
   const std::vector<FilterCase> cases = {
-      {"Matematica", 3, ""},
-      {"matematica", 3, ""},       // the case of letters does not count, as in the database's comparison
-      {"Limba romana", 3, "Popa"},
-      {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
-      {"", blankSubjects, ""},     // the empty box selects by one blank: the records without a subject
-      {" ", all, "Popa"},          // exactly one blank shows every instructor again
-      {"O'Neil", 0, ""},
-      {"x' OR '1'='1", 0, ""},
-      {"\"; DROP TABLE instructori; --", 0, ""},
+      {"Matematica", 3, ""},       {"matematica", 3, ""},  // the case of letters does not count, as in the database's
+                                                           // comparison
+      {"Limba romana", 3, "Popa"}, {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
+      {"", blankSubjects, ""},  // the empty box selects by one blank: the records without a subject
+      {" ", all, "Popa"},       // exactly one blank shows every instructor again
+      {"O'Neil", 0, ""},           {"x' OR '1'='1", 0, ""},      {"\"; DROP TABLE instructori; --", 0, ""},
   };
   auto& w = forms().show<frmafisarei>();
   auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
@@ -268,7 +264,7 @@ TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
 TEST_F(InputWindowTest, APrintStartedFromAnEditorReadsWhatWasTypedAndEndsInTheOptionsMenu) {
   auto& w = forms().show<frmafisarecup>();
   ASSERT_TRUE(w.table()->setText(0, 0, "cX"));  // the record is still being edited
-  InputSource::global().queue("");             // the listing waits for Enter
+  InputSource::global().queue("");              // the listing waits for Enter
   w.button("cmdafistblcup")->click();
   EXPECT_EQ(program().data.cuplajnume(1).toText(), "cX");
   EXPECT_TRUE(isOpen("frmoptiuni"));
@@ -291,18 +287,12 @@ TEST_F(InputWindowTest, AMissingTableIsToldInTheWindowNotACrash) {
 
 TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {
   const std::vector<std::pair<std::function<GridForm&(Forms&)>, std::string>> windows = {
-      {opener<frmafisaredg>(), "input-frmafisaredg"},
-      {opener<frmafisarei>(), "input-frmafisarei"},
-      {opener<frmafisarec>(), "input-frmafisarec"},
-      {opener<frmafisarer>(), "input-frmafisarer"},
-      {opener<frmafisarecup>(), "input-frmafisarecup"},
-      {opener<frmafisareopt>(), "input-frmafisareopt"},
-      {opener<frmafiscond1>(), "input-frmafiscond1"},
-      {opener<frmafiscond3>(), "input-frmafiscond3"},
-      {opener<frmafisareoz4>(), "input-frmafisareoz4"},
-      {opener<frmafisarezonext>(), "input-frmafisarezonext"},
-      {opener<frmafisareop1>(), "input-frmafisareop1"},
-      {opener<frmafisareop2>(), "input-frmafisareop2"},
+      {opener<frmafisaredg>(), "input-frmafisaredg"},   {opener<frmafisarei>(), "input-frmafisarei"},
+      {opener<frmafisarec>(), "input-frmafisarec"},     {opener<frmafisarer>(), "input-frmafisarer"},
+      {opener<frmafisarecup>(), "input-frmafisarecup"}, {opener<frmafisareopt>(), "input-frmafisareopt"},
+      {opener<frmafiscond1>(), "input-frmafiscond1"},   {opener<frmafiscond3>(), "input-frmafiscond3"},
+      {opener<frmafisareoz4>(), "input-frmafisareoz4"}, {opener<frmafisarezonext>(), "input-frmafisarezonext"},
+      {opener<frmafisareop1>(), "input-frmafisareop1"}, {opener<frmafisareop2>(), "input-frmafisareop2"},
   };
   for (const auto& [open, name] : windows) {
     GridForm& w = open(forms());

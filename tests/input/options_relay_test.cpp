@@ -49,8 +49,8 @@ class PlayedRelay : public RelayHost {
 
 // The six windows shown one after another, the end window, then the unloads from Saturday back.
 std::vector<std::string> relayThrough(const std::string& end) {
-  std::vector<std::string> e = {"frmafisareop1", "frmafisareop2", "frmafisareop3",
-                                "frmafisareop4", "frmafisareop5", "frmafisareop6", end};
+  std::vector<std::string> e = {
+      "frmafisareop1", "frmafisareop2", "frmafisareop3", "frmafisareop4", "frmafisareop5", "frmafisareop6", end};
   for (int d = 6; d >= 1; --d) e.push_back("unload " + std::to_string(d));
   return e;
 }
@@ -58,7 +58,7 @@ std::vector<std::string> relayThrough(const std::string& end) {
 struct RelayCase {
   std::int16_t start;
   std::vector<std::string> events;  // windows shown (from frmafisareop1) and unloads, in order
-  std::int16_t end;                  // `stare` when the starter's show returns
+  std::int16_t end;                 // `stare` when the starter's show returns
   std::string lastShown;
 };
 

@@ -14,13 +14,9 @@ TEST(RowLabels, FirstLabelAsTypedTheOthersCountOnFromItsValue) {
     std::string first, second, last;
   };
   const std::vector<Case> cases = {
-      {"12", "12", "13", "31"},
-      {" 12", " 12", "13", "31"},
-      {"12abc", "12abc", "13", "31"},
+      {"12", "12", "13", "31"},   {" 12", " 12", "13", "31"},    {"12abc", "12abc", "13", "31"},
       {"1 2", "1 2", "13", "31"},  // blanks inside a number are skipped
-      {"-3", "-3", "-2", "16"},
-      {"0.5", "0.5", "1.5", "19.5"},
-      {"&H10", "&H10", "17", "35"},
+      {"-3", "-3", "-2", "16"},   {"0.5", "0.5", "1.5", "19.5"}, {"&H10", "&H10", "17", "35"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");

@@ -89,7 +89,7 @@ TEST_F(TableOptionsCellsTest, AMissingTableOrRecordIsReportedNotStored) {
   TableOptionsCells cells(folder());
   cells.setText(6, 0, 1, "5");
   EXPECT_EQ(cells.text(6, 0, 1), "");
-  cells.setText(4, 5, 1, "5");   // the table holds two records only
+  cells.setText(4, 5, 1, "5");  // the table holds two records only
   cells.setText(4, 1, 2, "9");
   EXPECT_FALSE(cells.store());
   EXPECT_NE(cells.message().find("opt6.db"), std::string::npos) << cells.message();

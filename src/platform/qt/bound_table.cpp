@@ -28,8 +28,10 @@ class SharedConnection {
     const std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
     const std::string name = "kvartelo:" + (ec ? file.string() : key.string());
     static std::map<std::string, std::weak_ptr<SharedConnection>> registry;
-    if (auto it = registry.find(name); it != registry.end())
+    if (auto it = registry.find(name); it != registry.end()) {
       if (auto existing = it->second.lock()) return existing;
+      registry.erase(it);
+    }
     // SQLite would make an empty database of a missing file; the editors only open existing ones.
     if (!std::filesystem::is_regular_file(file)) {
       error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
@@ -40,8 +42,8 @@ class SharedConnection {
     db.setDatabaseName(QString::fromStdString(file.string()));
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
     if (!db.open()) {
-      error = QString("The file %1 cannot be opened: %2")
-                  .arg(QString::fromStdString(file.string()), db.lastError().text());
+      error =
+          QString("The file %1 cannot be opened: %2").arg(QString::fromStdString(file.string()), db.lastError().text());
       return nullptr;
     }
     registry[name] = c;
@@ -178,8 +180,7 @@ bool BoundTable::selectAll() {
 
 // ---------------------------------------------------------------------------------------------
 
-BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent)
-    : QTableView(parent), table_(table) {
+BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent) : QTableView(parent), table_(table) {
   setModel(table);
   if (table->idColumn() >= 0) hideColumn(table->idColumn());
   verticalHeader()->hide();
@@ -263,8 +264,8 @@ GridForm::GridForm(Forms& forms, const char* name) : Form(forms, name), PendingE
 
 GridForm::~GridForm() { storePending(); }
 
-BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& file, std::string_view table,
-                              TwipsRect r, const GridStyle& style) {
+BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& file, std::string_view table, TwipsRect r,
+                              const GridStyle& style) {
   table_ = new BoundTable(file, table, this);
   grid_ = new BoundGrid(table_, style, this);
   grid_->setObjectName(name);
@@ -302,7 +303,8 @@ void GridForm::placeOverFields(QWidget* heading, int firstField, int lastField) 
   const QHeaderView* header = grid_->horizontalHeader();
   const int first = table_->modelColumn(firstField), last = table_->modelColumn(lastField);
   const int left = grid_->x() + grid_->frameWidth() + header->sectionViewportPosition(first);
-  const int right = grid_->x() + grid_->frameWidth() + header->sectionViewportPosition(last) + header->sectionSize(last);
+  const int right =
+      grid_->x() + grid_->frameWidth() + header->sectionViewportPosition(last) + header->sectionSize(last);
   const int width = std::max(right - left, heading->width());
   heading->setGeometry((left + right - width) / 2, heading->y(), width, heading->height());
 }

@@ -83,9 +83,9 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
 struct GridStyle {
   Rgb back{192, 255, 192};
   Rgb fore{0, 0, 0};
-  int columnWidth = 0;   // twips; 0 = fitted to the headers
+  int columnWidth = 0;  // twips; 0 = fitted to the headers
   int headerLines = 2;
-  int rowHeight = 0;     // twips; 0 = the font's
+  int rowHeight = 0;  // twips; 0 = the font's
   std::optional<Font> font;
 };
 
