@@ -79,17 +79,20 @@ void Construction::setUp() {
 }
 
 void Construction::sortByKey() {
-  ordineore_ = exchangeOrder(data_.nrinstructori, SortDirection::Descending,
-                             [&](int i) { return run_.cheieinstructor(i); });
+  ordineore_.assign(exchangeOrder(data_.nrinstructori, SortDirection::Descending,
+                                  [&](int i) { return run_.cheieinstructor(i); }),
+                    rules_.marks);
 }
 
 void Construction::sortByClassesLeft() {
-  ordineclase_ = exchangeOrder(data_.nrinstructori, SortDirection::Ascending, [&](int i) {
-    int left = 0;
-    for (int c = 1; c <= data_.nrcolective; ++c)
-      if (board_.assignment(i, c) >= 1) ++left;
-    return left;
-  });
+  ordineclase_.assign(exchangeOrder(data_.nrinstructori, SortDirection::Ascending,
+                                    [&](int i) {
+                                      int left = 0;
+                                      for (int c = 1; c <= data_.nrcolective; ++c)
+                                        if (board_.assignment(i, c) >= 1) ++left;
+                                      return left;
+                                    }),
+                      rules_.marks);
 }
 
 void Construction::runAttempt(int criterion) {
@@ -102,7 +105,9 @@ void Construction::runAttempt(int criterion) {
 void Construction::attemptEnd() {
   board_.restore();
   if (board_.plain() || !attemptOrdersValid_) {
-    ordineore_ = exchangeOrder(data_.nrinstructori, SortDirection::Descending, [&](int i) { return board_.hours(i); });
+    ordineore_.assign(
+        exchangeOrder(data_.nrinstructori, SortDirection::Descending, [&](int i) { return board_.hours(i); }),
+        rules_.marks);
     sortByClassesLeft();
     attemptOrdineore_ = ordineore_;
     attemptOrdineclase_ = ordineclase_;

@@ -9,6 +9,7 @@
 
 #include "data/school_data.h"
 #include "phases/criterion_schedule.h"
+#include "phases/instructor_order.h"
 #include "phases/line_walk.h"
 #include "phases/phase1_run.h"
 #include "phases/placement_board.h"
@@ -80,13 +81,13 @@ class Construction {
   WalkRules rules_;
   PlacementBoard board_;
   LineWalk walk_;
-  std::vector<int> ordineore_;
-  std::vector<int> ordineclase_;
+  InstructorOrder ordineore_;
+  InstructorOrder ordineclase_;
   // The orders sorted at an attempt end depend only on the committed state, so within a stage
   // they come out the same every time.
   bool attemptOrdersValid_ = false;
-  std::vector<int> attemptOrdineore_;
-  std::vector<int> attemptOrdineclase_;
+  InstructorOrder attemptOrdineore_;
+  InstructorOrder attemptOrdineclase_;
   std::vector<DayLine> committed_;
 };
 

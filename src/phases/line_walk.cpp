@@ -128,18 +128,16 @@ bool LineWalk::groupRefuses(int i, int d, int h) const {
 }
 
 int LineWalk::firstClass(int i) const {
-  for (int c = 1; c <= r_.classes; ++c)
-    if (b_.assignment(i, c) != 0) return c;
-  return 0;
+  const int c = b_.nextOwedClass(i, 0);
+  return c <= r_.classes ? c : 0;
 }
 
+// Takes the next class: on from the current one to the first that still owes the instructor
+// hours; past the last class there is none.
 bool LineWalk::nextClass(int i) {
-  do {
-    if (w_.clasalinie > r_.classes) return false;
-    ++w_.clasalinie;
-    if (w_.clasalinie > r_.classes) return false;
-  } while (b_.assignment(i, w_.clasalinie) == 0);
-  return true;
+  if (w_.clasalinie > r_.classes) return false;
+  w_.clasalinie = b_.nextOwedClass(i, w_.clasalinie);
+  return w_.clasalinie <= r_.classes;
 }
 
 void LineWalk::clearLineAt(int h) {
@@ -148,7 +146,7 @@ void LineWalk::clearLineAt(int h) {
   if (b_.inDay(h)) s_.stergerelinie();
 }
 
-void LineWalk::walk(int crit, const std::vector<int>& ordineore, const std::vector<int>& ordineclase) {
+void LineWalk::walk(int crit, const InstructorOrder& ordineore, const InstructorOrder& ordineclase) {
   WalkState& w = w_;
   const int d = s_.zicurenta;
   const int a = s_.incercarecurenta;
@@ -209,10 +207,17 @@ void LineWalk::walk(int crit, const std::vector<int>& ordineore, const std::vect
       case Step::Select: {  // 2
         const bool byClasses = crit == 1 ? h > nrorezi - 2 : crit == 2 ? h < 3 : (h > nrorezi - 2 || h < 3);
         int& cursor = byClasses ? w.cursorclase : w.cursorore;
-        ++cursor;
+        const InstructorOrder& order = byClasses ? ordineclase : ordineore;
+        const ShiftMark wanted = wantedMark(crit, h);
+        // The plain board steps through every position; otherwise the order's table jumps to
+        // the next instructor with the wanted mark, which is where the steps would stop.
+        if (b_.plain())
+          ++cursor;
+        else
+          cursor = order.nextWith(wanted, cursor + 1);
         if (cursor <= nI) {
-          const int candidate = (byClasses ? ordineclase : ordineore)[static_cast<std::size_t>(cursor)];
-          if (r_.marks[candidate] == wantedMark(crit, h)) {
+          const int candidate = order.at(cursor);
+          if (wanted != ShiftMark::None && r_.marks[static_cast<std::size_t>(candidate)] == wanted) {
             w.instructorales = candidate;
             step = Step::RunStart;
           }

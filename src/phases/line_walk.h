@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/school_data.h"
+#include "phases/instructor_order.h"
 #include "phases/phase1_run.h"
 #include "phases/placement_board.h"
 #include "phases/search_state.h"
@@ -88,7 +89,7 @@ class LineWalk {
   // Builds the line of attempt search.incercarecurenta on day search.zicurenta with the given
   // criterion and the two instructor orders (positions 1..instructors), then files its
   // counters with salvarescor.
-  void walk(int criterion, const std::vector<int>& ordineore, const std::vector<int>& ordineclase);
+  void walk(int criterion, const InstructorOrder& ordineore, const InstructorOrder& ordineclase);
 
  private:
   enum class Step { Select, RunStart, Tests, ClassSearch, Place, Advance, Continue, LeftDay, RunEnd, Keep, Skip };

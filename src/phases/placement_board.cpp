@@ -40,12 +40,42 @@ void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode
   }
 }
 
+void PlacementBoard::noteOwed(int i, int c) {
+  std::uint64_t& word = owed_[static_cast<std::size_t>(i)][static_cast<std::size_t>(c) >> 6];
+  const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+  if (assignment_[assignmentIndex(i, c)] != 0)
+    word |= bit;
+  else
+    word &= ~bit;
+}
+
+int PlacementBoard::nextOwedClass(int i, int after) const {
+  if (mode_ == Mode::Plain) {
+    for (int c = after + 1; c <= classes_; ++c)
+      if (assignment_[assignmentIndex(i, c)] != 0) return c;
+    return classes_ + 1;
+  }
+  const auto& words = owed_[static_cast<std::size_t>(i)];
+  for (int c = after + 1; c <= classes_;) {
+    const std::uint64_t rest = words[static_cast<std::size_t>(c) >> 6] >> (c & 63);
+    if (rest != 0) {
+      const int found = c + __builtin_ctzll(rest);
+      return found <= classes_ ? found : classes_ + 1;
+    }
+    c = (c | 63) + 1;
+  }
+  return classes_ + 1;
+}
+
 void PlacementBoard::recount() {
   hourCount_.assign(static_cast<std::size_t>(kDays) * kRows * kCodes, 0);
   dayCount_.assign(static_cast<std::size_t>(kDays) * kCodes, 0);
   for (int d = 1; d < kDays; ++d)
     for (int h = 0; h < kRows; ++h)
       for (int c = 1; c < kCols; ++c) count(d, h, cells_[cellIndex(d, h, c)], +1);
+  owed_.assign(kInstructors, {0, 0});
+  for (int i = 1; i <= instructors_; ++i)
+    for (int c = 1; c <= classes_; ++c) noteOwed(i, c);
 }
 
 void PlacementBoard::count(int d, int h, Integer code, int delta) {
@@ -83,6 +113,7 @@ void PlacementBoard::place(int d, int h, int c, int i, bool kept) {
   setCell(d, h, c, static_cast<Integer>(i));
   --hours_[static_cast<std::size_t>(i)];
   --assignment_[assignmentIndex(i, c)];
+  if (mode_ == Mode::Incremental) noteOwed(i, c);
   if (kept && mode_ == Mode::Incremental)
     kept_.push_back({static_cast<std::int8_t>(d), static_cast<std::int8_t>(h), static_cast<std::int16_t>(c),
                      static_cast<std::int16_t>(i)});
@@ -92,6 +123,7 @@ void PlacementBoard::unplace(int d, int h, int c, int i) {
   setCell(d, h, c, 0);
   ++hours_[static_cast<std::size_t>(i)];
   ++assignment_[assignmentIndex(i, c)];
+  if (mode_ == Mode::Incremental) noteOwed(i, c);
 }
 
 void PlacementBoard::restore() {
@@ -121,6 +153,7 @@ void PlacementBoard::commit(int d, int h, int c, int i) {
   setCell(d, h, c, static_cast<Integer>(i));
   --hours_[static_cast<std::size_t>(i)];
   --assignment_[assignmentIndex(i, c)];
+  noteOwed(i, c);
 }
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 // the three tables back. The plain mode scans and copies instead; it gives the same timetable
 // and serves as the reference the fast mode is tested against.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,10 @@ class PlacementBoard {
     return c >= 1 && c <= classes_ ? assignment_[assignmentIndex(i, c)] : 0;
   }
 
+  // The first class after `after` (up to the last class) that still owes the instructor hours
+  // (a count other than 0); classes() + 1 when none does.
+  int nextOwedClass(int i, int after) const;
+
   // The code stands somewhere on the day (rows 1..rows, every class).
   bool onDay(int d, int code) const;
   // Cells of the hour row that hold the code.
@@ -76,6 +81,7 @@ class PlacementBoard {
   void count(int d, int h, Integer code, int delta);
   void setCell(int d, int h, int c, Integer code);
   void recount();
+  void noteOwed(int i, int c);
 
   Mode mode_ = Mode::Incremental;
   int days_ = 0, rows_ = 0, classes_ = 0, instructors_ = 0;
@@ -85,6 +91,7 @@ class PlacementBoard {
   // Incremental mode.
   std::vector<std::int16_t> hourCount_;  // (day, row, code)
   std::vector<std::int16_t> dayCount_;   // (day, code), rows 1..rows only
+  std::vector<std::array<std::uint64_t, 2>> owed_;  // by instructor: bit c set while class c owes hours
   struct Lesson {
     std::int8_t d, h;
     std::int16_t c, i;

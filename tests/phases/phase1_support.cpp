@@ -295,7 +295,10 @@ WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode
   search.incercarecurenta = 1;
   LineWalk walk(rules, board, search);
   walk.reset();
-  walk.walk(criterion, ordineore, ordineclase);
+  InstructorOrder byHours, byClasses;
+  byHours.assign(ordineore, rules.marks);
+  byClasses.assign(ordineclase, rules.marks);
+  walk.walk(criterion, byHours, byClasses);
 
   WalkOutcome out;
   for (int h = 1; h <= data.nrorezi; ++h) out.line.emplace_back(search.linieinstructori(day, 1, h), search.liniecolective(day, 1, h));
