@@ -29,6 +29,10 @@ TEST_F(InputWindowTest, ACellWrittenFromCodeIsInItsRecordAfterTheRelay) {
   // Fifteen records with every field empty: nothing but their order tells them apart.
   const InputTable& friday = optionsTable(5);
   ASSERT_TRUE(writeInputTable(folder(), friday, std::vector<std::vector<std::string>>(15)).ok);
+  program().data.nrcolective = 3;
+  program().data.programcolective(1) = "DI";
+  program().data.programcolective(2) = "DA";
+  program().data.programcolective(3) = "DA";
   {
     // The step writes the free-hour code into Friday, hour row 7, class 3 and starts the relay
     // while it still holds the cell.
@@ -42,6 +46,8 @@ TEST_F(InputWindowTest, ACellWrittenFromCodeIsInItsRecordAfterTheRelay) {
   }
   EXPECT_EQ(program().control.stare, starerepaus);
   EXPECT_TRUE(isOpen("frmoptiuni"));
+  EXPECT_EQ(program().data.nrcolectivedi, 1);  // the options menu counted the shifts again
+  EXPECT_EQ(program().data.nrcolectiveda, 2);
   EXPECT_FALSE(anyOptionsWindowOpen(forms()));
   EXPECT_EQ(relayWindows(forms().shownLog),
             (std::vector<std::string>{"frmafisareop1", "frmafisareop2", "frmafisareop3", "frmafisareop4",
