@@ -11,9 +11,9 @@ QString about::informationCaption() {
 
 void about::load() {
   setCaption(" ");
-  setClientTwips(5400, 2550);
+  setClientTwips(4875, 2550);
   setBackColor(rgb(255, 255, 224));
-  QLabel* text = addLabel("Label1", "", {300, 300, 4800, 1950}, {{}, rgb(0, 0, 128), Font{"Arial", 9.75, true}, true});
+  QLabel* text = addLabel("Label1", "", {300, 300, 4275, 1950}, {{}, rgb(0, 0, 128), Font{"Arial", 9.75, true}, true});
   setWrappedCaption(text, informationCaption());
 }
 

@@ -74,10 +74,10 @@ TEST_F(MenuTest, CaptionsAndHiddenControls) {
 TEST_F(MenuTest, CaptionsBreakAtTheirRunsOfBlanks) {
   const std::vector<std::pair<const char*, QStringList>> rows = {
       {"cmdrealizare", {"execution timetable", "phase - I -"}},
-      {"cmdgolire", {"   empty inventory", "of variants"}},
+      {"cmdgolire", {"empty inventory", "of variants"}},
       {"cmdschimbari", {"9 -  reduce breaks", "and", "individual hours"}},
       {"cmdmodificari", {"10 - direct changes", "in the timetable"}},
-      {"Command2", {"        diagram", "the program"}},
+      {"Command2", {"diagram", "the program"}},
   };
   for (const auto& [name, lines] : rows) {
     SCOPED_TRACE(name);

@@ -30,6 +30,8 @@ QStringList wrapCaption(const QString& caption, int width, const QFontMetrics& m
     i = wordEnd;
   }
   if (!line.isEmpty()) lines << line;
+  // Leading blanks decide where the first line breaks, but the lines are centred on their words.
+  for (QString& l : lines) l = l.trimmed();
   return lines;
 }
 

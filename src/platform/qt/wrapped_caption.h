@@ -1,8 +1,8 @@
 #pragma once
 // Captions laid out as the program's buttons and labels show them: the words in order, a line
 // ending where the next word, with the blanks before it, would pass the control's width, and
-// the blanks at each break dropped (leading blanks stay on the first line and count in its
-// width). Runs of blanks in a caption are how it asks for a new line.
+// the blanks at each break dropped. Leading blanks count in the width of the first line but are
+// not shown. Runs of blanks in a caption are how it asks for a new line.
 
 #include <QFontMetrics>
 #include <QLabel>
