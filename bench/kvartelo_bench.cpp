@@ -27,9 +27,9 @@
 #include "app/loading_chain.h"
 #include "data/csv_import.h"
 #include "data/school_data.h"
+#include "phase1_save_bench.h"
 #include "phases/phase1.h"
 #include "platform/scripted_screen.h"
-#include "phase1_save_bench.h"
 
 namespace fs = std::filesystem;
 
@@ -62,15 +62,24 @@ Options parse(int argc, char** argv) {
       if (k + 1 >= argc) usage("missing value after " + std::string(a));
       return argv[++k];
     };
-    if (a == "--import") o.import = fs::path(value());
-    else if (a == "--data") o.data = fs::path(value());
-    else if (a == "--samples") o.samples = fs::path(value());
-    else if (a == "--phase1") o.phase1 = true;
-    else if (a == "--plain") o.plain = true;
-    else if (a == "--save") o.save = true;
-    else if (a == "--variant") o.variant = value();
-    else if (a == "--hours") o.hours = value();
-    else usage("unknown argument " + std::string(a));
+    if (a == "--import")
+      o.import = fs::path(value());
+    else if (a == "--data")
+      o.data = fs::path(value());
+    else if (a == "--samples")
+      o.samples = fs::path(value());
+    else if (a == "--phase1")
+      o.phase1 = true;
+    else if (a == "--plain")
+      o.plain = true;
+    else if (a == "--save")
+      o.save = true;
+    else if (a == "--variant")
+      o.variant = value();
+    else if (a == "--hours")
+      o.hours = value();
+    else
+      usage("unknown argument " + std::string(a));
   }
   return o;
 }

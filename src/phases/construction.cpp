@@ -39,8 +39,7 @@ Construction::Construction(SchoolData& data, Phase1Run& run, SearchState& search
       schedule_(run.version),
       walk_(rules_, board_, search) {
   if (!schedule_.valid())
-    throw std::invalid_argument("construction: version of execution " + std::to_string(run.version) +
-                                " is not 1..11");
+    throw std::invalid_argument("construction: version of execution " + std::to_string(run.version) + " is not 1..11");
 }
 
 void Construction::setUp() {
@@ -48,9 +47,8 @@ void Construction::setUp() {
   const int nI = data_.nrinstructori;
   const int nC = data_.nrcolective;
 
-  std::vector<Integer> cells(static_cast<std::size_t>(PlacementBoard::kDays) * PlacementBoard::kRows *
-                                 PlacementBoard::kCols,
-                             0);
+  std::vector<Integer> cells(
+      static_cast<std::size_t>(PlacementBoard::kDays) * PlacementBoard::kRows * PlacementBoard::kCols, 0);
   for (int d = 1; d <= data_.nrzile; ++d)
     for (int h = 0; h <= 15; ++h)
       for (int c = 1; c <= nC; ++c) cells[PlacementBoard::cellIndex(d, h, c)] = run_.matricelucru(d - 1, h, c);
@@ -79,9 +77,9 @@ void Construction::setUp() {
 }
 
 void Construction::sortByKey() {
-  ordineore_.assign(exchangeOrder(data_.nrinstructori, SortDirection::Descending,
-                                  [&](int i) { return run_.cheieinstructor(i); }),
-                    rules_.marks);
+  ordineore_.assign(
+      exchangeOrder(data_.nrinstructori, SortDirection::Descending, [&](int i) { return run_.cheieinstructor(i); }),
+      rules_.marks);
 }
 
 void Construction::sortByClassesLeft() {
@@ -96,8 +94,7 @@ void Construction::sortByClassesLeft() {
 }
 
 void Construction::runAttempt(int criterion) {
-  if (options_.onAttempt)
-    options_.onAttempt({run_.runda + 1, search_.zicurenta, search_.incercarecurenta, criterion});
+  if (options_.onAttempt) options_.onAttempt({run_.runda + 1, search_.zicurenta, search_.incercarecurenta, criterion});
   walk_.walk(criterion, ordineore_, ordineclase_);
   attemptEnd();
 }

@@ -20,9 +20,9 @@ namespace kv {
 
 // The two terms of a line's score and the score itself.
 struct LineScore {
-  int hours = 0;        // hour rows with a lesson
-  int changes = 0;      // 1 + the changes of instructor from row to row, an empty row counting as 0
-  double score = 0.0;   // hours / changes
+  int hours = 0;       // hour rows with a lesson
+  int changes = 0;     // 1 + the changes of instructor from row to row, an empty row counting as 0
+  double score = 0.0;  // hours / changes
 };
 // The score of the line of (day, attempt) over hour rows 1..rows.
 LineScore scoreLine(const SearchState& search, int day, int attempt, int rows);
@@ -51,8 +51,7 @@ struct ConstructionOptions {
 class Construction {
  public:
   // The set-up has run: maxorezi is the run's daily limit, run.version its version.
-  Construction(SchoolData& data, Phase1Run& run, SearchState& search, Screen& screen,
-               ConstructionOptions options = {});
+  Construction(SchoolData& data, Phase1Run& run, SearchState& search, Screen& screen, ConstructionOptions options = {});
 
   // Builds the timetable and leaves it in run.matricelucru, the hours still to place in
   // repartizareore and the working count of each instructor in oreinstructori.

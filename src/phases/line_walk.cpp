@@ -49,7 +49,8 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
       r.freeDay[static_cast<std::size_t>(i) * 7 + d] = isYes(data.zilelibere(i, d), yes);
       // The free-hours tables have 14 hour fields; later rows are never blocked.
       for (int h = 1; h <= capacity::freeHourFields; ++h)
-        r.blocked[(static_cast<std::size_t>(i) * 7 + d) * PlacementBoard::kRows + h] = isNo(data.disponibilitate(i, d, h));
+        r.blocked[(static_cast<std::size_t>(i) * 7 + d) * PlacementBoard::kRows + h] =
+            isNo(data.disponibilitate(i, d, h));
     }
   }
 
@@ -156,7 +157,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
   int keepInstructor = 0;
   int h = 0;
 
-  // 1. Walk start.
+  // Where the walk starts and which way it goes.
   w.jumatatedi = nroredi / 2;
   w.jumatateda = r_.nroreda / 2 + nroredi;
   switch (crit) {
@@ -204,7 +205,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
   for (;;) {
     if (++steps > kStepLimit) throw std::logic_error("line walk: the course does not end");
     switch (step) {
-      case Step::Select: {  // 2
+      case Step::Select: {  // the next instructor at the start hour
         const bool byClasses = crit == 1 ? h > nrorezi - 2 : crit == 2 ? h < 3 : (h > nrorezi - 2 || h < 3);
         int& cursor = byClasses ? w.cursorclase : w.cursorore;
         const InstructorOrder& order = byClasses ? ordineclase : ordineore;
@@ -235,7 +236,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::RunStart: {  // 3
+      case Step::RunStart: {  // a run of the instructor from h
         const int i = w.instructorales;
         w.orerulare = 0;
         w.rularepornita = 0;
@@ -251,7 +252,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::Tests: {  // 4.1, 4.2
+      case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
         if (groupRefuses(i, d, h) || r_.isBlocked(i, d, h)) {
           step = refuse();
@@ -261,7 +262,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::ClassSearch: {  // 4.3
+      case Step::ClassSearch: {  // a class at h, or a turn to the other half of the day
         const int i = w.instructorales;
         if (b_.assignment(i, w.clasalinie) == 0 && !nextClass(i)) {
           step = refuse();
@@ -310,7 +311,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::Place: {  // 5
+      case Step::Place: {
         const int i = w.instructorales;
         const int c = w.clasalinie;
         b_.place(d, h, c, i, w.starelinie == 2);
@@ -332,7 +333,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::Advance: {  // 6
+      case Step::Advance: {  // h moves on along the course
         step = Step::Continue;
         if (crit == 1) {
           ++h;
@@ -406,7 +407,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::Continue: {  // 7
+      case Step::Continue: {  // the class of the run's next lesson
         const int i = w.instructorales;
         if (w.orerulare == r_.maxorezi) {
           if (crit == 3 && w.segmentlinie == 1 && h <= nroredi) {
@@ -462,16 +463,16 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::LeftDay:  // 8
+      case Step::LeftDay:
         if (w.starelinie != 0) {
           s_.oracurenta = static_cast<Integer>(h);
-          s_.salvarescor();  // 12
+          s_.salvarescor();  // the line is complete
           return;
         }
         step = Step::RunEnd;
         break;
 
-      case Step::RunEnd: {  // 9
+      case Step::RunEnd: {
         w.preiasegment = 0;
         w.rularepornita = 0;
         w.segmentlinie = w.segmentpastrat;
@@ -521,7 +522,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         break;
       }
 
-      case Step::Keep:  // 10
+      case Step::Keep:  // the chosen run is built again, for good
         w.instructorales = keepInstructor;
         w.nrrulari = 0;
         h = w.oraplecare[static_cast<std::size_t>(keepInstructor)];
@@ -529,7 +530,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         step = Step::RunStart;
         break;
 
-      case Step::Skip: {  // 11
+      case Step::Skip: {  // no run of two lessons from this hour: the next hour
         w.starelinie = 0;
         bool end = false;
         if (crit == 1) {
@@ -571,7 +572,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         }
         if (end) {
           s_.oracurenta = static_cast<Integer>(h);
-          s_.salvarescor();  // 12
+          s_.salvarescor();  // the line is complete
           return;
         }
         if (crit != 2) clearLineAt(h);

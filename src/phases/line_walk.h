@@ -40,14 +40,15 @@ struct WalkRules {
   }
 };
 
-// The letter that says yes in the junctions and free-days columns: "Y"/"y" for phase I.
+// The letters that say yes in the junctions and free-days columns: "Y"/"y" for phase I (the
+// continuation of a saved timetable reads "D"/"d" there).
 struct YesLetters {
   std::string upper = "Y";
   std::string lower = "y";
 };
 
-// Builds the rules from the school data and the shift marks of the set-up; maxorezi is the
-// run's daily limit.
+// Builds the rules from the school data (whose maxorezi is by now the run's daily limit) and the
+// shift marks of the set-up.
 WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, const YesLetters& yes = {});
 
 // The walk state; the pass, the segment flags, the cursors and the turning hour carry from
@@ -69,8 +70,8 @@ struct WalkState {
   int nrrulari = 0;
   int jumatatedi = 0;
   int jumatateda = 0;
-  std::vector<int> oraplecare;       // by instructor
-  std::vector<int> orelerularii;     // by lesson of the current run
+  std::vector<int> oraplecare;    // by instructor
+  std::vector<int> orelerularii;  // by lesson of the current run
   std::vector<int> clasalerularii;
   std::vector<int> instructorirulari;  // by recorded trial run
   std::vector<int> lungimirulari;

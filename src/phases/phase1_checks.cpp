@@ -52,7 +52,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
   const int nC = data.nrcolective;
   bool compatibility = false, extraHours = false, freeHours = false;
 
-  // 1. The hours assignment against the weekly hours of each instructor.
+  // The hours assignment against the weekly hours of each instructor...
   screen.pset(200, 200, kBlack);
   screen.print();
   screen.print({"  When filling in the hours assignment table:"});
@@ -68,7 +68,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
       compatibility = true;
     }
   }
-  // 2. ... and against the weekly hours of each class.
+  // ... and against the weekly hours of each class.
   for (int k = 1; k <= nC; ++k) {
     int s = 0;
     for (int i = 1; i <= nI; ++i) s += data.repartizareore(i, k);
@@ -81,13 +81,12 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
       compatibility = true;
     }
   }
-  // 3.
   if (!compatibility) {
     screen.print({"  there are no compatibility errors"});
     screen.print({"  with the number of hours assigned per instructor and week."});
   }
 
-  // 4. The options go into the timetable; an instructor's option is an hour already placed.
+  // The options go into the timetable; an instructor's option is an hour already placed.
   screen.print();
   screen.print();
   screen.print({"  When filling in the table with options :"});
@@ -102,7 +101,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
       }
     }
   }
-  // 5. More option cells than assigned hours.
+  // More option cells than assigned hours.
   for (int i = 1; i <= nI; ++i) {
     for (int c = 1; c <= nC; ++c) {
       const int r = data.repartizareore(i, c);
@@ -117,7 +116,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
     screen.print({"  with the number of hours assigned per instructor and week."});
   }
 
-  // 6. Classes of each shift.
+  // Classes of each shift.
   run.numarcolectivedi = 0;
   run.numarcolectiveda = 0;
   for (int k = 1; k <= nC; ++k) {
@@ -126,7 +125,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
   }
   run.maxcolectiveschimb = std::max(run.numarcolectivedi, run.numarcolectiveda);
 
-  // 7. Each class holds, in its own shift's rows, one option above the instructor codes for
+  // Each class holds, in its own shift's rows, one option above the instructor codes for
   // every hour cell beyond its weekly hours.
   const int extDi = isExtended(data.zonextdi) ? 1 : 0;
   const int extDa = isExtended(data.zonextda) ? 1 : 0;
@@ -149,7 +148,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
     checkClass(k, data.nroredi + 1 - extDa, data.nroredi + data.nroreda, data.nroreda + extDa);
   if (!freeHours) screen.print({"  there are no errors."});
 
-  // 8. A failed check stops the run.
+  // A failed check stops the run.
   if (extraHours || compatibility) {
     stopBox(screen, "");
     return CheckOutcome::Stopped;
@@ -159,7 +158,7 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
     return CheckOutcome::Stopped;
   }
 
-  // 9. General data that cannot carry a timetable.
+  // General data that cannot carry a timetable.
   if (data.nroredi == 0 && data.nroreda > 0) {
     notice(screen,
            {"              PAY ATTENTION!", "   For a school that has classes only in the afternoon",

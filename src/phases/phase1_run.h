@@ -38,9 +38,9 @@ struct Phase1Run {
   int maxcolectiveschimb = 0;
 
   // Set-up: the answers and the hour cells to fill.
-  std::string varianta;     // the version as typed
-  std::string orezifaza1;   // the hours per day as a decimal number
-  int version = 0;          // the numeric value of varianta
+  std::string varianta;    // the version as typed
+  std::string orezifaza1;  // the hours per day as a decimal number
+  int version = 0;         // the numeric value of varianta
   Integer maxorezisalvat = 0;
   bool maxoreziReplaced = false;
   int extinsdi = 0, extinsda = 0;

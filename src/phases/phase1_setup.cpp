@@ -12,10 +12,14 @@ namespace kv {
 
 const char* markText(ShiftMark m) {
   switch (m) {
-    case ShiftMark::Dida: return "dida";
-    case ShiftMark::Di: return "di";
-    case ShiftMark::Da: return "da";
-    case ShiftMark::None: break;
+    case ShiftMark::Dida:
+      return "dida";
+    case ShiftMark::Di:
+      return "di";
+    case ShiftMark::Da:
+      return "da";
+    case ShiftMark::None:
+      break;
   }
   return " ";
 }
@@ -45,22 +49,20 @@ void markInstructorShifts(const SchoolData& data, Phase1Run& run) {
 }
 
 void setUpRun(SchoolData& data, Phase1Run& run, Screen& screen) {
-  // 1. The key starts from the hours each instructor still has to place.
+  // The key starts from the hours each instructor still has to place.
   for (int i = 1; i <= data.nrinstructori; ++i) {
     long s = 0;
     for (int c = 1; c <= data.nrcolective; ++c) s += data.repartizareore(i, c);
     run.cheieinstructor(i) += s;
   }
-  // 2. The extension rows are not part of the construction's rows.
+  // The extension rows are not part of the construction's rows.
   data.nrorezi = static_cast<Integer>(data.nroredi + data.nroreda);
-  // 3.
   screen.pset(3100, 3050);
   screen.print({"THE EXECUTION OF THE FIRST PHASE IN OF THE TIMETABLE"});
-  // 4.
   run.extinsdi = isExtended(data.zonextdi) ? 1 : 0;
   run.extinsda = isExtended(data.zonextda) ? 1 : 0;
 
-  // 5. The version of execution.
+  // The version of execution.
   bool refused = false;
   for (;;) {
     run.varianta = screen.inputBox("Enter the version of execution (1 ..... 11)", "", "11", 9500, 8300);
@@ -78,7 +80,7 @@ void setUpRun(SchoolData& data, Phase1Run& run, Screen& screen) {
     screen.print({kDashes});
   }
 
-  // 6. The hours per day per instructor, at least 2 and at most the general data's maximum.
+  // The hours per day per instructor, at least 2 and at most the general data's maximum.
   refused = false;
   double w = 0;
   for (;;) {
@@ -95,16 +97,14 @@ void setUpRun(SchoolData& data, Phase1Run& run, Screen& screen) {
     screen.pset(3500, 5400);
     screen.print({kDashes});
   }
-  // 7.
+  // From here to the end of the run the answer is the daily limit.
   run.orezifaza1 = numberText(w);
   run.maxorezisalvat = data.maxorezi;
   run.maxoreziReplaced = true;
   data.maxorezi = static_cast<Integer>(nearestWhole(w));
-  // 8.
   screen.setBusy(true);
-  // 9.
   markInstructorShifts(data, run);
-  // 10.
+  // The hour cells to fill and the progress bar.
   run.colectivedi = 0;
   for (int c = 1; c <= data.nrcolective; ++c)
     if (isMorningClass(data.programcolective(c))) ++run.colectivedi;

@@ -4,8 +4,7 @@ namespace kv {
 
 namespace {
 std::size_t hourCountIndex(int d, int h, int code) {
-  return (static_cast<std::size_t>(d) * PlacementBoard::kRows + static_cast<std::size_t>(h)) *
-             PlacementBoard::kCodes +
+  return (static_cast<std::size_t>(d) * PlacementBoard::kRows + static_cast<std::size_t>(h)) * PlacementBoard::kCodes +
          static_cast<std::size_t>(code);
 }
 std::size_t dayCountIndex(int d, int code) {
@@ -81,7 +80,8 @@ void PlacementBoard::recount() {
 void PlacementBoard::count(int d, int h, Integer code, int delta) {
   if (!counted(code)) return;
   hourCount_[hourCountIndex(d, h, code)] = static_cast<std::int16_t>(hourCount_[hourCountIndex(d, h, code)] + delta);
-  if (inDay(h)) dayCount_[dayCountIndex(d, code)] = static_cast<std::int16_t>(dayCount_[dayCountIndex(d, code)] + delta);
+  if (inDay(h))
+    dayCount_[dayCountIndex(d, code)] = static_cast<std::int16_t>(dayCount_[dayCountIndex(d, code)] + delta);
 }
 
 void PlacementBoard::setCell(int d, int h, int c, Integer code) {

@@ -51,9 +51,7 @@ class PlacementBoard {
   // A cell the walk may fill: empty and inside the day's rows.
   bool isFree(int d, int h, int c) const { return inDay(h) && cells_[cellIndex(d, h, c)] == 0; }
   int hours(int i) const { return hours_[static_cast<std::size_t>(i)]; }
-  int assignment(int i, int c) const {
-    return c >= 1 && c <= classes_ ? assignment_[assignmentIndex(i, c)] : 0;
-  }
+  int assignment(int i, int c) const { return c >= 1 && c <= classes_ ? assignment_[assignmentIndex(i, c)] : 0; }
 
   // The first class after `after` (up to the last class) that still owes the instructor hours
   // (a count other than 0); classes() + 1 when none does.
@@ -89,8 +87,8 @@ class PlacementBoard {
   std::vector<int> hours_;
   std::vector<int> assignment_;
   // Incremental mode.
-  std::vector<std::int16_t> hourCount_;  // (day, row, code)
-  std::vector<std::int16_t> dayCount_;   // (day, code), rows 1..rows only
+  std::vector<std::int16_t> hourCount_;             // (day, row, code)
+  std::vector<std::int16_t> dayCount_;              // (day, code), rows 1..rows only
   std::vector<std::array<std::uint64_t, 2>> owed_;  // by instructor: bit c set while class c owes hours
   struct Lesson {
     std::int8_t d, h;

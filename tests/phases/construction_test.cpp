@@ -26,15 +26,14 @@ TEST(Construction, LineScoresCountHoursAndChangesOfInstructor) {
   const std::vector<Case> cases = {
       {{7, 7, 0, 7}, 3, 3, 1.0},  // changes at the empty hour and after it
       {{0, 7, 7}, 2, 2, 1.0},     // the change after the empty first hour counts
-      {{7, 7, 7, 7}, 4, 1, 4.0},
-      {{0, 0, 0}, 0, 1, 0.0},
-      {{7, 8, 9}, 3, 3, 1.0},
-      {{7, 7, 8, 8, 0, 0}, 4, 3, 4.0 / 3.0},
+      {{7, 7, 7, 7}, 4, 1, 4.0},       {{0, 0, 0}, 0, 1, 0.0},
+      {{7, 8, 9}, 3, 3, 1.0},          {{7, 7, 8, 8, 0, 0}, 4, 3, 4.0 / 3.0},
       {{0, 7, 7, 0}, 2, 3, 2.0 / 3.0},
   };
   for (const Case& k : cases) {
     SearchState s;
-    for (std::size_t h = 0; h < k.line.size(); ++h) s.linieinstructori(3, 2, static_cast<int>(h) + 1) = static_cast<Integer>(k.line[h]);
+    for (std::size_t h = 0; h < k.line.size(); ++h)
+      s.linieinstructori(3, 2, static_cast<int>(h) + 1) = static_cast<Integer>(k.line[h]);
     const LineScore got = scoreLine(s, 3, 2, static_cast<int>(k.line.size()));
     EXPECT_EQ(got.hours, k.hours);
     EXPECT_EQ(got.changes, k.changes);

@@ -15,9 +15,8 @@ TEST(CriterionSchedule, EachVersionHasItsCycleAndTheSameCriteriaEveryDay) {
     std::vector<int> criteria;
   };
   const std::vector<Case> cases = {
-      {1, 1, {1}},          {2, 1, {2}},       {3, 1, {3}},       {4, 1, {4}},
-      {5, 4, {1, 2, 3, 4}}, {6, 3, {1, 2, 3}}, {7, 2, {1, 2}},    {8, 3, {2, 3, 4}},
-      {9, 2, {3, 4}},       {10, 2, {2, 3}},   {11, 4, {4, 3, 2, 1}},
+      {1, 1, {1}},    {2, 1, {2}},       {3, 1, {3}},    {4, 1, {4}},     {5, 4, {1, 2, 3, 4}},  {6, 3, {1, 2, 3}},
+      {7, 2, {1, 2}}, {8, 3, {2, 3, 4}}, {9, 2, {3, 4}}, {10, 2, {2, 3}}, {11, 4, {4, 3, 2, 1}},
   };
   for (const Case& k : cases) {
     const CriterionSchedule s(k.version);
@@ -44,9 +43,9 @@ TEST(AnswerValue, ReadsTheLeadingDecimalNumber) {
     const char* text;
     double value;
   };
-  for (const Case& k : {Case{"11", 11}, Case{" 5", 5}, Case{"  -3", -3}, Case{"2.5", 2.5}, Case{"3.5.1", 3.5},
-                        Case{"abc", 0}, Case{"", 0}, Case{"7abc", 7}, Case{"+4", 4}, Case{".5", 0.5},
-                        Case{"-", 0}, Case{"1e3", 1}, Case{"\t5", 0}})
+  for (const Case& k :
+       {Case{"11", 11}, Case{" 5", 5}, Case{"  -3", -3}, Case{"2.5", 2.5}, Case{"3.5.1", 3.5}, Case{"abc", 0},
+        Case{"", 0}, Case{"7abc", 7}, Case{"+4", 4}, Case{".5", 0.5}, Case{"-", 0}, Case{"1e3", 1}, Case{"\t5", 0}})
     EXPECT_DOUBLE_EQ(answerValue(k.text), k.value) << '"' << k.text << '"';
 }
 

@@ -20,8 +20,7 @@ using test::WalkOutcome;
 
 WalkOutcome walkBothWays(const SchoolData& data, int criterion, int day = 1, std::vector<int> ordineore = {},
                          std::vector<int> ordineclase = {}) {
-  WalkOutcome fast =
-      test::walkOnce(data, criterion, PlacementBoard::Mode::Incremental, day, ordineore, ordineclase);
+  WalkOutcome fast = test::walkOnce(data, criterion, PlacementBoard::Mode::Incremental, day, ordineore, ordineclase);
   WalkOutcome plain = test::walkOnce(data, criterion, PlacementBoard::Mode::Plain, day, ordineore, ordineclase);
   EXPECT_EQ(fast.line, plain.line) << "the plain board walks another line";
   EXPECT_EQ(fast.oreplasate, plain.oreplasate);
@@ -47,8 +46,12 @@ void runCases(const std::vector<WalkCase>& cases) {
     TinySchool s = k.school();
     const WalkOutcome out = walkBothWays(s.data(), k.criterion, 1, k.ordineore);
     EXPECT_EQ(out.line, k.line);
-    if (k.oreplasate >= 0) EXPECT_EQ(out.oreplasate, k.oreplasate);
-    if (k.instructoriplasati >= 0) EXPECT_EQ(out.instructoriplasati, k.instructoriplasati);
+    if (k.oreplasate >= 0) {
+      EXPECT_EQ(out.oreplasate, k.oreplasate);
+    }
+    if (k.instructoriplasati >= 0) {
+      EXPECT_EQ(out.instructoriplasati, k.instructoriplasati);
+    }
   }
 }
 
@@ -76,14 +79,19 @@ TEST(LineWalk, TrialsKeepTheLongestRunAndLeaveSingleHoursEmpty) {
          s.assign(1, 1, 1).assign(1, 2, 1).assign(2, 1, 1).assign(2, 2, 1);
          return s;
        },
-       1, {{2, 1}, {2, 2}, _}, -1, -1, {0, 2, 1}},
+       1,
+       {{2, 1}, {2, 2}, _},
+       -1,
+       -1,
+       {0, 2, 1}},
       {"tie with the order of codes",
        [] {
          TinySchool s(1, 3, 0, 2, {"DI", "DI"});
          s.assign(1, 1, 1).assign(1, 2, 1).assign(2, 1, 1).assign(2, 2, 1);
          return s;
        },
-       1, {{1, 1}, {1, 2}, _}},
+       1,
+       {{1, 1}, {1, 2}, _}},
   });
 }
 
@@ -96,7 +104,8 @@ TEST(LineWalk, ClassesOfARun) {
          s.assign(1, 1, 3).assign(1, 2, 2);
          return s;
        },
-       1, {{1, 1}, {1, 2}, _, _, _}},
+       1,
+       {{1, 1}, {1, 2}, _, _, _}},
       // With junctions, three hours left in class 1 still give it only two rows in a row.
       {"junctions",
        [] {
@@ -104,7 +113,8 @@ TEST(LineWalk, ClassesOfARun) {
          s.assign(1, 1, 3).assign(1, 2, 2).junctions(1);
          return s;
        },
-       1, {{1, 1}, {1, 1}, {1, 2}, {1, 2}, _}},
+       1,
+       {{1, 1}, {1, 1}, {1, 2}, {1, 2}, _}},
       // The run stops at the daily limit even with hours and free rows left.
       {"daily limit",
        [] {
@@ -112,7 +122,8 @@ TEST(LineWalk, ClassesOfARun) {
          s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1).assign(1, 4, 1);
          return s;
        },
-       1, {{1, 1}, {1, 2}, _, _, _}},
+       1,
+       {{1, 1}, {1, 2}, _, _, _}},
       // Criterion 1 crossing into the afternoon starts the class search again from class 1,
       // which, having no shift of its own, may be taught in both halves.
       {"class search restarts at the afternoon",
@@ -121,7 +132,8 @@ TEST(LineWalk, ClassesOfARun) {
          s.assign(1, 1, 2).assign(1, 2, 1);
          return s;
        },
-       1, {{1, 1}, {1, 2}, {1, 1}, _}},
+       1,
+       {{1, 1}, {1, 2}, {1, 1}, _}},
       // A class of the other shift is passed over at each row: the morning run stops after
       // one lesson, and the afternoon classes are taught from row 3.
       {"shifts of the classes",
@@ -130,7 +142,8 @@ TEST(LineWalk, ClassesOfARun) {
          s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1);
          return s;
        },
-       1, {_, _, {1, 2}, {1, 3}}},
+       1,
+       {_, _, {1, 2}, {1, 3}}},
   });
 }
 
@@ -151,9 +164,17 @@ TEST(LineWalk, ConditionsRefuseTheInstructor) {
       // comes round again, at row 3 (the rows at the end of the day use the other order).
       {"blocked first row", [&] { return std::move(base().blocked(1, 1, 1)); }, 1, {_, _, {1, 1}, {1, 2}}},
       // A group limited to one teacher at a time, whose other member teaches at row 1.
-      {"group limit", [&] { return std::move(base().option(1, 1, 3, 2).group({1, 2}, 1)); }, 1,
+      {"group limit",
+       [&] {
+         return std::move(base().option(1, 1, 3, 2).group({1, 2}, 1));
+       },
+       1,
        {_, _, {1, 1}, {1, 2}}},
-      {"group limit not reached", [&] { return std::move(base().option(1, 1, 3, 2).group({1, 2}, 2)); }, 1,
+      {"group limit not reached",
+       [&] {
+         return std::move(base().option(1, 1, 3, 2).group({1, 2}, 2));
+       },
+       1,
        {{1, 1}, {1, 2}, {1, 3}, _}},
       {"group limit ends the run",
        [] {
@@ -161,15 +182,28 @@ TEST(LineWalk, ConditionsRefuseTheInstructor) {
          s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1).option(1, 3, 4, 2).group({1, 2}, 1);
          return s;
        },
-       1, {{1, 1}, {1, 2}, _, _}},
+       1,
+       {{1, 1}, {1, 2}, _, _}},
       // A limit of 0 refuses at the first class examined, unless that class already holds the
       // first member, after which the count is above 0 for good.
-      {"group limit zero", [&] { return std::move(base().group({1, 2}, 0)); }, 1, {_, _, _, _}},
+      {"group limit zero",
+       [&] {
+         return std::move(base().group({1, 2}, 0));
+       },
+       1,
+       {_, _, _, _}},
       {"group limit zero passed",
-       [&] { return std::move(base().option(1, 3, 1, 2).option(1, 4, 1, 2).group({2, 1}, 0)); }, 1,
+       [&] {
+         return std::move(base().option(1, 3, 1, 2).option(1, 4, 1, 2).group({2, 1}, 0));
+       },
+       1,
        {_, _, {1, 2}, {1, 3}}},
       // Only the last group that lists the instructor counts.
-      {"last group", [&] { return std::move(base().option(1, 1, 3, 2).group({1, 2}, 1).group({1}, 5)); }, 1,
+      {"last group",
+       [&] {
+         return std::move(base().option(1, 1, 3, 2).group({1, 2}, 1).group({1}, 5));
+       },
+       1,
        {{1, 1}, {1, 2}, {1, 3}, _}},
   });
 }
@@ -184,7 +218,8 @@ TEST(LineWalk, CriteriaThreeAndFourTurnBetweenTheHalvesOfTheDay) {
          s.assign(1, 2, 1).assign(1, 3, 1);
          return s;
        },
-       4, {_, _, {1, 2}, {1, 3}, _}},
+       4,
+       {_, _, {1, 2}, {1, 3}, _}},
       // Criterion 3 walks back from row 5. Instructor 1's run (rows 5, 4) turns to the
       // afternoon when his classes run out, which resets the cursors, so he is tried again until
       // every instructor's count of trials is used up; then he is kept. His kept run's turn sets
@@ -198,7 +233,10 @@ TEST(LineWalk, CriteriaThreeAndFourTurnBetweenTheHalvesOfTheDay) {
          for (int h = 1; h <= 5; ++h) s.blocked(3, 1, h);
          return s;
        },
-       3, {_, _, _, {1, 2}, {1, 1}, _, _}, 10, 6},
+       3,
+       {_, _, _, {1, 2}, {1, 1}, _, _},
+       10,
+       6},
   });
 }
 

@@ -46,7 +46,7 @@ Checked check(SchoolData& data) {
 
 TEST(Phase1Checks, AgreeingInputPrintsTheThreeAllClearsAndGoesOn) {
   TinySchool s = goodSchool();
-  s.option(2, 3, 1, 1);  // instructor 1 fixed in class 1 on Tuesday, hour 3
+  s.option(2, 3, 1, 1);     // instructor 1 fixed in class 1 on Tuesday, hour 3
   s.option(4, 12, 2, 201);  // a coupling in place of a free hour
   Checked c = check(s.data());
   EXPECT_EQ(c.outcome, CheckOutcome::Proceed);
@@ -79,33 +79,44 @@ TEST(Phase1Checks, EachFindingPrintsItsLineAndStopsWithItsBox) {
     std::string defaultAnswer;          // of the stop box
   };
   const std::vector<Case> cases = {
-      {"instructor minus", [](TinySchool& s) { s.data().oreinstructori(1) = 22; },
-       {"  Instructor  1  has a minus  2  hours"}, ""},
-      {"instructor plus", [](TinySchool& s) { s.data().oreinstructori(3) = 14; },
-       {"  Instructor  3  has a plus  1  hours"}, ""},
+      {"instructor minus",
+       [](TinySchool& s) { s.data().oreinstructori(1) = 22; },
+       {"  Instructor  1  has a minus  2  hours"},
+       ""},
+      {"instructor plus",
+       [](TinySchool& s) { s.data().oreinstructori(3) = 14; },
+       {"  Instructor  3  has a plus  1  hours"},
+       ""},
       {"class minus and plus",
        [](TinySchool& s) {
          s.data().orecolective(1) = 27;
          s.data().orecolective(2) = 24;
        },
-       {"  Class  1  has a minus  2  hours", "  Class  2  has a plus  1  hours"}, ""},
-      {"extra option hours", [](TinySchool& s) { s.option(1, 2, 2, 1); },
-       {"  For instructor  1 ,class 2 there are  1  extra hours"}, ""},
-      {"too few free hours", [](TinySchool& s) { s.data().optzi(5)(6, 1) = 0; },
-       {"  Attention at class  1 "}, "n"},
-      {"too many free hours", [](TinySchool& s) { s.option(1, 1, 2, 0).option(1, 1, 1, 500); },
-       {"  Attention at class  1 "}, "n"},
-      {"free hour in the other shift's rows", [](TinySchool& s) {
+       {"  Class  1  has a minus  2  hours", "  Class  2  has a plus  1  hours"},
+       ""},
+      {"extra option hours",
+       [](TinySchool& s) { s.option(1, 2, 2, 1); },
+       {"  For instructor  1 ,class 2 there are  1  extra hours"},
+       ""},
+      {"too few free hours", [](TinySchool& s) { s.data().optzi(5)(6, 1) = 0; }, {"  Attention at class  1 "}, "n"},
+      {"too many free hours",
+       [](TinySchool& s) { s.option(1, 1, 2, 0).option(1, 1, 1, 500); },
+       {"  Attention at class  1 "},
+       "n"},
+      {"free hour in the other shift's rows",
+       [](TinySchool& s) {
          s.data().optzi(5)(12, 2) = 0;
          s.option(1, 1, 2, 500);
        },
-       {"  Attention at class  2 "}, "n"},
+       {"  Attention at class  2 "},
+       "n"},
       {"extra hours and compatibility together",
        [](TinySchool& s) {
          s.data().oreinstructori(1) = 22;
          s.option(1, 2, 2, 1);
        },
-       {"  Instructor  1  has a minus  2  hours", "  For instructor  1 ,class 2 there are  1  extra hours"}, ""},
+       {"  Instructor  1  has a minus  2  hours", "  For instructor  1 ,class 2 there are  1  extra hours"},
+       ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -122,8 +133,7 @@ TEST(Phase1Checks, EachFindingPrintsItsLineAndStopsWithItsBox) {
     EXPECT_EQ(c.asked[0].x, 9500);
     EXPECT_EQ(c.asked[0].y, 8300);
     // Every check still ran to its end: the free-hours heading is always there.
-    EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), "  When filling in the options for free hours"),
-              c.lines.end());
+    EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), "  When filling in the options for free hours"), c.lines.end());
   }
 }
 
@@ -137,7 +147,8 @@ TEST(Phase1Checks, NoticesOnGeneralDataStopTheRunWithTheirLines) {
     std::string prompt;
   };
   const std::vector<Case> cases = {
-      {"afternoon only", [](SchoolData& d) { d.nroredi = 0; },
+      {"afternoon only",
+       [](SchoolData& d) { d.nroredi = 0; },
        {"              PAY ATTENTION!", "   For a school that has classes only in the afternoon",
         "     introduce the entry data", "     just like for a school with morning timetable.",
         "   For the MENU press Enter."},
@@ -147,8 +158,10 @@ TEST(Phase1Checks, NoticesOnGeneralDataStopTheRunWithTheirLines) {
          d.programcolective(1) = "Mo";
          d.programcolective(2) = "an ";
        },
-       {"       Fill in –class table -", "       For the MENU press Enter."}, "Tastati Enter"},
-      {"afternoon hours without afternoon classes", [](SchoolData& d) { d.programcolective(2) = "DI"; },
+       {"       Fill in –class table -", "       For the MENU press Enter."},
+       "Tastati Enter"},
+      {"afternoon hours without afternoon classes",
+       [](SchoolData& d) { d.programcolective(2) = "DI"; },
        {"   If there isn’t a schedule in the afternoon,", "     then, <number of hours in the afternoon>",
         "     in the <general data>, must be zero", "   For the MENU press Enter."},
        "Tastati Enter"},
@@ -162,7 +175,8 @@ TEST(Phase1Checks, NoticesOnGeneralDataStopTheRunWithTheirLines) {
       {"no instructors", [](SchoolData& d) { d.nrinstructori = 0; }, generalData, "Tastati Enter."},
       {"zero daily maximum", [](SchoolData& d) { d.maxorezi = 0; }, generalData, "Tastati Enter."},
       // No hours-per-day answer could be valid below 2: the run stops instead of asking forever.
-      {"daily maximum of one", [](SchoolData& d) { d.maxorezi = 1; },
+      {"daily maximum of one",
+       [](SchoolData& d) { d.maxorezi = 1; },
        {"   Pay attention to filling in the table of general data!",
         "   An instructor must be allowed at least 2 hours a day for phase I.", "   For the MENU press Enter."},
        "Tastati Enter."},
@@ -176,8 +190,8 @@ TEST(Phase1Checks, NoticesOnGeneralDataStopTheRunWithTheirLines) {
   all.push_back({"too many classes", [](SchoolData& d) { d.nrcolective = 81; }, capacityLines, "Tastati Enter."});
   all.push_back({"too many hour rows", [](SchoolData& d) { d.nroreda = 10; }, capacityLines, "Tastati Enter."});
   all.push_back({"negative days", [](SchoolData& d) { d.nrzile = -1; }, capacityLines, "Tastati Enter."});
-  all.push_back({"too many instructors", [](SchoolData& d) { d.nrinstructori = 201; }, capacityLines,
-                 "Tastati Enter."});
+  all.push_back(
+      {"too many instructors", [](SchoolData& d) { d.nrinstructori = 201; }, capacityLines, "Tastati Enter."});
 
   for (const Case& k : all) {
     SCOPED_TRACE(k.name);

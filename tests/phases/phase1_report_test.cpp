@@ -61,7 +61,12 @@ TEST(Phase1Report, EveryCodeCountsAsFilledAndEachShiftCountsItsOwnRows) {
   // One day of 3 + 3 rows; class 1 morning, class 2 afternoon.
   const std::vector<Case> cases = {
       {"empty", "N", "N", {}, 3, 3},
-      {"instructor, coupling, optional, free hour", "N", "N", {{1, 1, 1, 5}, {1, 2, 1, 201}, {1, 4, 2, 401}, {1, 6, 2, 500}}, 1, 1},
+      {"instructor, coupling, optional, free hour",
+       "N",
+       "N",
+       {{1, 1, 1, 5}, {1, 2, 1, 201}, {1, 4, 2, 401}, {1, 6, 2, 500}},
+       1,
+       1},
       {"cells of the other shift's rows do not count", "N", "N", {{1, 4, 1, 5}, {1, 3, 2, 5}}, 3, 3},
       {"morning extension row", "d", "N", {{1, 4, 1, 5}}, 3, 3},
       {"afternoon extension row", "N", "D", {{1, 3, 2, 5}}, 3, 3},

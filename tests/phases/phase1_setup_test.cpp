@@ -85,12 +85,8 @@ TEST(Phase1SetUp, HoursPerDayAreTakenFromTwoToTheMaximumAndRounded) {
     int refused;
   };
   const std::vector<Case> cases = {
-      {{"1", "7", "2"}, "2", 2, 2},
-      {{"6"}, "6", 6, 0},
-      {{ScriptedScreen::kDefault}, "6", 6, 0},
-      {{"3.5"}, "3.5", 4, 0},
-      {{"2.5"}, "2.5", 2, 0},
-      {{"4.5"}, "4.5", 4, 0},
+      {{"1", "7", "2"}, "2", 2, 2},   {{"6"}, "6", 6, 0},     {{ScriptedScreen::kDefault}, "6", 6, 0},
+      {{"3.5"}, "3.5", 4, 0},         {{"2.5"}, "2.5", 2, 0}, {{"4.5"}, "4.5", 4, 0},
       {{"", "abc", " 3"}, "3", 3, 2},
   };
   for (const Case& k : cases) {

@@ -7,8 +7,8 @@
 #include "app/chain_loaders.h"
 #include "app/loading_chain.h"
 #include "phases/line_walk.h"
-#include "phases/placement_board.h"
 #include "phases/phase1_report.h"
+#include "phases/placement_board.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -82,10 +82,10 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
       if (code >= 1 && code <= nI) lastGroup[static_cast<std::size_t>(code)] = g;
     }
 
-  std::map<std::pair<int, int>, int> placed;       // (instructor, class)
-  std::map<std::pair<int, int>, int> fixed;        // (instructor, class) options
-  std::map<std::pair<int, int>, int> perDay;       // (instructor, day) new lessons
-  std::map<std::pair<int, int>, bool> optionDay;   // (instructor, day) has an option
+  std::map<std::pair<int, int>, int> placed;      // (instructor, class)
+  std::map<std::pair<int, int>, int> fixed;       // (instructor, class) options
+  std::map<std::pair<int, int>, int> perDay;      // (instructor, day) new lessons
+  std::map<std::pair<int, int>, bool> optionDay;  // (instructor, day) has an option
   for (int d = 1; d <= days; ++d)
     for (int h = 0; h <= 15; ++h)
       for (int c = 1; c <= nC; ++c) {
@@ -255,7 +255,8 @@ TinySchool& TinySchool::blocked(int i, int day, int hour) {
 TinySchool& TinySchool::group(const std::vector<int>& members, int limit) {
   SchoolData& d = *d_;
   const int g = ++d.nrgrupeconcomitente;
-  for (std::size_t m = 0; m < members.size(); ++m) d.grupeconcomitente(g, static_cast<int>(m) + 1) = static_cast<Integer>(members[m]);
+  for (std::size_t m = 0; m < members.size(); ++m)
+    d.grupeconcomitente(g, static_cast<int>(m) + 1) = static_cast<Integer>(members[m]);
   d.maxconcomitenti(g) = static_cast<Integer>(limit);
   return *this;
 }
@@ -274,9 +275,8 @@ WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode
   Phase1Run run;
   markInstructorShifts(data, run);
   const WalkRules rules = makeWalkRules(data, run.programinstructori);
-  std::vector<Integer> cells(static_cast<std::size_t>(PlacementBoard::kDays) * PlacementBoard::kRows *
-                                 PlacementBoard::kCols,
-                             0);
+  std::vector<Integer> cells(
+      static_cast<std::size_t>(PlacementBoard::kDays) * PlacementBoard::kRows * PlacementBoard::kCols, 0);
   std::vector<int> hours(PlacementBoard::kInstructors, 0);
   std::vector<int> assignment(static_cast<std::size_t>(PlacementBoard::kInstructors) * PlacementBoard::kCols, 0);
   for (int d = 1; d <= data.nrzile; ++d)
@@ -301,7 +301,8 @@ WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode
   walk.walk(criterion, byHours, byClasses);
 
   WalkOutcome out;
-  for (int h = 1; h <= data.nrorezi; ++h) out.line.emplace_back(search.linieinstructori(day, 1, h), search.liniecolective(day, 1, h));
+  for (int h = 1; h <= data.nrorezi; ++h)
+    out.line.emplace_back(search.linieinstructori(day, 1, h), search.liniecolective(day, 1, h));
   out.beyond = search.linieinstructori(day, 1, data.nrorezi + 1);
   out.oreplasate = search.scorore(1);
   out.instructoriplasati = search.scorinstructori(1);

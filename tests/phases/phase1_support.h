@@ -67,10 +67,10 @@ class TinySchool {
 // timetable; each hour row gives (instructor, class) of the line, 0 where it stays empty.
 using Line = std::vector<std::pair<int, int>>;
 struct WalkOutcome {
-  Line line;              // rows 1..nrorezi at index 0..nrorezi-1
-  Integer oreplasate = 0; // filed by salvarescor
+  Line line;               // rows 1..nrorezi at index 0..nrorezi-1
+  Integer oreplasate = 0;  // filed by salvarescor
   Integer instructoriplasati = 0;
-  Integer beyond = 0;     // the line's instructor at the row after the last of the day
+  Integer beyond = 0;  // the line's instructor at the row after the last of the day
 };
 WalkOutcome walkOnce(const SchoolData& data, int criterion, PlacementBoard::Mode mode, int day = 1,
                      std::vector<int> ordineore = {}, std::vector<int> ordineclase = {});
