@@ -68,7 +68,7 @@ const std::map<std::string_view, Opener>& processingWindows() {
 // The loaders' messages, in an input box the planner closes with Enter.
 void tell(const LoadResult& result) {
   std::string text = result.text();
-  text += result.ok ? "\nPress Enter" : "\nThe tables were not loaded. Press Enter";
+  text += result.ok ? "\nPress Enter" : "\nThe step cannot start until this is corrected. Press Enter";
   InputSource::global().ask(QApplication::activeWindow(), text, "", "", -1, -1);
 }
 
