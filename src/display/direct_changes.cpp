@@ -32,8 +32,7 @@ std::optional<std::string> cellCode(const std::string& answer) {
 
 }  // namespace
 
-DirectChanges::DirectChanges(Program& program, Screen& screen)
-    : program_(program), screen_(screen), files_(program) {}
+DirectChanges::DirectChanges(Program& program, Screen& screen) : program_(program), screen_(screen), files_(program) {}
 
 void DirectChanges::run() {
   saved_ = false;
@@ -103,8 +102,7 @@ bool DirectChanges::oneChange() {
   if (trimmed(dayAnswer).empty() || (day && *day == 0)) return false;
   const int d = day ? clampedWhole(*day) : 0;
   if (sizes_.days < 1 || classCount() < 1) {
-    say("No timetable has been saved yet: there is no cell to change.",
-        "Type 0 for the day to end the changes.");
+    say("No timetable has been saved yet: there is no cell to change.", "Type 0 for the day to end the changes.");
     return true;
   }
   if (d < 1 || d > sizes_.days) {
@@ -112,8 +110,8 @@ bool DirectChanges::oneChange() {
     return true;
   }
 
-  const std::optional<double> hour = numberAnswer(ask(std::string(kHourPrompt) + "\r\nDe la 1 la " +
-                                                      std::to_string(sizes_.rowsPerDay)));
+  const std::optional<double> hour =
+      numberAnswer(ask(std::string(kHourPrompt) + "\r\nDe la 1 la " + std::to_string(sizes_.rowsPerDay)));
   const int h = hour ? clampedWhole(*hour) : 0;
   if (h < 1 || h > lastHour()) {
     say("The hour must be a number from " + range(1, lastHour()) + ".");
@@ -143,7 +141,8 @@ std::string DirectChanges::hourProblem(int cls, int hour) const {
   const bool morning = cls <= sizes_.morningClasses;
   const int rows = morning ? morningRows() : afternoonRows();
   const int first = morning ? 1 : firstAfternoonHour();
-  const std::string which = "Class " + std::to_string(cls) + (morning ? " is a morning class" : " is an afternoon class");
+  const std::string which =
+      "Class " + std::to_string(cls) + (morning ? " is a morning class" : " is an afternoon class");
   if (rows < 1) return which + ": the saved timetable holds no hour of its shift.";
   if (hour < first || hour > first + rows - 1) return which + ": its hours are " + range(first, first + rows - 1) + ".";
   return {};
@@ -203,8 +202,7 @@ void DirectChanges::saveShift(Shift shift) {
             write(std::string_view("0"));
             continue;
           }
-          const Variant& v =
-              tabelmodificari_(sizes_.wholeDayClass(shift, column), sizes_.wholeDayRow(shift, row), day);
+          const Variant& v = tabelmodificari_(sizes_.wholeDayClass(shift, column), sizes_.wholeDayRow(shift, row), day);
           if (v.isText())
             write(std::string_view(v.toText()));
           else

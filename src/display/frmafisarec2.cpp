@@ -22,11 +22,13 @@ void frmafisarec2::load() {
   const InputTable& t = inputTable("col");
   bindGrid("dbafisaretabel", t.path(program().folder), t.table, kGrid,
            {rgb(192, 255, 192), rgb(128, 0, 128), 2400, 2, 0, std::nullopt});
-  addLabel("Label1", "Nume colectiv   -   maximum  7  caractere", {600, 7680, 6000, 255});
-  addLabel("Label2", "Colectivele de dimineata ( di ) se inscriu in prima parte a tabelului", {600, 8040, 9000, 255});
+  const ControlStyle notes{{}, {}, Font{"MS Sans Serif", 8.25, false}, true};
+  addLabel("Label1", "Nume colectiv   -   maximum  7  caractere", {600, 7680, 6000, 255}, notes);
+  addLabel("Label2", "Colectivele de dimineata ( di ) se inscriu in prima parte a tabelului", {600, 8040, 9000, 255},
+           notes);
   addLabel("Label3",
            "Numarul de colective inscrise in tabel reprezinta  < numar total colective >  din  < date generale >",
-           {600, 8400, 9600, 255});
+           {600, 8400, 9600, 255}, notes);
 
   const ControlStyle button{kButtonBack, {}, {}, true};
   connect(addButton("Command1", "display individually timetable", {1800, 6960, 3015, 495}, button),

@@ -1,5 +1,6 @@
 #include "display/frmafisarei1.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/frmmenu.h"
@@ -27,14 +28,15 @@ constexpr Note kNotes[] = {
     {"Label3", "Disciplina  -  maximum 15 caractere", {600, 7920, 6000, 255}},
     {"Label4",
      "Numarul de instructori inscrisi in tabel reprezinta   < numar total instructori >   din   < date generale >",
-     {600, 8400, 10500, 255}},
+     {600, 8400, 12600, 255}},
     {"Label5",
      "Daca un instructor preda mai multe discipline , in  < numar ore instructor pe saptamana >   intra prin "
      "comasare si orele aferente disciplinelor secundare",
-     {600, 8760, 10500, 255}},
-    {"Label6", "In continuare se rezerva cod pentru   < dirigentie >  si pentru disciplinele secundare.",
-     {600, 9120, 10500, 255}},
-    {"Label7", "Codul pentru   < LIBER >  este rezervat si egal cu 500", {600, 9480, 10500, 255}},
+     {600, 8760, 12600, 255}},
+    {"Label6",
+     "In continuare se rezerva cod pentru   < dirigentie >  si pentru disciplinele secundare.",
+     {600, 9120, 12600, 255}},
+    {"Label7", "Codul pentru   < LIBER >  este rezervat si egal cu 500", {600, 9480, 12600, 255}},
     {"Label8", "disciplina :", {11160, 7080, 1215, 255}},
     {"Label9", "pentru", {12480, 7080, 735, 255}},
 };
@@ -47,8 +49,10 @@ void frmafisarei1::load() {
   moveToTopLeft();
 
   const InputTable& t = inputTable("inst");
-  bindGrid("dbafisaretabel", t.path(program().folder), t.table, kGrid, {kGridBack, rgb(0, 0, 0), 2250, 2, 0, std::nullopt});
-  for (const Note& n : kNotes) addLabel(n.name, n.text, n.rect);
+  bindGrid("dbafisaretabel", t.path(program().folder), t.table, kGrid,
+           {kGridBack, rgb(0, 0, 0), 2250, 2, 0, std::nullopt});
+  const Font notes{"MS Sans Serif", 8.25, false};
+  for (const Note& n : kNotes) addLabel(n.name, n.text, n.rect, {{}, {}, notes, true});
   addTextBox("txtdisciplina", "", {11520, 7560, 1695, 285}, {kGridBack, {}, {}, true});
 
   const ControlStyle button{kButtonBack, {}, {}, true};
@@ -68,9 +72,16 @@ void frmafisarei1::load() {
 void frmafisarei1::cmdafisareselectata() {
   const QString subject = static_cast<QLineEdit*>(control("txtdisciplina"))->text();
   const bool ok = selectsEveryInstructor(subject.toStdString()) ? table()->selectAll()
-                                                                 : table()->selectEqual(fld::disciplina, subject);
+                                                                : table()->selectEqual(fld::disciplina, subject);
   if (!ok) return;
   setGridCaption(QString::fromStdString(selectionCaption(table()->rowCount())));
+  // The caption line takes the top of the grid's rectangle, above the column heads.
+  if (auto* caption = findChild<QLabel*>("dbafisaretabel_caption")) {
+    const QRect r(twipsToPixels(kGrid.left), twipsToPixels(kGrid.top), twipsToPixels(kGrid.width),
+                  twipsToPixels(kGrid.height));
+    caption->setGeometry(r.left(), r.top(), r.width(), caption->sizeHint().height() + 2);
+    grid()->setGeometry(r.adjusted(0, caption->height(), 0, 0));
+  }
 }
 
 void frmafisarei1::showIndividualMenu() { leaveTo<frmafisindivmenu>(); }

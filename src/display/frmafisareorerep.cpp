@@ -10,7 +10,8 @@ void frmafisareorerep::load() {
   setCaption("Form1");
   setClientTwips(7200, 2400);
   moveToTopLeft();
-  addLabel("Label1", "TABLE OF HOURS  ASSIGNMENT FOR EACH INSTRUCTOR PER CLASS AND PER WEEK\"", {240, 240, 6600, 735}, {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
+  addLabel("Label1", "TABLE OF HOURS  ASSIGNMENT FOR EACH INSTRUCTOR PER CLASS AND PER WEEK\"", {240, 240, 6600, 735},
+           {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
   connect(addButton("cmdmenu", "M E N U", {2520, 1320, 2055, 495}), &QPushButton::clicked, this, [this] { leave(); });
 }
 

@@ -1,7 +1,7 @@
 #include "display/frmafisaretblopt.h"
 
-#include "input/frmoptiuni.h"
 #include "display/listings.h"
+#include "input/frmoptiuni.h"
 #include "platform/qt/pdf_printer.h"
 
 namespace kv {
@@ -10,8 +10,10 @@ void frmafisaretblopt::load() {
   setCaption("Form1");
   setClientTwips(7200, 2400);
   moveToTopLeft();
-  addLabel("Label1", "TO PRINTER OPTIONAL SUBJECT TABLE", {240, 240, 6600, 735}, {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
-  connect(addButton("cmdmenuoptiuni", "MENU  OPTIONS", {2520, 1320, 2055, 495}), &QPushButton::clicked, this, [this] { leave(); });
+  addLabel("Label1", "TO PRINTER OPTIONAL SUBJECT TABLE", {240, 240, 6600, 735},
+           {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
+  connect(addButton("cmdmenuoptiuni", "MENU  OPTIONS", {2520, 1320, 2055, 495}), &QPushButton::clicked, this,
+          [this] { leave(); });
 }
 
 void frmafisaretblopt::activate() {

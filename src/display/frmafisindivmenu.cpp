@@ -58,15 +58,15 @@ void frmafisindivmenu::load() {
   const ControlStyle button{kButtonBack, {}, {}, true};
   for (int mode = 1; mode <= 8; ++mode) {
     const ModeButton& b = kModes[mode - 1];
-    connect(addButton(b.name, b.caption, {b.left, b.top, kModeWidth, kModeHeight}, button), &QPushButton::clicked,
-            this, [this, mode] { showPages(mode); });
+    connect(addButton(b.name, b.caption, {b.left, b.top, kModeWidth, kModeHeight}, button), &QPushButton::clicked, this,
+            [this, mode] { showPages(mode); });
   }
   connect(addButton("Command5", "DISPLAY MENU", {5400, 6960, 1935, 495}, button), &QPushButton::clicked, this,
           [this] { showDisplayMenu(); });
   connect(addButton("Command10", "instructor's table", {1200, 3720, 1935, 495}, button), &QPushButton::clicked, this,
           [this] { showInstructorsGrid(); });
-  connect(addButton("Command11", "the table of classes", {1200, 5880, 1935, 495}, button), &QPushButton::clicked,
-          this, [this] { showClassesGrid(); });
+  connect(addButton("Command11", "the table of classes", {1200, 5880, 1935, 495}, button), &QPushButton::clicked, this,
+          [this] { showClassesGrid(); });
   connect(addButton("Command14", "M E N U", {5520, 7920, 1695, 495}, button), &QPushButton::clicked, this,
           [this] { showMainMenu(); });
 

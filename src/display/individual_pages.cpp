@@ -136,8 +136,8 @@ void IndividualPages::placeCouplingsAndOptionals() {
                put(data_.cuplajinstr1(r));
                put(data_.cuplajinstr2(r));
              });
-  placeNames(countOf(data_.nroptionale, capacity::optionals), data_.optionalnume, data_.optionalzi,
-             data_.optionalora1, data_.optionalora2, [&](int r, auto put) {
+  placeNames(countOf(data_.nroptionale, capacity::optionals), data_.optionalnume, data_.optionalzi, data_.optionalora1,
+             data_.optionalora2, [&](int r, auto put) {
                for (int j = 1; j <= 7; ++j) put(data_.optionalinstr(j)(r));
              });
 }

@@ -11,7 +11,8 @@ using namespace individual;
 
 namespace {
 std::string rule(int blankCount, int underscores) {
-  return std::string(static_cast<std::size_t>(blankCount), ' ') + std::string(static_cast<std::size_t>(underscores), '_');
+  return std::string(static_cast<std::size_t>(blankCount), ' ') +
+         std::string(static_cast<std::size_t>(underscores), '_');
 }
 }  // namespace
 

@@ -25,8 +25,8 @@ void printClassesTable(const SchoolData& data, Printer& p) {
   p.print();
   const int classes = countOf(data.nrcolective, capacity::classes);
   for (int k = 1; k <= classes; ++k) {
-    p.print({tab(19), k, tab(33), data.numecolective(k), tab(51), data.orecolective(k), tab(72),
-             data.programcolective(k)});
+    p.print(
+        {tab(19), k, tab(33), data.numecolective(k), tab(51), data.orecolective(k), tab(72), data.programcolective(k)});
     p.print();
   }
   p.endDoc();
@@ -55,8 +55,9 @@ void printHoursAssignment(const SchoolData& data, Printer& p) {
   emptyLines(p, 2);
   p.print({"                           TABLE OF HOURS  ASSIGNMENT FOR EACH INSTRUCTOR PER CLASS AND PER WEEK"});
   emptyLines(p, 2);
-  p.print({"                    instr. code                                                                classes  /  "
-           "number of hours "});
+  p.print(
+      {"                    instr. code                                                                classes  /  "
+       "number of hours "});
   p.print();
   const int instructors = countOf(data.nrinstructori, capacity::instructors);
   const int classes = countOf(data.nrcolective, capacity::classes);

@@ -88,8 +88,7 @@ TEST_F(DirectChangesOnSample, RoundTripChangesTheCellsInTheShiftFilesAndInL) {
   EXPECT_EQ(file("L.txt"), l) << "the whole-day file follows the change";
 
   EXPECT_EQ(prompts(), (std::vector<std::string>{"DAY  :", kHourPrompt, "CLASS  :", "INSTRUCTOR  :", "DAY  :",
-                                                 kHourPrompt, "CLASS  :", "INSTRUCTOR  :", "DAY  :",
-                                                 "SAVE ?  (Y/N)"}));
+                                                 kHourPrompt, "CLASS  :", "INSTRUCTOR  :", "DAY  :", "SAVE ?  (Y/N)"}));
   for (const InputRequest& q : screen.asked) {
     EXPECT_EQ(q.title, "");
     EXPECT_EQ(q.defaultAnswer, q.prompt == "SAVE ?  (Y/N)" ? "N" : "");
@@ -158,8 +157,8 @@ TEST_F(DirectChangesOnSample, OnlyTheOneLetterYesAnswersSave) {
     std::string answer;
     bool saves;
   };
-  const Case cases[] = {{"Y", true},     {"y", true},     {"D", true},  {"d", true}, {"yes", false},
-                        {" Y", false},   {"N", false},    {"", false},  {"da", false}};
+  const Case cases[] = {{"Y", true},   {"y", true},  {"D", true}, {"d", true},  {"yes", false},
+                        {" Y", false}, {"N", false}, {"", false}, {"da", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");
     test::TempFolder copy;
@@ -174,7 +173,8 @@ TEST_F(DirectChangesOnSample, OnlyTheOneLetterYesAnswersSave) {
     EXPECT_EQ(dc.saved(), c.saves);
     const std::string expected = c.saves ? "    " : fieldOf(bytesOf(saved_->path() / "V.txt"), 16, 5);
     EXPECT_EQ(fieldOf(bytesOf(copy.path() / "V.txt"), 16, 5), expected);
-    EXPECT_EQ(fieldOf(bytesOf(copy.path() / "L.txt"), 28, 5), c.saves ? "    " : fieldOf(bytesOf(saved_->path() / "L.txt"), 28, 5));
+    EXPECT_EQ(fieldOf(bytesOf(copy.path() / "L.txt"), 28, 5),
+              c.saves ? "    " : fieldOf(bytesOf(saved_->path() / "L.txt"), 28, 5));
   }
 }
 
@@ -223,8 +223,13 @@ TEST_F(DirectChangesTest, SavingWithoutChangesNormalisesTheCellsItHandles) {
 TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {
   // Morning of 2 hours extended by a third; afternoon of 2 extended by one before it, so its
   // first row is hour 2 of the day.
-  saveLayout({.days = 1, .morningHours = 2, .afternoonHours = 2, .extendedMorning = 1, .extendedAfternoon = 1,
-              .morningClasses = 1, .afternoonClasses = 1});
+  saveLayout({.days = 1,
+              .morningHours = 2,
+              .afternoonHours = 2,
+              .extendedMorning = 1,
+              .extendedAfternoon = 1,
+              .morningClasses = 1,
+              .afternoonClasses = 1});
   zeroGrid(WorkingFile::V);
   zeroGrid(WorkingFile::W);
   zeroGrid(WorkingFile::L);

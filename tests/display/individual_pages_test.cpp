@@ -85,11 +85,26 @@ TEST_F(IndividualPagesTest, ClassPageOnPaperAndOnTheWindow) {
   ASSERT_EQ(printer.documents.size(), 1u) << "one class, one print job";
   const std::vector<std::string> paper = printer.documents[0][0];
   const std::vector<std::string> expectedPaper = {
-      "", "", "", "", title, rule(53, 54), "", "",
+      "",
+      "",
+      "",
+      "",
+      title,
+      rule(53, 54),
+      "",
+      "",
       atColumns({{28, "MONDAY"}, {46, "TUESDAY"}, {64, "WEDNESDAY"}, {83, "THURSDAY"}, {100, "FRIDAY"}}),
-      rule(39, 81), "", rule(14, 94), "",
-      row(1, " 7 ", "*"), rule(14, 94), "",
-      row(2, "*", " 500 "), rule(14, 94), "", ""};
+      rule(39, 81),
+      "",
+      rule(14, 94),
+      "",
+      row(1, " 7 ", "*"),
+      rule(14, 94),
+      "",
+      row(2, "*", " 500 "),
+      rule(14, 94),
+      "",
+      ""};
   EXPECT_EQ(paper, expectedPaper);
   EXPECT_EQ(windowLines(screen),
             (std::vector<std::string>{"", "", "", "          DISPLAY  TIMETABLE  FOR  CLASS -- 1 --  TO  PRINTER"}))
@@ -100,11 +115,24 @@ TEST_F(IndividualPagesTest, ClassPageOnPaperAndOnTheWindow) {
   window.answers({"1", "M"});
   onWindow.run("5");
   const std::vector<std::string> expectedWindow = {
-      "", "", "", "", title, rule(53, 54), "", "",
+      "",
+      "",
+      "",
+      "",
+      title,
+      rule(53, 54),
+      "",
+      "",
       atColumns({{28, "MONDAY"}, {46, "TUESDAY"}, {64, "WEDNESDAY"}, {82, "THURSDAY"}, {100, "FRIDAY"}}),
-      rule(39, 87), "", rule(14, 101), "",
-      row(1, " 7 ", "*"), rule(14, 101), "",
-      row(2, "*", " 500 "), rule(14, 101)};
+      rule(39, 87),
+      "",
+      rule(14, 101),
+      "",
+      row(1, " 7 ", "*"),
+      rule(14, 101),
+      "",
+      row(2, "*", " 500 "),
+      rule(14, 101)};
   EXPECT_EQ(windowLines(window), expectedWindow);
   EXPECT_EQ(printer.documents.size(), 1u) << "the window cases print nothing";
 
@@ -220,7 +248,11 @@ TEST_F(IndividualPagesTest, CodePromptRefusesCodesOutsideTheSchool) {
 
 TEST_F(IndividualPagesTest, AfternoonClassComesFromItsOwnFileAndRows) {
   // Afternoon of 3 hours, extended: W.txt holds 4 rows a day, numbered 1.. on the page.
-  saveLayout({.days = 2, .morningHours = 2, .afternoonHours = 3, .extendedAfternoon = 1, .morningClasses = 2,
+  saveLayout({.days = 2,
+              .morningHours = 2,
+              .afternoonHours = 3,
+              .extendedAfternoon = 1,
+              .morningClasses = 2,
               .afternoonClasses = 2});
   test::SavedFilesTest::names(4, "", "11B");
   program.data.nrcolective = 4;
@@ -266,7 +298,9 @@ TEST_F(IndividualPagesTest, NoSavedTimetableOrOversizedOneEndsWithAMessage) {
   const Case cases[] = {
       {"nothing saved", false, {}, "   No basic data were introduced"},
       {"too many days", true, {.days = 9}, "   DI.txt record 1 field 3 (days) holds 9, outside 0..6"},
-      {"a day longer than 15 rows", true, {.days = 6, .morningHours = 9, .afternoonHours = 9},
+      {"a day longer than 15 rows",
+       true,
+       {.days = 6, .morningHours = 9, .afternoonHours = 9},
        "   DI.txt record 1 field 4 (hour rows a day) holds 18, outside 0..15"},
   };
   for (const Case& c : cases) {
@@ -338,15 +372,24 @@ TEST_F(InstructorPagesTest, PageOnTheWindowAndOnPaper) {
   pg.run("1");
   w = windowLines(first);
   const std::vector<std::string> expected = {
-      "", "", "", "",
+      "",
+      "",
+      "",
+      "",
       std::string(56, ' ') + "INSTRUCTOR  TIMETABLE      2   Popa   Ana",
-      rule(55, 53), "",
+      rule(55, 53),
+      "",
       atColumns({{29, "MONDAY"}, {44, "TUESDAY"}, {59, "WEDNESDAY"}, {75, "THURSDAY"}, {89, "FRIDAY"}}),
-      rule(42, 73), "", rule(13, 89), "",
+      rule(42, 73),
+      "",
+      rule(13, 89),
+      "",
       atColumns({{1, "              HOUR  1   "}, {30, " 3 "}, {45, "*"}, {60, "*"}, {75, "*"}, {90, "*"}}),
-      rule(13, 89), "",
+      rule(13, 89),
+      "",
       atColumns({{1, "              HOUR  2   "}, {30, "*"}, {45, "Sport"}, {60, "*"}, {75, "*"}, {90, "*"}}),
-      rule(13, 89), "",
+      rule(13, 89),
+      "",
       atColumns({{1, "              HOUR  3   "}, {30, "*"}, {45, "*"}, {60, "*"}, {75, " 1 "}, {90, "*"}}),
       rule(13, 89)};
   EXPECT_EQ(w, expected);
@@ -360,20 +403,30 @@ TEST_F(InstructorPagesTest, PageOnTheWindowAndOnPaper) {
   ASSERT_EQ(paper.documents.size(), 1u);
   const std::vector<std::string> page = paper.documents[0][0];
   const std::vector<std::string> expectedPaper = {
-      "", "", "",
+      "",
+      "",
+      "",
       std::string(56, ' ') + "INSTRUCTOR  TIMETABLE     Popa   Ana",
-      rule(55, 43), "", "",
+      rule(55, 43),
+      "",
+      "",
       atColumns({{28, "MONDAY"}, {46, "TUESDAY"}, {64, "WEDNESDAY"}, {83, "THURSDAY"}, {100, "FRIDAY"}}),
-      rule(42, 80), "", rule(13, 95), "",
+      rule(42, 80),
+      "",
+      rule(13, 95),
+      "",
       atColumns({{1, "              HOUR  1   "}, {28, " 3 "}, {46, "*"}, {64, "*"}, {82, "*"}, {100, "*"}}),
-      rule(13, 95), "",
+      rule(13, 95),
+      "",
       atColumns({{1, "              HOUR  2   "}, {28, "*"}, {46, "Sport"}, {64, "*"}, {82, "*"}, {100, "*"}}),
-      rule(13, 95), "",
+      rule(13, 95),
+      "",
       atColumns({{1, "              HOUR  3   "}, {28, "*"}, {46, "*"}, {64, "*"}, {82, " 1 "}, {100, "*"}}),
-      rule(13, 95), ""};
+      rule(13, 95),
+      ""};
   EXPECT_EQ(page, expectedPaper);
-  EXPECT_EQ(windowLines(s),
-            (std::vector<std::string>{"", "", "", "          DISPLAY  TIMETABLE  FOR  INSTRUCTOR  -- 2 --  TO  PRINTER"}));
+  EXPECT_EQ(windowLines(s), (std::vector<std::string>{
+                                "", "", "", "          DISPLAY  TIMETABLE  FOR  INSTRUCTOR  -- 2 --  TO  PRINTER"}));
 }
 
 TEST_F(InstructorPagesTest, CellsByCodesAndByNames) {

@@ -91,11 +91,25 @@ TEST(CouplingsListing, RecordsWithoutCodeAreLeftOutAndLongNamesRunOn) {
       "                                          COUPLINGS  TABLE",
       "",
       "",
-      atColumns({{15, "No"}, {25, "Code"}, {41, "Name"}, {55, "Class"}, {67, "instr1"}, {81, "instr2"}, {96, "day"},
-                 {111, "Hour1"}, {127, "Hour2"}}),
+      atColumns({{15, "No"},
+                 {25, "Code"},
+                 {41, "Name"},
+                 {55, "Class"},
+                 {67, "instr1"},
+                 {81, "instr2"},
+                 {96, "day"},
+                 {111, "Hour1"},
+                 {127, "Hour2"}}),
       "",
-      atColumns({{15, " 1 "}, {25, " 201 "}, {41, "Sport"}, {55, " 3 "}, {67, " 4 "}, {81, " 5 "}, {96, " 1 "},
-                 {111, " 2 "}, {127, " 3 "}}),
+      atColumns({{15, " 1 "},
+                 {25, " 201 "},
+                 {41, "Sport"},
+                 {55, " 3 "},
+                 {67, " 4 "},
+                 {81, " 5 "},
+                 {96, " 1 "},
+                 {111, " 2 "},
+                 {127, " 3 "}}),
       atColumns({{15, " 3 "}, {25, " 203 "}, {41, "Educatie fizica 9"}}),
       atColumns({{55, " 7 "}, {67, " 12 "}, {81, " 0 "}, {96, " 5 "}, {111, " 6 "}, {127, " 0 "}}),
   };
@@ -126,9 +140,15 @@ TEST(OptionalSubjectsListing, EmptyClassAndInstructorFieldsPrintZero) {
   heads.insert(heads.end(), {{136, "day"}, {144, "hour1"}, {150, "hour2"}});
   row.insert(row.end(), {{136, " 3 "}, {144, " 5 "}, {150, " 0 "}});
   const Lines expected = {
-      "",  "", "                                 OPTIONAL  SUBJECTS  TABLE", "", "",
+      "",
+      "",
+      "                                 OPTIONAL  SUBJECTS  TABLE",
+      "",
+      "",
       atColumns({{58, "class code"}, {104, "instructors code"}}),
-      atColumns(heads), "", atColumns(row),
+      atColumns(heads),
+      "",
+      atColumns(row),
   };
   EXPECT_EQ(printed(printOptionalSubjectsTable, d), expected);
 }
@@ -143,11 +163,17 @@ TEST(ClassesAndInstructorsTables, RowsDoubleSpacedUnderTheirHeadings) {
   d.orecolective(2) = 28;
   d.programcolective(2) = "seara";  // a shift typed otherwise stays as typed
   const Lines classes = {
-      "", "", "             THE TABLE OF CLASSES", "",
+      "",
+      "",
+      "             THE TABLE OF CLASSES",
+      "",
       atColumns({{19, "CLASS"}, {33, "CLASS"}, {51, "NO OF HOURS"}, {72, "CLASS TIMETABLE"}}),
-      atColumns({{19, "CODE"}, {33, "NAME"}, {51, "CLASS A WEEK"}, {72, "(MO / AN)"}}), "",
-      atColumns({{19, " 1 "}, {33, "9A"}, {51, " 30 "}, {72, "DI"}}), "",
-      atColumns({{19, " 2 "}, {33, "12B"}, {51, " 28 "}, {72, "seara"}}), "",
+      atColumns({{19, "CODE"}, {33, "NAME"}, {51, "CLASS A WEEK"}, {72, "(MO / AN)"}}),
+      "",
+      atColumns({{19, " 1 "}, {33, "9A"}, {51, " 30 "}, {72, "DI"}}),
+      "",
+      atColumns({{19, " 2 "}, {33, "12B"}, {51, " 28 "}, {72, "seara"}}),
+      "",
   };
   EXPECT_EQ(printed(printClassesTable, d), classes);
 
@@ -161,10 +187,15 @@ TEST(ClassesAndInstructorsTables, RowsDoubleSpacedUnderTheirHeadings) {
   d.disciplineinstructori(1) = "Limba romana";
   d.oreinstructori(1) = 18;
   const Lines instructors = {
-      "", "", "             TEACHERS TABLE", "",
+      "",
+      "",
+      "             TEACHERS TABLE",
+      "",
       atColumns({{19, "COD"}, {110, "NR OF HOURS"}}),
-      atColumns({{19, "CODE"}, {40, "NAME"}, {60, "SUMAMES"}, {83, "SUBJECT"}, {110, "INSTRUCTOR A WEEK"}}), "",
-      atColumns({{22, " 1 "}, {40, "Popescu"}, {60, "Maria"}, {83, "Limba romana"}, {110, " 18 "}}), "",
+      atColumns({{19, "CODE"}, {40, "NAME"}, {60, "SUMAMES"}, {83, "SUBJECT"}, {110, "INSTRUCTOR A WEEK"}}),
+      "",
+      atColumns({{22, " 1 "}, {40, "Popescu"}, {60, "Maria"}, {83, "Limba romana"}, {110, " 18 "}}),
+      "",
   };
   EXPECT_EQ(printed(printInstructorsTable, d), instructors);
 }

@@ -52,8 +52,8 @@ class SavedFilesTest : public TempFolderTest {
                              {12, l.instructors}};
     for (const auto& f : fields) wf.recdi.setNumber(f[0], f[1]);
     wf.put(WorkingFile::DI, 1);
-    const int flags[][2] = {{2, l.extendedMorning}, {3, l.extendedAfternoon}, {4, l.morningClasses},
-                            {5, l.afternoonClasses}};
+    const int flags[][2] = {
+        {2, l.extendedMorning}, {3, l.extendedAfternoon}, {4, l.morningClasses}, {5, l.afternoonClasses}};
     for (const auto& f : flags) {
       wf.get(WorkingFile::B, f[0]);
       wf.recb.setNumber(2, f[1]);
