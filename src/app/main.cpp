@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QMessageBox>
 
 #include "app/coperta.h"
+#include "data/input_tables.h"
 #include "data/program.h"
 #include "platform/data_folder.h"
 #include "platform/qt/form.h"
@@ -10,6 +12,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("kvartelo");
   kv::Program program;
   program.folder = kv::dataFolder();
+  // A new data folder gets every input table, so that the editors have rows to fill; tables
+  // already there are left as they are.
+  const kv::LoadResult tables = kv::createInputDatabase(program.folder);
+  if (!tables.messages.empty())
+    QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromStdString(tables.text()));
   kv::Forms forms(program);
   forms.show<kv::coperta>();
   const int code = QApplication::exec();
