@@ -13,15 +13,24 @@ LoadResult loadTableOf(LoadingWindow w, SchoolData& data, const std::filesystem:
     return loadDayOptions(data, folder, index - static_cast<int>(W::frmalgoritmo1) + 1);
   const bool optionsRoute = stare == stareoptiuni;
   switch (w) {
-    case W::frmalgoritmd: return loadGeneralData(data, folder);
-    case W::frmalgoritmi: return loadInstructors(data, folder);
-    case W::frmalgoritmc: return loadClasses(data, folder);
-    case W::frmalgoritmr: return loadHoursAssignment(data, folder);
-    case W::frmalgoritmcond1: return loadConditions(data, folder);
-    case W::frmalgoritmcond3: return loadGroups(data, folder);
-    case W::frmalgoritmcup: return loadCouplings(data, folder, optionsRoute);
-    case W::frmalgoritmopt: return loadOptionalSubjects(data, folder, optionsRoute);
-    default: break;
+    case W::frmalgoritmd:
+      return loadGeneralData(data, folder);
+    case W::frmalgoritmi:
+      return loadInstructors(data, folder);
+    case W::frmalgoritmc:
+      return loadClasses(data, folder);
+    case W::frmalgoritmr:
+      return loadHoursAssignment(data, folder);
+    case W::frmalgoritmcond1:
+      return loadConditions(data, folder);
+    case W::frmalgoritmcond3:
+      return loadGroups(data, folder);
+    case W::frmalgoritmcup:
+      return loadCouplings(data, folder, optionsRoute);
+    case W::frmalgoritmopt:
+      return loadOptionalSubjects(data, folder, optionsRoute);
+    default:
+      break;
   }
   LoadResult unknown;
   unknown.refuse("no table belongs to the loading window " + std::string(windowName(w)));

@@ -24,9 +24,9 @@ void coperta::load() {
 
   const Font impact{"Impact", 68.25};
   for (int j = 0; j < kTitleLetters; ++j) {
-    QLabel* letter = addLabel(kLetterNames[j], kLetters[j],
-                              {kLetterLeft + j * kLetterWidth, kLetterTop, kLetterWidth, kLetterHeight},
-                              {{}, {}, impact, true});
+    QLabel* letter =
+        addLabel(kLetterNames[j], kLetters[j],
+                 {kLetterLeft + j * kLetterWidth, kLetterTop, kLetterWidth, kLetterHeight}, {{}, {}, impact, true});
     letter->setAlignment(Qt::AlignCenter);
   }
   QLabel* en = addLabel("Label11", "en", {kLetterLeft + kTitleLetters * kLetterWidth + 45, 1650, 900, 600},
@@ -36,8 +36,8 @@ void coperta::load() {
                              {{}, rgb(255, 255, 192), Font{"Book Antiqua", 21.75, true}, true});
   success->setAlignment(Qt::AlignCenter);
 
-  QPushButton* menu = addButton("Command2", "M E N U", {3375, 4200, 2250, 600},
-                                {{}, {}, Font{"MS Sans Serif", 12, true}, true});
+  QPushButton* menu =
+      addButton("Command2", "M E N U", {3375, 4200, 2250, 600}, {{}, {}, Font{"MS Sans Serif", 12, true}, true});
   connect(menu, &QPushButton::clicked, this, [this] { forms().show<frmmenu>(); });
   QPushButton* info = addButton("Command1", "about", {3825, 5025, 1350, 420}, {});
   connect(info, &QPushButton::clicked, this, [this] { forms().show<about>(); });

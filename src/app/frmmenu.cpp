@@ -74,8 +74,7 @@ void frmmenu::load() {
           [this] { forms().show<frmafisarer>(); });
   onClick(addMenuButton("cmdconditii", "5 - conditions", {2505, 2550, 1875, 900}),
           [this] { forms().show<frmconditii>(); });
-  onClick(addMenuButton("cmdoptiuni", "6 - options", {4560, 2550, 1875, 900}),
-          [this] { startPass(stareoptiuni); });
+  onClick(addMenuButton("cmdoptiuni", "6 - options", {4560, 2550, 1875, 900}), [this] { startPass(stareoptiuni); });
 
   // The three phases, bracketed to the unification, and the inventory below it.
   onClick(addMenuButton("cmdrealizare", "execution timetable  phase - I -", {7050, 1050, 1800, 750}), [this] {
@@ -139,8 +138,7 @@ void frmmenu::load() {
     applyContinuationRule(program().control);
     frmalgoritmd::show(forms());
   });
-  onClick(addMenuButton("cmdfza0", "faza - 0 -", {7050, 5025, 1200, 600}, false),
-          [this] { forms().show<frmfaza0>(); });
+  onClick(addMenuButton("cmdfza0", "faza - 0 -", {7050, 5025, 1200, 600}, false), [this] { forms().show<frmfaza0>(); });
   onClick(addMenuButton("cmdhelp", "ghid", {8400, 5025, 900, 600}, false), [this] { forms().show<frmh1>(); });
   onClick(addMenuButton("cmdprezentare", "     o prezentare       a programului", {7050, 5775, 1500, 675}, false),
           [this] { forms().show<frmh25>(); });

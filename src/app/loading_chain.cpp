@@ -74,14 +74,10 @@ TestTable buildTests() {
   const std::initializer_list<Range> fullChainSteps = {span(33, 38), v(79)};
 
   at(W::frmalgoritmd) = {
-      on({v(1), v(11)}, to(W::frmalgoritmi, goOn)),
-      on(fullChainSteps, to(W::frmalgoritmi, goOn)),
-      on({v(2)}, to(W::frmalgoritmc, goOn)),
-      on({v(3)}, to(W::frmalgoritmoz1, goOn)),
-      on({v(4)}, to(W::frmalgoritmoz1, goOn)),
-      on({v(7)}, to(W::frmalgoritmi, goOn)),
-      on({v(8)}, to(W::frmalgoritmcup, goOn)),
-      on({v(22)}, to(W::frmalgoritmr, goOn)),
+      on({v(1), v(11)}, to(W::frmalgoritmi, goOn)),    on(fullChainSteps, to(W::frmalgoritmi, goOn)),
+      on({v(2)}, to(W::frmalgoritmc, goOn)),           on({v(3)}, to(W::frmalgoritmoz1, goOn)),
+      on({v(4)}, to(W::frmalgoritmoz1, goOn)),         on({v(7)}, to(W::frmalgoritmi, goOn)),
+      on({v(8)}, to(W::frmalgoritmcup, goOn)),         on({v(22)}, to(W::frmalgoritmr, goOn)),
       on({span(100, 102)}, to(W::frmalgoritmi, goOn)),
   };
   at(W::frmalgoritmi) = {
@@ -89,21 +85,15 @@ TestTable buildTests() {
       always(to(W::frmalgoritmc, close)),
   };
   at(W::frmalgoritmc) = {
-      on({v(7)}, to(W::frmalgoritmr, close)),
-      on({v(8)}, to(W::frmalgoritmi, close)),
-      on({v(101)}, to(W::frmalgoritmcup, close)),
-      on({v(102)}, to(W::frmalgoritmopt, close)),
+      on({v(7)}, to(W::frmalgoritmr, close)),     on({v(8)}, to(W::frmalgoritmi, close)),
+      on({v(101)}, to(W::frmalgoritmcup, close)), on({v(102)}, to(W::frmalgoritmopt, close)),
       always(to(W::frmalgoritmr, close)),
   };
   at(W::frmalgoritmr) = {
-      on({v(2)}, to(W::frmalgoritmcond1, close)),
-      on({v(1), v(11)}, to(W::frmalgoritmcond1, goOn)),
-      on({v(3)}, to(W::frmalgoritmcup, close)),
-      on({v(4)}, to(W::frmalgoritmcup, close)),
-      on({v(22)}, to(W::frmalgoritmcond1, close)),
-      on(fullChainSteps, to(W::frmalgoritmcond1, close)),
-      on({v(100)}, to("frmafisareorerep", close)),
-      on({v(7)}, to(W::frmalgoritmcup, close)),
+      on({v(2)}, to(W::frmalgoritmcond1, close)),  on({v(1), v(11)}, to(W::frmalgoritmcond1, goOn)),
+      on({v(3)}, to(W::frmalgoritmcup, close)),    on({v(4)}, to(W::frmalgoritmcup, close)),
+      on({v(22)}, to(W::frmalgoritmcond1, close)), on(fullChainSteps, to(W::frmalgoritmcond1, close)),
+      on({v(100)}, to("frmafisareorerep", close)), on({v(7)}, to(W::frmalgoritmcup, close)),
   };
   at(W::frmalgoritmcond1) = {always(to(W::frmalgoritmcond3, close))};
   at(W::frmalgoritmcond3) = {always(to(W::frmalgoritmoz1, close))};
@@ -187,10 +177,10 @@ class Pass {
 
 std::string_view windowName(LoadingWindow w) {
   static constexpr std::array<std::string_view, kLoadingWindows> names = {
-      "frmalgoritmd",  "frmalgoritmi",  "frmalgoritmc",     "frmalgoritmr",     "frmalgoritmcond1",
+      "frmalgoritmd",     "frmalgoritmi",   "frmalgoritmc",   "frmalgoritmr",   "frmalgoritmcond1",
       "frmalgoritmcond3", "frmalgoritmoz1", "frmalgoritmoz2", "frmalgoritmoz3", "frmalgoritmoz4",
-      "frmalgoritmoz5", "frmalgoritmoz6", "frmalgoritmo1",    "frmalgoritmo2",    "frmalgoritmo3",
-      "frmalgoritmo4",  "frmalgoritmo5",  "frmalgoritmo6",    "frmalgoritmcup",   "frmalgoritmopt"};
+      "frmalgoritmoz5",   "frmalgoritmoz6", "frmalgoritmo1",  "frmalgoritmo2",  "frmalgoritmo3",
+      "frmalgoritmo4",    "frmalgoritmo5",  "frmalgoritmo6",  "frmalgoritmcup", "frmalgoritmopt"};
   return names[static_cast<int>(w)];
 }
 

@@ -12,9 +12,9 @@ inline constexpr int kTitleLetters = 7;
 using TitleColours = std::array<Rgb, kTitleLetters>;
 
 // White, yellow, magenta, cyan, red, green, blue.
-inline constexpr TitleColours titleColourCycle = {
-    Rgb{250, 250, 250}, Rgb{250, 250, 50}, Rgb{250, 50, 250}, Rgb{50, 250, 250},
-    Rgb{250, 50, 50},   Rgb{50, 250, 50},  Rgb{50, 50, 250}};
+inline constexpr TitleColours titleColourCycle = {Rgb{250, 250, 250}, Rgb{250, 250, 50}, Rgb{250, 50, 250},
+                                                  Rgb{50, 250, 250},  Rgb{250, 50, 50},  Rgb{50, 250, 50},
+                                                  Rgb{50, 50, 250}};
 
 // Row k (1 to 7): letter j takes colour (j - k) mod 7, so each row moves the pattern one letter
 // to the right.

@@ -1,6 +1,5 @@
 #include "options/comasareop.h"
 
-
 namespace kv {
 
 void comasareop::load() {
@@ -9,8 +8,6 @@ void comasareop::load() {
   moveToTopLeft();
 }
 
-void comasareop::activate() {
-  unload();
-}
+void comasareop::activate() { unload(); }
 
 }  // namespace kv

@@ -10,8 +10,6 @@ void frmcodi35::load() {
   moveToTopLeft();
 }
 
-void frmcodi35::activate() {
-  forms().show<frmcomasopt>();
-}
+void frmcodi35::activate() { forms().show<frmcomasopt>(); }
 
 }  // namespace kv

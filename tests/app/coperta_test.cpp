@@ -58,11 +58,11 @@ TEST_F(CoverTest, EachTickRecoloursTheLetters) {
   c.CLIPIRE();  // counter 0: nothing to paint
   EXPECT_EQ(letterColour(c, 1), before);
 
-  const QColor white(250, 250, 250), yellow(250, 250, 50), magenta(250, 50, 250), cyan(50, 250, 250),
-      red(250, 50, 50), green(50, 250, 50), blue(50, 50, 250);
-  const std::vector<std::pair<QColor, QColor>> firstAndLast = {
-      {white, blue}, {blue, green},  {green, red},     {red, cyan},
-      {cyan, magenta}, {magenta, yellow}, {yellow, white}, {white, blue}};
+  const QColor white(250, 250, 250), yellow(250, 250, 50), magenta(250, 50, 250), cyan(50, 250, 250), red(250, 50, 50),
+      green(50, 250, 50), blue(50, 50, 250);
+  const std::vector<std::pair<QColor, QColor>> firstAndLast = {{white, blue},   {blue, green},   {green, red},
+                                                               {red, cyan},     {cyan, magenta}, {magenta, yellow},
+                                                               {yellow, white}, {white, blue}};
   for (std::size_t t = 0; t < firstAndLast.size(); ++t) {
     SCOPED_TRACE("tick " + std::to_string(t + 1));
     c.tick();

@@ -21,14 +21,29 @@ TEST_F(LoadingWindowTest, EveryValueOpensItsProcessingWindow) {
     const char* window;
   };
   const std::vector<Row> rows = {
-      {1, 0, 0, "frmalgoritmf5"},      {2, 1, 0, "frmneprogramari"},   {2, 0, 0, "frmorfaza2menu"},
-      {3, 0, 0, "frmredfermenu"},      {4, 0, 0, "frmnepromenu"},      {7, 0, 0, "frmoptiuni"},
-      {8, 0, 0, "frmafisaremenu"},     {11, 0, 0, "frmfaza4"},         {22, 1, 0, "frmfaza3"},
-      {22, 0, 0, "frmfaza3menu"},      {33, 0, 0, "frmcupsiop"},       {33, 0, 1, "frmcomasopt"},
-      {34, 0, 0, "frmcodidincupsiop"}, {35, 0, 1, "frmgolire35"},      {36, 0, 1, "frmcupsiop35"},
-      {37, 0, 1, "frmorelibere35"},    {38, 0, 1, "frmcodi35"},        {79, 0, 0, "comasareop"},
-      {100, 0, 0, "frmafisareorerep"}, {101, 0, 0, "frmafisaretblcup"}, {102, 0, 0, "frmafisaretblopt"},
-      {0, 0, 0, nullptr},              {65, 0, 0, nullptr},
+      {1, 0, 0, "frmalgoritmf5"},
+      {2, 1, 0, "frmneprogramari"},
+      {2, 0, 0, "frmorfaza2menu"},
+      {3, 0, 0, "frmredfermenu"},
+      {4, 0, 0, "frmnepromenu"},
+      {7, 0, 0, "frmoptiuni"},
+      {8, 0, 0, "frmafisaremenu"},
+      {11, 0, 0, "frmfaza4"},
+      {22, 1, 0, "frmfaza3"},
+      {22, 0, 0, "frmfaza3menu"},
+      {33, 0, 0, "frmcupsiop"},
+      {33, 0, 1, "frmcomasopt"},
+      {34, 0, 0, "frmcodidincupsiop"},
+      {35, 0, 1, "frmgolire35"},
+      {36, 0, 1, "frmcupsiop35"},
+      {37, 0, 1, "frmorelibere35"},
+      {38, 0, 1, "frmcodi35"},
+      {79, 0, 0, "comasareop"},
+      {100, 0, 0, "frmafisareorerep"},
+      {101, 0, 0, "frmafisaretblcup"},
+      {102, 0, 0, "frmafisaretblopt"},
+      {0, 0, 0, nullptr},
+      {65, 0, 0, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("stare " + std::to_string(row.stare));

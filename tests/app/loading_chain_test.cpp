@@ -103,8 +103,8 @@ TEST(LoadingChain, EveryValueOfStareReadsItsRouteAndOpensItsWindow) {
       {999, 0, 0, "d", ""},
   };
   for (const RouteRow& row : rows) {
-    SCOPED_TRACE("stare " + std::to_string(row.stare) + ", comasarefaze " +
-                 std::to_string(row.comasarefaze) + ", comasareinlant " + std::to_string(row.comasareinlant));
+    SCOPED_TRACE("stare " + std::to_string(row.stare) + ", comasarefaze " + std::to_string(row.comasarefaze) +
+                 ", comasareinlant " + std::to_string(row.comasareinlant));
     ControlState control;
     control.stare = static_cast<std::int16_t>(row.stare);
     control.comasarefaze = static_cast<std::int16_t>(row.comasarefaze);
@@ -161,8 +161,8 @@ TEST(LoadingChain, OptionsStepLinksRunOnePassEachInsideThePrevious) {
 
   runLoadingPass(control, host);
 
-  EXPECT_EQ(host.opened, (std::vector<std::string>{"frmgolire35", "frmcupsiop35", "frmorelibere35",
-                                                   "frmcodi35", "frmcomasopt"}));
+  EXPECT_EQ(host.opened,
+            (std::vector<std::string>{"frmgolire35", "frmcupsiop35", "frmorelibere35", "frmcodi35", "frmcomasopt"}));
   EXPECT_EQ(host.tables.size(), 4 * split(kFull).size());
   EXPECT_EQ(control.loadingPasses, 4);
 }

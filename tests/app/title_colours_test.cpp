@@ -7,8 +7,8 @@
 namespace kv {
 namespace {
 
-constexpr Rgb white{250, 250, 250}, yellow{250, 250, 50}, magenta{250, 50, 250}, cyan{50, 250, 250},
-    red{250, 50, 50}, green{50, 250, 50}, blue{50, 50, 250};
+constexpr Rgb white{250, 250, 250}, yellow{250, 250, 50}, magenta{250, 50, 250}, cyan{50, 250, 250}, red{250, 50, 50},
+    green{50, 250, 50}, blue{50, 50, 250};
 
 TEST(TitleRotation, EachTickPaintsItsRowAndTheSeventhStartsOver) {
   struct Row {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <memory>
 
 #include "data/program.h"
