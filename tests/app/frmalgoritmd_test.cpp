@@ -55,7 +55,9 @@ TEST_F(LoadingWindowTest, EveryValueOpensItsProcessingWindow) {
     frmalgoritmd::show(forms());
     EXPECT_EQ(shownSince(before), row.window ? std::vector<std::string>{row.window} : std::vector<std::string>{});
     Form* opened = row.window ? forms().find(row.window) : nullptr;
-    if (row.window) ASSERT_NE(opened, nullptr);
+    if (row.window) {
+      ASSERT_NE(opened, nullptr);
+    }
     if (opened) opened->unload();
   }
   EXPECT_EQ(program().data.nrinstructori, 27) << "the small school's general data were read";

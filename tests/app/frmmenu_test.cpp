@@ -64,7 +64,9 @@ TEST_F(MenuTest, CaptionsAndHiddenControls) {
     SCOPED_TRACE(row.control);
     QWidget* c = m.control(row.control);
     ASSERT_NE(c, nullptr);
-    if (row.caption) EXPECT_EQ(captionOf(c).toStdString(), row.caption);
+    if (row.caption) {
+      EXPECT_EQ(captionOf(c).toStdString(), row.caption);
+    }
     EXPECT_EQ(!c->isHidden(), row.visible);
   }
   test::screenshot(m, "frmmenu");
@@ -101,16 +103,22 @@ TEST_F(MenuTest, ControlsAreArrangedAsTheMenuIsDrawn) {
       SCOPED_TRACE(grid[r][c]);
       EXPECT_TRUE(upper.contains(at(grid[r][c])));
       EXPECT_GT(at(grid[r][c]).top(), at("Label10").bottom());
-      if (c > 0) EXPECT_GT(at(grid[r][c]).left(), at(grid[r][c - 1]).right());
-      if (c > 0) EXPECT_EQ(at(grid[r][c]).top(), at(grid[r][c - 1]).top());
-      if (r > 0) EXPECT_GT(at(grid[r][c]).top(), at(grid[r - 1][c]).bottom());
+      if (c > 0) {
+        EXPECT_GT(at(grid[r][c]).left(), at(grid[r][c - 1]).right());
+        EXPECT_EQ(at(grid[r][c]).top(), at(grid[r][c - 1]).top());
+      }
+      if (r > 0) {
+        EXPECT_GT(at(grid[r][c]).top(), at(grid[r - 1][c]).bottom());
+      }
     }
   // The improving box: three in a row.
   const char* improving[] = {"cmdreznep", "cmdschimbari", "cmdmodificari"};
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(improving[c]);
     EXPECT_TRUE(lower.contains(at(improving[c])));
-    if (c > 0) EXPECT_GT(at(improving[c]).left(), at(improving[c - 1]).right());
+    if (c > 0) {
+      EXPECT_GT(at(improving[c]).left(), at(improving[c - 1]).right());
+    }
   }
   // The right column of phases, then the unification and the inventory further right.
   const char* phases[] = {"cmdrealizare", "cmdneprogramari", "cmdfaza3"};
@@ -118,7 +126,9 @@ TEST_F(MenuTest, ControlsAreArrangedAsTheMenuIsDrawn) {
     SCOPED_TRACE(phases[i]);
     EXPECT_GT(at(phases[i]).left(), upper.right());
     EXPECT_LT(at(phases[i]).right(), at("cmdcomasare").left());
-    if (i > 0) EXPECT_GT(at(phases[i]).top(), at(phases[i - 1]).bottom());
+    if (i > 0) {
+      EXPECT_GT(at(phases[i]).top(), at(phases[i - 1]).bottom());
+    }
   }
   EXPECT_LT(at("cmdcomasare").bottom(), at("cmdgolire").top());
   EXPECT_TRUE(at("cmdcomasare").intersects(QRect(at("cmdgolire").center().x(), 0, 1, 10000)));
@@ -127,13 +137,17 @@ TEST_F(MenuTest, ControlsAreArrangedAsTheMenuIsDrawn) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(bottom[i]);
     EXPECT_GT(at(bottom[i]).top(), lower.bottom());
-    if (i > 0) EXPECT_EQ(at(bottom[i]).top(), at(bottom[i - 1]).top());
-    if (i > 0) EXPECT_GT(at(bottom[i]).left(), at(bottom[i - 1]).right());
+    if (i > 0) {
+      EXPECT_EQ(at(bottom[i]).top(), at(bottom[i - 1]).top());
+      EXPECT_GT(at(bottom[i]).left(), at(bottom[i - 1]).right());
+    }
   }
   EXPECT_GE(at("cmdexit").right(), at("cmdgolire").left());
   // Every visible control lies inside the window.
   for (QWidget* c : menu().findChildren<QWidget*>())
-    if (!c->isHidden()) EXPECT_TRUE(menu().rect().contains(c->geometry())) << c->objectName().toStdString();
+    if (!c->isHidden()) {
+      EXPECT_TRUE(menu().rect().contains(c->geometry())) << c->objectName().toStdString();
+    }
 }
 
 // What each button stores and which window it opens, directly or at the end of the loading
