@@ -2,14 +2,13 @@
 // Stand-in for the presentation page, until its part of the program is built: only its caption, the
 // values it stores and the window it hands on to.
 
-#include "platform/qt/form.h"
+#include "app/frmstandin.h"
 
 namespace kv {
 
-class frmh25 : public Form {
+class frmh25 : public frmstandin {
  public:
-  explicit frmh25(Forms& forms) : Form(forms, "frmh25") {}
-  void load() override;
+  explicit frmh25(Forms& forms) : frmstandin(forms, "frmh25", "Presentation") {}
 };
 
 }  // namespace kv

@@ -2,14 +2,13 @@
 // Stand-in for the phase II menu, until its part of the program is built: only its caption, the
 // values it stores and the window it hands on to.
 
-#include "platform/qt/form.h"
+#include "app/frmstandin.h"
 
 namespace kv {
 
-class frmorfaza2menu : public Form {
+class frmorfaza2menu : public frmstandin {
  public:
-  explicit frmorfaza2menu(Forms& forms) : Form(forms, "frmorfaza2menu") {}
-  void load() override;
+  explicit frmorfaza2menu(Forms& forms) : frmstandin(forms, "frmorfaza2menu", "Phase II menu") {}
 };
 
 }  // namespace kv
