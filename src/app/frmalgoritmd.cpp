@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/chain_loaders.h"
+#include "platform/qt/bound_table.h"
 #include "display/frmafisaremenu.h"
 #include "display/frmafisareorerep.h"
 #include "display/frmafisaretblcup.h"
@@ -75,6 +76,8 @@ void tell(const LoadResult& result) {
 }  // namespace
 
 void show(Forms& forms) {
+  // A row still being edited in some grid must reach its table before the pass reads it.
+  storePendingEdits(forms);
   Program& program = forms.program();
   DataChainHost host(
       program.data, program.control, program.folder,

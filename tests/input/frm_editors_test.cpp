@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "app/frmalgoritmd.h"
 #include "input/frmafisarec.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisaredg.h"
@@ -272,6 +273,16 @@ TEST_F(InputWindowTest, APrintStartedFromAnEditorReadsWhatWasTypedAndEndsInTheOp
   const auto& log = forms().shownLog;
   EXPECT_NE(std::find(log.begin(), log.end(), "frmafisaretblcup"), log.end());
   EXPECT_EQ(rows("tbcup").text(0, "Name"), "cX");
+}
+
+TEST_F(InputWindowTest, APassStartedElsewhereReadsTheRowStillBeingEdited) {
+  auto& w = forms().show<frmafisarec>();
+  ASSERT_TRUE(w.table()->setText(0, 1, "9Z"));  // "Class name" of the first class, row not left
+  program().control.stare = starefaza1;
+  frmalgoritmd::show(forms());
+  EXPECT_EQ(program().data.numecolective(1), "9Z");
+  EXPECT_EQ(rows("col").text(0, "Class name"), "9Z");
+  EXPECT_TRUE(isOpen("frmalgoritmf5"));
 }
 
 TEST_F(InputWindowTest, AMissingTableIsToldInTheWindowNotACrash) {
