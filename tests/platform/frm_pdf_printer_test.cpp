@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,27 @@ TEST(PdfPrinter, EachDocumentLandsInPrintFolderWithoutOverwriting) {
   std::ifstream in(p.written()[0], std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PdfPrinter, AWideLineStillFitsTheWidthOfThePage) {
+  if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  auto dir = std::filesystem::temp_directory_path() / "kv-pdf-wide";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  PdfPrinter p(dir, "wide");
+  std::string line;
+  for (int i = 1; i <= 20; ++i) line += "column" + std::to_string(100 + i) + " ";
+  line += "END";
+  p.print({line});
+  p.endDoc();
+  ASSERT_EQ(p.written().size(), 1u) << p.error();
+  auto text = dir / "wide.txt";
+  std::string cmd = "pdftotext -layout '" + p.written()[0].string() + "' '" + text.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(text);
+  std::string got((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(got.find("column120 END"), std::string::npos) << got;
   std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace kv {
 
@@ -40,6 +41,14 @@ void PdfPrinter::documentDone() {
   }
   QFont f("Liberation Mono");
   f.setPointSizeF(font().size > 0 ? font().size * 0.8 : 8);
+  // A wide listing shrinks to the page's width rather than losing its right-hand columns.
+  std::size_t widest = 0;
+  for (const auto& page : pages)
+    for (const std::string& line : page) widest = std::max(widest, textColumns(line));
+  if (widest > 0) {
+    const double fits = writer.width() / QFontMetricsF(f, &writer).horizontalAdvance(QString(int(widest), 'M'));
+    if (fits < 1) f.setPointSizeF(std::max(3.0, f.pointSizeF() * fits));
+  }
   p.setFont(f);
   QFontMetricsF m(f, &writer);
   const double lineHeight = m.height();
