@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/field_number.h"
 #include "platform/print_item.h"
 
 namespace kv {
@@ -50,6 +51,7 @@ double fieldValue(std::string_view text) {
 
 std::string fieldNumberText(double value) { return numberText(value); }
 
-long long roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+// The school data round the same way; one rule for both.
+long long roundHalfEven(double value) { return static_cast<long long>(nearestWhole(value)); }
 
 }  // namespace kv
