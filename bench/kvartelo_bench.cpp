@@ -28,7 +28,7 @@
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
-#include "phases/phase1.h"
+#include "phases/phase1/phase1.h"
 #include "platform/scripted_screen.h"
 
 namespace fs = std::filesystem;

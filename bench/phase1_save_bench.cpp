@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "phases/phase1_save.h"
+#include "phases/phase1/phase1_save.h"
 #include "platform/scripted_screen.h"
 
 bool savePhase1Run(const std::filesystem::path& folder, const kv::SchoolData& data, const kv::Phase1Run& run) {

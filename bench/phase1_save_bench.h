@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "data/school_data.h"
-#include "phases/phase1_run.h"
+#include "phases/phase1/phase1_run.h"
 
 // Writes the working files of the run into the data folder through the save question of the
 // phase I window; false (the reason on stderr) when the save could not write.

@@ -15,7 +15,7 @@
 #include "input/frmafisarer.h"
 #include "input/frmconditii.h"
 #include "options/frmfaza0.h"
-#include "phases/frmcomasare.h"
+#include "phases/phase1/frmcomasare.h"
 #include "phases/frmgolire.h"
 #include "platform/qt/wrapped_caption.h"
 

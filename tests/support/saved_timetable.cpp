@@ -5,7 +5,7 @@
 
 #include "app/chain_loaders.h"
 #include "app/loading_chain.h"
-#include "phases/phase1_start.h"
+#include "phases/phase1/phase1_start.h"
 #include "platform/scripted_screen.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,84 @@
+#include "phases/phase1/frmalgoritmf5.h"
+
+#include <exception>
+
+#include "app/frmmenu.h"
+#include "phases/phase1/frmcomasare.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Rgb kBackground{192, 255, 192};
+constexpr Rgb kButton{255, 192, 128};
+constexpr Rgb kUnificationText{255, 128, 0};
+
+}  // namespace
+
+void frmalgoritmf5::load() {
+  setCaption("execution time table phase - I -");
+  setClientTwips(11340, 9420);
+  setBackColor(kBackground);
+  moveToTopLeft();
+
+  ControlStyle button{kButton, {}, {}, true};
+  QPushButton* start = addButton("Command1", "s t a r t", {4800, 7800, 1815, 495}, button);
+  QPushButton* menu = addButton("Command2", "m e n u", {8400, 7800, 1575, 495}, button);
+  // The guide page of phase I is reached from the guide itself; nothing shows this button.
+  addButton("ghid", "ghid", {6720, 8520, 1215, 495}, {kButton, {}, {}, false});
+
+  Font bold;
+  bold.bold = true;
+  addLabel("Label1", "7 - PHASE  I,  II  AND III  UNIFICATION", {5400, 720, 5415, 375},
+           {kBackground, kUnificationText, bold, false});
+  addLabel("Label3",
+           "       I         i          i          i          i          I          i           i           i    "
+           "       i          I",
+           {2760, 3840, 5295, 255}, {kBackground, {}, Font{}, true});
+  // A scale, not a sentence: it stays on its one line.
+  label("Label3")->setWordWrap(false);
+  addLine("Line1", 3050, 4000, 8050, 4000, {0, 0, 0});
+  addLine("Line2", 8050, 4000, 8050, 4300, {0, 0, 0});
+  addLine("Line3", 3050, 4300, 8050, 4300, {0, 0, 0});
+  addLine("Line4", 3050, 4000, 3050, 4300, {0, 0, 0});
+
+  connect(start, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(menu, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void frmalgoritmf5::activate() {
+  if (program().control.comasarefaze == 1) label("Label1")->setVisible(true);
+  drawProgressFrame(canvas());
+}
+
+void frmalgoritmf5::Command1_Click() {
+  // The input boxes of the run wait in a local event loop; a click that gets through must not
+  // start a second run inside the first.
+  if (running_) return;
+  running_ = true;
+  try {
+    lastEnd_ = runStartButton(program(), canvas(), *this);
+  } catch (const std::exception& e) {
+    // A fault of the run is told, not hidden: the planner sees it and goes back to the menu.
+    canvas().setForeColor({250, 0, 0});
+    canvas().pset(200, 7000);
+    canvas().print({std::string("   Phase I stopped: ") + e.what()});
+    canvas().inputBox("Tastati Enter", "", "", 9500, 8300);
+    lastEnd_ = Phase1End::Stopped;
+    showMenu();
+  }
+  running_ = false;
+  unload();
+}
+
+void frmalgoritmf5::Command2_Click() {
+  if (running_) return;
+  forms().show<frmmenu>();
+  unload();
+}
+
+void frmalgoritmf5::showMenu() { forms().show<frmmenu>(); }
+
+void frmalgoritmf5::showSequencer() { forms().show<frmcomasare>(); }
+
+}  // namespace kv

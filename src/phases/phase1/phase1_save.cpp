@@ -1,0 +1,70 @@
+#include "phases/phase1/phase1_save.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "records/construction_save.h"
+#include "records/working_files.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Rgb kWarningRed{250, 0, 0};
+
+// The run's timetable is kept by day index 0..5; the save reads days 1..6.
+TimetableMatrix savedMatrix(const SchoolData& data, const Phase1Run& run) {
+  TimetableMatrix m = makeTimetableMatrix();
+  const int rows = run.matricelucru.hi(1);
+  const int classes = std::min(run.matricelucru.hi(2), m.hi(2));
+  for (int d = 1; d <= data.nrzile; ++d)
+    for (int h = 0; h <= rows; ++h)
+      for (int c = 0; c <= classes; ++c) m(d, h, c) = run.matricelucru(d - 1, h, c);
+  return m;
+}
+
+void reportFailure(Screen& screen, const std::string& reason) {
+  const Rgb before = screen.foreColor();
+  screen.setForeColor(kWarningRed);
+  screen.pset(200, 6800);
+  screen.print({"   The timetable was NOT saved. " + reason});
+  screen.print({"   For the MENU press Enter."});
+  screen.setForeColor(before);
+  screen.inputBox("Tastati Enter", "", "", 9500, 8300);
+}
+
+}  // namespace
+
+bool isSaveYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+
+SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
+  WorkingFiles wf(program);
+  wf.closeAll();
+  if (program.control.comasarefaze != 1 &&
+      !isSaveYes(screen.inputBox(" Save?  (Y/N)", "Save timetable", "N", 8300, 9500)))
+    return SaveOutcome::Declined;
+
+  const TimetableMatrix matrix = savedMatrix(program.data, run);
+  NepValues nep;
+  nep.neprogramaridi = static_cast<Integer>(run.neprogramaridi);
+  nep.neprogramarida = static_cast<Integer>(run.neprogramarida);
+  nep.orezifaza1 = run.orezifaza1;
+  ConstructionResult result;
+  result.matricelucru = &matrix;
+  result.classes = {run.numarcolectivedi, run.numarcolectiveda};
+  result.extendedMorning = run.extinsdi == 1;
+  result.extendedAfternoon = run.extinsda == 1;
+  result.yesLetter = 'Y';
+  result.nep = &nep;
+  try {
+    ConstructionSaver(wf).save(program.data, result);
+  } catch (const std::exception& e) {
+    wf.closeAll();
+    reportFailure(screen, e.what());
+    return SaveOutcome::Failed;
+  }
+  program.control.faza1salvata = 1;
+  return SaveOutcome::Saved;
+}
+
+}  // namespace kv
