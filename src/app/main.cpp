@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <clocale>
 
 #include "app/coperta.h"
 #include "data/input_tables.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // QApplication takes LC_NUMERIC from the desktop; every number of the program is written with
+  // a decimal point, whatever the desktop's locale writes.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("kvartelo");
   kv::Program program;
   program.folder = kv::dataFolder();

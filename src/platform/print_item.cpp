@@ -1,20 +1,23 @@
 #include "platform/print_item.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace kv {
 
 std::string numberText(double value) {
   if (value == 0) return "0";
+  // to_chars writes a decimal point whatever the locale says (printf would follow LC_NUMERIC).
   char buf[64];
   if (std::fabs(value) < 1e15 && value == std::floor(value)) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr;
+    return std::string(buf, end);
   }
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  std::string s = buf;
+  auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+  std::string s(buf, end);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   // Exponent form: "1E+16", "2.5E-07" with at least two exponent digits kept as printed.
   auto e = s.find('E');
   std::string mantissa = e == std::string::npos ? s : s.substr(0, e);

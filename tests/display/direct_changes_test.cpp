@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "saved_files_fixture.h"
+#include "support/comma_locale.h"
 #include "support/saved_timetable.h"
 
 namespace kv {
@@ -218,6 +219,19 @@ TEST_F(DirectChangesTest, SavingWithoutChangesNormalisesTheCellsItHandles) {
   EXPECT_EQ(file("V.txt"), "5   " + zeros + "junk" + std::string(76, ' '));
   EXPECT_EQ(file("W.txt"), "0   " + zeros);
   EXPECT_EQ(file("L.txt"), l) << "no change, nothing written to the whole-day file";
+}
+
+// A fractional cell goes back as it came, with its point, on a desktop that writes decimals
+// with a comma; every reader takes it as two and a half, not as 2.
+TEST_F(DirectChangesTest, AFractionalCellKeepsItsPointUnderACommaLocale) {
+  test::CommaNumbers locale;
+  if (!locale.active()) GTEST_SKIP() << "no comma locale on this machine";
+  saveLayout({.days = 1, .morningHours = 1, .afternoonHours = 1, .morningClasses = 2, .afternoonClasses = 1});
+  cell(WorkingFile::V, 1, 1, 1, "2.5");
+  cell(WorkingFile::W, 1, 1, 1, "13.5");
+  run({"0", "Y"});
+  EXPECT_EQ(file("V.txt").substr(0, 8), "2.5 0   ");
+  EXPECT_EQ(file("W.txt").substr(0, 4), "13.5");
 }
 
 TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {

@@ -243,6 +243,7 @@ TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
       {{" 12"}, " 12", "13", "31"},
       {{"12ab"}, "12ab", "13", "31"},
       {{"abc", "0", "", "7"}, "7", "8", "26"},
+      {{"12.5"}, "12.5", "13.5", "31.5"},  // with a point, whatever the desktop's locale writes
   };
   auto& w = forms().show<frmafisarer>();
   EXPECT_EQ(w.label("Label1")->text(), "1");

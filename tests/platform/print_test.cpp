@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "data/field_number.h"
 #include "platform/printer.h"
 #include "platform/scripted_screen.h"
+#include "records/field_value.h"
+#include "support/comma_locale.h"
 
 namespace kv {
 namespace {
@@ -12,15 +17,41 @@ TEST(NumberText, FollowsThePrintRule) {
     const char* text;
     const char* printed;
   } cases[] = {
-      {5, "5", " 5 "},        {-5, "-5", "-5 "},       {0, "0", " 0 "},         {2.5, "2.5", " 2.5 "},
-      {0.5, ".5", " .5 "},    {-0.25, "-.25", "-.25 "}, {1234567, "1234567", " 1234567 "},
+      {5, "5", " 5 "},
+      {-5, "-5", "-5 "},
+      {0, "0", " 0 "},
+      {2.5, "2.5", " 2.5 "},
+      {0.5, ".5", " .5 "},
+      {-0.25, "-.25", "-.25 "},
+      {1234567, "1234567", " 1234567 "},
       {2133.3333333333335, "2133.33333333333", " 2133.33333333333 "},
+      {1e16, "1E+16", " 1E+16 "},
+      {2.5e-7, "2.5E-07", " 2.5E-07 "},
+      {-1.5e20, "-1.5E+20", "-1.5E+20 "},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(numberText(c.value), c.text) << c.value;
-    EXPECT_EQ(PrintItem(c.value).printed(), c.printed) << c.value;
+  // A desktop whose locale writes decimals with a comma changes none of it.
+  for (bool comma : {false, true}) {
+    std::optional<test::CommaNumbers> locale;
+    if (comma) locale.emplace();
+    for (const Case& c : cases) {
+      EXPECT_EQ(numberText(c.value), c.text) << c.value << (comma ? " (comma locale)" : "");
+      EXPECT_EQ(PrintItem(c.value).printed(), c.printed) << c.value;
+    }
   }
   EXPECT_EQ(PrintItem("  text ").printed(), "  text ");
+}
+
+// The readers of answers, fields and working-file cells take the point as the decimal point and
+// stop at a comma, whatever the locale.
+TEST(NumberReaders, ReadAPointUnderACommaLocale) {
+  test::CommaNumbers locale;
+  if (!locale.active()) GTEST_SKIP() << "no comma locale on this machine";
+  EXPECT_EQ(numericValue("3.5"), 3.5);
+  EXPECT_EQ(numericValue("2,5"), 2);
+  EXPECT_EQ(numericValue("1.5E2"), 150);
+  EXPECT_EQ(fieldValue("2.5 "), 2.5);
+  EXPECT_EQ(fieldValue("13.5"), 13.5);
+  EXPECT_EQ(fieldNumberText(13.5), "13.5");
 }
 
 TEST(ScreenPrint, ItemsFollowEachOtherAndTabsMoveToColumns) {

@@ -1,6 +1,6 @@
 #include "phases/phase1/answer_value.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace kv {
@@ -9,7 +9,10 @@ double answerValue(std::string_view text) {
   std::size_t p = 0;
   while (p < text.size() && text[p] == ' ') ++p;
   std::string number;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) number += text[p++];
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+    if (text[p] == '-') number += '-';
+    ++p;
+  }
   bool digits = false;
   bool point = false;
   for (; p < text.size(); ++p) {
@@ -25,7 +28,10 @@ double answerValue(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  return std::strtod(number.c_str(), nullptr);
+  // from_chars reads the point as the decimal point whatever the locale (strtod would not).
+  double value = 0.0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return value;
 }
 
 }  // namespace kv

@@ -7,13 +7,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
 #include "phases/phase1/frmcomasare.h"
+#include "support/comma_locale.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -112,6 +116,29 @@ TEST_F(PhaseOneWindow, RunOnTheMediumSampleSavesAndGoesBackToTheMenu) {
   if (std::getenv("KVARTELO_SCREENSHOTS")) {
     EXPECT_FALSE(shot.empty());
   }
+}
+
+// The window tests run as on a desktop whose locale writes decimals with a comma: an hours-per-day
+// answer of "3.5" is still three and a half, in the report and in nep.txt.
+TEST_F(PhaseOneWindow, AFractionalAnswerKeepsItsPointUnderACommaLocale) {
+  if (const char* comma = test::commaLocale()) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), comma);
+  }
+  frmalgoritmf5& w = open(0);
+  answer({"5", "3.5", "Y"});
+  bool reported = false;
+  forms.afterShow = [&](Form& shown) {
+    if (shown.formName() == "frmmenu")
+      if (auto* f = forms.find<frmalgoritmf5>()) reported = printed(*f, "for  phase I = 3.5");
+  };
+  w.button("Command1")->click();
+  forms.afterShow = nullptr;
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_TRUE(reported);
+  std::ifstream nep(program.folder / "nep.txt", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(nep)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(12, 6), "3.5   ");
 }
 
 TEST_F(PhaseOneWindow, MenuBeforeStartTouchesNothing) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "phase1_support.h"
+#include "support/comma_locale.h"
 
 namespace kv {
 namespace {
@@ -89,24 +91,28 @@ TEST(Phase1SetUp, HoursPerDayAreTakenFromTwoToTheMaximumAndRounded) {
       {{"3.5"}, "3.5", 4, 0},         {{"2.5"}, "2.5", 2, 0}, {{"4.5"}, "4.5", 4, 0},
       {{"", "abc", " 3"}, "3", 3, 2},
   };
-  for (const Case& k : cases) {
-    TinySchool school(5, 6, 6, 1, {"DI", "DA"});
-    Prepared s;
-    s.screen.answer("5");
-    for (const std::string& a : k.answers) s.screen.answer(a);
-    setUpRun(school.data(), s.run, s.screen);
-    EXPECT_EQ(s.run.orezifaza1, k.orezifaza1);
-    EXPECT_EQ(school.data().maxorezi, k.maxorezi) << k.orezifaza1;
-    EXPECT_EQ(s.run.maxorezisalvat, 6);
-    const auto warnings = textsAt(s.screen, kWarning);
-    ASSERT_EQ(static_cast<int>(warnings.size()), k.refused) << k.orezifaza1;
-    for (const ScreenEvent& e : warnings) EXPECT_EQ(e.y, 5400);
-    const InputRequest& q = s.screen.asked.at(1);
-    EXPECT_EQ(q.prompt, "Enter number hour day instructor for  phase I\nminimum : 2\nmaximum : value implicita");
-    EXPECT_EQ(q.defaultAnswer, "6");
-    restoreMaxorezi(school.data(), s.run);
-    EXPECT_EQ(school.data().maxorezi, 6);
-  }
+  // The same under a locale that writes decimals with a comma: "3.5" is still three and a half.
+  for (bool comma : {false, true})
+    for (const Case& k : cases) {
+      std::optional<test::CommaNumbers> locale;
+      if (comma) locale.emplace();
+      TinySchool school(5, 6, 6, 1, {"DI", "DA"});
+      Prepared s;
+      s.screen.answer("5");
+      for (const std::string& a : k.answers) s.screen.answer(a);
+      setUpRun(school.data(), s.run, s.screen);
+      EXPECT_EQ(s.run.orezifaza1, k.orezifaza1);
+      EXPECT_EQ(school.data().maxorezi, k.maxorezi) << k.orezifaza1 << (comma ? " under a comma locale" : "");
+      EXPECT_EQ(s.run.maxorezisalvat, 6);
+      const auto warnings = textsAt(s.screen, kWarning);
+      ASSERT_EQ(static_cast<int>(warnings.size()), k.refused) << k.orezifaza1;
+      for (const ScreenEvent& e : warnings) EXPECT_EQ(e.y, 5400);
+      const InputRequest& q = s.screen.asked.at(1);
+      EXPECT_EQ(q.prompt, "Enter number hour day instructor for  phase I\nminimum : 2\nmaximum : value implicita");
+      EXPECT_EQ(q.defaultAnswer, "6");
+      restoreMaxorezi(school.data(), s.run);
+      EXPECT_EQ(school.data().maxorezi, 6);
+    }
 }
 
 TEST(Phase1SetUp, HourCellsToFillAndTheProgressStep) {

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QPixmap>
+#include <clocale>
 #include <cstdlib>
 
+#include "support/comma_locale.h"
 #include "support/qt/window_test.h"
 
 namespace kv::test {
@@ -29,7 +31,12 @@ void settle() {
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The windows run as on a desktop whose locale writes decimals with a comma: no number they
+  // read or show may depend on it.
+  const char* comma = kv::test::commaLocale();
+  if (comma) setenv("LC_NUMERIC", comma, 1);
   QApplication app(argc, argv);
+  if (comma) std::setlocale(LC_NUMERIC, comma);
   kv::InputSource::global().setScripted(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
