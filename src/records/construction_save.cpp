@@ -79,8 +79,10 @@ void ConstructionSaver::writeTimetableFile(const SchoolData& data, const Constru
             else
               scrierel1(k);
           } else {
+            // W.txt, like Y.txt, runs on to the last class of the school: a class of neither
+            // shift after the afternoon ones keeps its lessons there.
             const int cls = f == WorkingFile::V ? k : morning + k;
-            if (k <= columns && cls <= data.nrcolective)
+            if (f == WorkingFile::V ? k <= columns : cls <= data.nrcolective)
               scriere2(k, m(day, h, cls));
             else
               scriere1(k);

@@ -125,6 +125,22 @@ TEST_F(ConstructionSaveTest, AShiftWithoutClassesKeepsItsTimetableAndGetsZeroHou
   }());
 }
 
+// A last class of neither shift (phase I takes any shift text) counts as no afternoon class, yet
+// the afternoon files run on to the last class of the school, so its lessons are not lost there.
+TEST_F(ConstructionSaveTest, AClassOfNeitherShiftIsKeptInTheAfternoonFiles) {
+  auto s = std::make_unique<School>(2, 2, 1, 2, 2, 3);
+  s->data.programcolective(4) = "Mo";
+  ASSERT_EQ(s->result().classes.afternoon, 1);
+  save(*s);
+  for (int row = 1; row <= 2; ++row) {
+    EXPECT_EQ(cell(WorkingFile::W, row, 1), cellText(School::code(1, 2 + row, 3)));
+    EXPECT_EQ(cell(WorkingFile::W, row, 2), cellText(School::code(1, 2 + row, 4))) << "class 4 at row " << row;
+    EXPECT_EQ(cell(WorkingFile::W, row, 3), "0   ");
+  }
+  EXPECT_EQ(cell(WorkingFile::Y, 2, 2), cellText(s->data.repartizareore(2, 4)));
+  EXPECT_EQ(cell(WorkingFile::Y, 2, 3), "0   ");
+}
+
 TEST_F(ConstructionSaveTest, HoursFilesByInstructorAndBlock) {
   // 12 instructors, 30 morning and 12 afternoon classes.
   auto s = std::make_unique<School>(30, 12, 1, 2, 2, 12);
@@ -354,6 +370,13 @@ TEST_F(ConstructionSaveTest, DataBeyondTheLayoutsIsRefusedBeforeAnythingIsWritte
       {"groups of instructors", [](SchoolData& d) { d.nrgrupeconcomitente = 49; }},
       {"hour rows a day", [](SchoolData& d) { d.nroreda = 13; }},
       {"working days", [](SchoolData& d) { d.nrzile = 7; }},
+      {"classes", [](SchoolData& d) { d.nrcolective = -1; }},
+      {"instructors", [](SchoolData& d) { d.nrinstructori = -1; }},
+      {"working days", [](SchoolData& d) { d.nrzile = -2; }},
+      {"morning hours", [](SchoolData& d) { d.nroredi = -1; }},
+      {"afternoon hours", [](SchoolData& d) { d.nroreda = -3; }},
+      {"groups of instructors", [](SchoolData& d) { d.nrgrupeconcomitente = -1; }},
+      {"records of the conditions table", [](SchoolData& d) { d.nrconditii1 = -1; }},
   };
   for (const Case& c : cases) {
     auto s = std::make_unique<School>(2, 0, 1, 3, 0, 2);
