@@ -18,7 +18,8 @@ struct NumberRule {
 };
 constexpr NumberRule kClass{0, capacity::classes};
 constexpr NumberRule kInstructor{0, capacity::instructors};
-constexpr NumberRule kDay{0, capacity::days};
+// Day 7 lies past the working week: it is taken, and no timetable has a day to put it in.
+constexpr NumberRule kDay{0, capacity::days + 1};
 constexpr NumberRule kHour{0, capacity::hourRows};
 constexpr NumberRule kCode{0, capacity::maxCode};
 

@@ -52,7 +52,9 @@ TimetableDisplay::Next TimetableDisplay::classTimetable(DisplayCase c) {
   nrcolectivedg_ = afternoon ? colectiveda_ : colectivedi_;
   const WorkingFile file = afternoon ? WorkingFile::W : WorkingFile::V;
   const int nb = blocksForColumns(nrcolectivedg_);
-  const int perBand = static_cast<int>(std::floor((latimepagina_ - 17) / latimecoloana_));
+  // Held to the shift's classes before it is made whole: a line of any width is one band.
+  const int perBand = static_cast<int>(
+      std::min(std::floor((latimepagina_ - 17) / latimecoloana_), static_cast<double>(std::max(nrcolectivedg_, 1))));
   const int firstWhole = afternoon ? colectivedi_ : 0;  // whole-list number of the shift's class 0
 
   int band = 1;

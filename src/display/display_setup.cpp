@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/field_number.h"
 #include "display/instructors_table.h"
 #include "display/timetable_display.h"
 
@@ -231,21 +232,20 @@ std::string TimetableDisplay::answer(const std::string& prompt, const std::strin
 
 bool TimetableDisplay::printerPageDialogue(const std::string& widthPrompt, int rowsPerDay,
                                            const std::function<bool(double)>& columnsFit) {
+  // The answers are read as every other answer: "1E2" and "&H64" are a hundred.
   for (;;) {
-    latimeimprimanta_ = fieldValue(answer(widthPrompt, "100")) * 1.5;
+    latimeimprimanta_ = numericValue(answer(widthPrompt, "100")) * 1.5;
     if (latimeimprimanta_ == 0) return false;
     // A line too short for one column would never finish a band: ask again.
     if (columnsFit(latimeimprimanta_)) break;
     screen_.print({"ATTENTION TO THE LINE WIDTH !"});
   }
-  for (;;) {
-    randuripagina_ = fieldValue(answer("NUMBER OF LINES", "80"));
-    if (randuripagina_ == 0) return false;
-    if (randuripagina_ > 0) break;
-    screen_.print({"ATTENTION TO THE NUMBER OF LINES !"});
-  }
-  zilepagina_ = static_cast<int>(std::floor(randuripagina_ / (rowsPerDay + 7)));
-  if (zilepagina_ > zile_) zilepagina_ = zile_;
+  randuripagina_ = numericValue(answer("NUMBER OF LINES", "80"));
+  if (randuripagina_ == 0) return false;
+  // Worked out before it is made whole, so that no answer, however large, overflows; a negative
+  // count of lines gives no day a sheet, so every day starts a new one.
+  const double days = std::floor(randuripagina_ / (rowsPerDay + 7));
+  zilepagina_ = days > zile_ ? zile_ : days < 0 ? -1 : static_cast<int>(days);
   pageDays_ = 0;
   return true;
 }

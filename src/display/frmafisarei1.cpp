@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/frmmenu.h"
 #include "data/input_tables.h"
@@ -69,10 +70,13 @@ void frmafisarei1::load() {
 }
 
 // The subject typed is taken exactly as it stands and reaches the database only as a bound value.
+// The rows after the school's number of instructors are no instructors (the delivered table has
+// 200 rows, mostly empty): a subject selects among the instructors only.
 void frmafisarei1::cmdafisareselectata() {
   const QString subject = static_cast<QLineEdit*>(control("txtdisciplina"))->text();
-  const bool ok = selectsEveryInstructor(subject.toStdString()) ? table()->selectAll()
-                                                                : table()->selectEqual(fld::disciplina, subject);
+  const bool ok = selectsEveryInstructor(subject.toStdString())
+                      ? table()->selectAll()
+                      : table()->selectEqual(fld::disciplina, subject, std::max<int>(program().data.nrinstructori, 0));
   if (!ok) return;
   setGridCaption(QString::fromStdString(selectionCaption(table()->rowCount())));
   // The caption line takes the top of the grid's rectangle, above the column heads.

@@ -9,7 +9,8 @@ namespace kv {
 void frmafisareorerep::load() {
   setCaption("Form1");
   setClientTwips(7200, 2400);
-  moveToTopLeft();
+  // No load step of its own: unlike the couplings' and optional subjects' listings, it stays where
+  // it opens.
   addLabel("Label1", "TABLE OF HOURS  ASSIGNMENT FOR EACH INSTRUCTOR PER CLASS AND PER WEEK\"", {240, 240, 6600, 735},
            {{}, {}, Font{"MS Sans Serif", 9.75, true}, true});
   connect(addButton("cmdmenu", "M E N U", {2520, 1320, 2055, 495}), &QPushButton::clicked, this, [this] { leave(); });

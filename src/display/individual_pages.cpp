@@ -33,6 +33,9 @@ int countOf(const Variant& count, int capacity) { return std::clamp(clampedWhole
 
 bool isAfternoon(const std::string& shift) { return shift == "DA" || shift == "da"; }
 
+// The class arrays run one past the school's 80 classes.
+constexpr int kHighestClass = capacity::classes + 1;
+
 }  // namespace
 
 IndividualCase IndividualCase::of(const std::string& modindividual) {
@@ -51,12 +54,12 @@ void IndividualPages::run(const std::string& modindividual) {
   try {
     if (!setUp()) return;
     if (case_.classPage()) {
-      if (!cerecod(kClassPrompt, nrcolectivedg_)) return;
+      if (!cerecod(kClassPrompt, nrcolectivedg_, kHighestClass)) return;
       do classPage();
       while (cerecontinuare(nrcolectivedg_));
     } else {
       inversarel();
-      if (!cerecod(kInstructorPrompt, nrinstructoridg_)) return;
+      if (!cerecod(kInstructorPrompt, nrinstructoridg_, capacity::instructors)) return;
       do {
         if (case_.onPrinter())
           instructorPageOnPrinter();
@@ -173,9 +176,10 @@ void IndividualPages::endWithMessage(const std::string& first, const std::string
   screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
 }
 
-// The code of the first page. Only codes of the saved timetable are taken: anything else gets
-// the warning and the question again.
-bool IndividualPages::cerecod(const char* prompt, int count) {
+// The code of the first page. A code above the saved timetable's count but within the tables
+// draws its page (empty, under the name stored there), and the next "C" wraps to the first;
+// only 0, a negative code and a code past the tables get the warning and the question again.
+bool IndividualPages::cerecod(const char* prompt, int count, int highest) {
   if (count < 1) {
     endWithMessage("   No basic data were introduced",
                    "    or the sub program was not performed  - execution timetable phase I - .");
@@ -185,7 +189,7 @@ bool IndividualPages::cerecod(const char* prompt, int count) {
     const std::string answer = screen_.inputBox(prompt, "", "1", kBoxX, kBoxY);
     const double v = numericValue(answer);
     const int code = clampedWhole(v);
-    if (v != 0 && code >= 1 && code <= count) {
+    if (v != 0 && code >= 1 && code <= highest) {
       codafisat_ = code;
       if (answer == std::to_string(code))
         typedCode_ = answer;

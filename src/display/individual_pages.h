@@ -61,6 +61,7 @@ class IndividualPages {
   int nrcolectivedg() const { return nrcolectivedg_; }
   int nrinstructoridg() const { return nrinstructoridg_; }
   int pagesShown() const { return pages_; }
+  int codafisat() const { return codafisat_; }
 
  private:
   enum class Target { Window, Printer };
@@ -76,7 +77,7 @@ class IndividualPages {
   void endWithMessage(const std::string& first, const std::string& second);
 
   // The page loop shared by the two kinds of page.
-  bool cerecod(const char* prompt, int count);
+  bool cerecod(const char* prompt, int count, int highest);
   bool cerecontinuare(int count);
   void printCode(Target t);
 

@@ -14,7 +14,8 @@ constexpr Rgb kWarningRed{250, 0, 0};
 }  // namespace
 
 void frmgolire::load() {
-  setCaption("");
+  // No caption; one blank keeps the desktop from putting the program's name there.
+  setCaption(" ");
   setClientTwips(12000, 9000);
   setBackColor(kBack);
   moveToTopLeft();

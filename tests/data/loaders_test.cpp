@@ -254,8 +254,10 @@ TEST_F(Loaders, EachLoaderClearsWhatItsTableFillsBeforeLoading) {
 
 TEST_F(Loaders, BusyDaysAreMarkedOnlyOnTheOptionsRoute) {
   table("tbcup", {{{"Name", "c1 "}, {"Instr1", "12.5"}, {"Instr2", "0"}, {"Day", "2"}, {"Hour1", "3 x"}},
-                  {{"Name", "c2"}, {"Instr1", "4"}, {"Instr2", "5"}, {"Day", ""}}});
-  table("tbopt", {{{"Name", "o1"}, {"i1", "6"}, {"i2", "7"}, {"Day", "4"}, {"c1", "1"}}});
+                  {{"Name", "c2"}, {"Instr1", "4"}, {"Instr2", "5"}, {"Day", ""}},
+                  {{"Name", "c3"}, {"Instr1", "8"}, {"Day", "7"}, {"Hour1", "1"}}});
+  table("tbopt", {{{"Name", "o1"}, {"i1", "6"}, {"i2", "7"}, {"Day", "4"}, {"c1", "1"}},
+                  {{"Name", "o2"}, {"i1", "9"}, {"Day", "7"}, {"c1", "1"}}});
   d.zilecupopt(100, 1) = "d";
   ASSERT_TRUE(loadCouplings(d, folder(), false).ok);
   ASSERT_TRUE(loadOptionalSubjects(d, folder(), false).ok);
@@ -271,8 +273,12 @@ TEST_F(Loaders, BusyDaysAreMarkedOnlyOnTheOptionsRoute) {
   for (int i = 0; i <= 200; ++i)
     for (int day = 0; day <= 7; ++day)
       if (d.zilecupopt(i, day) == "d") marked.insert({i, day});
-  // 12.5 marks instructor 12; an Instr2 of 0 marks nobody; an empty Day marks day 0.
-  EXPECT_EQ(marked, (std::set<std::pair<int, int>>{{12, 2}, {4, 0}, {5, 0}, {6, 4}, {7, 4}}));
+  // 12.5 marks instructor 12; an Instr2 of 0 marks nobody; an empty Day marks day 0; day 7, past
+  // the working week, is taken and marked like any other.
+  EXPECT_EQ(marked, (std::set<std::pair<int, int>>{{12, 2}, {4, 0}, {5, 0}, {8, 7}, {6, 4}, {7, 4}, {9, 7}}));
+  EXPECT_EQ(d.nrcuplaje, Variant::fromNumber(3));
+  EXPECT_EQ(d.cuplajzi(3), Variant::fromNumber(7));
+  EXPECT_EQ(d.optionalzi(2), Variant::fromNumber(7));
 }
 
 struct Refusal {
@@ -421,12 +427,12 @@ TEST_F(LoaderRefusals, ValuesBeyondACapacityOrAnIndexAreRefusedWithFileRecordAnd
          EXPECT_EQ(d.cuplajinstr1(2), Variant::fromNumber(3));
          EXPECT_EQ(d.nrcuplaje, Variant::fromNumber(2));
        }},
-      {"a coupling's day 7",
+      {"a coupling's day 8",
        [&] {
-         table("tbcup", {{{"Instr1", "3"}, {"Day", "7"}}});
+         table("tbcup", {{{"Instr1", "3"}, {"Day", "8"}}});
        },
        [](SchoolData& d, const std::filesystem::path& f) { return loadCouplings(d, f, true); },
-       {"tbcup.db", "record 1", "\"Day\"", "0 to 6"},
+       {"tbcup.db", "record 1", "\"Day\"", "0 to 7"},
        [](const SchoolData& d) { EXPECT_EQ(d.zilecupopt(3, 7), ""); }},
       {"a coupling's class 81, hour 16 and code 502",
        [&] {

@@ -173,12 +173,32 @@ TEST_F(SmallSchool, PrinterWidthTooNarrowIsAskedAgain) {
   EXPECT_EQ(printer.documents.size(), 1u);
 }
 
-TEST_F(SmallSchool, NegativeLineCountIsAskedAgain) {
-  display(9, {"100", "-3", "80"});
-  EXPECT_EQ(screen.asked.size(), 3u);
-  auto window = screensAtBoxes(screen)[2];
-  EXPECT_EQ(window.back(), "ATTENTION TO THE NUMBER OF LINES !");
-  EXPECT_EQ(printer.documents.size(), 1u);
+// The two printer answers are read as every other answer (exponents, &H and &O included); a
+// line or a page of any size gives one band and one sheet; a negative number of lines starts a
+// sheet every day, and only 0 ends the display.
+TEST_F(SmallSchool, PrinterAnswersOfEveryForm) {
+  struct AnswerCase {
+    std::string width, lines;
+    int bands;
+    std::vector<std::size_t> dayLinesPerPage;
+  } cases[] = {
+      {"1E2", "80", 1, {2 + 9 + 9 + 1}},      {"&H64", "&H50", 1, {2 + 9 + 9 + 1}},
+      {"&O144", "8E1", 1, {2 + 9 + 9 + 1}},   {"34359738380", "80", 1, {2 + 9 + 9 + 1}},
+      {"1E300", "1E300", 1, {2 + 9 + 9 + 1}}, {"100", "34359738380", 1, {2 + 9 + 9 + 1}},
+      {"100", "-3", 1, {2, 9, 9 + 1}},        {"100", "-1E300", 1, {2, 9, 9 + 1}},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.width + " / " + c.lines);
+    screen = ScriptedScreen();
+    printer = RecordingPrinter();
+    display(9, {c.width, c.lines});
+    EXPECT_EQ(screen.asked.size(), 2u);
+    auto lines = printer.allLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   M O N D A Y"), c.bands);
+    std::vector<std::size_t> sizes;
+    for (const auto& p : printedPages(printer)) sizes.push_back(p.size());
+    EXPECT_EQ(sizes, c.dayLinesPerPage);
+  }
 }
 
 TEST_F(SmallSchool, ScreenCasesEndWithTheTableOfUnplacedHours) {

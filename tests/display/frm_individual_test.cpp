@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/frmmenu.h"
 #include "data/input_tables.h"
@@ -205,18 +206,22 @@ TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
   struct SelectionCase {
     std::string typed;
     int rows;
+    int instructors = 27;  // the school's number of instructors
   };
   const SelectionCase cases[] = {
       {"Educatie d'arta", 1},  // an apostrophe is a character like any other
       {" ", all},              // exactly one blank: every instructor
       {"Limba", 0},            // the whole subject must match
       {"x' OR '1'='1", 0},
-      {"", all - 27},  // the instructors without a subject
+      {"", 0},      // the empty rows after the instructors are no instructors
+      {"", 1, 28},  // unless the school counts one of them
+      {"Educatie d'arta", 0, 1},
   };
   auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
   ASSERT_NE(box, nullptr);
   for (const SelectionCase& c : cases) {
-    SCOPED_TRACE("subject \"" + c.typed + "\"");
+    SCOPED_TRACE("subject \"" + c.typed + "\", " + std::to_string(c.instructors) + " instructors");
+    program().data.nrinstructori = static_cast<Integer>(c.instructors);
     box->setText(QString::fromStdString(c.typed));
     w.button("cmdafisareselectata")->click();
     EXPECT_EQ(t->rowCount(), c.rows);
@@ -281,17 +286,25 @@ TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {
     const char* document;
     const char* next;
     void (*show)(Forms&);
+    bool movedToTheCorner;  // only the couplings' and optional subjects' listings move on load
   };
   const ListingCase cases[] = {
-      {"hours-assignment", "frmmenu", [](Forms& f) { f.show<frmafisareorerep>(); }},
-      {"couplings", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblcup>(); }},
-      {"optional-subjects", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblopt>(); }},
+      {"hours-assignment", "frmmenu", [](Forms& f) { f.show<frmafisareorerep>(); }, false},
+      {"couplings", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblcup>(); }, true},
+      {"optional-subjects", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblopt>(); }, true},
   };
   for (const ListingCase& c : cases) {
     SCOPED_TRACE(c.document);
     const std::size_t asked = InputSource::global().prompts.size();
     answer({""});
+    std::optional<bool> moved;
+    forms().beforeActivate = [&](Form& f) {
+      if (f.formName() != "frmmenu" && f.formName() != "frmoptiuni") moved = f.testAttribute(Qt::WA_Moved);
+      return true;
+    };
     c.show(forms());
+    forms().beforeActivate = nullptr;
+    EXPECT_EQ(moved, c.movedToTheCorner);
     EXPECT_EQ(documents(c.document), 1);
     EXPECT_TRUE(isOpen(c.next));
     ASSERT_EQ(InputSource::global().prompts.size(), asked + 1);

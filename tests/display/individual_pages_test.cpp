@@ -226,24 +226,47 @@ TEST_F(IndividualPagesTest, NavigationStepsAndWrapsToTheFirstClass) {
   }
 }
 
-TEST_F(IndividualPagesTest, CodePromptRefusesCodesOutsideTheSchool) {
+TEST_F(IndividualPagesTest, CodePromptRefusesCodesOutsideTheTables) {
   saveLayout({.morningClasses = 3});
   program.data.programcolective(3) = "DI";
-  // Empty (or cancelled), zero, letters, negative, above the classes, and a fraction that rounds to
-  // 0 are refused; two blanks and a 2 is class 2.
-  run("5", {"", "0", "abc", "-1", "4", "0.4", "200", "  2", "M"});
+  // Empty (or cancelled), zero, letters, negative, past the 81 places of the class tables, and a
+  // fraction that rounds to 0 are refused; two blanks and a 2 is class 2.
+  run("5", {"", "0", "abc", "-1", "82", "0.4", "200", "  2", "M"});
   const std::vector<std::string> texts = allTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), individual::kCodeWarning), 7);
   EXPECT_EQ(screen.asked.size(), 9u);
   EXPECT_EQ(pages.pagesShown(), 1);
 
-  // The same prompt guards the instructor pages, up to the instructors of the saved timetable.
+  // The same prompt guards the instructor pages, up to the 200 places of the instructors' tables.
   ScriptedScreen s;
   IndividualPages pg(program, s, printer);
-  s.answers({"4", "3", "M"});
+  s.answers({"201", "-3", "3", "M"});
   pg.run("1");
   EXPECT_EQ(s.asked[0].prompt, "INSERT THE CODE INSTRUCTOR");
-  EXPECT_EQ(s.asked.size(), 3u) << "3 instructors: code 4 is refused";
+  EXPECT_EQ(s.asked.size(), 4u) << "201 and -3 are refused";
+}
+
+// A code above the saved timetable's classes (up to 81) draws a page of empty cells under the name
+// stored there, and the next "C" wraps to the first class; the same for instructors up to 200.
+TEST_F(IndividualPagesTest, ACodeAboveTheCountDrawsAnEmptyPageAndWraps) {
+  saveLayout({.morningClasses = 3});
+  program.data.programcolective(3) = "DI";
+  for (const char* code : {"4", "81"}) {
+    SCOPED_TRACE(code);
+    screen = ScriptedScreen();
+    IndividualPages pg(program, screen, printer);
+    screen.answers({code, "C", "M"});
+    pg.run("5");
+    EXPECT_EQ(pg.pagesShown(), 2);
+    EXPECT_EQ(pg.codafisat(), 1) << "the next C wraps to class 1";
+    EXPECT_EQ(screen.asked.size(), 3u) << "the code is asked once";
+  }
+  ScriptedScreen s;
+  IndividualPages pg(program, s, printer);
+  s.answers({"200", "C", "M"});
+  pg.run("1");
+  EXPECT_EQ(pg.pagesShown(), 2);
+  EXPECT_EQ(pg.codafisat(), 1);
 }
 
 TEST_F(IndividualPagesTest, AfternoonClassComesFromItsOwnFileAndRows) {

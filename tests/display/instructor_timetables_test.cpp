@@ -188,6 +188,7 @@ TEST_F(DisplayTest, CouplingsPlacedInTheMatrix) {
       // No day: the slot falls before the first; the later couplings are still shown.
       {"no day", {{201, 0, 2, 3, 1}, {202, 1, 1, 0, 2}}, {{1, 2}}},
       {"no day, hour past a day", {{201, 0, 6, 0, 3}}, {{1, 3}}},
+      {"day 7, past the week, shows nowhere", {{201, 7, 1, 2, 1}}, {}},
   };
   for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.what);

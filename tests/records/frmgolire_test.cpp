@@ -101,6 +101,8 @@ TEST_F(FrmgolireTest, LayoutOfTheHeads) {
   Forms forms(program);
   frmgolire w(forms);
   w.load();
+  // No caption, and no program name in its place either.
+  EXPECT_EQ(w.windowTitle(), " ");
   struct Case {
     const char* name;
     const char* caption;

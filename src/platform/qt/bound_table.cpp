@@ -151,7 +151,7 @@ bool BoundTable::store() {
   return true;
 }
 
-bool BoundTable::selectEqual(std::string_view field, const QString& value) {
+bool BoundTable::selectEqual(std::string_view field, const QString& value, int firstRecords) {
   if (!open_ || !store()) return false;
   QSqlDatabase db = database();
   QSqlQuery q(db);
@@ -168,7 +168,13 @@ bool BoundTable::selectEqual(std::string_view field, const QString& value) {
   }
   const QString column = db.driver()->escapeIdentifier(QString::fromUtf8(field.data(), static_cast<int>(field.size())),
                                                        QSqlDriver::FieldName);
-  setFilter(QString("rtrim(coalesce(%1, '')) = (SELECT rtrim(value) FROM temp.kv_filter) COLLATE NOCASE").arg(column));
+  QString filter =
+      QString("rtrim(coalesce(%1, '')) = (SELECT rtrim(value) FROM temp.kv_filter) COLLATE NOCASE").arg(column);
+  if (firstRecords >= 0)
+    filter += QString(" AND %1 IN (SELECT %1 FROM %2 ORDER BY %1 LIMIT %3)")
+                  .arg(kRowId, db.driver()->escapeIdentifier(tableName(), QSqlDriver::TableName))
+                  .arg(firstRecords);
+  setFilter(filter);
   return select();
 }
 

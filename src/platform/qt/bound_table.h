@@ -60,8 +60,9 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool hasPending() const { return isDirty(); }
 
   // Shows only the records whose field equals the value, blanks at the end and the case of
-  // letters not counting. The value reaches the database only as a bound parameter.
-  bool selectEqual(std::string_view field, const QString& value);
+  // letters not counting; with `firstRecords` of 0 or more, only among that many records at the
+  // head of the table. The value reaches the database only as a bound parameter.
+  bool selectEqual(std::string_view field, const QString& value, int firstRecords = -1);
   // Shows every record again.
   bool selectAll();
 
