@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "phase1_support.h"
+#include "phases/phase1/phase1_save.h"
+#include "support/pinned.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -43,6 +45,19 @@ TEST_P(Phase1OnSample, KeepsEveryRule) {
   EXPECT_LT(left, before);
   EXPECT_EQ(r.run->runda, input.nrzile * r.run->maxcolectiveschimb + 1);
   EXPECT_TRUE(r.screen->printed("The option of execution : " + std::to_string(version)));
+
+  // The timetable itself, as saved, against the one pinned when it was checked cell by cell:
+  // a change in the order of the instructors or in the scores shows here even when every rule
+  // still holds.
+  test::TempFolder saved;
+  Program program;
+  program.folder = saved.path();
+  program.data = *r.data;
+  ScriptedScreen answers;
+  answers.answers({"Y"});
+  ASSERT_EQ(savePhase1(program, *r.run, answers), SaveOutcome::Saved) << answers.text();
+  test::expectPinned("phase1", std::string(school) + "_v" + std::to_string(version),
+                     test::digestTimetableFiles(saved.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVersions, Phase1OnSample,
@@ -86,15 +101,21 @@ TEST(Phase1Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
     }
 }
 
-// Run by the test below in a second process: writes the digest of one run to the file named
-// by KVARTELO_PHASE1_DIGEST.
-TEST(Phase1Digest, WriteDigest) {
-  const char* out = std::getenv("KVARTELO_PHASE1_DIGEST");
-  if (!out) GTEST_SKIP() << "only run inside the two-process test";
-  const SchoolData& input = test::sampleSchool("medium");
-  test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
-  std::ofstream(out) << test::digest(*r.data, *r.run);
-}
+// The second process of the test below: started with KVARTELO_PHASE1_DIGEST naming a file, the
+// test program writes the digest of one run there and ends before any test runs. It is no test
+// of its own, so an ordinary run does not list it.
+class DigestWriter : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* out = std::getenv("KVARTELO_PHASE1_DIGEST");
+    if (!out) return;
+    const SchoolData& input = test::sampleSchool("medium");
+    test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
+    std::ofstream(out) << test::digest(*r.data, *r.run);
+    std::exit(0);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
 
 TEST(Phase1Determinism, TwoProcessesBuildTheSameTimetable) {
   test::TempFolder temp;
@@ -108,7 +129,7 @@ TEST(Phase1Determinism, TwoProcessesBuildTheSameTimetable) {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=Phase1Digest.WriteDigest";
+    std::string filter = "--gtest_filter=Phase1Determinism.TwoRunsInOneProcessBuildTheSameTimetable";
     std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
