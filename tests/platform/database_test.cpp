@@ -1,19 +1,21 @@
+#include "platform/database.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/database.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {
 
-std::filesystem::path tempDb(const char* name) {
-  auto p = std::filesystem::temp_directory_path() / (std::string("kv-db-") + name + ".db");
-  std::filesystem::remove(p);
-  return p;
-}
+// Each test's databases live in its own temporary folder, so that two runs never meet.
+class DatabaseTest : public test::TempFolderTest {
+ protected:
+  std::filesystem::path tempDb(const char* name) const { return folder() / (std::string(name) + ".db"); }
+};
 
-TEST(Database, TablesAndFieldsWithBlanksAndQuotesAreQuotedAndValuesBound) {
+TEST_F(DatabaseTest, TablesAndFieldsWithBlanksAndQuotesAreQuotedAndValuesBound) {
   auto path = tempDb("quoting");
   Database db;
   ASSERT_TRUE(db.open(path, true)) << db.error();
@@ -37,10 +39,9 @@ TEST(Database, TablesAndFieldsWithBlanksAndQuotesAreQuotedAndValuesBound) {
   EXPECT_EQ(rows->text(2, "odd \"field\""), "O'Brien");
   EXPECT_EQ(rows->text(1, "odd \"field\""), "");
   EXPECT_FALSE(db.setField("Tabel cuplaje", 999, "Class name", "x")) << "no such record";
-  std::filesystem::remove(path);
 }
 
-TEST(Database, MissingFileOrTableIsAnErrorNotACrash) {
+TEST_F(DatabaseTest, MissingFileOrTableIsAnErrorNotACrash) {
   Database db;
   EXPECT_FALSE(db.open(tempDb("missing")));
   EXPECT_FALSE(db.error().empty());
@@ -50,10 +51,9 @@ TEST(Database, MissingFileOrTableIsAnErrorNotACrash) {
   ASSERT_TRUE(db.open(path, true));
   EXPECT_FALSE(db.read("instructori"));
   EXPECT_NE(db.error().find("instructori"), std::string::npos);
-  std::filesystem::remove(path);
 }
 
-TEST(Database, TransactionRollsBack) {
+TEST_F(DatabaseTest, TransactionRollsBack) {
   auto path = tempDb("tx");
   Database db;
   ASSERT_TRUE(db.open(path, true));
@@ -68,7 +68,25 @@ TEST(Database, TransactionRollsBack) {
   ASSERT_TRUE(db.setField("optiuni1", id, "c1", "12"));
   ASSERT_TRUE(db.commit());
   EXPECT_EQ(db.read("optiuni1")->text(0, "c1"), "12");
-  std::filesystem::remove(path);
+}
+
+// One statement serves every record of a batch: a short record after a full one leaves its
+// missing fields empty, not holding the full record's values.
+TEST_F(DatabaseTest, BatchInsertOfAFullRecordThenAShortOne) {
+  Database db;
+  ASSERT_TRUE(db.open(tempDb("batch"), true));
+  ASSERT_TRUE(db.createTable("instructori", {"Cod instructor", "Numele", "Disciplina"}));
+  ASSERT_TRUE(db.insertRows("instructori", {{"1", "Popa", "Limba romana"}, {"2"}, {}, {"4", "Stan", "Fizica", "x"}}))
+      << db.error();
+  auto rows = db.read("instructori");
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->ids.size(), 4u);
+  EXPECT_EQ(rows->text(0, "Disciplina"), "Limba romana");
+  EXPECT_EQ(rows->text(1, "Cod instructor"), "2");
+  EXPECT_EQ(rows->text(1, "Numele"), "");
+  EXPECT_EQ(rows->text(1, "Disciplina"), "");
+  EXPECT_EQ(rows->text(2, "Cod instructor"), "");
+  EXPECT_EQ(rows->text(3, "Disciplina"), "Fizica") << "a value past the fields is left out";
 }
 
 }  // namespace

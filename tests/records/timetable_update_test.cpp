@@ -155,6 +155,37 @@ TEST_F(TimetableUpdateTest, LoadingAnInstructorsRowIntoItsOwnMatrix) {
   EXPECT_EQ(neprinstructor(7, 41), 0);
 }
 
+// At exactly 20 and 40 classes a row ends with a whole block: column 21 is the first cell of the
+// second block with 40, and no column at all with 20 (it would be the next instructor's first).
+TEST_F(TimetableUpdateTest, HoursReadersAtTheEndOfABlock) {
+  for (int classes : {20, 40}) {
+    SCOPED_TRACE(std::to_string(classes) + " morning classes");
+    test::TempFolder fresh;
+    program.folder = fresh.path();
+    const SavedSizes sizes = saveSizes(1, 2, 2, classes, 0, 0, 0, 3);
+    std::string x;
+    for (int i = 1; i <= 3; ++i)
+      for (int k = 1; k <= classes; ++k) {
+        std::string t = std::to_string(i * 100 + k);
+        t.resize(4, ' ');
+        x += t;
+      }
+    writeFile(WorkingFile::X, x);
+    WorkingFiles wf(program);
+    EXPECT_EQ(readHoursCell(wf, sizes, Shift::Morning, 2, 20), 220);
+    if (classes == 40)
+      EXPECT_EQ(readHoursCell(wf, sizes, Shift::Morning, 2, 21), 221);
+    else
+      EXPECT_THROW(readHoursCell(wf, sizes, Shift::Morning, 2, 21), std::out_of_range);
+    UnplacedMatrix row = makeUnplacedMatrix("neprinstructor");
+    loadInstructorRow(wf, sizes, Shift::Morning, 2, row);
+    EXPECT_EQ(row(2, 20), 220);
+    EXPECT_EQ(row(2, 21), classes == 40 ? 221 : 0);
+    EXPECT_EQ(row(2, 40), classes == 40 ? 240 : 0);
+    EXPECT_EQ(row(2, 41), 0);
+  }
+}
+
 TEST(SavedSizes, SizesBeyondTheCapacitiesAreNamed) {
   SavedSizes s;
   EXPECT_TRUE(s.nothingSaved());

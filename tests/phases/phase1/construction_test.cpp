@@ -29,6 +29,9 @@ TEST(Construction, LineScoresCountHoursAndChangesOfInstructor) {
       {{7, 7, 7, 7}, 4, 1, 4.0},       {{0, 0, 0}, 0, 1, 0.0},
       {{7, 8, 9}, 3, 3, 1.0},          {{7, 7, 8, 8, 0, 0}, 4, 3, 4.0 / 3.0},
       {{0, 7, 7, 0}, 2, 3, 2.0 / 3.0},
+      {{1, 1, 0, 1}, 3, 3, 1.0},       // instructor 1 is an hour like any other
+      {{250, 250, 1}, 3, 2, 1.5},      // so is a coupling's code above 200
+      {{401, 500, 500, 2}, 4, 3, 4.0 / 3.0},
   };
   for (const Case& k : cases) {
     SearchState s;

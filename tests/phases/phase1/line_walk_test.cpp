@@ -144,6 +144,14 @@ TEST(LineWalk, ClassesOfARun) {
        },
        1,
        {_, _, {1, 2}, {1, 3}}},
+      {"shifts of the classes in lower case",
+       [] {
+         TinySchool s(1, 2, 2, 1, {"di", "da", "da"});
+         s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1);
+         return s;
+       },
+       1,
+       {_, _, {1, 2}, {1, 3}}},
   });
 }
 
@@ -160,6 +168,14 @@ TEST(LineWalk, ConditionsRefuseTheInstructor) {
       {"free day", [&] { return std::move(base().freeDay(1, 1)); }, 1, {_, _, _, _}},
       // A blocked row ends the run before it, and is passed over as a start.
       {"blocked row", [&] { return std::move(base().blocked(1, 1, 3)); }, 1, {{1, 1}, {1, 2}, _, _}},
+      {"blocked row written N",
+       [&] {
+         TinySchool s = base();
+         s.data().disponibilitate(1, 1, 3) = Variant::fromText("N");
+         return s;
+       },
+       1,
+       {{1, 1}, {1, 2}, _, _}},
       // Refused at row 1, the instructor is offered no row until the pass that takes "di"
       // comes round again, at row 3 (the rows at the end of the day use the other order).
       {"blocked first row", [&] { return std::move(base().blocked(1, 1, 1)); }, 1, {_, _, {1, 1}, {1, 2}}},
