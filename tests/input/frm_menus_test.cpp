@@ -1,6 +1,10 @@
 // The options menu and the conditions menu: what each button opens and whether the menu stays.
 
+#include <QImage>
+#include <QPushButton>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "input/frmafisareop1.h"
 #include "input/frmconditii.h"
@@ -167,9 +171,35 @@ TEST_F(InputWindowTest, ConditionsMenuComesBackOrOpensAnew) {
   EXPECT_FALSE(isOpen("frmafiscond1"));
 }
 
+// What a picture of each menu shows: the whole window drawn on its background, and every visible
+// button inside it, none cut off by the window's edge.
 TEST_F(InputWindowTest, ScreenshotsOfTheMenus) {
-  test::screenshot(forms().show<frmoptiuni>(), "input-frmoptiuni");
-  test::screenshot(forms().show<frmconditii>(), "input-frmconditii");
+  const std::pair<std::function<Form&(Forms&)>, const char*> menus[] = {
+      {[](Forms& f) -> Form& { return f.show<frmoptiuni>(); }, "input-frmoptiuni"},
+      {[](Forms& f) -> Form& { return f.show<frmconditii>(); }, "input-frmconditii"},
+  };
+  for (const auto& [show, name] : menus) {
+    SCOPED_TRACE(name);
+    Form& w = show(forms());
+    ASSERT_TRUE(w.isVisible());
+    const QImage picture = w.grab().toImage();
+    EXPECT_EQ(picture.size(), w.size());
+    int buttons = 0;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+      if (!b->isVisible()) continue;
+      ++buttons;
+      EXPECT_TRUE(w.rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 0);
+    // The background shows in a corner, and the buttons make the picture more than that.
+    const QRgb corner = picture.pixel(1, picture.height() - 2);
+    EXPECT_EQ(QColor(corner), w.palette().color(QPalette::Window));
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; y += 3)
+      for (int x = 0; x < picture.width() && !drawn; x += 3) drawn = picture.pixel(x, y) != corner;
+    EXPECT_TRUE(drawn);
+    test::screenshot(w, name);
+  }
 }
 
 }  // namespace

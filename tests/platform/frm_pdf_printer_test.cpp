@@ -6,14 +6,14 @@
 #include <iterator>
 
 #include "platform/qt/pdf_printer.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {
 
 TEST(PdfPrinter, EachDocumentLandsInPrintFolderWithoutOverwriting) {
-  auto dir = std::filesystem::temp_directory_path() / "kv-pdf-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  test::TempFolder temp;
+  const std::filesystem::path& dir = temp.path();
   PdfPrinter p(dir, "orar");
   p.print({"SHOW TIMETABLE", tab(30), 7});
   p.newPage();
@@ -27,14 +27,12 @@ TEST(PdfPrinter, EachDocumentLandsInPrintFolderWithoutOverwriting) {
   std::ifstream in(p.written()[0], std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PdfPrinter, AWideLineStillFitsTheWidthOfThePage) {
   if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
-  auto dir = std::filesystem::temp_directory_path() / "kv-pdf-wide";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  test::TempFolder temp;
+  const std::filesystem::path& dir = temp.path();
   PdfPrinter p(dir, "wide");
   std::string line;
   for (int i = 1; i <= 20; ++i) line += "column" + std::to_string(100 + i) + " ";
@@ -48,7 +46,6 @@ TEST(PdfPrinter, AWideLineStillFitsTheWidthOfThePage) {
   std::ifstream in(text);
   std::string got((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(got.find("column120 END"), std::string::npos) << got;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,26 +1,21 @@
+#include "platform/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/bounded_array.h"
-#include "platform/record_file.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("kv-rf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::uintmax_t size(const char* name) { return std::filesystem::file_size(dir / name); }
-  std::filesystem::path dir;
+  test::TempFolder temp;
+  const std::filesystem::path dir = temp.path();
 };
 
 TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndReadsBlank) {
@@ -100,13 +95,17 @@ TEST(BoundedArray, IndexesFromTheLowerBoundAndFaultsOutside) {
   EXPECT_EQ(a.hi(1), 81);
   EXPECT_TRUE(a.inBounds(3, 4));
   EXPECT_FALSE(a.inBounds(16, 0));
-  try {
-    a(16, 3) = 1;
-    FAIL() << "no fault";
-  } catch (const BoundsError& e) {
-    EXPECT_NE(std::string(e.what()).find("optzi1"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("16"), std::string::npos);
-  }
+  EXPECT_THROW(
+      {
+        try {
+          a(16, 3) = 1;
+        } catch (const BoundsError& e) {
+          EXPECT_NE(std::string(e.what()).find("optzi1"), std::string::npos) << e.what();
+          EXPECT_NE(std::string(e.what()).find("16"), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      BoundsError);
   Array1<int> b("numecolective", {{{1, 80}}});
   EXPECT_THROW(b(0), BoundsError);
   EXPECT_NO_THROW(b(80));

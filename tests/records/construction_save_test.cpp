@@ -381,12 +381,17 @@ TEST_F(ConstructionSaveTest, DataBeyondTheLayoutsIsRefusedBeforeAnythingIsWritte
   for (const Case& c : cases) {
     auto s = std::make_unique<School>(2, 0, 1, 3, 0, 2);
     c.spoil(s->data);
-    try {
-      save(*s);
-      ADD_FAILURE() << c.what << " accepted";
-    } catch (const RecordsError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
-    }
+    EXPECT_THROW(
+        {
+          try {
+            save(*s);
+          } catch (const RecordsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+            throw;
+          }
+        },
+        RecordsError)
+        << c.what << " accepted";
     for (WorkingFile f : {WorkingFile::L, WorkingFile::DI, WorkingFile::N})
       EXPECT_FALSE(std::filesystem::exists(pathOf(f))) << c.what;
   }

@@ -83,11 +83,16 @@ TEST_F(RecordsTest, AFailedOpeningOrWriteReachesTheCaller) {
   WorkingFiles wf(program);
   EXPECT_THROW(wf.open(WorkingFile::L), WorkingFileError);
   EXPECT_THROW(wf.put(WorkingFile::L, 1), WorkingFileError);
-  try {
-    wf.open(WorkingFile::N);
-  } catch (const WorkingFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("N.txt"), std::string::npos) << e.what();
-  }
+  EXPECT_THROW(
+      {
+        try {
+          wf.open(WorkingFile::N);
+        } catch (const WorkingFileError& e) {
+          EXPECT_NE(std::string(e.what()).find("N.txt"), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      WorkingFileError);
 
   // A full disk: every write fails.
   program.folder = folder();
