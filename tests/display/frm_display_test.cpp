@@ -136,9 +136,11 @@ TEST_F(MediumSampleDisplayed, EachButtonHandsOverAndTheMenuIsOpenAgain) {
 TEST_F(MediumSampleDisplayed, ScreenshotOfTheMorningByNames) {
   Forms forms(program);
   std::string shot;
+  bool seen = false;
   forms.afterShow = [&](Form& f) {
     if (f.formName() != "frmafisaremenu") return;
     if (frmafisare* d = forms.find<frmafisare>()) {
+      seen = true;
       EXPECT_EQ(d->windowTitle(), "display timetable ");
       auto texts = d->canvas().printedTexts();
       EXPECT_NE(std::find(texts.begin(), texts.end(), "   THE TIMETABLE OF THE CLASSES IN THE MORNING"), texts.end());
@@ -149,7 +151,10 @@ TEST_F(MediumSampleDisplayed, ScreenshotOfTheMorningByNames) {
   InputSource::global().queue("m");
   forms.show<frmafisaremenu>().showCase(7);
   EXPECT_EQ(InputSource::global().pending(), 0u);
-  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
+  EXPECT_TRUE(seen) << "the display window was open when the menu came back";
+  if (std::getenv("KVARTELO_SCREENSHOTS")) {
+    EXPECT_FALSE(shot.empty());
+  }
 }
 
 TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {
