@@ -18,6 +18,15 @@ ShiftCounts countShiftClasses(const SchoolData& data) {
 
 bool extendedTimetable(const std::string& zonext) { return zonext == "D" || zonext == "d"; }
 
+namespace {
+// W.txt runs on to the last class of the school, as DI.txt tells its readers: a class of neither
+// shift after the afternoon ones keeps its lessons there, and a row has as many records as the
+// readers count.
+int afterMorning(const SchoolData& data, const ConstructionResult& result) {
+  return data.nrcolective - result.classes.morning;
+}
+}  // namespace
+
 std::string ConstructionSaver::problem(const SchoolData& data, const ConstructionResult& result) const {
   if (!result.matricelucru) return "The save has no timetable to write.";
   struct Check {
@@ -61,7 +70,7 @@ void ConstructionSaver::writeTimetableFile(const SchoolData& data, const Constru
       rows = data.nroredi + (result.extendedMorning ? 1 : 0);
       break;
     default:  // W.txt: its first row is the afternoon's extension hour when there is one
-      columns = result.classes.afternoon;
+      columns = afterMorning(data, result);
       firstRow = data.nroredi + 1 - (result.extendedAfternoon ? 1 : 0);
       rows = data.nroreda + (result.extendedAfternoon ? 1 : 0);
       break;
@@ -79,10 +88,8 @@ void ConstructionSaver::writeTimetableFile(const SchoolData& data, const Constru
             else
               scrierel1(k);
           } else {
-            // W.txt, like Y.txt, runs on to the last class of the school: a class of neither
-            // shift after the afternoon ones keeps its lessons there.
             const int cls = f == WorkingFile::V ? k : morning + k;
-            if (f == WorkingFile::V ? k <= columns : cls <= data.nrcolective)
+            if (k <= columns && cls <= data.nrcolective)
               scriere2(k, m(day, h, cls));
             else
               scriere1(k);
@@ -108,7 +115,7 @@ void ConstructionSaver::writeHoursFile(const SchoolData& data, const Constructio
   for (int i = 1; i <= data.nrinstructori; ++i)
     for (int k = 1; k <= lastColumn; ++k) {
       const int cls = first + k;
-      // Y.txt runs on to the last class of the school, as its readers expect.
+      // Y.txt runs on to the last class of the school within its blocks, as its readers expect.
       const bool hasClass = f == WorkingFile::Y ? cls <= data.nrcolective : k <= columns;
       if (hasClass)
         scriere3(k, data.repartizareore(i, cls));

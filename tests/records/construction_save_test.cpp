@@ -126,19 +126,40 @@ TEST_F(ConstructionSaveTest, AShiftWithoutClassesKeepsItsTimetableAndGetsZeroHou
 }
 
 // A last class of neither shift (phase I takes any shift text) counts as no afternoon class, yet
-// the afternoon files run on to the last class of the school, so its lessons are not lost there.
+// the afternoon files run on to the last class of the school, with as many records a row as
+// DI.txt tells their readers, so its lessons and hours are not lost there.
 TEST_F(ConstructionSaveTest, AClassOfNeitherShiftIsKeptInTheAfternoonFiles) {
-  auto s = std::make_unique<School>(2, 2, 1, 2, 2, 3);
-  s->data.programcolective(4) = "Mo";
-  ASSERT_EQ(s->result().classes.afternoon, 1);
-  save(*s);
-  for (int row = 1; row <= 2; ++row) {
-    EXPECT_EQ(cell(WorkingFile::W, row, 1), cellText(School::code(1, 2 + row, 3)));
-    EXPECT_EQ(cell(WorkingFile::W, row, 2), cellText(School::code(1, 2 + row, 4))) << "class 4 at row " << row;
-    EXPECT_EQ(cell(WorkingFile::W, row, 3), "0   ");
+  struct Case {
+    int morning, afternoon;  // the last of the "afternoon" classes is of neither shift
+    long recordsPerRow;
+  } cases[] = {{2, 2, 1}, {1, 21, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.afternoon) + " classes after the morning");
+    test::TempFolder fresh;
+    program.folder = fresh.path();
+    auto s = std::make_unique<School>(c.morning, c.afternoon, 1, 2, 2, 3);
+    const int last = c.morning + c.afternoon;
+    s->data.programcolective(last) = "Mo";
+    ASSERT_EQ(s->result().classes.afternoon, c.afternoon - 1);
+    save(*s);
+    WorkingFiles wf(program);
+    const SavedSizes sizes = readSavedSizes(wf);
+    EXPECT_EQ(recordsOf(WorkingFile::W), 2 * c.recordsPerRow);
+    // Y.txt keeps the blocks of the afternoon classes, as its readers count them (B.txt), and
+    // within them runs on to the last class.
+    EXPECT_EQ(recordsOf(WorkingFile::Y), 3);
+    for (int k = 1; k <= c.afternoon; ++k)
+      for (int row = 1; row <= 2; ++row) {
+        const CellPlace p = sizes.grid(WorkingFile::W).locate(1, row, k);
+        ASSERT_EQ(cell(WorkingFile::W, p.record, p.field), cellText(School::code(1, 2 + row, c.morning + k)))
+            << "column " << k << " row " << row;
+      }
+    if (c.afternoon <= 20)
+      for (int i = 1; i <= 3; ++i) {
+        const CellPlace p = sizes.hours(Shift::Afternoon).locate(i, c.afternoon);
+        EXPECT_EQ(cell(WorkingFile::Y, p.record, p.field), cellText(s->data.repartizareore(i, last)));
+      }
   }
-  EXPECT_EQ(cell(WorkingFile::Y, 2, 2), cellText(s->data.repartizareore(2, 4)));
-  EXPECT_EQ(cell(WorkingFile::Y, 2, 3), "0   ");
 }
 
 TEST_F(ConstructionSaveTest, HoursFilesByInstructorAndBlock) {
