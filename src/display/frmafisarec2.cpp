@@ -14,7 +14,8 @@ constexpr TwipsRect kGrid{120, 0, 10125, 6780};
 }  // namespace
 
 void frmafisarec2::load() {
-  setCaption("");
+  // No caption; one blank keeps the desktop from putting the program's name there.
+  setCaption(" ");
   setClientTwips(10500, 9360);
   setBackColor(kBack);
   moveToTopLeft();

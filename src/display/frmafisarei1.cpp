@@ -44,7 +44,8 @@ constexpr Note kNotes[] = {
 }  // namespace
 
 void frmafisarei1::load() {
-  setCaption("");
+  // No caption; one blank keeps the desktop from putting the program's name there.
+  setCaption(" ");
   setClientTwips(13560, 10200);
   setBackColor(kBack);
   moveToTopLeft();

@@ -172,7 +172,7 @@ TEST_F(DisplayWindowTest, ClassPageOnTheWindow) {
 
 TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
   auto& w = forms().show<frmafisarei1>();
-  EXPECT_EQ(w.windowTitle(), "");
+  EXPECT_EQ(w.windowTitle(), " ") << "no caption, and no program name in its place";
   BoundTable* t = w.table();
   ASSERT_TRUE(t->isOpen()) << t->message().toStdString();
   const InputTable& schema = inputTable("inst");
@@ -251,6 +251,7 @@ TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
 
 TEST_F(DisplayWindowTest, ClassesGridAndItsPrintedTable) {
   auto& w = forms().show<frmafisarec2>();
+  EXPECT_EQ(w.windowTitle(), " ");
   BoundTable* t = w.table();
   ASSERT_TRUE(t->isOpen()) << t->message().toStdString();
   const char* const fields[] = {"Class code", "Class name", "No of hours/class a week", "Class timetable (mo/an)"};
