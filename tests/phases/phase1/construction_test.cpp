@@ -26,11 +26,13 @@ TEST(Construction, LineScoresCountHoursAndChangesOfInstructor) {
   const std::vector<Case> cases = {
       {{7, 7, 0, 7}, 3, 3, 1.0},  // changes at the empty hour and after it
       {{0, 7, 7}, 2, 2, 1.0},     // the change after the empty first hour counts
-      {{7, 7, 7, 7}, 4, 1, 4.0},       {{0, 0, 0}, 0, 1, 0.0},
-      {{7, 8, 9}, 3, 3, 1.0},          {{7, 7, 8, 8, 0, 0}, 4, 3, 4.0 / 3.0},
+      {{7, 7, 7, 7}, 4, 1, 4.0},
+      {{0, 0, 0}, 0, 1, 0.0},
+      {{7, 8, 9}, 3, 3, 1.0},
+      {{7, 7, 8, 8, 0, 0}, 4, 3, 4.0 / 3.0},
       {{0, 7, 7, 0}, 2, 3, 2.0 / 3.0},
-      {{1, 1, 0, 1}, 3, 3, 1.0},       // instructor 1 is an hour like any other
-      {{250, 250, 1}, 3, 2, 1.5},      // so is a coupling's code above 200
+      {{1, 1, 0, 1}, 3, 3, 1.0},   // instructor 1 is an hour like any other
+      {{250, 250, 1}, 3, 2, 1.5},  // so is a coupling's code above 200
       {{401, 500, 500, 2}, 4, 3, 4.0 / 3.0},
   };
   for (const Case& k : cases) {
