@@ -57,6 +57,7 @@ void frmfaza4::Command1_Click() {
     lastEnd_ = runPhase4(program(), *run, *search, canvas());
   } catch (const std::exception& e) {
     // A fault of the run is told, not hidden: the planner sees it and goes back to the menu.
+    canvas().setBusy(false);
     canvas().setForeColor({250, 0, 0});
     canvas().pset(200, 7000);
     canvas().print({std::string("   Faza IV oprita: ") + e.what()});

@@ -174,5 +174,27 @@ TEST(Phase4RoundTrip, ReloadedOptionsEqualTheSavedTimetable) {
       }
 }
 
+// Tables that disagree end the run after the error box: nothing is written and the saved flag
+// stays as it was (the flag means that a save happened).
+TEST(Phase4Exits, ErrorsOfTheChecksWriteNothing) {
+  test::TempFolder temp;
+  test::savePhase1("small", temp.path(), "5", "3");
+  const std::string before = test::digestTimetableFiles(temp.path());
+  Program p;
+  p.folder = temp.path();
+  test::loadPhase4Route(p);
+  p.data.oreinstructori(1) = static_cast<Integer>(p.data.oreinstructori(1) + 1);
+  p.control.faza1salvata = 0;
+  Phase4Run run;
+  SearchState search;
+  ScriptedScreen screen;
+  screen.answers({"d", "d", ""});
+  EXPECT_EQ(runPhase4(p, run, search, screen), Phase4End::Stopped);
+  EXPECT_TRUE(screen.printed("  Instructorul  1  are  1  ore in minus")) << screen.text();
+  EXPECT_EQ(p.control.faza1salvata, 0);
+  p.files.closeAll();
+  EXPECT_EQ(test::digestTimetableFiles(temp.path()), before);
+}
+
 }  // namespace
 }  // namespace kv
