@@ -48,6 +48,13 @@ void buildUnchecked(SchoolData& d, int version, Built& b) {
   b.run.nrclaseda = d.nrcolective - b.run.nrclasedi;
   b.run.maxclasetura = std::max(b.run.nrclasedi, b.run.nrclasedupaamiaza);
   b.run.valoarevarianta = version;
+  for (int day = 1; day <= d.nrzile; ++day)
+    for (int h = 1; h <= d.nrorezi; ++h)
+      for (int k = 1; k <= d.nrcolective; ++k)
+        if (const Integer x = d.optzi(day)(h, k); x > 0) {
+          b.run.construction.matricelucru(day - 1, h, k) = x;
+          if (x <= d.nrinstructori) --d.repartizareore(x, k);
+        }
   SearchState search;
   b.end = buildPhase4(d, b.run, search, b.screen);
 }
@@ -131,6 +138,59 @@ TEST(Phase4Conditions, WithoutJunctionsTheClassChangesEveryHour) {
   EXPECT_EQ(m(0, 1, 1), 1);
   EXPECT_EQ(m(0, 2, 2), 1);
   for (int h = 3; h <= 6; ++h) EXPECT_EQ(m(0, h, 1) + m(0, h, 2), 0) << "row " << h;
+}
+
+// An instructor with a lesson anywhere on a day gets no block there.
+TEST(Phase4RunRules, AFixedLessonKeepsTheInstructorOffTheDay) {
+  test::TinySchool s(2, 4, 0, 1, {"DI", "DI", "DI"});
+  s.assign(1, 1, 1).assign(1, 2, 2).assign(1, 3, 1).option(1, 4, 2, 1);
+  Built b;
+  buildUnchecked(s.data(), 5, b);
+  int day1 = 0, day2 = 0;
+  for (int h = 1; h <= 4; ++h)
+    for (int c = 1; c <= 3; ++c) {
+      day1 += b.run.construction.matricelucru(0, h, c) == 1;
+      day2 += b.run.construction.matricelucru(1, h, c) == 1;
+    }
+  EXPECT_EQ(day1, 1) << "only the fixed lesson";
+  EXPECT_EQ(day2, 3);
+}
+
+// A group of limit 2 whose two other members teach at the hour refuses the instructor there.
+TEST(Phase4RunRules, AGroupAtItsLimitRefusesTheHour) {
+  test::TinySchool s(1, 4, 0, 3, {"DI", "DI", "DI", "DI"});
+  s.assign(1, 3, 1).assign(1, 4, 1).assign(2, 1, 1).assign(3, 2, 1);
+  s.option(1, 1, 1, 2).option(1, 1, 2, 3).group({1, 2, 3}, 2);
+  Built b;
+  buildUnchecked(s.data(), 1, b);
+  const Array3<Integer>& m = b.run.construction.matricelucru;
+  EXPECT_NE(m(0, 1, 3), 1);
+  EXPECT_NE(m(0, 1, 4), 1);
+  // Both passes found nothing at row 1, so row 2 (the same list) starts in the second pass, whose
+  // filter wants instructors of both shifts; at row 3 the other list takes him.
+  EXPECT_NE(m(0, 2, 3), 1);
+  EXPECT_EQ(m(0, 3, 3), 1);
+  EXPECT_EQ(m(0, 4, 4), 1);
+
+  // With a limit of 3 the first hour is free for him.
+  test::TinySchool t(1, 4, 0, 3, {"DI", "DI", "DI", "DI"});
+  t.assign(1, 3, 1).assign(1, 4, 1).assign(2, 1, 1).assign(3, 2, 1);
+  t.option(1, 1, 1, 2).option(1, 1, 2, 3).group({1, 2, 3}, 3);
+  Built tb;
+  buildUnchecked(t.data(), 1, tb);
+  EXPECT_EQ(tb.run.construction.matricelucru(0, 1, 3), 1);
+  EXPECT_EQ(tb.run.construction.matricelucru(0, 2, 4), 1);
+}
+
+// The longest trial has one hour: nothing is placed.
+TEST(Phase4RunRules, ABlockOfOneHourIsNeverPlaced) {
+  test::TinySchool s(1, 4, 0, 1, {"DI"});
+  s.assign(1, 1, 2);
+  Built b;
+  buildUnchecked(s.data(), 5, b);
+  for (int h = 1; h <= 4; ++h) EXPECT_EQ(b.run.construction.matricelucru(0, h, 1), 0);
+  EXPECT_EQ(s.data().repartizareore(1, 1), 2);
+  EXPECT_EQ(b.run.unplacedTotal(), 4);
 }
 
 TEST(Phase4EarlyEnd, GEndsTheConstructionAtItsFirstPlacedHour) {

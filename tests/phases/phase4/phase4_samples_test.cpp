@@ -196,5 +196,38 @@ TEST(Phase4Exits, ErrorsOfTheChecksWriteNothing) {
   EXPECT_EQ(test::digestTimetableFiles(temp.path()), before);
 }
 
+// The conditions are typed with "y" in the tables and documented with "d" for the continuation:
+// the save marks free days and fixed options for either letter.
+TEST(Phase4Save, ConditionsWithEitherLetterAreSaved) {
+  test::TempFolder temp;
+  test::savePhase1("small", temp.path(), "5", "3");
+  Program p;
+  p.folder = temp.path();
+  test::loadPhase4Route(p);
+  ASSERT_GE(p.data.nrconditii1, 3);
+  p.data.zilelibere(1, 1) = "y";
+  p.data.zilelibere(2, 2) = "D";
+  p.data.zilelibere(3, 3) = "n";
+  p.data.optiunifixe(1) = "d";
+  p.data.optiunifixe(2) = "Y";
+  p.data.optiunifixe(3) = "x";
+  Phase4Run run;
+  SearchState search;
+  ScriptedScreen screen;
+  screen.answers({"d", "d", "5", "D"});
+  ASSERT_EQ(runPhase4(p, run, search, screen), Phase4End::Saved) << screen.text();
+  p.files.closeAll();
+  WorkingFiles wf(p);
+  const int freeDay[][2] = {{1, 7}, {2, 8}, {3, 9}};  // instructor, field of his day
+  const double expected[] = {1, 2, 0};
+  for (int k = 0; k < 3; ++k) {
+    wf.get(WorkingFile::DI, 50 + freeDay[k][0]);
+    EXPECT_EQ(wf.recdi.number(freeDay[k][1]), expected[k]) << "instructor " << freeDay[k][0];
+    wf.get(WorkingFile::B, k + 1);
+    EXPECT_EQ(wf.recb.number(1), k < 2 ? 1 : 0) << "instructor " << k + 1;
+  }
+  p.files.closeAll();
+}
+
 }  // namespace
 }  // namespace kv
