@@ -128,7 +128,9 @@ TEST_F(DisplayWindowTest, IndividualMenuButtonsAndWhereTheyLead) {
     EXPECT_FALSE(isOpen("frmafisareindividual"));
     test::settle();
   }
-  EXPECT_EQ(documents("individual"), 4) << "the four printer modes printed one page each";
+  // The four printer modes printed one page each, named after the instructor or class on it.
+  EXPECT_EQ(documents("timetable-instructor-1"), 2);
+  EXPECT_EQ(documents("timetable-class-1"), 2);
 
   // The grids open over the menu, which stays open.
   menu.button("Command10")->click();
