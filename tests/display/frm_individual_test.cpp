@@ -171,6 +171,36 @@ TEST_F(DisplayWindowTest, ClassPageOnTheWindow) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Limba romana"), texts.end()) << "subjects by name";
 }
 
+// The ruled lines of an instructor's page reach past the head of the last day: the print
+// columns are as wide as the font's average character, as the page was laid out for.
+TEST_F(DisplayWindowTest, InstructorPageOnTheWindowRulesSpanEveryDay) {
+  auto& menu = forms().show<frmafisindivmenu>();
+  std::string shot;
+  std::vector<std::string> texts;
+  double ruleEnd = 0, lastHeadEnd = 0;
+  forms().afterShow = [&](Form& f) {
+    if (f.formName() != "frmafisindivmenu") return;
+    if (auto* pages = forms().find<frmafisareindividual>()) {
+      texts = pages->canvas().printedTexts();
+      QtScreen& c = pages->canvas();
+      ruleEnd = c.textWidth(std::string(13, ' ') + std::string(89, '_'));
+      const char* names[] = {"", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+      int days = 0;
+      for (int d = 1; d <= 6; ++d)
+        if (std::find(texts.begin(), texts.end(), names[d]) != texts.end()) days = d;
+      lastHeadEnd = (15 * days + 14 - 1) * c.columnWidth() + c.textWidth(names[days]);
+      shot = test::screenshot(*pages, "display-individual-instructor-page");
+    }
+  };
+  answer({"1", "M"});
+  menu.button("Command3")->click();  // "3": an instructor on the monitor, by names
+  forms().afterShow = nullptr;
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(13, ' ') + std::string(89, '_')), texts.end());
+  EXPECT_GT(ruleEnd, lastHeadEnd);
+  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
+}
+
 TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
   auto& w = forms().show<frmafisarei1>();
   EXPECT_EQ(w.windowTitle(), "");
