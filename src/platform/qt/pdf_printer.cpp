@@ -13,6 +13,8 @@ namespace kv {
 namespace {
 
 constexpr int kResolution = 300;
+// A document that would shrink below this share of its size upright is turned sideways.
+constexpr double kSidewaysBelow = 0.75;
 
 // The room for text on an A4 sheet in the given orientation, in device pixels.
 QRectF printableArea(QPageLayout::Orientation orientation) {
@@ -50,19 +52,24 @@ void PdfPrinter::documentDone() {
   writer.setTitle(QString::fromStdString(name));
   QFont f("Liberation Mono");
   f.setPointSizeF(font().size > 0 ? font().size * 0.8 : 8);
-  // A wide document shrinks to the printable width, turning the sheet sideways when that
-  // leaves its text larger, rather than running past the margins.
+  // A wide document shrinks to the printable width rather than running past the margins; one
+  // that would become much smaller turns the sheet sideways, where its text stays larger.
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   {
     const QFontMetricsF m(f, &writer);
     double widest = 0;
     for (const auto& page : pages)
-      for (const std::string& line : page) widest = std::max(widest, m.horizontalAdvance(QString::fromStdString(line)));
+      for (const std::string& line : page) {
+        // Blanks at the end of a line take no room on paper.
+        const std::size_t end = line.find_last_not_of(' ');
+        if (end != std::string::npos)
+          widest = std::max(widest, m.horizontalAdvance(QString::fromStdString(line.substr(0, end + 1))));
+      }
     // A little room for the rounding of glyph positions in the file.
     widest = std::max(widest * 1.01, 1.0);
     const double portrait = printableArea(QPageLayout::Portrait).width() / widest;
     const double landscape = printableArea(QPageLayout::Landscape).width() / widest;
-    if (portrait < 1 && landscape > portrait) orientation = QPageLayout::Landscape;
+    if (portrait < kSidewaysBelow && landscape > portrait) orientation = QPageLayout::Landscape;
     const double fits = orientation == QPageLayout::Portrait ? portrait : landscape;
     if (fits < 1) f.setPointSizeF(f.pointSizeF() * fits);
   }
