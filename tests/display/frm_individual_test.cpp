@@ -308,6 +308,35 @@ TEST_F(DisplayWindowTest, DirectChangesRunInTheActivationAndReturnToTheMenu) {
   EXPECT_EQ(wf.recl.raw(1), "500 ");
 }
 
+// A refused change is asked whole, then the window tells why and asks the day again.
+TEST_F(DisplayWindowTest, DirectChangesAskAllFourBeforeTellingWhy) {
+  InputSource::global().prompts.clear();
+  std::string shot;
+  std::vector<std::string> texts;
+  forms().afterShow = [&](Form& f) {
+    if (f.formName() != "frmmenu") return;
+    if (auto* w = dynamic_cast<frmmodif*>(forms().find("frmmodif"))) {
+      texts = w->canvas().printedTexts();
+      shot = test::screenshot(*w, "frmmodif-refused");
+    }
+  };
+  answer({"1", "99", "1", "500", "0", "N"});
+  forms().show<frmmodif>();
+  forms().afterShow = nullptr;
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  const std::vector<std::string>& asked = InputSource::global().prompts;
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[0], "DAY  :");
+  EXPECT_EQ(asked[1].rfind("HOUR  :", 0), 0u);
+  EXPECT_EQ(asked[2], "CLASS  :");
+  EXPECT_EQ(asked[3], "INSTRUCTOR  :");
+  EXPECT_EQ(asked[4], "DAY  :");
+  EXPECT_EQ(asked[5], "SAVE ?  (Y/N)");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind("The hour must be a number from 1 to ", 0), 0u) << texts.back();
+  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
+}
+
 TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {
   struct ListingCase {
     const char* document;
