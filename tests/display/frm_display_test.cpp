@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,13 @@ std::vector<PdfPage> textBoxes(const std::filesystem::path& pdf) {
   std::ifstream in(html);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   std::vector<PdfPage> pages;
+  // The window tests run under a locale that writes decimals with a comma: read the point as
+  // pdftotext writes it, not as the locale would.
+  auto decimal = [](const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+  };
   // clang-format off
   const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
   const std::regex word(
@@ -230,9 +238,9 @@ std::vector<PdfPage> textBoxes(const std::filesystem::path& pdf) {
     std::smatch m;
     const std::string piece = it->str();
     if (std::regex_match(piece, m, page)) {
-      pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+      pages.push_back({decimal(m[1]), decimal(m[2]), {}});
     } else if (std::regex_match(piece, m, word) && !pages.empty()) {
-      pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+      pages.back().words.push_back({decimal(m[1]), decimal(m[2]), decimal(m[3]), decimal(m[4]), m[5]});
     }
   }
   return pages;

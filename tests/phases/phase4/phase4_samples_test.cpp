@@ -105,13 +105,19 @@ TEST(Phase4Determinism, TwoRunsInOneProcessGiveTheSameTimetable) {
   EXPECT_EQ(continuedDigest("11"), continuedDigest("11"));
 }
 
-// Run by the test below in a second process: writes the digest of one continuation to the file
-// named by KVARTELO_PHASE4_DIGEST.
-TEST(Phase4Digest, WriteDigest) {
-  const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
-  if (!out) GTEST_SKIP() << "only run inside the two-process test";
-  std::ofstream(out) << continuedDigest("8");
-}
+// The second process of the test below: started with KVARTELO_PHASE4_DIGEST naming a file, the
+// test program writes the digest of one continuation there and ends before any test runs. It is
+// no test of its own, so an ordinary run does not list it.
+class DigestWriter : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
+    if (!out) return;
+    std::ofstream(out) << continuedDigest("8");
+    std::exit(0);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
 
 TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
   test::TempFolder temp;
@@ -125,7 +131,7 @@ TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=Phase4Digest.WriteDigest";
+    std::string filter = "--gtest_filter=Phase4Determinism.TwoRunsInOneProcessGiveTheSameTimetable";
     std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
