@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libgtest-dev
           qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins libgl1-mesa-dev
-          fonts-liberation fonts-texgyre xvfb xauth poppler-utils)
+          fonts-liberation fonts-texgyre xvfb xauth poppler-utils locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
