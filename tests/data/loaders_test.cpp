@@ -1,7 +1,9 @@
 #include "data/loaders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -522,6 +524,56 @@ TEST_F(LoaderRefusals, MissingFilesTablesAndFieldsAreReportedAndEmptyTablesReadA
     r = load(d, folder());
     EXPECT_TRUE(r.ok) << r.text();
   }
+}
+
+// A file that cannot be read is told for what it is (locked, not a database, damaged), not as a
+// file without its table; a text with a NUL byte in it is read whole.
+TEST_F(LoaderRefusals, FilesThatCannotBeReadAreToldAsSuch) {
+  const InputTable& t = inputTable("inst");
+  const std::filesystem::path file = t.path(folder());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  };
+  sqlite3* holder = nullptr;  // a second connection that keeps the file locked
+  const Case cases[] = {
+      {"locked",
+       [&] {
+         table("inst", {{{"Numele", "Popa"}}});
+         ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "inst.db: the file is locked by another program; close it there and try again (database is locked)."},
+      {"not a database", [&] { std::ofstream(file, std::ios::trunc) << "Cod instructor,Numele\n1,Popa\n"; },
+       "inst.db: the file is not a database (file is not a database)."},
+      {"damaged",
+       [&] {
+         table("inst", {{{"Numele", "Popa"}}});
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(100);
+         f << std::string(400, '\x5a');
+       },
+       "inst.db: the database file is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    c.make();
+    d = SchoolData();
+    const LoadResult r = loadInstructors(d, folder());
+    sqlite3_close(holder);
+    holder = nullptr;
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u) << r.text();
+    EXPECT_EQ(r.messages[0].rfind(c.message, 0), 0u) << r.messages[0];
+  }
+
+  std::filesystem::remove(file);
+  table("inst", {{{"Numele", std::string("Po\0pa", 5)}}});
+  d = SchoolData();
+  ASSERT_TRUE(loadInstructors(d, folder()).ok);
+  EXPECT_EQ(d.numeinstructori(1), std::string("Po\0pa", 5));
 }
 
 TEST_F(LoaderRefusals, TooManyBadValuesAreSummedUpInOneMessage) {
