@@ -1,11 +1,16 @@
 #include "platform/qt/pdf_printer.h"
 
+#include <unistd.h>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace kv {
 
@@ -24,6 +29,11 @@ void PdfPrinter::documentDone() {
   std::error_code ec;
   std::filesystem::path dir = folder_ / "print";
   std::filesystem::create_directories(dir, ec);
+  if (ec || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error_ = "The document was not printed: the folder " + dir.string() + " cannot be written (" +
+             (ec ? ec.message() : std::string(std::strerror(errno))) + ").";
+    throw std::runtime_error(error_);
+  }
   std::filesystem::path file;
   for (int n = 1;; ++n) {
     file = dir / (name_ + "-" + std::to_string(n) + ".pdf");
@@ -36,8 +46,8 @@ void PdfPrinter::documentDone() {
   writer.setTitle(QString::fromStdString(name_));
   QPainter p;
   if (!p.begin(&writer)) {
-    error_ = "cannot write " + file.string();
-    return;
+    error_ = "The document was not printed: the file " + file.string() + " cannot be written.";
+    throw std::runtime_error(error_);
   }
   QFont f("Liberation Mono");
   f.setPointSizeF(font().size > 0 ? font().size * 0.8 : 8);
