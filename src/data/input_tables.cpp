@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -197,6 +199,15 @@ LoadResult createInputDatabase(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     r.refuse("The data folder " + folder.string() + " cannot be created: " + ec.message());
+    return r;
+  }
+  // Tables to add to a folder that cannot be written: the folder is named once.
+  std::string missing;
+  for (const InputTable& t : inputTables())
+    if (!std::filesystem::exists(t.path(folder), ec)) missing += (missing.empty() ? "" : ", ") + t.fileName();
+  if (!missing.empty() && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    r.refuse("The data folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
+             "): the missing tables " + missing + " cannot be created.");
     return r;
   }
   for (const InputTable& t : inputTables()) {

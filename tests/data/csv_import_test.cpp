@@ -1,6 +1,8 @@
 #include "data/csv_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -301,6 +303,18 @@ TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
   EXPECT_FALSE(fs::exists(data() / ".import"));
   EXPECT_FALSE(fs::exists(data() / ".import-earlier"));
   EXPECT_FALSE(fs::exists(data() / "backup"));
+}
+
+// (As root every folder can be written, so the fault cannot be made there.)
+TEST_F(CsvImportSample, AFolderThatCannotBeWrittenIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
+  std::filesystem::create_directories(data());
+  ::chmod(data().c_str(), 0555);
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  ::chmod(data().c_str(), 0755);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages,
+            std::vector<std::string>{"The data folder " + data().string() + " cannot be written: Permission denied."});
 }
 
 TEST(CsvImportFolder, MissingFolderIsRefused) {

@@ -1,6 +1,8 @@
 #include "data/input_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -135,6 +137,21 @@ TEST_F(NewDataFolder, LeavesExistingTablesAloneAndAddsMissingOnes) {
   EXPECT_EQ(db.read("instructori")->text(0, "Numele"), "Popa");
   ASSERT_TRUE(db.open(folder() / "col.db"));
   EXPECT_EQ(db.recordCount("colective"), 80);
+}
+
+// (As root every folder can be written, so the fault cannot be made there.)
+TEST_F(NewDataFolder, AFolderThatCannotBeWrittenIsNamedOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
+  ASSERT_TRUE(createInputDatabase(folder()).ok);
+  std::filesystem::remove(folder() / "col.db");
+  std::filesystem::remove(folder() / "zonext.db");
+  ::chmod(folder().c_str(), 0555);
+  const LoadResult r = createInputDatabase(folder());
+  ::chmod(folder().c_str(), 0755);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + folder().string() +
+                                                 " cannot be written (Permission denied): the missing tables col.db, "
+                                                 "zonext.db cannot be created."});
 }
 
 }  // namespace

@@ -142,5 +142,21 @@ TEST_F(WorkingFilesStepTest, AnUnreadableWorkingFileRefusesTheStepBeforeAnything
   ::chmod((folder() / "DI.txt").c_str(), 0644);
 }
 
+// A working file that is not there yet cannot be made in a folder that cannot be written: the
+// message names the folder. (As root every folder can be written.)
+TEST_F(WorkingFilesStepTest, AFolderThatCannotBeWrittenIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
+  ::chmod(folder().c_str(), 0555);
+  WorkingFiles wf(program);
+  try {
+    wf.put(WorkingFile::V, 1);
+    ADD_FAILURE() << "V.txt was made";
+  } catch (const WorkingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "The working file V.txt cannot be created: the data folder " + folder().string() +
+                                         " cannot be written (Permission denied).");
+  }
+  ::chmod(folder().c_str(), 0755);
+}
+
 }  // namespace
 }  // namespace kv
