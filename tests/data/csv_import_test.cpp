@@ -282,27 +282,50 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
   EXPECT_TRUE(again.messages.empty()) << again.text();
 }
 
-// A table that cannot be put in place, half-way through the tables, leaves every file of the
-// folder as it was: the earlier tables and the working files of the earlier timetable.
+// A failure while putting the files in place (the first table, one half-way through the tables,
+// the move of the earlier timetable after the last table) leaves every file of the folder as it
+// was: the earlier tables and the working files of the earlier timetable.
 TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
   namespace fs = std::filesystem;
-  write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
-  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
-  std::ofstream(data() / "L.txt") << "earlier timetable";
-  // Something that is not a table stands under the name of the fourteenth table.
-  fs::remove(data() / "opt2.db");
-  fs::create_directories(data() / "opt2.db" / "inside");
-  const auto before = test::sha256OfFiles(data());
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    std::function<std::string()> message;
+  };
+  const Case cases[] = {
+      {"first table",
+       [this] {
+         fs::remove(data() / "date.db");
+         fs::create_directories(data() / "date.db" / "inside");
+       },
+       [this] { return "date.db: cannot be put in place in " + data().string(); }},
+      {"fourteenth table",
+       [this] {
+         fs::remove(data() / "opt2.db");
+         fs::create_directories(data() / "opt2.db" / "inside");
+       },
+       [this] { return "opt2.db: cannot be put in place in " + data().string(); }},
+      {"earlier timetable", [this] { std::ofstream(data() / "backup") << "not a folder"; },
+       [this] { return "for the earlier timetable cannot be made"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
+    ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    std::ofstream(data() / "L.txt") << "earlier timetable";
+    c.fault();
+    const auto before = test::sha256OfFiles(data());
 
-  write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
-  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.text().find("opt2.db: cannot be put in place in " + data().string()), std::string::npos) << r.text();
-  EXPECT_EQ(test::sha256OfFiles(data()), before);
-  EXPECT_EQ(read("tbcup").text(0, "Name"), "c1");
-  EXPECT_FALSE(fs::exists(data() / ".import"));
-  EXPECT_FALSE(fs::exists(data() / ".import-earlier"));
-  EXPECT_FALSE(fs::exists(data() / "backup"));
+    write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.text().find(c.message()), std::string::npos) << r.text();
+    EXPECT_EQ(test::sha256OfFiles(data()), before);
+    EXPECT_EQ(read("tbcup").text(0, "Name"), "c1");
+    EXPECT_FALSE(fs::exists(data() / ".import"));
+    EXPECT_FALSE(fs::exists(data() / ".import-earlier"));
+  }
 }
 
 // (As root every folder can be written, so the fault cannot be made there.)
