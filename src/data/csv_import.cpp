@@ -331,7 +331,11 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   if (!r.ok) {
     // Back as it was: what came in goes back to the staging folder, the earlier files to their place.
     if (!undo(done)) r.refuse("Some files could not be put back: look in " + earlier.string() + ".");
-    if (!backup.empty()) fs::remove(backup, ec);
+    if (!backup.empty()) {
+      fs::remove(backup, ec);
+      if (fs::is_directory(backup.parent_path(), ec) && fs::is_empty(backup.parent_path(), ec))
+        fs::remove(backup.parent_path(), ec);
+    }
   } else if (!backedUp.empty()) {
     std::string names;
     for (const std::string& n : backedUp) names += (names.empty() ? "" : ", ") + n;
