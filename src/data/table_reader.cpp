@@ -13,7 +13,7 @@ const std::string kEmptyText;
 // Why the database failed, in words, with the engine's own message after it.
 std::string describe(const Database& db) {
   const std::string p = db.problem();
-  return p == db.error() ? p : p + " (" + db.error() + ")";
+  return p.find(db.error()) != std::string::npos ? p : p + " (" + db.error() + ")";
 }
 }  // namespace
 

@@ -597,7 +597,7 @@ TEST_F(LoaderRefusals, FilesThatCannotBeReadAreToldAsSuch) {
        },
        "inst.db: the file is locked by another program; close it there and try again (database is locked)."},
       {"not a database", [&] { std::ofstream(file, std::ios::trunc) << "Cod instructor,Numele\n1,Popa\n"; },
-       "inst.db: the file is not a database (file is not a database)."},
+       "inst.db: the file is not a database."},
       {"damaged",
        [&] {
          table("inst", {{{"Numele", "Popa"}}});
