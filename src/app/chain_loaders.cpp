@@ -38,7 +38,11 @@ LoadResult loadTableOf(LoadingWindow w, SchoolData& data, const std::filesystem:
 }
 
 bool DataChainHost::load(LoadingWindow w) {
-  const LoadResult result = loadTableOf(w, data_, folder_, control_.stare);
+  LoadResult result = loadTableOf(w, data_, folder_, control_.stare);
+  // Phase I builds from the option cells as they stand: the last link, with the couplings and
+  // optional subjects loaded, refuses the cells it cannot take.
+  if (w == LoadingWindow::frmalgoritmopt && control_.stare == starefaza1 && result.ok)
+    result.merge(checkOptionCells(data_));
   if (!result.messages.empty() && tell_) tell_(result);
   return result.ok;
 }

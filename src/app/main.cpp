@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "app/coperta.h"
+#include "app/frmmenu.h"
 #include "data/input_tables.h"
 #include "data/program.h"
 #include "platform/data_folder.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   if (!tables.messages.empty())
     QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromStdString(tables.text()));
   kv::Forms forms(program);
+  // A window whose work ends in a fault it does not handle itself closes, and the main menu comes.
+  forms.afterFault = [&forms] { forms.show<kv::frmmenu>(); };
   forms.show<kv::coperta>();
   const int code = QApplication::exec();
   program.files.closeAll();

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -199,18 +201,30 @@ LoadResult createInputDatabase(const std::filesystem::path& folder) {
     r.refuse("The data folder " + folder.string() + " cannot be created: " + ec.message());
     return r;
   }
+  // Tables to add to a folder that cannot be written: the folder is named once.
+  std::string missing;
+  for (const InputTable& t : inputTables())
+    if (!std::filesystem::exists(t.path(folder), ec)) missing += (missing.empty() ? "" : ", ") + t.fileName();
+  if (!missing.empty() && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    r.refuse("The data folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
+             "): the missing tables " + missing + " cannot be created.");
+    return r;
+  }
   for (const InputTable& t : inputTables()) {
     const std::filesystem::path file = t.path(folder);
     if (std::filesystem::exists(file, ec)) {
+      // A file already there is the planner's: it is only looked at, never changed.
       Database db;
       if (!db.open(file, false)) {
-        r.refuse(t.fileName() + ": " + db.error());
+        r.refuse(t.fileName() + ": " + db.problem() + ".");
         continue;
       }
       if (db.hasTable(t.table)) continue;
-      // A file without its table (an empty file, say): add the table in place.
-      if (!fillTable(db, t, blankRecords(t, 1, t.deliveredRows)))
-        r.refuse(t.fileName() + ": the table \"" + t.table + "\" cannot be created: " + db.error());
+      if (!db.error().empty())
+        r.refuse(t.fileName() + ": " + db.problem() + ".");
+      else
+        r.refuse(t.fileName() + ": the file has no table \"" + t.table +
+                 "\". It is left as it is; remove it and start the program again for an empty table.");
       continue;
     }
     r.merge(writeInputTable(folder, t, blankRecords(t, 1, t.deliveredRows)));

@@ -29,6 +29,13 @@ int hourRowsPerDay(const SchoolData& d);
 // "optiuni1" of opt<day>.db (frmalgoritmo1..6): sets nrorezi, then fills optzi<day>.
 LoadResult loadDayOptions(SchoolData& d, const std::filesystem::path& folder, int day);
 
+// The option cells of the working days that the construction cannot take, once the options, the
+// couplings and the optional subjects are loaded: an instructor code above the number of
+// instructors, a coupling or optional-subject code that no record of its table has, and one
+// instructor fixed in two classes at the same hour. Each refusal names the file, the day, the
+// hour and the class.
+LoadResult checkOptionCells(const SchoolData& d);
+
 // "conditii1" (frmalgoritmcond1): junctions, fixed options, free days, as typed.
 LoadResult loadConditions(SchoolData& d, const std::filesystem::path& folder);
 // "conditii3" (frmalgoritmcond3): the groups of instructors with a limit.

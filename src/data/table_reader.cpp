@@ -9,6 +9,12 @@ namespace kv {
 namespace {
 constexpr int kShownRefusals = 30;
 const std::string kEmptyText;
+
+// Why the database failed, in words, with the engine's own message after it.
+std::string describe(const Database& db) {
+  const std::string p = db.problem();
+  return p.find(db.error()) != std::string::npos ? p : p + " (" + db.error() + ")";
+}
 }  // namespace
 
 TableReader::~TableReader() {
@@ -24,16 +30,20 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
     return false;
   }
   if (!db_.open(file, false)) {
-    result_.refuse(table_.fileName() + ": the file cannot be opened (" + db_.error() + ").");
+    result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
     return false;
   }
   if (!db_.hasTable(table_.table)) {
-    result_.refuse(where() + ": the table is missing from the file.");
+    // A file that cannot be read is told as such, not as a file without the table.
+    if (!db_.error().empty())
+      result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
+    else
+      result_.refuse(where() + ": the table is missing from the file.");
     return false;
   }
   std::optional<TableRows> rows = db_.read(table_.table);
   if (!rows) {
-    result_.refuse(where() + ": the table cannot be read (" + db_.error() + ").");
+    result_.refuse(where() + ": the table cannot be read: " + describe(db_) + ".");
     return false;
   }
   rows_ = std::move(*rows);

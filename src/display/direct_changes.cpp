@@ -4,6 +4,7 @@
 
 #include "display/answer_numbers.h"
 #include "records/timetable_files.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -58,11 +59,18 @@ void DirectChanges::run() {
   while (oneChange()) {
   }
   if (!askSave()) return;
+  // V.txt, W.txt and L.txt change together: a failure part-way puts back what was written.
+  std::optional<WorkingFilesStep> step;
   try {
+    step.emplace(program_.folder);
     save();
+    step->commit();
   } catch (const RecordsError& e) {
-    // Part of the files may hold the changes: say so rather than let them pass for saved.
-    say("The changes could not be saved:", e.what());
+    saved_ = false;
+    const bool restored = !step || step->rollback();
+    say("The changes were NOT saved: " + std::string(e.what()),
+        restored ? "The timetable files are as they were before the save."
+                 : "These working files could not be put back as they were: " + step->restoreProblem() + ".");
     screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
   }
 }

@@ -16,8 +16,7 @@ void frmafisare::load() {
 void frmafisare::activate() {
   // Each printed timetable becomes a document of its own in print/ of the data folder.
   PdfPrinter printer(program().folder, "timetable");
-  TimetableDisplay display(program(), canvas(), printer);
-  display.run(program().control.modafisare);
+  runStep([&] { TimetableDisplay(program(), canvas(), printer).run(program().control.modafisare); });
   forms().show<frmafisaremenu>();
   unload();
 }

@@ -19,8 +19,7 @@ void frmafisareindividual::activate() {
   const std::string mode = menu ? menu->modindividual() : std::string();
   // Each printed page becomes a document of its own in print/ of the data folder.
   PdfPrinter printer(program().folder, "individual");
-  IndividualPages pages(program(), canvas(), printer);
-  pages.run(mode);
+  runStep([&] { IndividualPages(program(), canvas(), printer).run(mode); });
   forms().show<frmafisindivmenu>();
   unload();
 }

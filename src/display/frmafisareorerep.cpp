@@ -18,8 +18,7 @@ void frmafisareorerep::load() {
 
 void frmafisareorerep::activate() {
   PdfPrinter printer(program().folder, "hours-assignment");
-  printHoursAssignment(program().data, printer);
-  waitForEnter(canvas());
+  if (runStep([&] { printHoursAssignment(program().data, printer); })) waitForEnter(canvas());
   leave();
 }
 

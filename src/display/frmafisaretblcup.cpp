@@ -18,8 +18,7 @@ void frmafisaretblcup::load() {
 
 void frmafisaretblcup::activate() {
   PdfPrinter printer(program().folder, "couplings");
-  printCouplingsTable(program().data, printer);
-  waitForEnter(canvas());
+  if (runStep([&] { printCouplingsTable(program().data, printer); })) waitForEnter(canvas());
   leave();
 }
 

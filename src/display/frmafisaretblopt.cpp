@@ -18,8 +18,7 @@ void frmafisaretblopt::load() {
 
 void frmafisaretblopt::activate() {
   PdfPrinter printer(program().folder, "optional-subjects");
-  printOptionalSubjectsTable(program().data, printer);
-  waitForEnter(canvas());
+  if (runStep([&] { printOptionalSubjectsTable(program().data, printer); })) waitForEnter(canvas());
   leave();
 }
 

@@ -16,8 +16,7 @@ void frmaftblcol::load() {
 
 void frmaftblcol::activate() {
   PdfPrinter printer(program().folder, "classes");
-  printClassesTable(program().data, printer);
-  waitForEnter(canvas());
+  if (runStep([&] { printClassesTable(program().data, printer); })) waitForEnter(canvas());
   forms().show<frmafisarec2>();
   unload();
 }

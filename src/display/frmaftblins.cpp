@@ -16,8 +16,7 @@ void frmaftblins::load() {
 
 void frmaftblins::activate() {
   PdfPrinter printer(program().folder, "instructors");
-  printInstructorsTable(program().data, printer);
-  waitForEnter(canvas());
+  if (runStep([&] { printInstructorsTable(program().data, printer); })) waitForEnter(canvas());
   forms().show<frmafisarei1>();
   unload();
 }

@@ -41,7 +41,7 @@ void frmmodif::load() {
 }
 
 void frmmodif::activate() {
-  DirectChanges(program(), canvas()).run();
+  runStep([&] { DirectChanges(program(), canvas()).run(); });
   forms().show<frmmenu>();
   unload();
 }

@@ -45,9 +45,11 @@ std::string Database::quoteIdentifier(std::string_view name) {
 bool Database::open(const std::filesystem::path& path, bool create) {
   close();
   error_.clear();
+  code_ = 0;
   path_ = path;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+    code_ = rc;
     error_ = "cannot open " + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     close();
     return false;
@@ -62,22 +64,61 @@ bool Database::exec(const std::string& sql) {
     return false;
   }
   char* msg = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+  if (int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
     error_ = msg ? msg : "error";
+    code_ = rc;
     sqlite3_free(msg);
     return false;
   }
   return true;
 }
 
+void Database::fail() {
+  error_ = sqlite3_errmsg(db_);
+  code_ = sqlite3_errcode(db_);
+}
+
+std::string Database::problem() const {
+  switch (code_ & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "the file is locked by another program; close it there and try again";
+    case SQLITE_NOTADB:
+      return "the file is not a database";
+    case SQLITE_CORRUPT:
+      return "the database file is damaged";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return "the file cannot be written";
+    case SQLITE_CANTOPEN:
+      return "the file cannot be opened";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_IOERR:
+      return "the file cannot be read or written";
+    default:
+      return error_;
+  }
+}
+
 bool Database::hasTable(std::string_view table) {
-  if (!db_) return false;
+  error_.clear();
+  code_ = 0;
+  if (!db_) {
+    error_ = "database not open";
+    return false;
+  }
   Statement st;
   if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1, &st.s, nullptr) !=
-      SQLITE_OK)
+      SQLITE_OK) {
+    fail();
     return false;
+  }
   sqlite3_bind_text(st.s, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-  return sqlite3_step(st.s) == SQLITE_ROW;
+  const int rc = sqlite3_step(st.s);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) fail();
+  return false;
 }
 
 bool Database::createTable(std::string_view table, const std::vector<std::string>& fields) {
@@ -99,7 +140,7 @@ long Database::recordCount(std::string_view table) {
   Statement st;
   std::string sql = "SELECT COUNT(*) FROM " + quoteIdentifier(table);
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return -1;
   }
   if (sqlite3_step(st.s) != SQLITE_ROW) return -1;
@@ -114,7 +155,7 @@ std::optional<TableRows> Database::read(std::string_view table) {
   Statement st;
   std::string sql = "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY \"_rowid\"";
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return std::nullopt;
   }
   TableRows out;
@@ -137,14 +178,16 @@ std::optional<TableRows> Database::read(std::string_view table) {
         id = sqlite3_column_int64(st.s, i);
         continue;
       }
+      // Whole, by its length: a text with a NUL byte in it is not cut short there.
       const unsigned char* t = sqlite3_column_text(st.s, i);
-      row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+      const int length = sqlite3_column_bytes(st.s, i);
+      row.emplace_back(t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(length)) : "");
     }
     out.ids.push_back(id);
     out.rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return std::nullopt;
   }
   return out;
@@ -167,14 +210,14 @@ bool Database::insert(std::string_view table, const std::vector<std::string>& va
   }
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return false;
   }
   for (std::size_t i = 0; i < n; ++i)
     sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                       SQLITE_TRANSIENT);
   if (sqlite3_step(st.s) != SQLITE_DONE) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return false;
   }
   return true;
@@ -191,7 +234,7 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
   std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")";
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return false;
   }
   for (const std::vector<std::string>& values : rows) {
@@ -202,7 +245,7 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
       sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                         SQLITE_TRANSIENT);
     if (sqlite3_step(st.s) != SQLITE_DONE) {
-      error_ = sqlite3_errmsg(db_);
+      fail();
       return false;
     }
   }
@@ -214,16 +257,17 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
     error_ = "database not open";
     return false;
   }
-  std::string sql = "UPDATE " + quoteIdentifier(table) + " SET " + quoteIdentifier(field) + " = ?1 WHERE \"_rowid\" = ?2";
+  std::string sql =
+      "UPDATE " + quoteIdentifier(table) + " SET " + quoteIdentifier(field) + " = ?1 WHERE \"_rowid\" = ?2";
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return false;
   }
   sqlite3_bind_text(st.s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(st.s, 2, id);
   if (sqlite3_step(st.s) != SQLITE_DONE) {
-    error_ = sqlite3_errmsg(db_);
+    fail();
     return false;
   }
   if (sqlite3_changes(db_) != 1) {

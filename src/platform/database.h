@@ -39,8 +39,13 @@ class Database {
   void close();
   bool isOpen() const { return db_ != nullptr; }
   const std::string& error() const { return error_; }
+  // The last failure in the planner's words: the file locked by another program, not a
+  // database, damaged, and so on; the engine's own message when it is none of these.
+  std::string problem() const;
   const std::filesystem::path& path() const { return path_; }
 
+  // False when the table is not there, and also when the file cannot be read: then error()
+  // is not empty and problem() tells why.
   bool hasTable(std::string_view table);
   // Creates the table with every field TEXT behind the hidden row id.
   bool createTable(std::string_view table, const std::vector<std::string>& fields);
@@ -67,8 +72,10 @@ class Database {
 
  private:
   bool exec(const std::string& sql);
+  void fail();
   sqlite3* db_ = nullptr;
   std::string error_;
+  int code_ = 0;
   std::filesystem::path path_;
 };
 

@@ -1,5 +1,10 @@
 #include "records/working_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace kv {
 
 namespace {
@@ -35,9 +40,19 @@ int WorkingFiles::open(WorkingFile f) {
   const WorkingFileInfo& info = workingFileInfo(f);
   std::filesystem::path path = workingFilePath(program_.folder, f);
   int n = program_.files.open(path, info.recordLength);
-  if (n == 0)
+  if (n == 0) {
+    std::error_code ec;
+    // A file that is not there yet fails for its folder: name the folder.
+    if (!std::filesystem::exists(path, ec)) {
+      const std::string created = "The working file " + std::string(info.name) +
+                                  " cannot be created: the data folder " + program_.folder.string();
+      if (!std::filesystem::is_directory(program_.folder, ec)) throw WorkingFileError(created + " is missing.");
+      if (::access(program_.folder.c_str(), W_OK | X_OK) != 0)
+        throw WorkingFileError(created + " cannot be written (" + std::strerror(errno) + ").");
+    }
     throw WorkingFileError("The working file " + std::string(info.name) +
                            " cannot be opened: " + program_.files.lastError());
+  }
   openings_[slot(f)] = {n, path};
   return n;
 }

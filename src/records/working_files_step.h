@@ -17,7 +17,10 @@ namespace kv {
 
 class WorkingFilesStep {
  public:
-  // Keeps the bytes of every working file of `folder` as they are now.
+  // Keeps the bytes of every working file of `folder` as they are now. Throws WorkingFileError
+  // when a working file exists but cannot be read (it could not be put back), before anything
+  // is written. Something other than a file under a working file's name (a folder, say) is
+  // left alone: no step can write it.
   explicit WorkingFilesStep(std::filesystem::path folder);
   ~WorkingFilesStep();
   WorkingFilesStep(const WorkingFilesStep&) = delete;
@@ -26,16 +29,23 @@ class WorkingFilesStep {
   // The step got through: its files stay.
   void commit() { committed_ = true; }
   // Puts every working file back as it was kept; returns false when one of them could not be
-  // written back. Called by the destructor when the step did not commit.
+  // written back (restoreProblem() names it). Files are rewritten in place, so openings still
+  // held read the kept bytes; a file the step created is removed, so close its openings first. Called by the destructor
+  // when the step did not commit; a second call does nothing.
   bool rollback();
+  // The files that could not be put back by the rollback, named for the planner; empty when
+  // every file is as it was.
+  const std::string& restoreProblem() const { return restoreProblem_; }
 
  private:
   struct Kept {
     std::filesystem::path path;
     std::optional<std::string> bytes;  // none: the file did not exist
+    bool leaveAlone = false;           // not a file: never written, never put back
   };
   std::vector<Kept> kept_;
   bool committed_ = false;
+  std::string restoreProblem_;
 };
 
 }  // namespace kv

@@ -82,5 +82,21 @@ TEST(ChainLoaders, MissingTableIsToldAndStopsThePass) {
   EXPECT_NE(p.messages.front().find("rep.db"), std::string::npos) << p.messages.front();
 }
 
+// Phase I's route refuses an option cell the construction cannot take and opens nothing; the
+// route of the options step that empties the tables reads the same cells and goes on.
+TEST(ChainLoaders, PhaseIRouteRefusesAnOptionCellItCannotTake) {
+  test::SampleDataFolder school("small");  // 27 instructors
+  setFirstRecord(school.path(), optionsTable(3), "c2", "28");
+  Pass p;
+  runPass(p, school.path(), starefaza1);
+  EXPECT_TRUE(p.opened.empty());
+  EXPECT_EQ(p.messages, std::vector<std::string>{"opt3.db (Wednesday), hour 1, class 2 (record 1, field \"c2\"): "
+                                                 "instructor 28 is named, but the school has 27 instructors."});
+  Pass emptying;
+  runPass(emptying, school.path(), 35);
+  EXPECT_EQ(emptying.opened, std::vector<std::string>{"frmgolire35"});
+  EXPECT_TRUE(emptying.messages.empty());
+}
+
 }  // namespace
 }  // namespace kv

@@ -1,13 +1,18 @@
 #include "data/csv_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "support/file_digests.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -63,6 +68,14 @@ class CsvImport : public test::TempFolderTest {
     std::filesystem::create_directories(csv());
     std::ofstream(csv() / name, std::ios::binary) << text;
   }
+  // Every table's file with its header row alone.
+  void writeHeaders() {
+    for (const InputTable& t : inputTables()) {
+      std::string header;
+      for (const std::string& f : t.fields) header += (header.empty() ? "" : ",") + f;
+      write(t.baseName + ".csv", header + "\n");
+    }
+  }
   TableRows read(const std::string& base) {
     Database db;
     EXPECT_TRUE(db.open(inputTable(base).path(data()))) << db.error();
@@ -73,6 +86,7 @@ class CsvImport : public test::TempFolderTest {
 const char* kCouplingsHeader = "Name,Class,Instr1,Instr2,Day,Hour1,Hour2,Code\n";
 
 TEST_F(CsvImport, PadsToTheDeliveredRecordsAndFillsTheOtherTables) {
+  writeHeaders();
   write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n\"c,2\",3,4,5,1,2,3,202\n");
   write("col.csv", "Class code,Class name,No of hours/class a week,Class timetable (mo/an)\n7,9A,29,mo\n");
   LoadResult r = importCsvSchool(csv(), data());
@@ -91,11 +105,12 @@ TEST_F(CsvImport, PadsToTheDeliveredRecordsAndFillsTheOtherTables) {
   EXPECT_EQ(col.text(79, "Class code"), "80");
   EXPECT_EQ(col.text(1, "Class name"), "");
 
-  EXPECT_EQ(read("inst").count(), 200u);  // no CSV file: the delivered table
+  EXPECT_EQ(read("inst").count(), 200u);  // a header alone: the delivered table
   EXPECT_EQ(read("date").count(), 1u);
 }
 
 TEST_F(CsvImport, WithoutPaddingKeepsExactlyTheRecordsOfTheFile) {
+  writeHeaders();
   write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
   ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{false}).ok);
   EXPECT_EQ(read("tbcup").count(), 1u);
@@ -125,6 +140,7 @@ TEST_F(CsvImport, RefusesBadFilesAndWritesNothing) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(csv());
     std::filesystem::remove_all(data());
+    writeHeaders();
     write("col.csv", "Class code,Class name,No of hours/class a week,Class timetable (mo/an)\n1,9A,29,mo\n");
     write(c.file, c.text);
     LoadResult r = importCsvSchool(csv(), data());
@@ -136,6 +152,7 @@ TEST_F(CsvImport, RefusesBadFilesAndWritesNothing) {
 }
 
 TEST_F(CsvImport, ReplacesAnEarlierDataFolderWhole) {
+  writeHeaders();
   write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
   ASSERT_TRUE(importCsvSchool(csv(), data()).ok);
   write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
@@ -144,6 +161,183 @@ TEST_F(CsvImport, ReplacesAnEarlierDataFolderWhole) {
   EXPECT_EQ(cup.count(), 200u);
   EXPECT_EQ(cup.text(0, "Name"), "c9");
   EXPECT_FALSE(std::filesystem::exists(data() / "tbcup.db.new"));
+}
+
+// The small sample school as CSV files, changed case by case.
+class CsvImportSample : public CsvImport {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(test::sampleCsvFolder("small"), csv(), std::filesystem::copy_options::recursive);
+  }
+  std::string csvText(const std::string& name) {
+    std::ifstream in(csv() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Adds `count` records made by `row` (given the record's number) to a table's file.
+  void addRows(const std::string& name, int first, int count, const std::function<std::string(int)>& row) {
+    std::string text = csvText(name);
+    for (int i = first; i < first + count; ++i) text += row(i) + "\n";
+    write(name, text);
+  }
+  static std::string messagesOf(const LoadResult& r) { return r.text(); }
+};
+
+TEST_F(CsvImportSample, CasesOfTheFolderOfCsvFiles) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool ok;
+    std::string message;  // part of a message
+  };
+  const auto repeat = [](const std::string& cells, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "," + cells;
+    return out;
+  };
+  const Case cases[] = {
+      {"upper-case extension", [this] { fs::rename(csv() / "inst.csv", csv() / "inst.CSV"); }, true, ""},
+      {"upper-case name", [this] { fs::rename(csv() / "tbcup.csv", csv() / "TBCUP.Csv"); }, true, ""},
+      {"two files for one table", [this] { fs::copy_file(csv() / "inst.csv", csv() / "Inst.csv"); }, false,
+       "inst.csv: the table of inst.db has a file already, Inst.csv; keep only one of them."},
+      {"missing file", [this] { fs::remove(csv() / "oz4.csv"); }, false, "oz4.csv: the file is missing from "},
+      {"201 instructors",
+       [this] { addRows("inst.csv", 28, 174, [](int i) { return std::to_string(i) + ",Name,First,Subject,0"; }); },
+       false, "inst.db, table \"instructori\": 201 records, at most 200 instructors"},
+      {"81 classes",
+       [this] {
+         std::string date = csvText("date.csv");
+         date.replace(date.find(",27,12,6"), 8, ",27,81,6");
+         write("date.csv", date);
+       },
+       false, "field \"Total number of classes\": the value \"81\" is not a whole number from 0 to 80"},
+      {"16 hour rows",
+       [this] {
+         std::string date = csvText("date.csv");
+         date.replace(date.find(",5,6,6,"), 7, ",5,6,10,");
+         write("date.csv", date);
+       },
+       false, "give 16 hour rows a day, at most 15"},
+      {"49 groups",
+       [&, this] { addRows("cond3.csv", 1, 49, [&](int i) { return std::to_string(i) + repeat("0", 10) + ",1"; }); },
+       false, "49 records, at most 48"},
+      {"502 couplings", [this] { addRows("tbcup.csv", 1, 502, [](int) { return "c,0,0,0,0,0,0,0"; }); }, false,
+       "502 records, at most 501"},
+      {"NUL byte",
+       [this] {
+         std::string inst = csvText("inst.csv");
+         inst.replace(inst.find("Popa"), 4, std::string("Po\0a", 4));
+         write("inst.csv", inst);
+       },
+       false, "inst.csv, line 2, field \"Numele\": the value holds a NUL byte (character code 0); remove it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(csv());
+    fs::remove_all(data());
+    SetUp();
+    c.change();
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    EXPECT_EQ(r.ok, c.ok) << r.text();
+    if (!c.message.empty()) {
+      EXPECT_NE(r.text().find(c.message), std::string::npos) << r.text();
+    }
+    if (c.ok) {
+      EXPECT_EQ(read("inst").text(0, "Numele"), "Popa");
+      EXPECT_EQ(read("tbcup").count(), 200u);
+    } else {
+      EXPECT_FALSE(fs::exists(data() / "inst.db")) << "nothing is written on a refusal";
+    }
+  }
+}
+
+// Importing into a folder that holds a saved timetable moves its working files to a dated
+// folder under backup/, so no display shows the earlier school's timetable; the message says so.
+TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  const char* saved[] = {"L.txt", "V.txt", "DI.txt", "c.txt"};
+  for (const char* name : saved) std::ofstream(data() / name) << name;
+  std::ofstream(data() / "notes.txt") << "the planner's own";
+
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  ASSERT_TRUE(r.ok) << r.text();
+  ASSERT_EQ(r.messages.size(), 1u) << r.text();
+  std::vector<fs::path> backups;
+  for (const auto& e : fs::directory_iterator(data() / "backup")) backups.push_back(e.path());
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(r.messages[0],
+            "The timetable saved before belongs to the earlier school: its working files (DI.txt, "
+            "L.txt, V.txt, c.txt) were moved to " +
+                backups[0].string() + ".");
+  for (const char* name : saved) {
+    EXPECT_FALSE(fs::exists(data() / name)) << name;
+    std::ifstream in(backups[0] / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), name);
+  }
+  EXPECT_TRUE(fs::exists(data() / "notes.txt"));
+  // Without working files, nothing to move and nothing said.
+  const LoadResult again = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  EXPECT_TRUE(again.ok);
+  EXPECT_TRUE(again.messages.empty()) << again.text();
+}
+
+// A failure while putting the files in place (the first table, one half-way through the tables,
+// the move of the earlier timetable after the last table) leaves every file of the folder as it
+// was: the earlier tables and the working files of the earlier timetable.
+TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    std::function<std::string()> message;
+  };
+  const Case cases[] = {
+      {"first table",
+       [this] {
+         fs::remove(data() / "date.db");
+         fs::create_directories(data() / "date.db" / "inside");
+       },
+       [this] { return "date.db: cannot be put in place in " + data().string(); }},
+      {"fourteenth table",
+       [this] {
+         fs::remove(data() / "opt2.db");
+         fs::create_directories(data() / "opt2.db" / "inside");
+       },
+       [this] { return "opt2.db: cannot be put in place in " + data().string(); }},
+      {"earlier timetable", [this] { std::ofstream(data() / "backup") << "not a folder"; },
+       [this] { return "for the earlier timetable cannot be made"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
+    ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    std::ofstream(data() / "L.txt") << "earlier timetable";
+    c.fault();
+    const auto before = test::sha256OfFiles(data());
+
+    write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.text().find(c.message()), std::string::npos) << r.text();
+    EXPECT_EQ(test::sha256OfFiles(data()), before);
+    EXPECT_EQ(read("tbcup").text(0, "Name"), "c1");
+    EXPECT_FALSE(fs::exists(data() / ".import"));
+    EXPECT_FALSE(fs::exists(data() / ".import-earlier"));
+  }
+}
+
+// (As root every folder can be written, so the fault cannot be made there.)
+TEST_F(CsvImportSample, AFolderThatCannotBeWrittenIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
+  std::filesystem::create_directories(data());
+  ::chmod(data().c_str(), 0555);
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  ::chmod(data().c_str(), 0755);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages,
+            std::vector<std::string>{"The data folder " + data().string() + " cannot be written: Permission denied."});
 }
 
 TEST(CsvImportFolder, MissingFolderIsRefused) {

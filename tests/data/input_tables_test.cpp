@@ -1,6 +1,8 @@
 #include "data/input_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -117,18 +119,39 @@ TEST_F(NewDataFolder, LeavesExistingTablesAloneAndAddsMissingOnes) {
     ASSERT_TRUE(db.setField("instructori", rows->ids[0], "Numele", "Popa"));
   }
   std::filesystem::remove(folder() / "col.db");
-  // An empty file (as a failed copy might leave) gets its table.
+  // An empty file (as a failed copy might leave) and a text under a table's name are the
+  // planner's files: told, and left byte for byte as they are.
   { std::ofstream(folder() / "tbcup.db", std::ios::trunc); }
+  { std::ofstream(folder() / "tbopt.db", std::ios::trunc) << "Name,c1\n"; }
 
   LoadResult r = createInputDatabase(folder());
-  ASSERT_TRUE(r.ok) << r.text();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, (std::vector<std::string>{
+                            "tbcup.db: the file has no table \"Tabel cuplaje\". It is left as it is; remove it and "
+                            "start the program again for an empty table.",
+                            "tbopt.db: the file is not a database."}));
+  EXPECT_EQ(std::filesystem::file_size(folder() / "tbcup.db"), 0u);
+  EXPECT_EQ(std::filesystem::file_size(folder() / "tbopt.db"), 8u);
   Database db;
   ASSERT_TRUE(db.open(folder() / "inst.db"));
   EXPECT_EQ(db.read("instructori")->text(0, "Numele"), "Popa");
   ASSERT_TRUE(db.open(folder() / "col.db"));
   EXPECT_EQ(db.recordCount("colective"), 80);
-  ASSERT_TRUE(db.open(folder() / "tbcup.db"));
-  EXPECT_EQ(db.recordCount("Tabel cuplaje"), 200);
+}
+
+// (As root every folder can be written, so the fault cannot be made there.)
+TEST_F(NewDataFolder, AFolderThatCannotBeWrittenIsNamedOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
+  ASSERT_TRUE(createInputDatabase(folder()).ok);
+  std::filesystem::remove(folder() / "col.db");
+  std::filesystem::remove(folder() / "zonext.db");
+  ::chmod(folder().c_str(), 0555);
+  const LoadResult r = createInputDatabase(folder());
+  ::chmod(folder().c_str(), 0755);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + folder().string() +
+                                                 " cannot be written (Permission denied): the missing tables col.db, "
+                                                 "zonext.db cannot be created."});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "data/loaders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -528,6 +530,107 @@ TEST_F(LoaderRefusals, MissingFilesTablesAndFieldsAreReportedAndEmptyTablesReadA
     r = load(d, folder());
     EXPECT_TRUE(r.ok) << r.text();
   }
+}
+
+// Option cells phase I cannot take are refused with the file, the day, the hour and the class.
+TEST_F(Loaders, OptionCellsTheConstructionCannotTakeAreRefused) {
+  struct Case {
+    const char* name;
+    int day, hour, cls, code;
+    std::string message;  // "" when the cell is accepted
+  };
+  const Case cases[] = {
+      {"instructor of the school", 1, 1, 1, 27, ""},
+      {"instructor above the number of instructors", 2, 3, 5, 28,
+       "opt2.db (Tuesday), hour 3, class 5 (record 3, field \"c5\"): instructor 28 is named, but the school has 27 "
+       "instructors."},
+      {"coupling with a record", 1, 2, 1, 201, ""},
+      {"coupling without a record", 6, 15, 12, 250,
+       "opt6.db (Saturday), hour 15, class 12 (record 15, field \"c12\"): the coupling code 250 has no record in the "
+       "couplings table."},
+      {"optional subject with a record", 1, 2, 2, 401, ""},
+      {"optional subject without a record", 4, 1, 3, 499,
+       "opt4.db (Thursday), hour 1, class 3 (record 1, field \"c3\"): the optional subject code 499 has no record in "
+       "the optional subjects table."},
+      {"free hour", 3, 3, 3, 500, ""},
+      {"instructor in a second class at the hour", 1, 1, 7, 27,
+       "opt1.db (Monday), hour 1, class 7 (record 1, field \"c7\"): instructor 27 is fixed here and in class 1 at the "
+       "same hour."},
+  };
+  d.nrzile = 6;
+  d.nrorezi = 15;
+  d.nrcolective = 12;
+  d.nrinstructori = 27;
+  d.nrcuplaje = Variant::fromNumber(1);
+  d.cuplajcod(1) = Variant::fromNumber(201);
+  d.nroptionale = Variant::fromNumber(1);
+  d.optionalcod(1) = Variant::fromNumber(401);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d.optzi(c.day)(c.hour, c.cls) = c.code;
+    const LoadResult r = checkOptionCells(d);
+    if (c.message.empty()) {
+      EXPECT_TRUE(r.ok) << r.text();
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.message});
+    d.optzi(c.day)(c.hour, c.cls) = 0;
+  }
+  // The same codes beyond the working days, the hour rows or the classes are not looked at.
+  d.nrzile = 5;
+  d.optzi(6)(1, 1) = 250;
+  EXPECT_TRUE(checkOptionCells(d).ok);
+}
+
+// A file that cannot be read is told for what it is (locked, not a database, damaged), not as a
+// file without its table; a text with a NUL byte in it is read whole.
+TEST_F(LoaderRefusals, FilesThatCannotBeReadAreToldAsSuch) {
+  const InputTable& t = inputTable("inst");
+  const std::filesystem::path file = t.path(folder());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  };
+  sqlite3* holder = nullptr;  // a second connection that keeps the file locked
+  const Case cases[] = {
+      {"locked",
+       [&] {
+         table("inst", {{{"Numele", "Popa"}}});
+         ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "inst.db: the file is locked by another program; close it there and try again (database is locked)."},
+      {"not a database", [&] { std::ofstream(file, std::ios::trunc) << "Cod instructor,Numele\n1,Popa\n"; },
+       "inst.db: the file is not a database."},
+      {"damaged",
+       [&] {
+         table("inst", {{{"Numele", "Popa"}}});
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(100);
+         f << std::string(400, '\x5a');
+       },
+       "inst.db: the database file is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    c.make();
+    d = SchoolData();
+    const LoadResult r = loadInstructors(d, folder());
+    sqlite3_close(holder);
+    holder = nullptr;
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u) << r.text();
+    EXPECT_EQ(r.messages[0].rfind(c.message, 0), 0u) << r.messages[0];
+  }
+
+  std::filesystem::remove(file);
+  table("inst", {{{"Numele", std::string("Po\0pa", 5)}}});
+  d = SchoolData();
+  ASSERT_TRUE(loadInstructors(d, folder()).ok);
+  EXPECT_EQ(d.numeinstructori(1), std::string("Po\0pa", 5));
 }
 
 TEST_F(LoaderRefusals, TooManyBadValuesAreSummedUpInOneMessage) {

@@ -5,6 +5,8 @@
 #include "display/direct_changes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "saved_files_fixture.h"
 #include "support/comma_locale.h"
+#include "support/file_digests.h"
 #include "support/saved_timetable.h"
 
 namespace kv {
@@ -198,6 +201,46 @@ TEST_F(DirectChangesOnSample, TheLaterOfTwoChangesOfACellWins) {
   // Friday hour 12 of class 12: W.txt row 6 of Friday = record 30, field 4; L.txt record 60.
   EXPECT_EQ(fieldOf(file("W.txt"), 30, 4), "11  ");
   EXPECT_EQ(fieldOf(file("L.txt"), 60, 12), "11  ");
+}
+
+// A fault at L.txt, the last file of the save, comes after V.txt and W.txt were rewritten: every
+// file of the folder is put back byte for byte and the window says the changes were not saved.
+TEST_F(DirectChangesOnSample, AFailedSaveLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* name;
+    bool readOnly;  // else L.txt is replaced by a folder
+  };
+  for (const Case& c : {Case{"L.txt a folder", false}, Case{"L.txt read-only", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly && ::geteuid() == 0) continue;  // root writes a read-only file
+    const fs::path l = folder() / "L.txt";
+    const std::string kept = file("L.txt");
+    if (c.readOnly) {
+      ::chmod(l.c_str(), 0444);
+    } else {
+      fs::remove(l);
+      fs::create_directory(l);
+    }
+    const auto before = test::sha256OfFiles(folder());
+    screen.asked.clear();
+    run({"1", "2", "3", "13", "0", "Y", ""});
+    EXPECT_FALSE(changes.saved());
+    EXPECT_EQ(test::sha256OfFiles(folder()), before);
+    const std::vector<std::string> lines = screen.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("The changes were NOT saved: The working file L.txt cannot be opened", 0),
+              0u)
+        << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "The timetable files are as they were before the save.");
+    EXPECT_EQ(screen.asked.back().prompt, "Press Enter");
+    // Put the fault away for the next case.
+    if (c.readOnly) {
+      ::chmod(l.c_str(), 0644);
+    } else {
+      fs::remove(l);
+      std::ofstream(l, std::ios::binary) << kept;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -371,6 +372,54 @@ TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {
     EXPECT_TRUE(isOpen(c.next));
     ASSERT_EQ(InputSource::global().prompts.size(), asked + 1);
     EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
+    test::settle();
+  }
+}
+
+// A fault in a window's work is shown in the window and the window hands back to its menu as
+// after its work: a working file that cannot be opened (the engines tell it themselves), and a
+// print folder that cannot be written under the display and a listing.
+TEST_F(DisplayWindowTest, FaultsAreShownAndTheWindowsGoBackToTheirMenus) {
+  const std::string stopped = "The work of this window stopped because of a fault:\n";
+  const std::string notPrinted = stopped + "The document was not printed: the folder " +
+                                 (folder_.path() / "print").string() +
+                                 " cannot be written (Not a directory).\nFor the MENU press Enter.";
+  std::ofstream(folder_.path() / "print") << "not a folder";
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    void (*show)(Forms&);
+    const char* menu;
+  };
+  const Case cases[] = {
+      {"class timetables printed",
+       {"80", "80", ""},
+       [](Forms& f) { f.show<frmafisaremenu>().showCase(9); },
+       "frmafisaremenu"},
+      {"hours assignment printed", {""}, [](Forms& f) { f.show<frmafisareorerep>(); }, "frmmenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& a : c.answers) InputSource::global().queue(a);
+    c.show(forms());
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_EQ(InputSource::global().prompts.back(), notPrinted);
+    EXPECT_TRUE(isOpen(c.menu));
+    test::settle();
+  }
+
+  fs::remove(folder_.path() / "DI.txt");
+  fs::create_directory(folder_.path() / "DI.txt");
+  const Case unreadable[] = {
+      {"class timetables", {""}, [](Forms& f) { f.show<frmafisaremenu>().showCase(7); }, "frmafisaremenu"},
+      {"individual pages", {""}, [](Forms& f) { f.show<frmafisareindividual>(); }, "frmafisindivmenu"},
+  };
+  for (const Case& c : unreadable) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& a : c.answers) InputSource::global().queue(a);
+    c.show(forms());
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_TRUE(isOpen(c.menu));
     test::settle();
   }
 }

@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/qt/form.h"
 #include "platform/qt/qt_screen.h"
@@ -40,6 +43,50 @@ class UnloadingForm : public Form {
   explicit UnloadingForm(Forms& f) : Form(f, "frmunload") {}
   void activate() override { unload(); }
 };
+
+// A window whose work throws: the step it guards itself, and then a fault it leaves unhandled.
+class FaultyForm : public Form {
+ public:
+  explicit FaultyForm(Forms& f) : Form(f, "frmfaulty") {}
+  void activate() override {
+    guardedStepWentOn = runStep([] { throw std::out_of_range("index 81 outside 0..80 of numecolective"); });
+    if (throwUnhandled) throw std::runtime_error("The working file DI.txt cannot be opened: Is a directory");
+  }
+  bool guardedStepWentOn = true;
+  bool throwUnhandled = false;
+};
+
+TEST(FormBase, AFaultIsShownInTheWindowAndNeverEndsTheProgram) {
+  Program program;
+  Forms forms(program);
+  int menus = 0;
+  forms.afterFault = [&menus] { ++menus; };
+  InputSource::global().setScripted(true);
+  InputSource::global().queue("");
+  FaultyForm& f = forms.show<FaultyForm>();
+  EXPECT_FALSE(f.guardedStepWentOn);
+  EXPECT_EQ(InputSource::global().prompts.back(),
+            "The work of this window stopped because of a fault:\nindex 81 outside 0..80 of numecolective\nFor the "
+            "MENU press Enter.");
+  const std::vector<std::string> lines = {"   The work of this window stopped because of a fault:",
+                                          "   index 81 outside 0..80 of numecolective", "   For the MENU press Enter."};
+  EXPECT_EQ(f.canvas().printedTexts(), lines);
+  EXPECT_TRUE(forms.isOpen("frmfaulty")) << "a guarded step leaves the window to go on";
+  EXPECT_EQ(menus, 0);
+
+  // Unhandled: told the same way, the window closed and the menu shown.
+  f.throwUnhandled = true;
+  InputSource::global().queue("");
+  InputSource::global().queue("");
+  forms.show<FaultyForm>();
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_EQ(InputSource::global().prompts.back(),
+            "The work of this window stopped because of a fault:\nThe working file DI.txt cannot be opened: Is a "
+            "directory\nFor the MENU press Enter.");
+  EXPECT_FALSE(forms.isOpen("frmfaulty"));
+  EXPECT_EQ(menus, 1);
+  test::settle();
+}
 
 TEST(FormBase, ActivationRunsBeforeShowReturnsAndWindowExistsOnce) {
   Program program;

@@ -134,7 +134,10 @@ TEST_F(FrmgolireTest, AnInventoryThatCannotBeOpenedIsReported) {
   frmgolire& w = forms.show<frmgolire>();
   ASSERT_EQ(InputSource::global().prompts.size(), 1u);
   EXPECT_NE(InputSource::global().prompts[0].find("c.txt"), std::string::npos);
-  EXPECT_NE(w.canvas().printedTexts().back().find("cannot be opened"), std::string::npos);
+  EXPECT_NE(w.canvas().printedTexts().back().find("cannot be created: the data folder " + program.folder.string() +
+                                                  " is missing."),
+            std::string::npos)
+      << w.canvas().printedTexts().back();
   EXPECT_TRUE(forms.isOpen("frmmenu"));
   test::settle();
 }

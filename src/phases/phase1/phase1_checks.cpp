@@ -148,8 +148,24 @@ CheckOutcome runInputChecks(SchoolData& data, Phase1Run& run, Screen& screen) {
     checkClass(k, data.nroredi + 1 - extDa, data.nroredi + data.nroreda, data.nroreda + extDa);
   if (!freeHours) screen.print({"  there are no errors."});
 
+  // The run takes classes 1..numarcolectivedi for the morning: a morning class listed after a
+  // class of another shift would have its hours built in the wrong rows.
+  bool order = false;
+  for (int k = 1, other = 0; k <= nC; ++k) {
+    if (!isMorningClass(data.programcolective(k))) {
+      if (other == 0) other = k;
+    } else if (other != 0) {
+      screen.print({"  Class ", k, " is a morning class listed after the ",
+                    isAfternoonClass(data.programcolective(other)) ? "afternoon class " : "class with no shift ",
+                    other});
+      order = true;
+      break;
+    }
+  }
+  if (order) screen.print({"  The classes table must list the morning classes first."});
+
   // A failed check stops the run.
-  if (extraHours || compatibility) {
+  if (extraHours || compatibility || order) {
     stopBox(screen, "");
     return CheckOutcome::Stopped;
   }

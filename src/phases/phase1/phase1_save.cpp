@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "records/construction_save.h"
 #include "records/working_files.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -23,11 +25,15 @@ TimetableMatrix savedMatrix(const SchoolData& data, const Phase1Run& run) {
   return m;
 }
 
-void reportFailure(Screen& screen, const std::string& reason) {
+void reportFailure(Screen& screen, const std::string& reason, const std::string& notRestored) {
   const Rgb before = screen.foreColor();
   screen.setForeColor(kWarningRed);
   screen.pset(200, 6800);
   screen.print({"   The timetable was NOT saved. " + reason});
+  if (notRestored.empty())
+    screen.print({"   The working files are as they were before the save."});
+  else
+    screen.print({"   These working files could not be put back as they were: " + notRestored + "."});
   screen.print({"   For the MENU press Enter."});
   screen.setForeColor(before);
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
@@ -56,11 +62,17 @@ SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
   result.extendedAfternoon = run.extinsda == 1;
   result.yesLetter = 'Y';
   result.nep = &nep;
+  // The ten files change together or not at all: a failure puts back the ones already written.
+  std::optional<WorkingFilesStep> step;
   try {
+    step.emplace(program.folder);
     ConstructionSaver(wf).save(program.data, result);
+    step->commit();
   } catch (const std::exception& e) {
     wf.closeAll();
-    reportFailure(screen, e.what());
+    std::string notRestored;
+    if (step && !step->rollback()) notRestored = step->restoreProblem();
+    reportFailure(screen, e.what(), notRestored);
     return SaveOutcome::Failed;
   }
   program.control.faza1salvata = 1;

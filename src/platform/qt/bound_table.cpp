@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/database.h"
+
 namespace kv {
 
 namespace {
@@ -81,7 +83,12 @@ BoundTable::BoundTable(const std::filesystem::path& file, std::string_view table
   setEditStrategy(QSqlTableModel::OnRowChange);
   setTable(tableName);
   if (record().isEmpty()) {
-    message_ = QString("%1 holds no table \"%2\".").arg(fileName, tableName);
+    // A file that cannot be read (locked, not a database, damaged) is told as such.
+    Database probe;
+    if (probe.open(file) && !probe.hasTable(table) && !probe.error().empty())
+      message_ = QString("%1: %2.").arg(fileName, QString::fromStdString(probe.problem()));
+    else
+      message_ = QString("%1 holds no table \"%2\".").arg(fileName, tableName);
     return;
   }
   idColumn_ = record().indexOf(kRowId);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace kv {
 
@@ -133,8 +134,39 @@ void Forms::present(Form* f) {
     f->raise();
     f->activateWindow();
   }
-  if (!beforeActivate || beforeActivate(*f)) f->activate();
+  if (!beforeActivate || beforeActivate(*f)) {
+    try {
+      f->activate();
+    } catch (const std::exception& e) {
+      // Nothing may end the program: the fault is told, the window closed, the menu shown.
+      f->showFault(e.what());
+      f->unload();
+      if (afterFault) afterFault();
+      return;
+    }
+  }
   if (afterShow) afterShow(*f);
+}
+
+bool Form::runStep(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    showFault(e.what());
+    return false;
+  }
+}
+
+void Form::showFault(const std::string& what) {
+  canvas_.cls();
+  canvas_.setForeColor({250, 0, 0});
+  canvas_.pset(200, 200);
+  canvas_.print({"   The work of this window stopped because of a fault:"});
+  canvas_.print({"   " + what});
+  canvas_.print({"   For the MENU press Enter."});
+  canvas_.inputBox("The work of this window stopped because of a fault:\n" + what + "\nFor the MENU press Enter.", "",
+                   "", 9500, 8300);
 }
 
 void Forms::forget(Form* f) { open_.erase(std::remove(open_.begin(), open_.end(), f), open_.end()); }

@@ -66,6 +66,13 @@ class Form : public QWidget {
   // forgotten, so the next show creates it anew.
   void unload();
 
+  // Runs an engine step of the window. A fault ends the step, not the program: it is shown on the
+  // window and confirmed by the planner with Enter (showFault), and false is returned; the window
+  // then goes back to its menu as it would after the step.
+  bool runStep(const std::function<void()>& step);
+  // Shows a fault of the window's work: in red on the canvas, and in the box that waits for Enter.
+  void showFault(const std::string& what);
+
   // Run once, when the window is created: place the controls.
   virtual void load() {}
   // Run by every show, before the show returns.
@@ -126,6 +133,9 @@ class Forms {
   std::vector<std::string> shownLog;
   // Called after each window is shown (tests use it to take screenshots).
   std::function<void(Form&)> afterShow;
+  // Where the program goes when a window's activation ends in a fault that the window did not
+  // handle itself: the window shows the fault and is closed, then this runs (the main menu).
+  std::function<void()> afterFault;
   // Called before each activation; false leaves the activation out (tests use it to see which
   // window a click opens, and the state at that moment, without running that window's work).
   std::function<bool(Form&)> beforeActivate;

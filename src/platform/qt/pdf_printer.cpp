@@ -1,5 +1,7 @@
 #include "platform/qt/pdf_printer.h"
 
+#include <unistd.h>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -7,6 +9,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace kv {
 
@@ -40,6 +45,11 @@ void PdfPrinter::documentDone() {
   std::error_code ec;
   std::filesystem::path dir = folder_ / "print";
   std::filesystem::create_directories(dir, ec);
+  if (ec || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error_ = "The document was not printed: the folder " + dir.string() + " cannot be written (" +
+             (ec ? ec.message() : std::string(std::strerror(errno))) + ").";
+    throw std::runtime_error(error_);
+  }
   const std::string name = docName().empty() ? name_ : docName();
   std::filesystem::path file;
   for (int n = 1;; ++n) {
@@ -77,8 +87,8 @@ void PdfPrinter::documentDone() {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
   QPainter p;
   if (!p.begin(&writer)) {
-    error_ = "cannot write " + file.string();
-    return;
+    error_ = "The document was not printed: the file " + file.string() + " cannot be written.";
+    throw std::runtime_error(error_);
   }
   p.setFont(f);
   QFontMetricsF m(f, &writer);

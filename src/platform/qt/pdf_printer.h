@@ -20,7 +20,9 @@ class PdfPrinter : public Printer {
   // Documents are written as <folder>/print/<name>-<n>.pdf, n counting up from 1; the name is
   // the document's own (setDocName) when the printing engine gave one, else this one.
   PdfPrinter(std::filesystem::path dataFolder, std::string name);
-  // The files written so far, and the last error (empty when all went well).
+  // The files written so far, and the last error (empty when all went well). A document that
+  // cannot be written also throws std::runtime_error with the error from its end, so the window
+  // that printed it tells the planner instead of passing it for printed.
   const std::vector<std::filesystem::path>& written() const { return written_; }
   const std::string& error() const { return error_; }
 

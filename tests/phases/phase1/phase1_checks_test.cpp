@@ -110,6 +110,21 @@ TEST(Phase1Checks, EachFindingPrintsItsLineAndStopsWithItsBox) {
        },
        {"  Attention at class  2 "},
        "n"},
+      {"morning class after an afternoon class",
+       [](TinySchool& s) {
+         s.data().programcolective(1) = "DA";
+         s.data().programcolective(2) = "di";
+       },
+       {"  Class  2  is a morning class listed after the afternoon class  1 ",
+        "  The classes table must list the morning classes first."},
+       ""},
+      {"morning class after a class with no shift",
+       [](TinySchool& s) {
+         s.data().programcolective(1) = "Mo";
+         s.data().programcolective(2) = "DI";
+       },
+       {"  Class  2  is a morning class listed after the class with no shift  1 "},
+       ""},
       {"extra hours and compatibility together",
        [](TinySchool& s) {
          s.data().oreinstructori(1) = 22;

@@ -1,0 +1,122 @@
+// Phase I's save changes the ten working files as a set: a fault at any file of the set (the
+// first, one in the middle, the last) leaves every file of the data folder byte for byte as it
+// was, the window says the timetable was not saved and that the files are as before, and the
+// saved flag stays.
+
+#include "phases/phase1/phase1_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/chain_loaders.h"
+#include "app/loading_chain.h"
+#include "phases/phase1/phase1.h"
+#include "platform/scripted_screen.h"
+#include "support/file_digests.h"
+#include "support/saved_timetable.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+void loadPhase1Route(Program& p) {
+  ControlState control;
+  control.stare = starefaza1;
+  std::string opened;
+  DataChainHost host(
+      p.data, control, p.folder, [&](std::string_view w) { opened = w; },
+      [](const LoadResult& r) { ASSERT_TRUE(r.ok) << r.text(); });
+  runLoadingPass(control, host);
+  ASSERT_EQ(opened, "frmalgoritmf5");
+}
+
+enum class Fault { Folder, ReadOnly };
+
+struct FaultCase {
+  const char* name;
+  bool earlierSave;  // the folder holds the working files of an earlier timetable
+  const char* file;  // the working file that cannot be written
+  Fault fault;
+  const char* reason;  // the start of the reason the window gives
+};
+
+class Phase1SaveFaults : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  static void SetUpTestSuite() {
+    saved_ = new test::TempFolder;
+    test::makeSavedTimetable("small", saved_->path());
+    imported_ = new test::TempFolder;
+    test::makeSampleDataFolder("small", imported_->path());
+  }
+  static void TearDownTestSuite() {
+    delete saved_;
+    delete imported_;
+  }
+  static inline test::TempFolder* saved_ = nullptr;
+  static inline test::TempFolder* imported_ = nullptr;
+};
+
+TEST_P(Phase1SaveFaults, EveryFileStaysAsItWas) {
+  const FaultCase& c = GetParam();
+  if (c.fault == Fault::ReadOnly && ::geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
+  test::TempFolder temp;
+  fs::copy(c.earlierSave ? saved_->path() : imported_->path(), temp.path(), fs::copy_options::recursive);
+  Program p;
+  p.folder = temp.path();
+  loadPhase1Route(p);
+  // Another variant and daily limit than the earlier save's, so the new timetable differs.
+  Phase1Run run;
+  SearchState search;
+  ScriptedScreen s;
+  s.answers({"5", std::to_string(p.data.maxorezi - 1)});
+  ASSERT_EQ(runPhase1(p.data, run, search, s), Phase1Outcome::Built) << s.text();
+
+  const fs::path target = temp.path() / c.file;
+  if (c.fault == Fault::Folder) {
+    fs::remove(target);
+    fs::create_directory(target);
+  } else {
+    ::chmod(target.c_str(), 0444);
+  }
+  const auto before = test::sha256OfFiles(temp.path());
+  const Integer savedFlag = p.control.faza1salvata;
+
+  s.answers({"Y", ""});
+  EXPECT_EQ(savePhase1(p, run, s), SaveOutcome::Failed) << s.text();
+  EXPECT_EQ(s.pendingAnswers(), 0u);
+  EXPECT_EQ(test::sha256OfFiles(temp.path()), before) << s.text();
+  EXPECT_TRUE(s.printed("   The timetable was NOT saved. " + std::string(c.reason))) << s.text();
+  EXPECT_TRUE(s.printed("   The working files are as they were before the save.")) << s.text();
+  EXPECT_EQ(p.control.faza1salvata, savedFlag);
+  EXPECT_EQ(p.files.openCount(), 0u);
+
+  // Without the fault the same save goes through and changes the folder: the check above saw a
+  // save that had something to undo.
+  if (c.fault == Fault::Folder)
+    fs::remove(target);
+  else
+    ::chmod(target.c_str(), 0644);
+  s.answers({"Y"});
+  ASSERT_EQ(savePhase1(p, run, s), SaveOutcome::Saved) << s.text();
+  EXPECT_NE(test::sha256OfFiles(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Phase1SaveFaults,
+    ::testing::Values(
+        FaultCase{"FirstFileNoEarlierSave", false, "L.txt", Fault::Folder, "The working file L.txt cannot be opened"},
+        FaultCase{"MiddleFileNoEarlierSave", false, "X.txt", Fault::Folder, "The working file X.txt cannot be opened"},
+        FaultCase{"MiddleFileOverEarlierSave", true, "X.txt", Fault::Folder, "The working file X.txt cannot be opened"},
+        FaultCase{"LastFileOverEarlierSave", true, "N.txt", Fault::Folder, "The working file N.txt cannot be opened"},
+        FaultCase{"ReadOnlyMiddleFile", true, "Y.txt", Fault::ReadOnly, "The working file Y.txt cannot be opened"},
+        FaultCase{"ReadOnlyLastFile", true, "N.txt", Fault::ReadOnly, "The working file N.txt cannot be opened"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,51 @@
+// A table an editor cannot open says why: a file that is not a database or is damaged is told as
+// such, not as a file without the table.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/database.h"
+#include "platform/qt/bound_table.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+TEST(BoundTableFaults, AFileThatCannotBeReadIsToldAsSuch) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not a database", [](const std::filesystem::path& f) { std::ofstream(f) << "Cod instructor,Numele\n1,Popa\n"; },
+       "inst.db: the file is not a database."},
+      {"another table",
+       [](const std::filesystem::path& f) {
+         Database db;
+         ASSERT_TRUE(db.open(f, true));
+         ASSERT_TRUE(db.createTable("other", {"a"}));
+       },
+       "inst.db holds no table \"instructori\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    c.make(file);
+    {
+      BoundTable t(file, "instructori");
+      EXPECT_FALSE(t.isOpen());
+      EXPECT_EQ(t.message().toStdString(), c.message);
+    }
+    test::settle();
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,17 @@
+#pragma once
+// SHA-256 of files, to show that a failed step left every file of a folder byte for byte as it was.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kv::test {
+
+// The SHA-256 of the bytes, as 64 lower-case hexadecimal digits.
+std::string sha256(std::string_view bytes);
+
+// Every regular file under `folder` (recursively), by its path relative to the folder.
+std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder);
+
+}  // namespace kv::test
