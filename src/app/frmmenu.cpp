@@ -6,8 +6,7 @@
 #include "app/frmalgoritmd.h"
 #include "display/frmmodif.h"
 #include "guide/frmafisareschema.h"
-#include "guide/frmh1.h"
-#include "guide/frmh25.h"
+#include "guide/frmguidepage.h"
 #include "guide/frmh30.h"
 #include "input/frmafisarec.h"
 #include "input/frmafisaredg.h"
@@ -15,8 +14,8 @@
 #include "input/frmafisarer.h"
 #include "input/frmconditii.h"
 #include "options/frmfaza0.h"
-#include "phases/phase1/frmcomasare.h"
 #include "phases/frmgolire.h"
+#include "phases/phase1/frmcomasare.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {

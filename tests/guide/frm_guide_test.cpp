@@ -1,0 +1,337 @@
+// The guide's windows: paging through every page, the guide buttons of the other windows and
+// their red marks, the pages' texts fitting their labels, the working path and the chart.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/frmmenu.h"
+#include "display/frmafisarec2.h"
+#include "display/frmafisarei1.h"
+#include "display/frmafisaremenu.h"
+#include "guide/frmafisareschema.h"
+#include "guide/frmguidepage.h"
+#include "guide/frmh30.h"
+#include "guide/guide_texts.h"
+#include "input/frmafisarec.h"
+#include "input/frmafisarecup.h"
+#include "input/frmafisaredg.h"
+#include "input/frmafisarei.h"
+#include "input/frmafisareopt.h"
+#include "input/frmafisarer.h"
+#include "input/frmafiscond1.h"
+#include "input/frmafiscond3.h"
+#include "input/frmconditii.h"
+#include "input/frmoptiuni.h"
+#include "phases/phase1/frmalgoritmf5.h"
+#include "platform/qt/wrapped_caption.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv::test {
+namespace {
+
+const QColor kRed(250, 0, 0);
+
+class GuideWindowTest : public ::testing::Test {
+ protected:
+  GuideWindowTest() : school_("small") {
+    program_.folder = school_.path();
+    forms_ = std::make_unique<Forms>(program_);
+    // The openers' own work is not what these tests look at.
+    forms_->beforeActivate = [](Form& f) {
+      return dynamic_cast<GuidePageForm*>(&f) != nullptr || f.formName() == "frmafisareschema";
+    };
+  }
+  ~GuideWindowTest() override {
+    forms_.reset();
+    settle();
+  }
+  Forms& forms() { return *forms_; }
+  Form* open(const std::string& name) { return forms_->find(name); }
+  static QColor colourOf(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+  SampleDataFolder school_;
+  Program program_;
+  std::unique_ptr<Forms> forms_;
+};
+
+// The page order as the planner meets it: "" where the page has no such button.
+struct Row {
+  const char* window;
+  const char* number;  // the page-number label's text ("" for none)
+  const char* menu;
+  const char* first;  // caption of the button to page 1
+  const char* previous;
+  const char* next;
+  const char* nextCaption;
+};
+const Row kPages[] = {
+    {"frmh1", "", "M E N U", "", "", "frmh2", ">>"},
+    {"frmh2", "-- 2 --", "M E N U", "pag.1", "frmh1", "frmh3", ">>"},
+    {"frmh3", "-- 3 --", "M E N U", "pag.1", "frmh2", "frmh4", ">>"},
+    {"frmh4", "-- 4 --", "MENU", "pag.1", "frmh3", "frmh5", ">>"},
+    {"frmh5", "-- 5 --", "MENU", "pag.1", "frmh4", "frmh6", ">>"},
+    {"frmh6", "-- 6 --", "MENU", "pag.1", "frmh5", "frmh7", ">>"},
+    {"frmh7", "-- 7 --", "MENU", "pag.1", "frmh6", "frmh8", ">>"},
+    {"frmh8", "-- 8 --", "MENU", "pag.1", "frmh7", "frmh9", ">>"},
+    {"frmh9", "-- 9 --", "MENU", "pag.1", "frmh8", "frmh11", ">>"},
+    {"frmh11", "-- 10 --", "MENU", "pag.1", "frmh9", "frmh12", ">>"},
+    {"frmh12", "-- 11 --", "M E N U", "pag.1", "frmh11", "frmh13", "> >"},
+    {"frmh13", "-- 12 --", "MENU", "pag.1", "frmh12", "frmh14", ">>"},
+    {"frmh14", "-- 13 --", "M E N U", "pag.1", "frmh13", "frmh15", ">>"},
+    {"frmh15", "-- 14 --", "MENU", "pag.1", "frmh14", "frmh16", ">>"},
+    {"frmh16", "-- 15 --", "MENU", "pag.1", "frmh15", "frmh17", ">>"},
+    {"frmh17", "-- 16 --", "MENU", "pag.1", "frmh16", "frmh17b", ">>"},
+    {"frmh17b", "-- 17 --", "M E N U", "pag.1", "frmh17", "frmh19", ">>"},
+    {"frmh19", "      -- 18 --", "MENU", "pag.1", "frmh17b", "frmh20", ">>"},
+    {"frmh20", "      -- 19 --", "MENU", "pag.1", "frmh19", "frmh21", ">>"},
+    {"frmh21", "      -- 20 --", "MENU", "pag.1", "frmh20", "frmh22", ">>"},
+    {"frmh22", "      -- 21 --", "MENU", "pag.1", "frmh21", "frmh23", ">>"},
+    {"frmh23", "      -- 22 --", "MENU", "pag1", "frmh22", "", ""},
+    {"frmh18", "-- 18 --", "MENU", "pag.1", "frmh17b", "frmh19", ">>"},
+    {"frmh25", "", "MENU", "", "", "frmh26", ">>"},
+    {"frmh26", "-- 2 --", "MENU", "", "frmh25", "frmh27", ">>"},
+    {"frmh27", "-- 3 --", "MENU", "", "frmh26", "", ""},
+};
+
+// The buttons of a page by what they show.
+QList<QPushButton*> buttonsOf(Form& page) { return page.findChildren<QPushButton*>(); }
+QPushButton* buttonCaptioned(Form& page, const QString& caption) {
+  for (QPushButton* b : buttonsOf(page))
+    if (captionOf(b) == caption && b->geometry().intersects(page.rect())) return b;
+  return nullptr;
+}
+
+TEST_F(GuideWindowTest, EveryPageLeadsWhereThePageOrderSays) {
+  for (const Row& row : kPages) {
+    SCOPED_TRACE(row.window);
+    Form* page = showGuideWindow(forms(), row.window);
+    ASSERT_NE(page, nullptr);
+    // The page number, where the page has one, is a label of its own.
+    bool numberFound = !*row.number;
+    for (QLabel* l : page->findChildren<QLabel*>())
+      if (captionOf(l) == row.number) numberFound = true;
+    EXPECT_TRUE(numberFound) << row.number;
+    EXPECT_EQ(buttonCaptioned(*page, "<<") != nullptr, *row.previous != 0);
+    EXPECT_EQ(buttonCaptioned(*page, row.nextCaption ? row.nextCaption : ">>") != nullptr, *row.next != 0);
+    EXPECT_EQ(buttonCaptioned(*page, "pag.1") != nullptr || buttonCaptioned(*page, "pag1") != nullptr, *row.first != 0);
+    if (*row.first) EXPECT_NE(buttonCaptioned(*page, row.first), nullptr);
+    page->unload();
+    settle();
+
+    struct Step {
+      QString caption;
+      std::string target;
+    };
+    std::vector<Step> steps = {{row.menu, "frmmenu"}};
+    if (*row.first) steps.push_back({row.first, "frmh1"});
+    if (*row.previous) steps.push_back({"<<", row.previous});
+    if (*row.next) steps.push_back({row.nextCaption, row.next});
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.caption.toStdString());
+      Form* p = showGuideWindow(forms(), row.window);
+      QPushButton* b = buttonCaptioned(*p, s.caption);
+      ASSERT_NE(b, nullptr);
+      b->click();
+      settle();
+      EXPECT_TRUE(forms().isOpen(s.target));
+      // Only the second page 18 stays open when it pages on.
+      const bool stays = std::string(row.window) == "frmh18" && s.target == "frmh19";
+      EXPECT_EQ(forms().isOpen(row.window), stays);
+      if (s.target != "frmmenu") {
+        if (Form* t = open(s.target)) t->unload();
+      }
+      if (Form* self = open(row.window)) self->unload();
+      settle();
+    }
+  }
+}
+
+TEST_F(GuideWindowTest, TheIndexAndChapterButtonsLeadToTheirPages) {
+  struct Case {
+    const char* page;
+    std::vector<std::pair<const char*, const char*>> buttons;  // caption and target, in order
+  };
+  const Case cases[] = {
+      {"frmh1",
+       {{"pag. 2", "frmh2"},
+        {"pag. 6", "frmh6"},
+        {"pag. 7", "frmh7"},
+        {"pag. 10", "frmh11"},
+        {"pag. 12", "frmh13"},
+        {"pag. 12", "frmh13"},
+        {"pag. 12", "frmh13"},
+        {"pag. 13", "frmh14"},
+        {"pag. 18", "frmh19"}}},
+      {"frmh2",
+       {{"pag. 3", "frmh3"}, {"pag. 3", "frmh3"}, {"pag. 4", "frmh4"}, {"pag. 4", "frmh4"}, {"pag. 4", "frmh4"}}},
+      {"frmh5", {{"pag. 6", "frmh6"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+      Form* page = showGuideWindow(forms(), c.page);
+      std::vector<QPushButton*> matching;
+      for (QPushButton* b : buttonsOf(*page))
+        if (captionOf(b) == c.buttons[i].first) matching.push_back(b);
+      std::size_t nth = 0;
+      for (std::size_t k = 0; k < i; ++k)
+        if (std::string(c.buttons[k].first) == c.buttons[i].first) ++nth;
+      ASSERT_LT(nth, matching.size()) << c.buttons[i].first;
+      matching[nth]->click();
+      settle();
+      EXPECT_TRUE(forms().isOpen(c.buttons[i].second)) << c.buttons[i].first;
+      EXPECT_FALSE(forms().isOpen(c.page));
+      if (Form* t = open(c.buttons[i].second)) t->unload();
+      settle();
+    }
+  }
+  // Page 2's second ">>" lies outside the window and does nothing.
+  Form* page2 = showGuideWindow(forms(), "frmh2");
+  QPushButton* outside = page2->button("cmddr");
+  ASSERT_NE(outside, nullptr);
+  EXPECT_FALSE(outside->geometry().intersects(page2->rect()));
+  outside->click();
+  settle();
+  EXPECT_TRUE(forms().isOpen("frmh2"));
+  EXPECT_FALSE(forms().isOpen("frmh3"));
+}
+
+// The windows whose hidden guide button opens a page, with the headings it marks.
+struct OpenerCase {
+  std::function<Form&(Forms&)> show;
+  const char* page;
+  std::vector<const char*> red;
+};
+
+TEST_F(GuideWindowTest, GuideButtonsOpenTheirPageWithTheHeadingsRed) {
+  const OpenerCase cases[] = {
+      {[](Forms& f) -> Form& { return f.show<frmafisaredg>(); }, "frmh2", {"Label8"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarei>(); }, "frmh3", {"Label1"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarei1>(); }, "frmh3", {"Label1"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarec>(); }, "frmh3", {"Label8"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarec2>(); }, "frmh3", {"Label8"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarer>(); }, "frmh4", {"Label1"}},
+      {[](Forms& f) -> Form& { return f.show<frmoptiuni>(); }, "frmh4", {"Label3"}},
+      {[](Forms& f) -> Form& { return f.show<frmconditii>(); }, "frmh5", {"Label11"}},
+      {[](Forms& f) -> Form& { return f.show<frmafiscond1>(); }, "frmh5", {"Label1", "Label2", "Label3"}},
+      {[](Forms& f) -> Form& { return f.show<frmafiscond3>(); }, "frmh6", {"Label1"}},
+      {[](Forms& f) -> Form& { return f.show<frmalgoritmf5>(); }, "frmh6", {"Label8"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisaremenu>(); }, "frmh13", {"Label4"}},
+      {[](Forms& f) -> Form& { return f.show<frmafisarecup>(); }, "frmh14", {}},
+      {[](Forms& f) -> Form& { return f.show<frmafisareopt>(); }, "frmh14", {}},
+  };
+  for (const OpenerCase& c : cases) {
+    Form& opener = c.show(forms());
+    SCOPED_TRACE(opener.formName());
+    QPushButton* ghid = opener.button("ghid");
+    ASSERT_NE(ghid, nullptr);
+    EXPECT_TRUE(ghid->isHidden());
+    ghid->click();
+    settle();
+    Form* page = open(c.page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(forms().isOpen(opener.formName()));  // the opener stays open behind
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+      const bool marked = std::find(c.red.begin(), c.red.end(), l->objectName()) != c.red.end();
+      EXPECT_EQ(colourOf(l) == kRed, marked) << l->objectName().toStdString();
+    }
+    // A second click leaves one window of the page, still marked.
+    ghid->click();
+    settle();
+    int pages = 0;
+    for (Form* f : forms().openForms()) pages += f->formName() == c.page;
+    EXPECT_EQ(pages, 1);
+    for (const char* name : c.red) EXPECT_EQ(colourOf(page->label(name)), kRed) << name;
+    page->unload();
+    opener.unload();
+    settle();
+  }
+}
+
+TEST_F(GuideWindowTest, PagingAwayAndBackLosesTheMarks) {
+  Form& cond1 = forms().show<frmafiscond1>();
+  cond1.button("ghid")->click();
+  Form* page5 = open("frmh5");
+  ASSERT_NE(page5, nullptr);
+  ASSERT_EQ(colourOf(page5->label("Label2")), kRed);
+  buttonCaptioned(*page5, ">>")->click();
+  settle();
+  Form* page6 = open("frmh6");
+  ASSERT_NE(page6, nullptr);
+  buttonCaptioned(*page6, "<<")->click();
+  settle();
+  page5 = open("frmh5");
+  ASSERT_NE(page5, nullptr);
+  for (const char* name : {"Label1", "Label2", "Label3"}) EXPECT_NE(colourOf(page5->label(name)), kRed) << name;
+}
+
+TEST_F(GuideWindowTest, TheMainMenusHiddenButtonsOpenTheIndexAndThePresentation) {
+  Form& menu = forms().show<frmmenu>();
+  for (auto [name, page] : {std::pair{"cmdhelp", "frmh1"}, std::pair{"cmdprezentare", "frmh25"}}) {
+    QPushButton* b = menu.button(name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isHidden());
+    b->click();
+    settle();
+    EXPECT_TRUE(forms().isOpen(page)) << name;
+  }
+}
+
+// Every label of every page shows its whole text inside the window, above the button row.
+TEST_F(GuideWindowTest, EveryLabelShowsItsWholeText) {
+  for (const Row& row : kPages) {
+    SCOPED_TRACE(row.window);
+    Form* page = showGuideWindow(forms(), row.window);
+    const GuideWindow* w = guideWindow(row.window);
+    ASSERT_NE(w, nullptr);
+    const int rowTop = twipsToPixels(w->presentation ? 9720 : 7320);
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->text().isEmpty()) continue;
+      SCOPED_TRACE(l->objectName().toStdString());
+      // The label's own measure of the room its lines take.
+      EXPECT_LE(l->sizeHint().height(), l->height() + 1) << l->text().toStdString();
+      EXPECT_LE(l->sizeHint().width(), l->width() + 2) << l->text().toStdString();
+      EXPECT_LE(l->geometry().right(), page->width());
+      EXPECT_LE(l->geometry().bottom(), page->height());
+      // Below the top of the button row only at its left, where no button stands.
+      if (l->geometry().bottom() > rowTop)
+        EXPECT_LT(l->geometry().right(), twipsToPixels(w->presentation ? 7200 : 6120));
+    }
+    for (QPushButton* b : buttonsOf(*page)) {
+      if (!b->geometry().intersects(page->rect())) continue;
+      EXPECT_LE(b->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, b->text()).height(), b->height())
+          << captionOf(b).toStdString();
+    }
+    page->unload();
+    settle();
+  }
+  EXPECT_TRUE(guideTextErrors().empty()) << guideTextErrors().front();
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// With KVARTELO_SCREENSHOTS set: every page, the working path and the chart as the planner sees them.
+TEST_F(GuideWindowTest, Screenshots) {
+  for (const Row& row : kPages) {
+    Form* page = showGuideWindow(forms(), row.window);
+    screenshot(*page, std::string("guide-") + row.window);
+    page->unload();
+    settle();
+  }
+  screenshot(forms().show<frmh30>(), "guide-frmh30");
+  screenshot(forms().show<frmafisareschema>(), "guide-frmafisareschema");
+}
+
+}  // namespace
+}  // namespace kv::test
