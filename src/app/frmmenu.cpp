@@ -14,8 +14,8 @@
 #include "input/frmafisarer.h"
 #include "input/frmconditii.h"
 #include "options/frmfaza0.h"
-#include "phases/frmgolire.h"
 #include "phases/phase1/frmcomasare.h"
+#include "phases/frmgolire.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {

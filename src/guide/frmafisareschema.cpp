@@ -46,7 +46,12 @@ const MenuCopy kMenuCopies[] = {
 int neededHeight(const QString& caption, int widthTwips, const Font& f) {
   QFontMetrics m(toQFont(f));
   const int lines = std::max<qsizetype>(1, wrapCaption(caption, twipsToPixels(widthTwips) - 8, m).size());
-  return (lines * m.lineSpacing() + 10) * static_cast<int>(kTwipsPerPixel);
+  return (lines * m.lineSpacing() + 6) * static_cast<int>(kTwipsPerPixel);
+}
+
+// Width of a small button that shows its caption on one line, in twips.
+int fittingWidth(const char* caption, const Font& f) {
+  return std::max(300, (QFontMetrics(toQFont(f)).horizontalAdvance(QString::fromUtf8(caption)) + 12) * 15);
 }
 
 }  // namespace
@@ -61,8 +66,10 @@ QPushButton* frmafisareschema::dummy(const char* name, const char* caption, Twip
 QLabel* frmafisareschema::box(const char* name, const char* tag, TwipsRect r) {
   std::string n = name ? name : "Label" + std::to_string(100 + names_++);
   QLabel* l = addLabel(n.c_str(), QString::fromUtf8(tag), r, {{}, {}, kDefault, true});
-  l->setStyleSheet("border: 1px solid black;");
+  l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  l->setLineWidth(1);
   l->setWordWrap(false);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   l->lower();
   return l;
 }
@@ -108,15 +115,15 @@ void frmafisareschema::load() {
   dummy(nullptr, "M E N U", {1320, 4080, 1455, 495}, Font{"Arial", 12, false});
 
   // The main menu: its copies stacked as high as their captions need.
-  const int menuLeft = 3720, menuWidth = 1800;
+  const int menuLeft = 3690, menuWidth = 1860;
   std::vector<int> tops, heights;
   int y = 2160;
   for (const MenuCopy& c : kMenuCopies) {
-    const int h = std::max(375, neededHeight(QString::fromUtf8(c.caption), menuWidth, *c.font));
+    const int h = neededHeight(QString::fromUtf8(c.caption), menuWidth, *c.font);
     tops.push_back(y);
     heights.push_back(h);
     dummy(nullptr, c.caption, {menuLeft, y, menuWidth, h}, *c.font);
-    y += h + 60;
+    y += h + 30;
   }
   const int menuBottom = std::max(10800, y);
   join(3600, 2040, 5640, 2040);
@@ -128,8 +135,8 @@ void frmafisareschema::load() {
 
   // Editors of the buttons 1 to 4.
   for (int i = 0; i < 4; ++i) {
-    box(nullptr, " -C-", {5760, tops[i], 1455, 615});
-    dummy(nullptr, "MENU", {6120, tops[i] + 240, 975, 300}, kDefault);
+    box(nullptr, " -C-", {5760, tops[i], 1455, heights[i]});
+    dummy(nullptr, "MENU", {6240, tops[i] + heights[i] - 285, 900, 255}, kDefault);
     join(5520, mid(i), 5760, mid(i));
   }
 
@@ -150,26 +157,36 @@ void frmafisareschema::load() {
       {"", {"1", "..................", "12", "13", "MENU"}},
       {"", {"MENU"}},
   };
+  const Font kSmall{"MS Sans Serif", 7, false};
   int boxTop = 5160;
   for (int w = 0; w < 9; ++w) {
     const int i = 6 + w;
     const Window& win = windows[w];
-    const int rows = win.buttons.size() > 5 ? 2 : 1;
-    const int h = 300 + rows * 285;
-    const int top = std::max(boxTop, mid(i) - h / 2);
-    box(nullptr, win.tag, {840, top, 2535, h});
+    // The buttons flow in rows right of the tag.
+    struct Placed {
+      const char* caption;
+      TwipsRect r;
+      const Font* font;
+    };
+    std::vector<Placed> placed;
     int x = 1320, row = 0;
-    for (std::size_t k = 0; k < win.buttons.size(); ++k) {
-      const QString cap = QString::fromUtf8(win.buttons[k]);
-      const int bw = std::max(375, static_cast<int>(QFontMetrics(toQFont(kDefault)).horizontalAdvance(cap) + 12) * 15);
-      if (x + bw > 3360) {
+    for (const char* cap : win.buttons) {
+      const Font& f = std::string_view(cap).starts_with("Command") ? kSmall : kDefault;
+      const int bw = fittingWidth(cap, f);
+      if (x + bw > 3345 && x > 1320) {
         x = 1320;
         ++row;
       }
-      dummy(nullptr, win.buttons[k], {x, top + 60 + row * 285, bw, 270}, kDefault);
+      placed.push_back({cap, {x, row * 270, bw, 255}, &f});
       x += bw + 30;
     }
-    join(3375, mid(i), menuLeft, mid(i));
+    const int rows = win.buttons.empty() ? 0 : row + 1;
+    const int h = std::max(300, rows * 270 + 60);
+    const int top = boxTop;
+    box(nullptr, win.tag, {840, top, 2535, h});
+    for (const Placed& p : placed)
+      dummy(nullptr, p.caption, {p.r.left, top + 45 + p.r.top, p.r.width, p.r.height}, *p.font);
+    join(3375, top + h / 2, menuLeft, mid(i));
     boxTop = top + h + 60;
   }
 
@@ -184,37 +201,42 @@ void frmafisareschema::load() {
       "   5 - 1  Junctions                          Fixed option          Free days ",
       "      5 - 2  Groups of               instructors   with           teaching  concurrent   in number limited",
       "       5 - 3  indication            instructors placement   in extended area"};
-  int cy = 660;
+  int cy = 600;
   for (int c = 0; c < 3; ++c) {
-    const int h = std::max(495, neededHeight(QString::fromUtf8(conditions[c]), 2280, kCopy));
-    QPushButton* b = c == 1 ? addButton("Command3(1)", "", {7440, cy, 2280, h}, {kWhite, {}, kCopy, true})
-                            : dummy(nullptr, conditions[c], {7440, cy, 2280, h}, kCopy);
+    const int h = neededHeight(QString::fromUtf8(conditions[c]), 2160, kCopy);
+    QPushButton* b = c == 1 ? addButton("Command3(1)", "", {7440, cy, 2160, h}, {kWhite, {}, kCopy, true})
+                            : dummy(nullptr, conditions[c], {7440, cy, 2160, h}, kCopy);
     if (c == 1) setWrappedCaption(b, QString::fromUtf8(conditions[c]));
-    box(nullptr, " -C-", {9960, cy, 1560, h});
-    dummy(nullptr, "MENU CONDITIONS", {10020, cy + h - 330, 1440, 300}, kDefault);
-    join(9720, cy + h / 2, 9960, cy + h / 2);
+    box(nullptr, " -C-", {9720, cy, 1800, h});
+    dummy(nullptr, "MENU CONDITIONS", {9780, cy + h - 300, 1680, 255}, kDefault);
+    join(9600, cy + h / 2, 9720, cy + h / 2);
     if (c == 1) connect(b, &QPushButton::clicked, this, [this] { backToMenu(); });
-    cy += h + 60;
+    cy += h + 45;
   }
-  text(nullptr, "5 - 4   Free hours requested by instructors for :", {7440, cy, 4080, 330}, Font{"Arial", 12, true});
-  cy += 390;
+  const Font k12b{"Arial", 12, true};
+  const char* freeHours = "5 - 4   Free hours requested by instructors for :";
+  const int fh = neededHeight(QString::fromUtf8(freeHours), 4080, k12b);
+  text(nullptr, freeHours, {7440, cy, 4080, fh}, k12b);
+  cy += fh;
   const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thuresday", "Friday", "Saturday"};
-  const int dayRow = std::max(240, (5220 - cy) / 6);
+  const int dayRow = 225;
   for (int d = 0; d < 6; ++d) {
     const int top = cy + d * dayRow;
-    dummy(nullptr, days[d], {7440, top, 1335, dayRow - 30}, kDefault);
-    box(nullptr, " -C-", {9360, top, 2160, dayRow - 30});
-    dummy(nullptr, "menu conditions", {9960, top + 15, 1500, dayRow - 60}, kDefault);
+    dummy(nullptr, days[d], {7440, top, 1335, dayRow - 15}, kDefault);
+    box(nullptr, " -C-", {9360, top, 2160, dayRow - 15});
+    dummy(nullptr, "menu conditions", {9960, top + 8, 1500, dayRow - 30}, kDefault);
     join(8775, top + dayRow / 2, 9360, top + dayRow / 2);
   }
+  const int conditionsBottom = std::max(5280, cy + 6 * dayRow + 60);
+  join(7320, 120, 11640, 120);
+  join(7320, conditionsBottom, 11640, conditionsBottom);
+  join(7320, 120, 7320, conditionsBottom);
+  join(11640, 120, 11640, conditionsBottom);
 
   // The options menu.
-  join(6240, 5400, 11640, 5400);
-  join(6240, 5400, 6240, 10800);
-  join(11640, 5400, 11640, 10800);
-  join(6240, 10800, 11640, 10800);
-  join(5520, mid(5), 6240, mid(5));
-  text(nullptr, "M E N U  O P T I O N S", {6360, 5490, 5160, 330}, kHeading, true);
+  const int optionsTop = conditionsBottom + 45;
+  join(5640, mid(5), 6240, optionsTop + 165);
+  text(nullptr, "M E N U  O P T I O N S", {6360, optionsTop + 60, 5160, 330}, kHeading, true);
   struct Option {
     const char* caption;
     const Font* font;
@@ -238,36 +260,56 @@ void frmafisareschema::load() {
       {" 6 - 7 individual timetables", nullptr, "", {}},
   };
   const Font k9{"Arial", 9, true};
-  int oy = 5880;
+  int oy = optionsTop + 330;
   for (const Option& o : options) {
     const Font& f = o.font ? *o.font : k9;
-    const int h = std::max(405, neededHeight(QString::fromUtf8(o.caption), 2280, f));
-    dummy(nullptr, o.caption, {6360, oy, 2280, h}, f);
+    const int h = neededHeight(QString::fromUtf8(o.caption), 2640, f);
+    dummy(nullptr, o.caption, {6360, oy, 2640, h}, f);
+    int used = h;
     if (!o.buttons.empty()) {
-      const bool two = o.buttons.size() > 2;
-      const int bh = two ? std::max(h, 4 * 255 + 90) : h;
-      box(nullptr, o.tag, {8880, oy, 2640, bh});
-      int by = oy + (two ? 255 : 30);
-      int bx = 9360;
+      const bool stacked = o.buttons.size() > 2;
+      std::vector<int> heights;
+      if (stacked) {
+        // The two steps one under the other, the printer and menu buttons side by side below them.
+        int sum = 60 + 255;
+        for (std::size_t k = 0; k < 2; ++k) {
+          heights.push_back(neededHeight(QString::fromUtf8(o.buttons[k]), 1920, kDefault) - 45);
+          sum += heights.back();
+        }
+        used = std::max(h, sum);
+      } else {
+        used = std::max(h, 540);  // the tag on its own line above the buttons
+      }
+      box(nullptr, o.tag, {9120, oy, 2400, used});
+      int by = oy + 30, bx = 11490;
+      for (const char* cap : o.buttons) bx -= fittingWidth(cap, kDefault) + 30;
       for (std::size_t k = 0; k < o.buttons.size(); ++k) {
-        if (two) {
-          dummy(nullptr, o.buttons[k], {9000, by, 2400, 240}, kDefault);
-          by += 240;
+        if (stacked && k < 2) {
+          dummy(nullptr, o.buttons[k], {9180, by, 1920, heights[k]}, kDefault);
+          by += heights[k];
+        } else if (stacked) {
+          const int bw = fittingWidth(o.buttons[k], kDefault);
+          dummy(nullptr, o.buttons[k], {k == 2 ? 9180 : 9180 + fittingWidth(o.buttons[2], kDefault) + 30, by, bw, 255},
+                kDefault);
         } else {
-          dummy(nullptr, o.buttons[k], {bx, oy + h - 300, 1035, 270}, kDefault);
-          bx += 1080;
+          const int bw = fittingWidth(o.buttons[k], kDefault);
+          dummy(nullptr, o.buttons[k], {bx, oy + used - 285, bw, 255}, kDefault);
+          bx += bw + 30;
         }
       }
-      if (two) {
-        text(nullptr, "-AE-", {11040, oy + 255, 450, 240}, kDefault);
-        text(nullptr, "-AE-", {11040, oy + 495, 450, 240}, kDefault);
+      if (stacked) {
+        text(nullptr, "-AE-", {11130, oy + 30, 390, 240}, kDefault);
+        text(nullptr, "-AE-", {11130, oy + 30 + heights[0], 390, 240}, kDefault);
       }
-      join(8640, oy + h / 2, 8880, oy + h / 2);
-      oy += bh + 60;
-    } else {
-      oy += h + 60;
+      join(9000, oy + h / 2, 9120, oy + h / 2);
     }
+    oy += used;
   }
+  const int optionsBottom = std::max(10800, oy + 30);
+  join(6240, optionsTop, 11640, optionsTop);
+  join(6240, optionsTop, 6240, optionsBottom);
+  join(11640, optionsTop, 11640, optionsBottom);
+  join(6240, optionsBottom, 11640, optionsBottom);
 
   // Below the window's designed height: a second set of main-menu copies and their windows.
   const int lowLeft = 3720;

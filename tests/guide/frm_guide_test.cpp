@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -320,6 +323,133 @@ TEST_F(GuideWindowTest, EveryLabelShowsItsWholeText) {
 
 namespace kv::test {
 namespace {
+
+// The text of a PDF as pdftotext lays it out, page after page ("" when the tool is missing).
+std::string pdfText(const std::filesystem::path& pdf) {
+  const std::filesystem::path txt = pdf.string() + ".txt";
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "' 2> /dev/null";
+  if (std::system(cmd.c_str()) != 0) return "";
+  std::ifstream in(txt);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+bool havePdfToText() { return std::system("command -v pdftotext > /dev/null 2>&1") == 0; }
+
+TEST_F(GuideWindowTest, WorkingPathPagesPrintWhenShownAndAfresh) {
+  Form* page18 = showGuideWindow(forms(), "frmh19");
+  std::vector<std::string> printed = page18->canvas().printedTexts();
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.front(), std::string(33, ' ') + "O VARIANTA POSIBILA DE LUCRU");
+  // Shown again while open, it shows the same text once.
+  showGuideWindow(forms(), "frmh19");
+  EXPECT_EQ(page18->canvas().printedTexts(), printed);
+  buttonCaptioned(*page18, ">>")->click();
+  settle();
+  Form* page19 = open("frmh20");
+  ASSERT_NE(page19, nullptr);
+  buttonCaptioned(*page19, "<<")->click();
+  settle();
+  Form* again = open("frmh19");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->canvas().printedTexts(), printed);
+  // The lines end above the button row.
+  QFontMetrics m(toQFont(Font{"MS Sans Serif", 8.25, true}));
+  const std::size_t rows = printedPageText("frmh19")->lines.size();
+  EXPECT_LE(static_cast<int>(rows) * m.height(), twipsToPixels(7320));
+}
+
+TEST_F(GuideWindowTest, ThePrintButtonPrintsTheWholeWorkingPath) {
+  auto* page22 = dynamic_cast<GuidePageForm*>(showGuideWindow(forms(), "frmh23"));
+  ASSERT_NE(page22, nullptr);
+  EXPECT_EQ(buttonCaptioned(*page22, ">>"), nullptr);
+  QPushButton* print = page22->button("cmdlprint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(captionOf(print), "O VARIANTA POSIBILA DE LUCRU afisare la imprimanta");
+  print->click();
+  settle();
+  EXPECT_TRUE(forms().isOpen("frmh23"));
+  ASSERT_EQ(page22->printed().size(), 1u);
+  EXPECT_EQ(page22->printed()[0], school_.path() / "print" / "working-path-1.pdf");
+  if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  std::string text = pdfText(page22->printed()[0]);
+  // Lines as pdftotext gives them, the empty ones kept; page ends (form feeds) removed.
+  text.erase(std::remove(text.begin(), text.end(), '\f'), text.end());
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  // The leading empty lines have nothing for pdftotext to show; from the title on, every line
+  // stands where the listing puts it: the title 5th, the comment heading 80th, step 19 last.
+  auto title = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("O VARIANTA POSIBILA DE LUCRU") != std::string::npos;
+  });
+  ASSERT_NE(title, lines.end()) << text;
+  const std::size_t at = static_cast<std::size_t>(title - lines.begin());
+  ASSERT_EQ(lines.size() - at, 163u - 4u) << text;
+  EXPECT_NE(lines[at + 75].find("UN COMENTARIU:"), std::string::npos) << lines[at + 75];
+  EXPECT_TRUE(lines[at + 74].empty()) << lines[at + 74];
+  EXPECT_NE(lines[at + 3].find("1 - Se stabileste care colective"), std::string::npos) << lines[at + 3];
+  EXPECT_NE(lines.back().find("19 - Se tipareste orarul colectivelor."), std::string::npos) << lines.back();
+}
+
+TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {
+  auto& chart = forms().show<frmafisareschema>();
+  EXPECT_EQ(chart.windowTitle(), "2");
+  const std::size_t before = forms().shownLog.size();
+  // A dummy copy does nothing.
+  for (QPushButton* b : chart.findChildren<QPushButton*>())
+    if (captionOf(b) == "1 - general data" || captionOf(b) == "START") b->click();
+  settle();
+  EXPECT_EQ(forms().shownLog.size(), before);
+  for (const char* name : {"cmdafisare(0)", "cmdafisare(1)"}) {
+    QPushButton* b = chart.button(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+    settle();
+  }
+  ASSERT_EQ(chart.printed().size(), 2u) << chart.printError();
+  EXPECT_EQ(chart.printed()[0], school_.path() / "print" / "chart-1.pdf");
+  EXPECT_EQ(chart.printed()[1], school_.path() / "print" / "chart-2.pdf");
+  EXPECT_EQ(forms().shownLog.back(), "frmafisareschema");  // shown again, in front
+  EXPECT_TRUE(forms().isOpen("frmafisareschema"));
+  // The copy below the window's designed height is not on the page.
+  EXPECT_FALSE(chart.button("cmdafisare(1)")->geometry().intersects(chart.rect()));
+  if (havePdfToText()) {
+    for (const auto& pdf : chart.printed()) {
+      // Compared without blanks: pdftotext spaces spaced-out captions its own way.
+      std::string text = pdfText(pdf);
+      text.erase(
+          std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+          text.end());
+      for (const char* words : {"SCHEME", "DISPLAYPRINTER", "MENUCONDITIONS", "MENUOPTIONS", "1-generaldata", "kvartel",
+                                "6-7individualtimetables"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+      EXPECT_EQ(text.find("individualtimetablas"), std::string::npos);  // drawn below the window's area
+    }
+  }
+  for (const char* name : {"Command3(0)", "Command3(1)"}) {
+    auto& c = forms().show<frmafisareschema>();
+    QPushButton* b = c.button(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+    settle();
+    EXPECT_FALSE(forms().isOpen("frmafisareschema")) << name;
+    EXPECT_EQ(forms().shownLog.back(), "frmmenu") << name;
+  }
+}
+
+TEST_F(GuideWindowTest, TheWorkingPathReturnsToTheMenu) {
+  auto& path = forms().show<frmh30>();
+  forms().show<frmh30>();
+  int open = 0;
+  for (Form* f : forms().openForms()) open += f->formName() == "frmh30";
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(captionOf(path.label("Label21")), QString::fromUtf8("6 - 1 ---------------- / couplings\u2019 table"));
+  EXPECT_EQ(path.pos(), QPoint(0, 0));
+  path.button("Command1")->click();
+  settle();
+  EXPECT_FALSE(forms().isOpen("frmh30"));
+  EXPECT_EQ(forms().shownLog.back(), "frmmenu");
+}
 
 // With KVARTELO_SCREENSHOTS set: every page, the working path and the chart as the planner sees them.
 TEST_F(GuideWindowTest, Screenshots) {
