@@ -91,7 +91,7 @@ void GuidePageForm::addLabels() {
     number.text = window_->pageLabel;
     labels.push_back(number);
   }
-  int lastTop = 0, lastBottom = 0, lastRight = 0;
+  int lastBottom = 0, lastRight = 0, lastBaseline = 0;
   for (const GuideLabel& l : labels) {
     QLabel* label = addLabel(l.name.c_str(), "", {l.left, 0, std::max(l.width, 15), 15});
     label->setFont(toQFont(kindFont(l.kind)));
@@ -105,7 +105,8 @@ void GuidePageForm::addLabels() {
     if (l.height == 0) height = static_cast<int>(std::max<qsizetype>(1, lines.size())) * m.lineSpacing();
     int top = twipsToPixels(l.top);
     if (l.topRule == TopRule::Below) top = lastBottom + twipsToPixels(l.top);
-    if (l.topRule == TopRule::SameRow) top = lastTop;
+    // Pieces of one line of text stand on one baseline, whatever their sizes.
+    if (l.topRule == TopRule::SameRow) top = lastBaseline - m.ascent();
     const int left = l.leftAfter ? lastRight + twipsToPixels(l.left) : twipsToPixels(l.left);
     label->setGeometry(left, top, width, height);
     setLabelText(label, text, l.centred);
@@ -114,7 +115,7 @@ void GuidePageForm::addLabels() {
       height = std::max(height, label->sizeHint().height());
       label->resize(width, height);
     }
-    lastTop = top;
+    lastBaseline = top + m.ascent();
     lastRight = left + width;
     lastBottom = std::max(lastBottom, top + height);
     if (l.topRule != TopRule::SameRow) lastBottom = top + height;

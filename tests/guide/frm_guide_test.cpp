@@ -258,6 +258,42 @@ TEST_F(GuideWindowTest, GuideButtonsOpenTheirPageWithTheHeadingsRed) {
   }
 }
 
+// The menus of phases II and III and of the two repairs open their pages the same way, through
+// the one action every guide button calls.
+TEST_F(GuideWindowTest, TheOtherMenusGuidePagesAndMarks) {
+  const struct {
+    const char* opener;
+    const char* page;
+    const char* red;
+  } cases[] = {
+      {"frmorfaza2menu", "frmh6", "Label9"},
+      {"frmfaza3menu", "frmh11", "Label1"},
+      {"frmnepromenu", "frmh7", "Label1"},
+      {"frmredfermenu", "frmh11", "Label1"},
+  };
+  for (const auto& c : cases) {
+    openGuide(forms(), c.opener);
+    Form* page = open(c.page);
+    ASSERT_NE(page, nullptr) << c.opener;
+    ASSERT_NE(page->label(c.red), nullptr) << c.opener;
+    EXPECT_EQ(colourOf(page->label(c.red)), kRed) << c.opener;
+    page->unload();
+    settle();
+  }
+  openGuide(forms(), "frmmenu");  // a window without a guide page opens nothing
+  EXPECT_EQ(forms().openForms().size(), 0u);
+}
+
+TEST_F(GuideWindowTest, ASecondOpenerAddsItsMarkToThoseOfTheOpenPage) {
+  forms().show<frmafisarei>().button("ghid")->click();
+  forms().show<frmafisarec>().button("ghid")->click();
+  settle();
+  Form* page3 = open("frmh3");
+  ASSERT_NE(page3, nullptr);
+  EXPECT_EQ(colourOf(page3->label("Label1")), kRed);
+  EXPECT_EQ(colourOf(page3->label("Label8")), kRed);
+}
+
 TEST_F(GuideWindowTest, PagingAwayAndBackLosesTheMarks) {
   Form& cond1 = forms().show<frmafiscond1>();
   cond1.button("ghid")->click();
@@ -332,6 +368,15 @@ std::string pdfText(const std::filesystem::path& pdf) {
   std::ifstream in(txt);
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
+// With KVARTELO_SCREENSHOTS set, a printed document is kept there too, to be looked at.
+void keepPdf(const std::filesystem::path& pdf, const std::string& name) {
+  const char* dir = std::getenv("KVARTELO_SCREENSHOTS");
+  if (!dir || !*dir) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::copy_file(pdf, std::filesystem::path(dir) / (name + ".pdf"),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+}
 bool havePdfToText() { return std::system("command -v pdftotext > /dev/null 2>&1") == 0; }
 
 TEST_F(GuideWindowTest, WorkingPathPagesPrintWhenShownAndAfresh) {
@@ -369,6 +414,7 @@ TEST_F(GuideWindowTest, ThePrintButtonPrintsTheWholeWorkingPath) {
   EXPECT_TRUE(forms().isOpen("frmh23"));
   ASSERT_EQ(page22->printed().size(), 1u);
   EXPECT_EQ(page22->printed()[0], school_.path() / "print" / "working-path-1.pdf");
+  keepPdf(page22->printed()[0], "guide-working-path");
   if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   std::string text = pdfText(page22->printed()[0]);
   // Lines as pdftotext gives them, the empty ones kept; page ends (form feeds) removed.
@@ -409,6 +455,8 @@ TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {
   ASSERT_EQ(chart.printed().size(), 2u) << chart.printError();
   EXPECT_EQ(chart.printed()[0], school_.path() / "print" / "chart-1.pdf");
   EXPECT_EQ(chart.printed()[1], school_.path() / "print" / "chart-2.pdf");
+  keepPdf(chart.printed()[0], "guide-chart-button");
+  keepPdf(chart.printed()[1], "guide-chart-copy");
   EXPECT_EQ(forms().shownLog.back(), "frmafisareschema");  // shown again, in front
   EXPECT_TRUE(forms().isOpen("frmafisareschema"));
   // The copy below the window's designed height is not on the page.

@@ -33,6 +33,10 @@ std::filesystem::path printWindowImage(QWidget& window, const std::filesystem::p
                                 double(writer.height()) / std::max(1, area.height()));
   p.scale(scale, scale);
   window.render(&p, QPoint(), QRegion(QRect(QPoint(), area)), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  // The window's own drawing is not clipped by render: blank whatever it drew outside its area.
+  const int far = 100000;
+  p.fillRect(QRect(0, area.height(), far, far), Qt::white);
+  p.fillRect(QRect(area.width(), 0, far, far), Qt::white);
   p.end();
   if (error) error->clear();
   return file;
