@@ -45,8 +45,8 @@ const MenuCopy kMenuCopies[] = {
 // Height a caption needs in a button of the given width, in twips.
 int neededHeight(const QString& caption, int widthTwips, const Font& f) {
   QFontMetrics m(toQFont(f));
-  const int lines = std::max<qsizetype>(1, wrapCaption(caption, twipsToPixels(widthTwips) - 8, m).size());
-  return (lines * m.lineSpacing() + 6) * static_cast<int>(kTwipsPerPixel);
+  const int lines = std::max<qsizetype>(1, wrapCaption(caption, twipsToPixels(widthTwips) - 8, m, true).size());
+  return (lines * m.lineSpacing() + 4) * static_cast<int>(kTwipsPerPixel);
 }
 
 // Width of a small button that shows its caption on one line, in twips.
@@ -59,6 +59,8 @@ int fittingWidth(const char* caption, const Font& f) {
 QPushButton* frmafisareschema::dummy(const char* name, const char* caption, TwipsRect r, const Font& f) {
   std::string n = name ? name : "Command" + std::to_string(100 + names_++);
   QPushButton* b = addButton(n.c_str(), "", r, {kWhite, {}, f, true});
+  // A copy is drawn with a thin edge, so that the small ones keep room for their captions.
+  b->setStyleSheet("QPushButton { background-color: #ffffff; border: 1px solid #808080; padding: 0px; }");
   setWrappedCaption(b, QString::fromUtf8(caption));
   return b;
 }
@@ -204,9 +206,7 @@ void frmafisareschema::load() {
   int cy = 600;
   for (int c = 0; c < 3; ++c) {
     const int h = neededHeight(QString::fromUtf8(conditions[c]), 2160, kCopy);
-    QPushButton* b = c == 1 ? addButton("Command3(1)", "", {7440, cy, 2160, h}, {kWhite, {}, kCopy, true})
-                            : dummy(nullptr, conditions[c], {7440, cy, 2160, h}, kCopy);
-    if (c == 1) setWrappedCaption(b, QString::fromUtf8(conditions[c]));
+    QPushButton* b = dummy(c == 1 ? "Command3(1)" : nullptr, conditions[c], {7440, cy, 2160, h}, kCopy);
     box(nullptr, " -C-", {9720, cy, 1800, h});
     dummy(nullptr, "MENU CONDITIONS", {9780, cy + h - 300, 1680, 255}, kDefault);
     join(9600, cy + h / 2, 9720, cy + h / 2);
@@ -273,7 +273,7 @@ void frmafisareschema::load() {
         // The two steps one under the other, the printer and menu buttons side by side below them.
         int sum = 60 + 255;
         for (std::size_t k = 0; k < 2; ++k) {
-          heights.push_back(neededHeight(QString::fromUtf8(o.buttons[k]), 1920, kDefault) - 45);
+          heights.push_back(neededHeight(QString::fromUtf8(o.buttons[k]), 1920, kDefault) - 15);
           sum += heights.back();
         }
         used = std::max(h, sum);
@@ -331,8 +331,7 @@ void frmafisareschema::load() {
     const Low& l = lows[k];
     QPushButton* b;
     if (k == 2) {
-      b = addButton("cmdafisare(1)", "", {lowLeft, ly, 1800, 615}, {kWhite, {}, kCopy, true});
-      setWrappedCaption(b, QString::fromUtf8(l.caption));
+      b = dummy("cmdafisare(1)", l.caption, {lowLeft, ly, 1800, 615}, kCopy);
       connect(b, &QPushButton::clicked, this, [this] { printChart(); });
     } else {
       b = dummy(nullptr, l.caption, {lowLeft, ly, 1800, 615}, kCopy);

@@ -38,7 +38,7 @@ void setTextColour(QWidget* w, Rgb c) {
 }  // namespace
 
 QStringList labelLines(const QString& text, int width, const QFontMetrics& m, bool centred) {
-  QStringList lines = wrapCaption(text, width, m);
+  QStringList lines = wrapCaption(text, width, m, centred);
   if (!centred && !lines.isEmpty()) {
     const qsizetype first = text.indexOf(QRegularExpression("[^ ]"));
     if (first > 0) lines[0] = text.left(first) + lines[0];

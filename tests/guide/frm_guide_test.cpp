@@ -485,6 +485,20 @@ TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {
   }
 }
 
+// Every copy in the chart's visible area shows its whole caption, and none hangs over the edge.
+TEST_F(GuideWindowTest, TheChartsCopiesShowTheirWholeCaptions) {
+  auto& chart = forms().show<frmafisareschema>();
+  for (QPushButton* b : chart.findChildren<QPushButton*>()) {
+    if (!b->geometry().intersects(chart.rect())) continue;
+    SCOPED_TRACE(captionOf(b).toStdString());
+    EXPECT_TRUE(chart.rect().contains(b->geometry()));
+    const QStringList lines = b->text().split('\n');
+    const QFontMetrics m = b->fontMetrics();
+    EXPECT_LE(static_cast<int>(lines.size()) * m.height(), b->height());
+    for (const QString& l : lines) EXPECT_LE(m.horizontalAdvance(l), b->width()) << l.toStdString();
+  }
+}
+
 TEST_F(GuideWindowTest, TheWorkingPathReturnsToTheMenu) {
   auto& path = forms().show<frmh30>();
   forms().show<frmh30>();
