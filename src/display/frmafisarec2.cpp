@@ -4,6 +4,7 @@
 #include "data/input_tables.h"
 #include "display/frmafisindivmenu.h"
 #include "display/frmaftblcol.h"
+#include "guide/frmguidepage.h"
 
 namespace kv {
 
@@ -39,7 +40,7 @@ void frmafisarec2::load() {
   connect(addButton("cmdmenu", "MENU", {3480, 8640, 1215, 495}, button), &QPushButton::clicked, this,
           [this] { showMainMenu(); });
   // Created hidden, and nothing shows it.
-  addButton("ghid", "ghid", {9240, 7560, 1215, 495}, {kButtonBack, {}, {}, false});
+  connectGuideButton(*this, addButton("ghid", "ghid", {9240, 7560, 1215, 495}, {kButtonBack, {}, {}, false}));
 }
 
 void frmafisarec2::showIndividualMenu() { leaveTo<frmafisindivmenu>(); }

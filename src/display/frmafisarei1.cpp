@@ -9,6 +9,7 @@
 #include "display/frmafisindivmenu.h"
 #include "display/frmaftblins.h"
 #include "display/subject_selection.h"
+#include "guide/frmguidepage.h"
 
 namespace kv {
 
@@ -67,7 +68,7 @@ void frmafisarei1::load() {
   connect(addButton("cmdmenu", "menu", {11760, 9480, 1215, 495}, button), &QPushButton::clicked, this,
           [this] { showMainMenu(); });
   // Created hidden, and nothing shows it.
-  addButton("ghid", "ghid", {5400, 7440, 1215, 495}, {kButtonBack, {}, {}, false});
+  connectGuideButton(*this, addButton("ghid", "ghid", {5400, 7440, 1215, 495}, {kButtonBack, {}, {}, false}));
 }
 
 // The subject typed is taken exactly as it stands and reaches the database only as a bound value.

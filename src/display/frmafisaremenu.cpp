@@ -3,6 +3,7 @@
 #include "app/frmmenu.h"
 #include "display/frmafisare.h"
 #include "display/frmafisindivmenu.h"
+#include "guide/frmguidepage.h"
 
 namespace kv {
 
@@ -71,7 +72,7 @@ void frmafisaremenu::load() {
   connect(addButton("Command13", "M E N U", {8160, 8880, 1815, kButtonHeight}), &QPushButton::clicked, this,
           [this] { showMainMenu(); });
   // Created hidden, and nothing shows it.
-  addButton("ghid", "ghid", {1800, 9240, 1215, kButtonHeight}, {{}, {}, {}, false});
+  connectGuideButton(*this, addButton("ghid", "ghid", {1800, 9240, 1215, kButtonHeight}, {{}, {}, {}, false}));
 }
 
 void frmafisaremenu::showCase(int modafisare) {

@@ -1,14 +1,15 @@
 #pragma once
-// Stand-in for the working-path page, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// The recommended working path: the order of the menu choices, from data entry to the display,
+// on one page; its only button returns to the main menu.
 
-#include "app/frmstandin.h"
+#include "platform/qt/form.h"
 
 namespace kv {
 
-class frmh30 : public frmstandin {
+class frmh30 : public Form {
  public:
-  explicit frmh30(Forms& forms) : frmstandin(forms, "frmh30", "Recommended working path") {}
+  explicit frmh30(Forms& forms) : Form(forms, "frmh30") {}
+  void load() override;
 };
 
 }  // namespace kv

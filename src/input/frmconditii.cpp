@@ -1,6 +1,7 @@
 #include "input/frmconditii.h"
 
 #include "app/frmmenu.h"
+#include "guide/frmguidepage.h"
 #include "input/frmafisareoz.h"
 #include "input/frmafisarezonext.h"
 #include "input/frmafiscond1.h"
@@ -66,7 +67,7 @@ void frmconditii::load() {
   onClick(addMenuButton("Command4", "M E N U", {3420, 5880, 2520, 720}),
           openAndClose([this] { forms().show<frmmenu>(); }));
   // The guide button: created hidden, and nothing shows it.
-  addMenuButton("ghid", "ghid", {7680, 5880, 1200, 600}, false);
+  connectGuideButton(*this, addMenuButton("ghid", "ghid", {7680, 5880, 1200, 600}, false));
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
+#include "guide/frmguidepage.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisareop1.h"
 #include "input/frmafisareop2.h"
@@ -131,7 +132,7 @@ void frmoptiuni::load() {
 
   onClick(addMenuButton("cmdmenu", "menu", {3720, 7200, 2400, 600}), [this] { openAndClose<frmmenu>(); });
   // The guide button: created hidden, and nothing shows it.
-  addMenuButton("ghid", "ghid", {8400, 7200, 1200, 600}, false);
+  connectGuideButton(*this, addMenuButton("ghid", "ghid", {8400, 7200, 1200, 600}, false));
 }
 
 void frmoptiuni::activate() { countShiftClasses(program().data); }

@@ -2,6 +2,7 @@
 
 #include "app/frmalgoritmd.h"
 #include "data/input_tables.h"
+#include "guide/frmguidepage.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -36,7 +37,9 @@ QPushButton* TableEditorForm::addEditorButton(const char* name, const char* capt
   return b;
 }
 
-void TableEditorForm::addGuideButton(TwipsRect r) { addEditorButton("ghid", "ghid", r, false); }
+void TableEditorForm::addGuideButton(TwipsRect r) {
+  connectGuideButton(*this, addEditorButton("ghid", "ghid", r, false));
+}
 
 void TableEditorForm::startPrint(std::int16_t stare) {
   storePendingEdits(forms());

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/frmmenu.h"
+#include "guide/frmguidepage.h"
 #include "phases/phase1/frmcomasare.h"
 #include "platform/qt/wrapped_caption.h"
 
@@ -26,7 +27,7 @@ void frmalgoritmf5::load() {
   QPushButton* start = addButton("Command1", "s t a r t", {4800, 7800, 1815, 495}, button);
   QPushButton* menu = addButton("Command2", "m e n u", {8400, 7800, 1575, 495}, button);
   // The guide page of phase I is reached from the guide itself; nothing shows this button.
-  addButton("ghid", "ghid", {6720, 8520, 1215, 495}, {kButton, {}, {}, false});
+  connectGuideButton(*this, addButton("ghid", "ghid", {6720, 8520, 1215, 495}, {kButton, {}, {}, false}));
 
   Font bold;
   bold.bold = true;
