@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "options/frmcupsiop.h"
 #include "options/frmfaza0.h"
 #include "options/frmgolireoptiuni.h"
+#include "options/frmorelibere.h"
 #include "platform/qt/form.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
@@ -164,11 +168,80 @@ TEST_F(OptionsStepsWindows, PhaseZeroOpensTheStepsAndStaysLoaded) {
   faza0.button("Command3")->click();
   EXPECT_EQ(program().control.stare, starecodidincupsiop);
   EXPECT_TRUE(forms().isOpen("frmcodidincupsiop"));
+  InputSource::global().queue("");  // the free-hours table pauses after 20 classes
   faza0.button("Command2")->click();
   EXPECT_TRUE(forms().isOpen("frmorelibere"));
   faza0.button("Command4")->click();
   EXPECT_TRUE(forms().isOpen("frmmenu"));
   EXPECT_TRUE(forms().isOpen("frmfaza0"));
+}
+
+TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) {
+  // Emptied first, so that the free hours have cells to go to.
+  optionsMenu().button("cmdgolireoptiuni")->click();
+  forms().find<frmgolireoptiuni>()->button("cmdstart")->click();
+  forms().find<frmgolireoptiuni>()->button("Command2")->click();
+
+  InputSource::global().queue("");  // the box after class 20
+  optionsMenu().button("cmdolc")->click();
+  auto* w = forms().find<frmorelibere>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_EQ(InputSource::global().prompts.back(), "To display the table below, type enter");
+  // The second page: classes 21 to 30 below the repeated header.
+  const std::vector<std::string> page = w->canvas().printedTexts();
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.front(), "              class code                 free hours");
+  EXPECT_EQ(w->freeHours().orelibere(21), 1);
+  EXPECT_EQ(w->freeHours().orelibere(1), 0);  // its coupling takes its one free cell
+  test::screenshot(*w, "frmorelibere-second-page");
+
+  w->button("cmdzonaextinsa")->click();  // no extended shift: only the mark
+  EXPECT_EQ(w->zonextgata(), 1);
+  w->button("cmdamplasare")->click();
+  EXPECT_EQ(w->canvas().printedTexts(), (std::vector<std::string>{"SOLVED", "SOLVED"}));
+  test::screenshot(*w, "frmorelibere-after-placing");
+
+  w->button("cmdimprimare")->click();
+  const std::filesystem::path pdf = program().folder / "print" / "free-hours-1.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
+    std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "free-hours-medium.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const std::filesystem::path txt = program().folder / "print" / "free-hours-1.txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* fragment : {"TABLE WITH FREE HOURS PER CLASS AND PER WEEK", "class code", "free hours",
+                                 "-----------------------------------------------------"})
+      EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
+    // Class 2 with its one free hour, class 30 the last line.
+    EXPECT_NE(text.find(" 2" + std::string(32, ' ') + "1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 30"), std::string::npos);
+  }
+
+  w->button("cmdorel")->click();
+  EXPECT_EQ(program().control.stare, starerepaus);
+  EXPECT_TRUE(forms().isOpen("frmoptiuni"));
+  EXPECT_FALSE(forms().isOpen("frmorelibere"));
+  // Morning classes on Friday's last morning hour, afternoon classes on Friday's last hour.
+  EXPECT_EQ(stored(5, 6, 2), "500");
+  EXPECT_EQ(stored(5, 12, 21), "500");
+  EXPECT_EQ(stored(5, 6, 1), "");
+}
+
+TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {
+  InputSource::global().queue("");
+  optionsMenu().button("cmdolc")->click();
+  auto* w = forms().find<frmorelibere>();
+  ASSERT_NE(w, nullptr);
+  for (const char* a : {"", "3", "y", "0"}) InputSource::global().queue(a);  // the page box, then the questions
+  w->button("cmdprecizare")->click();
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
+  EXPECT_EQ(program().data.acceptzonext(3), "Y");
+  test::screenshot(*w, "frmorelibere-extended-zone-marks");
 }
 
 }  // namespace
