@@ -9,8 +9,7 @@ Skipped addCouplingsAndOptionals(SchoolData& data, OptionsCells& cells) {
   countShifts(data);
   OptionsWork work(data, cells);
   work.copyPresentCells(skipped);
-  const OptionsEntries entries =
-      readOptionsEntries(data, std::clamp<int>(data.nrorezi, 0, capacity::hourRows), false, skipped);
+  const OptionsEntries entries = readOptionsEntries(data, optionsRowsPerDay(data), false, skipped);
   work.putCouplings(entries);
   work.putOptionals(entries);
   return skipped;

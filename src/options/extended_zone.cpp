@@ -120,7 +120,7 @@ std::optional<Array2<Integer>> readHoursAssignment(SchoolData& data, const std::
 void hoursLeftAfterOptions(SchoolData& data, const Array2<Integer>& assignment, OptionsCells& cells) {
   data.repartizareore = assignment;
   const int days = std::clamp<int>(data.nrzile, 0, capacity::days);
-  const int rows = std::clamp<int>(data.nrorezi, 0, capacity::hourRows);
+  const int rows = optionsRowsPerDay(data);
   const int classes = std::clamp<int>(data.nrcolective, 0, capacity::classes);
   for (int d = 1; d <= days; ++d)
     for (int h = 1; h <= rows; ++h)

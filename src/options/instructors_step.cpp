@@ -17,7 +17,7 @@ class InstructorsWalk {
  public:
   InstructorsWalk(SchoolData& data, OptionsWork& work, const OptionsEntries& entries)
       : d_(data), work_(work), entries_(entries) {
-    rows_ = std::clamp<int>(d_.nrorezi, 0, capacity::hourRows);
+    rows_ = optionsRowsPerDay(d_);
     walkRows_ = std::min(rows_, kWalkRows);
     classes_ = std::clamp<int>(d_.nrcolective, 0, capacity::classes);
     for (const OptionsEntry& e : entries_.couplings) noteEntry(e, couplingOf_);
@@ -185,8 +185,7 @@ Skipped addInstructorsOfCouplings(SchoolData& data, OptionsCells& cells) {
   countShifts(data);
   OptionsWork work(data, cells);
   work.copyPresentCells(skipped);
-  const OptionsEntries entries =
-      readOptionsEntries(data, std::clamp<int>(data.nrorezi, 0, capacity::hourRows), true, skipped);
+  const OptionsEntries entries = readOptionsEntries(data, optionsRowsPerDay(data), true, skipped);
   work.putCouplings(entries);
   InstructorsWalk(data, work, entries).run(skipped);
   return skipped;

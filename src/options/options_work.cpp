@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/field_number.h"
+#include "data/loaders.h"
 
 namespace kv {
 
@@ -85,6 +86,11 @@ OptionsEntries readOptionsEntries(const SchoolData& d, int lastRow, bool withIns
   return out;
 }
 
+int optionsRowsPerDay(const SchoolData& d) {
+  const int rows = hourRowsPerDay(d);
+  return rows >= 0 && rows <= capacity::hourRows ? rows : 0;
+}
+
 void countShifts(SchoolData& d) {
   Integer morning = 0, afternoon = 0;
   const int classes = std::clamp<int>(d.nrcolective, 0, capacity::classes);
@@ -111,7 +117,7 @@ int cellValue(const std::string& text) {
 
 void OptionsWork::copyPresentCells(Skipped& skipped) {
   const int days = std::clamp<int>(data_.nrzile, 0, capacity::days);
-  const int rows = std::clamp<int>(data_.nrorezi, 0, capacity::hourRows);
+  const int rows = optionsRowsPerDay(data_);
   const int classes = std::clamp<int>(data_.nrcolective, 0, capacity::classes);
   for (int d = 1; d <= days; ++d)
     for (int h = 1; h <= rows; ++h)

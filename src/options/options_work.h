@@ -17,6 +17,10 @@ namespace kv {
 // up to `nrcolective`.
 inline constexpr int kEntryClassLimit = 83;
 
+// The hour rows of a day, from the general data as the options tables' loaders work them out
+// (the route of the options menu reads no options table, so the loaded count may be stale).
+int optionsRowsPerDay(const SchoolData& data);
+
 // Records and cells a step left out, each with the reason, for the step's window to list.
 using Skipped = std::vector<std::string>;
 
