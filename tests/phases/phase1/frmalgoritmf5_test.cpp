@@ -146,9 +146,11 @@ TEST_F(PhaseOneWindow, UnificationShowsTheLabelSavesUnaskedAndHandsOverToTheSequ
   EXPECT_EQ(program.control.startcomasare, 1);
   const std::vector<std::string>& log = forms.shownLog;
   ASSERT_GE(log.size(), 2u);
-  // The sequencer stand-in has nothing after phase I yet and returns to the menu.
+  // The sequencer sends phase II to the shift with more hours left (the afternoon on a tie).
   EXPECT_EQ(log[log.size() - 2], "frmcomasare");
-  EXPECT_EQ(log.back(), "frmmenu");
+  EXPECT_EQ(log.back(), "frmneprogramari");
+  EXPECT_EQ(program.control.stare, starefaza2);
+  EXPECT_EQ(program.results.modfaza2, program.results.neprogramaridi > program.results.neprogramarida ? 3 : 4);
   EXPECT_FALSE(forms.isOpen("frmalgoritmf5"));
 }
 

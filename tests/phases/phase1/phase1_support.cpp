@@ -55,12 +55,17 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
 }
 
 namespace {
-bool yes(const std::string& t) { return t == "Y" || t == "y"; }
 bool morningClass(const std::string& p) { return p == "DI" || p == "di"; }
 bool afternoonClass(const std::string& p) { return p == "DA" || p == "da"; }
 }  // namespace
 
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run) {
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const std::vector<std::string>& yesLetters) {
+  auto yes = [&](const std::string& t) {
+    for (const std::string& l : yesLetters)
+      if (t == l) return true;
+    return false;
+  };
   std::vector<std::string> faults;
   std::map<std::string, int> perKind;
   auto fault = [&](const std::string& kind, const std::string& what) {

@@ -36,7 +36,9 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
 // assignment, the working counts, the daily limit, free days, blocked hours, group limits,
 // junctions, classes only in their shift's rows, nothing outside the day, the result counts.
 // Returns the violations found (at most a few of each kind), empty when there are none.
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run);
+// `yes` are the letters that mark junctions and free days.
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const std::vector<std::string>& yes = {"Y", "y"});
 
 // FNV-1a over the timetable of the run and the hours left per instructor and class.
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run);
