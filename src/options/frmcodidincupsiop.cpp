@@ -23,7 +23,7 @@ void frmcodidincupsiop::load() {
   QPushButton* cmdstart = addButton("cmdstart", "", {1200, 3240, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "S T A R T");
   connect(cmdstart, &QPushButton::clicked, this, [this] {
-    loaded_.restore(program().data);
+    loaded_.restore(program().data, program().control);
     runOptionsStep(*this, addInstructorsOfCouplings, 1600, 2800);
   });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 4200, 1695, 735}, {kButton, {}, kFont});
@@ -33,11 +33,6 @@ void frmcodidincupsiop::load() {
     forms().show<frmafisareop1>();
     unload();
   });
-}
-
-void frmcodidincupsiop::activate() {
-  // Opened by a reload: the assignment is as loaded.
-  if (program().control.stare == starecodidincupsiop) loaded_.take(program().data);
 }
 
 }  // namespace kv

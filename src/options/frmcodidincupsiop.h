@@ -11,7 +11,6 @@ class frmcodidincupsiop : public Form {
  public:
   explicit frmcodidincupsiop(Forms& forms) : Form(forms, "frmcodidincupsiop") {}
   void load() override;
-  void activate() override;
 
  private:
   LoadedAssignment loaded_;

@@ -14,11 +14,13 @@ constexpr Rgb kButton{255, 192, 128};
 const Font kFont{"Arial", 9.75, true};
 }  // namespace
 
-void LoadedAssignment::restore(SchoolData& data) {
-  if (!loaded_)
-    take(data);
-  else
+void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
+  if (!loaded_ || pass_ != control.loadingPasses) {
+    loaded_ = data.repartizareore;
+    pass_ = control.loadingPasses;
+  } else {
     data.repartizareore = *loaded_;
+  }
 }
 
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
@@ -50,7 +52,7 @@ void frmcupsiop::load() {
   QPushButton* cmdstart = addButton("cmdstart", "", {1680, 2640, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "  S T A R T");
   connect(cmdstart, &QPushButton::clicked, this, [this] {
-    loaded_.restore(program().data);
+    loaded_.restore(program().data, program().control);
     runOptionsStep(*this, addCouplingsAndOptionals, 2000, 1950);
   });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 3720, 1695, 735}, {kButton, {}, kFont});
@@ -67,8 +69,6 @@ void frmcupsiop::load() {
 }
 
 void frmcupsiop::activate() {
-  // Opened by a reload: the assignment is as loaded.
-  if (program().control.stare == starecupsiop) loaded_.take(program().data);
   if (program().control.stare != staregolirerezolvata) return;
   program().control.stare = starerepaus;
   canvas().setForeColor(rgb(250, 0, 0));

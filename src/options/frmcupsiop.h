@@ -14,13 +14,13 @@ namespace kv {
 // left it, so that every press starts from it and no hour is counted twice.
 class LoadedAssignment {
  public:
-  // Notes the assignment now in the school data (the window has just been opened by a reload).
-  void take(const SchoolData& data) { loaded_ = data.repartizareore; }
-  // Puts it back before a run, noting it first when nothing was noted yet.
-  void restore(SchoolData& data);
+  // Before a run: the assignment is noted at the first press after a loading pass, and put back
+  // at every later one.
+  void restore(SchoolData& data, const ControlState& control);
 
  private:
   std::optional<Array2<Integer>> loaded_;
+  std::int32_t pass_ = -1;  // the loading pass it was noted after
 };
 
 // Runs a step on the options grids as they stand and stores its cells; then the mark at (x, y)

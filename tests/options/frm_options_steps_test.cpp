@@ -80,6 +80,15 @@ TEST_F(OptionsStepsWindows, EmptyThenCouplingsThenTheirInstructorsFromTheOptions
   cupsiop->button("cmdstart")->click();
   EXPECT_EQ(cupsiop->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
   EXPECT_EQ(program().control.stare, starecupsiop);
+  {
+    // A second press starts again from the assignment as loaded: no instructor's hour is
+    // counted twice.
+    const Array2<Integer> once = program().data.repartizareore;
+    cupsiop->button("cmdstart")->click();
+    for (int i = 1; i <= program().data.nrinstructori; ++i)
+      for (int c = 1; c <= program().data.nrcolective; ++c)
+        ASSERT_EQ(program().data.repartizareore(i, c), once(i, c)) << i << ", class " << c;
+  }
   test::screenshot(*cupsiop, "frmcupsiop-after-start");
   cupsiop->button("cmdmenu")->click();
   EXPECT_EQ(program().control.stare, starerepaus);
