@@ -16,6 +16,9 @@ struct ControlState {
   std::int16_t faza2terminata = 0;
   std::int16_t startcomasare = 0;
   std::int16_t nepcitit = 0;
+  // 1 when a pass of the merged options run found no general data; the run's start window
+  // prints its warning and clears it.
+  std::int16_t atentiedategenerale = 0;
   // The display case 1..12 the display menu hands to the display window.
   std::int16_t modafisare = 0;
 

@@ -1,13 +1,67 @@
 #include "options/comasareop.h"
 
+#include "app/chain_loaders.h"
+#include "input/frmafisareop.h"
+#include "options/frmcomasareop.h"
+#include "platform/qt/bound_table.h"
+
 namespace kv {
 
-void comasareop::load() {
-  setCaption("Merged execution of the options steps");
-  setClientTwips(6000, 3000);
-  moveToTopLeft();
+WindowRunHost::WindowRunHost(Forms& forms) : forms_(forms) {}
+WindowRunHost::~WindowRunHost() = default;
+
+OptionsCells& WindowRunHost::cells() {
+  if (!cells_) cells_ = std::make_unique<WindowOptionsCells>(forms_);
+  return *cells_;
 }
 
-void comasareop::activate() { unload(); }
+bool WindowRunHost::commit(Skipped& notes) {
+  bool ok = true;
+  if (cells_) {
+    ok = cells_->store();
+    if (!ok) notes.push_back(cells_->message());
+    cells_.reset();
+  }
+  return storePendingEdits(forms_) && ok;
+}
+
+bool WindowRunHost::reload(Skipped& notes) {
+  storePendingEdits(forms_);
+  Program& program = forms_.program();
+  bool ok = true;
+  DataChainHost chain(
+      program.data, program.control, program.folder, [](std::string_view) {},
+      [&](const LoadResult& r) {
+        if (r.ok) return;
+        notes.push_back(r.text());
+        ok = false;
+      });
+  runLoadingPass(program.control, chain);
+  return ok;
+}
+
+const std::filesystem::path& WindowRunHost::folder() const { return forms_.program().folder; }
+
+void comasareop::load() {
+  setCaption("");
+  setClientTwips(4680, 45);
+}
+
+void comasareop::activate() {
+  ControlState& control = program().control;
+  Skipped notes;
+  RunEnd end;
+  {
+    WindowRunHost host(forms());
+    end = runMergedOptions(program().data, control, host, notes);
+  }
+  if (end == RunEnd::GeneralDataMissing) control.atentiedategenerale = 1;
+  // A run that could not go on leaves no state of the run behind, or the options windows would
+  // take it for a relay.
+  if (end == RunEnd::Failed) control.stare = starerepaus;
+  frmcomasareop& start = forms().show<frmcomasareop>();
+  listSkipped(start.canvas(), notes);
+  unload();
+}
 
 }  // namespace kv

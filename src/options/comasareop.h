@@ -1,10 +1,32 @@
 #pragma once
-// Stand-in for the merged execution; it runs no step yet, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// The worker of the merged options run: its activation runs the passes one after another as a
+// loop over the states, each step's cells stored before the next pass, the school data reloaded
+// once before the instructors' step; then the start window shows the outcome.
 
+#include <memory>
+
+#include "options/options_runs.h"
 #include "platform/qt/form.h"
 
 namespace kv {
+
+class WindowOptionsCells;
+
+// The options cells through the windows, the commits storing them, the reloads a loading pass
+// that opens no window.
+class WindowRunHost : public OptionsRunHost {
+ public:
+  explicit WindowRunHost(Forms& forms);
+  ~WindowRunHost() override;
+  OptionsCells& cells() override;
+  bool commit(Skipped& notes) override;
+  bool reload(Skipped& notes) override;
+  const std::filesystem::path& folder() const override;
+
+ private:
+  Forms& forms_;
+  std::unique_ptr<WindowOptionsCells> cells_;
+};
 
 class comasareop : public Form {
  public:

@@ -5,11 +5,10 @@
 namespace kv {
 
 void frmcodi35::load() {
-  setCaption("Instructors of couplings and optional subjects");
-  setClientTwips(6000, 3000);
-  moveToTopLeft();
+  setCaption(" ");
+  setClientTwips(4680, 75);
 }
 
-void frmcodi35::activate() { forms().show<frmcomasopt>(); }
+void frmcodi35::activate() { runChainLink(*this, starecodi35); }
 
 }  // namespace kv

@@ -1,19 +1,19 @@
 #pragma once
-// Stand-in for step 6-6, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// Step 6-6 in its window: START places the instructors of couplings and optional subjects next
+// to their hours in the options grids; OPTIONS MENU stores them through the relay.
 
-#include "app/frmstandin.h"
+#include "options/frmcupsiop.h"
+#include "platform/qt/form.h"
 
 namespace kv {
 
-class frmcodidincupsiop : public frmstandin {
+class frmcodidincupsiop : public Form {
  public:
-  explicit frmcodidincupsiop(Forms& forms)
-      : frmstandin(forms, "frmcodidincupsiop", "Instructors of couplings and optional subjects into the options",
-                   "OPTIONS MENU", "START") {}
+  explicit frmcodidincupsiop(Forms& forms) : Form(forms, "frmcodidincupsiop") {}
+  void load() override;
 
- protected:
-  void back() override;
+ private:
+  LoadedAssignment loaded_;
 };
 
 }  // namespace kv

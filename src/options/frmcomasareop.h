@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the start window of the merged execution, until its part of the program is
-// built: its menu button back to the options menu. START does no work yet.
+// The start window of the merged options run: START runs it, and the window shows its mark, or
+// the warning when the general data are missing.
 
 #include "platform/qt/form.h"
 
@@ -10,6 +10,7 @@ class frmcomasareop : public Form {
  public:
   explicit frmcomasareop(Forms& forms) : Form(forms, "frmcomasareop") {}
   void load() override;
+  void activate() override;
 };
 
 }  // namespace kv

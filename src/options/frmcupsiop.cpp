@@ -1,19 +1,78 @@
 #include "options/frmcupsiop.h"
 
+#include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
+#include "options/couplings_step.h"
+#include "options/frmgolireoptiuni.h"
+#include "platform/qt/wrapped_caption.h"
 
 namespace kv {
 
-void frmcupsiop::back() {
-  program().control.stare = stareinapoicupsiop;
-  forms().show<frmafisareop1>();
+namespace {
+constexpr Rgb kBack{192, 255, 192};
+constexpr Rgb kButton{255, 192, 128};
+const Font kFont{"Arial", 9.75, true};
+}  // namespace
+
+void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
+  if (!loaded_ || pass_ != control.loadingPasses) {
+    loaded_ = data.repartizareore;
+    pass_ = control.loadingPasses;
+  } else {
+    data.repartizareore = *loaded_;
+  }
+}
+
+bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
+  Skipped skipped;
+  {
+    WindowOptionsCells cells(window.forms());
+    skipped = step(window.program().data, cells);
+    if (!cells.store()) {
+      window.canvas().setForeColor(rgb(250, 0, 0));
+      window.canvas().print({cells.message()});
+      return false;
+    }
+  }
+  QtScreen& screen = window.canvas();
+  screen.setForeColor(rgb(250, 0, 0));
+  screen.pset(x, y);
+  screen.print({"SOLVED"});
+  listSkipped(screen, skipped);
+  return true;
+}
+
+void frmcupsiop::load() {
+  setCaption(" OPTIONS ");
+  setClientTwips(7530, 5715);
+  setBackColor(kBack);
+  moveToTopLeft();
+  setWrappedCaption(addLabel("Label1", "", {2280, 720, 3255, 735}, {kBack, {}, kFont}),
+                    "        ADDING  COUPLINGS           AND  OPTIONAL  SUBJECTS                 TO  OPTIONS");
+  QPushButton* cmdstart = addButton("cmdstart", "", {1680, 2640, 1695, 735}, {kButton, {}, kFont});
+  setWrappedCaption(cmdstart, "  S T A R T");
+  connect(cmdstart, &QPushButton::clicked, this, [this] {
+    loaded_.restore(program().data, program().control);
+    runOptionsStep(*this, addCouplingsAndOptionals, 2000, 1950);
+  });
+  QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 3720, 1695, 735}, {kButton, {}, kFont});
+  setWrappedCaption(cmdmenu, "     OPTIONS     MENU");
+  connect(cmdmenu, &QPushButton::clicked, this, [this] {
+    program().control.stare = stareinapoicupsiop;
+    forms().show<frmafisareop1>();
+    unload();
+  });
+  // Created hidden; nothing shows it.
+  QPushButton* cmdgolire = addButton("cmdgolire", "", {720, 4080, 1815, 735}, {kButton, {}, kFont, false});
+  setWrappedCaption(cmdgolire, "GOLIRE OPTIUNI");
+  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(forms(), canvas()); });
 }
 
 void frmcupsiop::activate() {
   if (program().control.stare != staregolirerezolvata) return;
   program().control.stare = starerepaus;
   canvas().setForeColor(rgb(250, 0, 0));
-  canvas().pset(1600, 2800);
+  canvas().pset(1000, 900);
   canvas().print({"SOLVED"});
 }
 

@@ -1,19 +1,41 @@
 #pragma once
-// Stand-in for step 6-4, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// Step 6-4 in its window: START writes the couplings and optional subjects into the options
+// grids; OPTIONS MENU stores them through the relay and returns to the options menu.
 
-#include "app/frmstandin.h"
+#include <functional>
+#include <optional>
+
+#include "options/options_work.h"
+#include "platform/qt/form.h"
 
 namespace kv {
 
-class frmcupsiop : public frmstandin {
+// What START of an options step keeps between presses: the hours assignment as the loading chain
+// left it, so that every press starts from it and no hour is counted twice.
+class LoadedAssignment {
  public:
-  explicit frmcupsiop(Forms& forms)
-      : frmstandin(forms, "frmcupsiop", "Couplings and optional subjects into the options", "OPTIONS MENU", "START") {}
+  // Before a run: the assignment is noted at the first press after a loading pass, and put back
+  // at every later one.
+  void restore(SchoolData& data, const ControlState& control);
+
+ private:
+  std::optional<Array2<Integer>> loaded_;
+  std::int32_t pass_ = -1;  // the loading pass it was noted after
+};
+
+// Runs a step on the options grids as they stand and stores its cells; then the mark at (x, y)
+// in red and the records the step left out. False, with the reason printed, when the cells could
+// not be stored (no mark then).
+bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y);
+
+class frmcupsiop : public Form {
+ public:
+  explicit frmcupsiop(Forms& forms) : Form(forms, "frmcupsiop") {}
+  void load() override;
   void activate() override;
 
- protected:
-  void back() override;
+ private:
+  LoadedAssignment loaded_;
 };
 
 }  // namespace kv

@@ -1,18 +1,14 @@
 #include "options/frmcupsiop35.h"
 
-#include "app/frmalgoritmd.h"
+#include "options/frmcomasopt.h"
 
 namespace kv {
 
 void frmcupsiop35::load() {
-  setCaption("Couplings and optional subjects");
-  setClientTwips(6000, 3000);
-  moveToTopLeft();
+  setCaption(" ");
+  setClientTwips(4680, 75);
 }
 
-void frmcupsiop35::activate() {
-  program().control.stare = stareorelibere35;
-  frmalgoritmd::show(forms());
-}
+void frmcupsiop35::activate() { runChainLink(*this, starecupsiop35); }
 
 }  // namespace kv

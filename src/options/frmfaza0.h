@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the phase 0 window, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// The phase 0 menu: three of the options steps under one heading, reached only through a hidden
+// button of the main menu. It holds nothing and does nothing when shown.
 
 #include "platform/qt/form.h"
 

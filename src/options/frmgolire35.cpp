@@ -1,18 +1,14 @@
 #include "options/frmgolire35.h"
 
-#include "app/frmalgoritmd.h"
+#include "options/frmcomasopt.h"
 
 namespace kv {
 
 void frmgolire35::load() {
-  setCaption("Emptying the options tables");
-  setClientTwips(6000, 3000);
-  moveToTopLeft();
+  setCaption(" ");
+  setClientTwips(4680, 75);
 }
 
-void frmgolire35::activate() {
-  program().control.stare = starecupsiop35;
-  frmalgoritmd::show(forms());
-}
+void frmgolire35::activate() { runChainLink(*this, staregolire35); }
 
 }  // namespace kv

@@ -1,8 +1,25 @@
 #include "options/frmgolireoptiuni.h"
 
+#include "input/frmafisareop.h"
+#include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
+#include "options/emptying.h"
 
 namespace kv {
+
+void emptyOptionsAndRelay(Forms& forms, Screen& screen) {
+  {
+    WindowOptionsCells cells(forms);
+    emptyOptionsTables(forms.program().data, cells);
+    // Nothing is reported as emptied that could not be stored.
+    if (!cells.store()) {
+      screen.print({cells.message()});
+      return;
+    }
+  }
+  forms.program().control.stare = staregolireoptiuni;
+  forms.show<frmafisareop1>();
+}
 
 void frmgolireoptiuni::load() {
   setCaption(" OPTIONS ");
@@ -10,7 +27,7 @@ void frmgolireoptiuni::load() {
   moveToTopLeft();
   addLabel("Label1", "EMPTY  TABLES   WITH  OPTIONS", {240, 240, 5520, 480})->setAlignment(Qt::AlignCenter);
   QPushButton* cmdstart = addButton("cmdstart", "S T A R T", {480, 960, 1920, 600});
-  cmdstart->setEnabled(false);  // the work itself is not built yet
+  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(forms(), canvas()); });
   QPushButton* menu = addButton("Command2", "MENU OPTIONS", {3600, 2400, 1920, 600});
   connect(menu, &QPushButton::clicked, this, [this] {
     forms().show<frmoptiuni>();

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in for the emptying of the options tables (step 6-3), until its part of the program is
-// built: its controls, the mark it prints when the relay brings it back with 65, and its menu
-// button. START does no work yet.
+// Step 6-3: START empties the six options tables and hands them to the relay, which brings this
+// window back with 65 once they are stored; the activation then prints the mark.
 
 #include "platform/qt/form.h"
 
@@ -13,5 +12,8 @@ class frmgolireoptiuni : public Form {
   void load() override;
   void activate() override;
 };
+
+// The emptying with its relay, as START and the hidden button of the couplings step run it.
+void emptyOptionsAndRelay(Forms& forms, Screen& screen);
 
 }  // namespace kv

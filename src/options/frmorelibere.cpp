@@ -1,20 +1,110 @@
 #include "options/frmorelibere.h"
 
+#include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
+#include "options/extended_zone.h"
+#include "options/extended_zone_marks.h"
+#include "platform/qt/pdf_printer.h"
+#include "platform/qt/wrapped_caption.h"
 
 namespace kv {
+
+namespace {
+constexpr Rgb kBack{192, 255, 192};
+constexpr Rgb kButton{255, 192, 128};
+const Font kWindowFont{"Arial", 8.25, true};
+const Font kButtonFont{"MS Sans Serif", 8.25, false};
+const Font kLabelFont{"Arial", 9.75, true};
+}  // namespace
 
 void frmorelibere::load() {
   setCaption("OPTIONS");
   setClientTwips(10920, 10215);
-  setBackColor(rgb(192, 255, 192));
+  setBackColor(kBack);
+  canvas().setFont(kWindowFont);
   moveToTopLeft();
-  QPushButton* cmdorel = addButton("cmdorel", "OPTIONS MENU", {6600, 6240, 2295, 615});
-  connect(cmdorel, &QPushButton::clicked, this, [this] {
+  auto button = [this](const char* name, const char* caption, TwipsRect r) {
+    QPushButton* b = addButton(name, "", r, {kButton, {}, kButtonFont});
+    setWrappedCaption(b, caption);
+    return b;
+  };
+  connect(button("cmdprecizare", "INDICATION INSTRUCTORS             PLACEMENT                IN EXTENDED AREA",
+                 {6600, 2520, 2295, 1095}),
+          &QPushButton::clicked, this, [this] { markExtendedZoneInstructors(program(), canvas()); });
+  connect(button("cmdzonaextinsa", "           COMPLETING          EXTENDED AREA", {6600, 3720, 2295, 855}),
+          &QPushButton::clicked, this, [this] { fillZone(); });
+  connect(button("cmdamplasare", "    PLACING FREE HOURS    IN TABLES WITH OPTION", {6600, 4680, 2295, 735}),
+          &QPushButton::clicked, this, [this] { placeFree(); });
+  connect(button("cmdimprimare", "TO PRINTER", {6600, 5520, 2295, 615}), &QPushButton::clicked, this, [this] {
+    PdfPrinter printer(program().folder, "free-hours");
+    printFreeHoursTable(printer, program().data, free_);
+    if (!printer.error().empty()) canvas().print({printer.error()});
+  });
+  connect(button("cmdorel", "OPTIONS MENU", {6600, 6240, 2295, 615}), &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoiorelibere;
     forms().show<frmafisareop1>();
     unload();
   });
+  addLabel("Label1", "   12", {6240, 2640, 255, 495}, {kBack, {}, kWindowFont});
+  addLabel("Label2", "6 - 5 - 1", {5760, 3840, 855, 375}, {kBack, {}, kLabelFont});
+  addLabel("Label3", "6 - 5 - 2", {5760, 4800, 855, 255}, {kBack, {}, kLabelFont});
+}
+
+void frmorelibere::activate() {
+  zonextgata_ = 0;
+  free_ = computeFreeHours(program().data);
+  showFreeHoursTable(canvas(), program().data, free_);
+}
+
+void frmorelibere::mark(double x, double y) {
+  canvas().setForeColor(rgb(250, 0, 0));
+  canvas().pset(x, y);
+  canvas().print({"SOLVED"});
+  canvas().setForeColor(rgb(0, 0, 0));
+}
+
+void frmorelibere::fillZone() {
+  if (zonextgata_ == 1) return;
+  SchoolData& d = program().data;
+  const std::vector<std::string> answers = readExtendedZoneAnswers(program().folder);
+  canvas().cls();
+  std::string message;
+  const auto assignment = readHoursAssignment(d, program().folder, message);
+  if (!assignment) {
+    canvas().print({message});
+    return;
+  }
+  ExtendedZoneRun run;
+  {
+    WindowOptionsCells cells(forms());
+    hoursLeftAfterOptions(d, *assignment, cells);
+    run = fillExtendedZone(d, free_, answers, cells);
+    if (!cells.store()) {
+      canvas().print({cells.message()});
+      return;
+    }
+  }
+  zonextgata_ = 1;
+  if (run.noDays) {
+    showNoWorkingDays(canvas());
+    return;
+  }
+  mark(7000, 7700);
+  listSkipped(canvas(), run.notes);
+}
+
+void frmorelibere::placeFree() {
+  Skipped shortOf;
+  {
+    WindowOptionsCells cells(forms());
+    shortOf = placeFreeHours(program().data, free_, cells);
+    if (!cells.store()) {
+      canvas().print({cells.message()});
+      return;
+    }
+  }
+  mark(7000, 8900);
+  listSkipped(canvas(), shortOf);
 }
 
 }  // namespace kv

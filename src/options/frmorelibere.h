@@ -1,7 +1,9 @@
 #pragma once
-// Stand-in for the free-hours window (step 6-5), until its part of the program is built: its
-// caption and the button that returns to the options menu through the relay.
+// Step 6-5: the free hours of each class, shown at every activation; the buttons that mark the
+// instructors accepted in the extended zone, fill that zone, place the free hours, print the
+// table, and return to the options menu through the relay.
 
+#include "options/free_hours.h"
 #include "platform/qt/form.h"
 
 namespace kv {
@@ -10,6 +12,19 @@ class frmorelibere : public Form {
  public:
   explicit frmorelibere(Forms& forms) : Form(forms, "frmorelibere") {}
   void load() override;
+  void activate() override;
+
+  const FreeHours& freeHours() const { return free_; }
+  // 1 once the extended zone has been filled since the last activation.
+  Integer zonextgata() const { return zonextgata_; }
+
+ private:
+  void fillZone();
+  void placeFree();
+  void mark(double x, double y);
+
+  FreeHours free_;
+  Integer zonextgata_ = 0;
 };
 
 }  // namespace kv

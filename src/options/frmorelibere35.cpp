@@ -1,18 +1,14 @@
 #include "options/frmorelibere35.h"
 
-#include "app/frmalgoritmd.h"
+#include "options/frmcomasopt.h"
 
 namespace kv {
 
 void frmorelibere35::load() {
-  setCaption("Free hours");
-  setClientTwips(6000, 3000);
-  moveToTopLeft();
+  setCaption(" ");
+  setClientTwips(4680, 75);
 }
 
-void frmorelibere35::activate() {
-  program().control.stare = starecodi35;
-  frmalgoritmd::show(forms());
-}
+void frmorelibere35::activate() { runChainLink(*this, stareorelibere35); }
 
 }  // namespace kv

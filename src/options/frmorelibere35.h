@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for a link of the chain of options steps; it runs no step yet and hands on to the next link, until its part
-// of the program is built: only its caption, the values it stores and the window it hands on to.
+// A link of the step-by-step chain of the options steps: a bare title bar whose activation runs
+// the chain from its own step to the end screen.
 
 #include "platform/qt/form.h"
 

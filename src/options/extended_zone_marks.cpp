@@ -1,0 +1,67 @@
+#include "options/extended_zone_marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/field_number.h"
+#include "records/extended_zone_flags.h"
+#include "records/working_files.h"
+#include "records/working_files_step.h"
+
+namespace kv {
+
+namespace {
+constexpr double kBoxX = 13000, kBoxY = 8000;
+const char* const kCodePrompt =
+    "enter the code instructor for  placement opportunity in the area extended\r\n0 (zero) to exit";
+}  // namespace
+
+bool markExtendedZoneInstructors(Program& program, Screen& screen) {
+  SchoolData& d = program.data;
+  WorkingFiles wf(program);
+  try {
+    wf.open(WorkingFile::ipze);
+    screen.cls();
+    const int instructors = std::clamp<int>(d.nrinstructori, 0, capacity::instructors);
+    int line = 0;
+    for (int i = 1; i <= instructors; ++i) {
+      const char flag = loadExtendedZoneFlag(wf, d, i);
+      ++line;
+      if (i == 51 || i == 101 || i == 151) {
+        screen.inputBox("To continue type the ENTER", "", "", kBoxX, kBoxY);
+        line = 1;
+        screen.cls();
+      }
+      screen.pset(250, 200.0 * line);
+      screen.print({i, " - ", d.numeinstructori(i), " ", d.prenumeinstructori(i), " - ", d.disciplineinstructori(i),
+                    " = ", std::string(1, flag)});
+    }
+    for (;;) {
+      const std::string answer = screen.inputBox(kCodePrompt, "", "", kBoxX, kBoxY);
+      const double code = numericValue(answer);
+      if (code == 0) break;
+      // Only a whole number that names a record of the file is taken.
+      if (!(code >= 1 && code <= capacity::instructors && code == std::floor(code))) {
+        screen.cls();
+        screen.print({answer + "  - the code must be a whole number from 1 to 200"});
+        continue;
+      }
+      const int n = static_cast<int>(code);
+      const std::string yesNo =
+          screen.inputBox("Selected instructor accepted in area extended  y/n", "", "", kBoxX, kBoxY);
+      WorkingFilesStep step(program.folder);
+      storeExtendedZoneFlag(wf, d, n, yesNo);
+      step.commit();
+      screen.cls();
+      screen.print({answer + "  - " + d.acceptzonext(n)});
+    }
+  } catch (const WorkingFileError& e) {
+    screen.print({e.what()});
+    wf.close(WorkingFile::ipze);
+    return false;
+  }
+  wf.close(WorkingFile::ipze);
+  return true;
+}
+
+}  // namespace kv

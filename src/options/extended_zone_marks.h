@@ -1,0 +1,15 @@
+#pragma once
+// Step 6-5's list of the instructors accepted in the extended zone (ipze.txt): every instructor
+// with his flag, then the planner changes flags one instructor at a time, each change written to
+// the file at once.
+
+#include "data/program.h"
+#include "platform/screen.h"
+
+namespace kv {
+
+// Runs until the planner answers 0 (or nothing). A code that is not a whole number from 1 to 200
+// is refused and asked again. False, with the reason printed, when ipze.txt cannot be written.
+bool markExtendedZoneInstructors(Program& program, Screen& screen);
+
+}  // namespace kv

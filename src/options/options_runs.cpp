@@ -1,0 +1,104 @@
+#include "options/options_runs.h"
+
+#include <algorithm>
+
+#include "options/couplings_step.h"
+#include "options/emptying.h"
+#include "options/extended_zone.h"
+#include "options/free_hours.h"
+#include "options/instructors_step.h"
+
+namespace kv {
+
+namespace {
+
+void add(Skipped& notes, const Skipped& more) { notes.insert(notes.end(), more.begin(), more.end()); }
+
+void clearLoadedOptions(SchoolData& d) {
+  const int classes = std::clamp<int>(d.nrcolective, 0, capacity::classes);
+  for (int day = 1; day <= capacity::days; ++day)
+    for (int c = 1; c <= classes; ++c)
+      for (int h = 1; h <= 14; ++h) d.optzi(day)(h, c) = 0;
+}
+
+// The first half of step 6-5 in the merged run: the free hours and the extended zone.
+bool extendedZonePass(SchoolData& d, OptionsRunHost& host, FreeHours& free, Skipped& notes) {
+  free = computeFreeHours(d);
+  std::string message;
+  const auto assignment = readHoursAssignment(d, host.folder(), message);
+  if (!assignment) {
+    notes.push_back(message);
+    return false;
+  }
+  hoursLeftAfterOptions(d, *assignment, host.cells());
+  add(notes, fillExtendedZone(d, free, readExtendedZoneAnswers(host.folder()), host.cells()).notes);
+  return true;
+}
+
+}  // namespace
+
+RunEnd runMergedOptions(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
+  FreeHours free;  // from the extended-zone pass to the free-hours pass
+  for (;;) {
+    if (d.nrzile == 0) return RunEnd::GeneralDataMissing;
+    bool ok = true;
+    switch (control.stare) {
+      case starecomasarecupsiop:
+        add(notes, addCouplingsAndOptionals(d, host.cells()));
+        control.stare = starecomasarezonext;
+        break;
+      case starecomasarezonext:
+        ok = extendedZonePass(d, host, free, notes);
+        control.stare = starecomasareorelibere;
+        break;
+      case starecomasareorelibere:
+        add(notes, placeFreeHours(d, free, host.cells()));
+        control.stare = starecomasarereincarcare;
+        break;
+      case starecomasarereincarcare:
+        control.stare = starecomasarecodi;
+        if (!host.reload(notes)) return RunEnd::Failed;
+        continue;
+      case starecomasarecodi:
+        add(notes, addInstructorsOfCouplings(d, host.cells()));
+        control.stare = starecomasaregata;
+        break;
+      case starecomasaregata:
+        return RunEnd::Solved;
+      default:
+        emptyOptionsTables(d, host.cells());
+        clearLoadedOptions(d);
+        control.stare = starecomasarecupsiop;
+        break;
+    }
+    if (!ok || !host.commit(notes)) return RunEnd::Failed;
+  }
+}
+
+RunEnd runOptionsChain(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
+  for (;;) {
+    switch (control.stare) {
+      case staregolire35:
+        emptyOptionsTables(d, host.cells());
+        control.stare = starecupsiop35;
+        break;
+      case starecupsiop35:
+        add(notes, addCouplingsAndOptionals(d, host.cells()));
+        control.stare = stareorelibere35;
+        break;
+      case stareorelibere35:
+        add(notes, placeFreeHours(d, computeFreeHours(d), host.cells()));
+        control.stare = starecodi35;
+        break;
+      case starecodi35:
+        add(notes, addInstructorsOfCouplings(d, host.cells()));
+        return host.commit(notes) ? RunEnd::Solved : RunEnd::Failed;
+      default:
+        return RunEnd::Failed;
+    }
+    // Every cell of the link is in the tables before the next link reads them.
+    if (!host.commit(notes) || !host.reload(notes)) return RunEnd::Failed;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,85 @@
+#pragma once
+// What the options steps share: the working table of the cells they build, read from the options
+// grids as they stand and written back through them, the morning and afternoon class counts, and
+// the couplings and optional subjects as checked entries.
+
+#include <string>
+#include <vector>
+
+#include "data/school_data.h"
+#include "platform/bounded_array.h"
+#include "platform/options_cells.h"
+#include "platform/screen.h"
+
+namespace kv {
+
+// The highest class an entry may name: the working table keeps classes up to it, the grids only
+// up to `nrcolective`.
+inline constexpr int kEntryClassLimit = 83;
+
+// The hour rows of a day, from the general data as the options tables' loaders work them out
+// (the route of the options menu reads no options table, so the loaded count may be stale).
+int optionsRowsPerDay(const SchoolData& data);
+
+// Records and cells a step left out, each with the reason, for the step's window to list.
+using Skipped = std::vector<std::string>;
+
+// A coupling or an optional subject with a day, its values checked.
+struct OptionsEntry {
+  bool coupling = true;
+  int record = 0;  // 1.. in table order
+  int day = 0, hour1 = 0, hour2 = 0, code = 0;
+  std::vector<int> classes;      // in column order, no-class columns left out
+  std::vector<int> instructors;  // Instr1, Instr2 or i1..i7 in order, zeros kept
+};
+
+struct OptionsEntries {
+  std::vector<OptionsEntry> couplings;
+  std::vector<OptionsEntry> optionals;
+};
+
+// The couplings and optional subjects whose Day is set, in table order. A record whose values
+// would fall outside the grids or the tables (day, hour rows up to `lastRow`, class, code, and
+// the instructors when `withInstructors`) is left out and named in `skipped`.
+OptionsEntries readOptionsEntries(const SchoolData& data, int lastRow, bool withInstructors, Skipped& skipped);
+
+// Counts the classes whose shift is exactly "di"/"DI" into nrcolectivedi and "da"/"DA" into
+// nrcolectiveda.
+void countShifts(SchoolData& data);
+
+class OptionsWork {
+ public:
+  OptionsWork(SchoolData& data, OptionsCells& cells) : data_(data), cells_(cells) {}
+
+  // The copy pass: the cells of days 1..nrzile, rows 1..nrorezi, classes 1..nrcolective as the
+  // grids hold them now go into the working table, and each code of 1 or more lowers the hours
+  // left of that code in that class. A number beyond the cell codes keeps its cell taken but is
+  // not counted, and is named in `skipped`.
+  void copyPresentCells(Skipped& skipped);
+
+  // Stores the code into the working cell and sends its text to the grid of the day (classes
+  // beyond nrcolective stay in the working table only).
+  void put(int day, int row, int cls, int code);
+
+  Integer cell(int day, int row, int cls) const { return table_(day, row, cls); }
+  // Writes the couplings (step 6-4 and the first stage of 6-6) or the optional subjects.
+  void putCouplings(const OptionsEntries& entries);
+  void putOptionals(const OptionsEntries& entries);
+
+  SchoolData& data() { return data_; }
+
+ private:
+  SchoolData& data_;
+  OptionsCells& cells_;
+  Array3<Integer> table_{"lucru", {{{1, 6}, {0, 15}, {0, kEntryClassLimit}}}};
+};
+
+// Lists under the step's end mark what the step left out, one line each.
+void listSkipped(Screen& screen, const Skipped& skipped);
+
+// The text an options grid receives for a code: its decimal digits.
+std::string cellText(int code);
+// The number of a grid text by the leading-number rule, clamped to the 16-bit range.
+int cellValue(const std::string& text);
+
+}  // namespace kv
