@@ -6,7 +6,7 @@
 //                                                 the construction with those two answers;
 //                                                 --save answers yes to the save question and
 //                                                 leaves the working files in DIR
-//   kvartelo-bench --data DIR --phase2 --route R [--save]
+//   kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]
 //                                                 loads DIR along the route of phase II and runs
 //                                                 phase II on its saved timetable with route code
 //                                                 R (1..8); without --save the working files are
@@ -59,7 +59,7 @@ struct Options {
   std::cerr << "kvartelo-bench: " << why << "\n"
             << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
             << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
-            << "       kvartelo-bench --data DIR --phase2 --route R [--save]\n"
+            << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -160,7 +160,7 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
 }
 
 // Phase II on the saved timetable of the folder; prints the result line.
-bool runPhase2(const fs::path& folder, const std::string& route, bool save) {
+bool runPhase2(const fs::path& folder, const std::string& route, bool plain, bool save) {
   kv::Program program;
   program.folder = folder;
   program.control.stare = kv::starefaza2;
@@ -185,7 +185,9 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool save) {
   const auto start = std::chrono::steady_clock::now();
   kv::Phase2Result r;
   try {
-    r = kv::runPhase2(program, screen);
+    kv::Phase2Options options;
+    options.plain = plain;
+    r = kv::runPhase2(program, screen, options);
   } catch (const std::exception& e) {
     std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
     return false;
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
   }
   if (o.phase2) {
     if (!o.data || o.route.empty()) usage("--phase2 needs --data and --route");
-    return runPhase2(*o.data, o.route, o.save) ? 0 : 1;
+    return runPhase2(*o.data, o.route, o.plain, o.save) ? 0 : 1;
   }
   if (o.data) usage("--data needs --import, --phase1 or --phase2");
   if (o.save) usage("--save needs --phase1 or --phase2");
