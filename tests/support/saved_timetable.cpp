@@ -35,13 +35,18 @@ struct NoExits : Phase1Exits {
 }  // namespace
 
 void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder) {
+  makeSavedTimetable(name, folder, "1", "");
+}
+
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
+                        const std::string& hours) {
   makeSampleDataFolder(name, folder);
   Program program;
   program.folder = folder;
   if (loadRoute(program, starefaza1) != "frmalgoritmf5")
     throw std::runtime_error("the route of phase I does not reach its window");
   ScriptedScreen screen;
-  screen.answers({"1", std::to_string(program.data.maxorezi), "Y"});
+  screen.answers({version, hours.empty() ? std::to_string(program.data.maxorezi) : hours, "Y"});
   NoExits exits;
   if (runStartButton(program, screen, exits) != Phase1End::Saved)
     throw std::runtime_error("phase I did not save the sample " + std::string(name) + ":\n" + screen.text());

@@ -3,6 +3,7 @@
 // the school data as the display route of the loading chain leaves it.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "data/program.h"
@@ -13,6 +14,9 @@ namespace kv::test {
 // (execution variant 1, the general data's hours a day) and saves the working files. Throws
 // std::runtime_error when any step does not get through.
 void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder);
+// The same with the version and the hours a day answered as given.
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
+                        const std::string& hours);
 
 // Reads the tables of the display route (general data, couplings, optional subjects, classes,
 // instructors) into the program's school data; the program's folder must be set. Throws
