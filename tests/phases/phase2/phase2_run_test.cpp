@@ -120,6 +120,19 @@ TEST_F(TinyRun, NothingToResolveShowsTheCountZeroAndNoFrame) {
   EXPECT_FALSE(screen_.printed("NUMBER  OF  NON  SCHEDULED"));
 }
 
+TEST(Phase2Run, AFolderWithNothingSavedEndsWithTheCountZero) {
+  test::TempFolder folder;
+  Program program;
+  program.folder = folder.path();
+  program.results.modfaza2 = 3;
+  ScriptedScreen screen;
+  const Phase2Result r = runPhase2(program, screen);
+  EXPECT_EQ(r.before, 0);
+  EXPECT_EQ(r.after, 0);
+  EXPECT_TRUE(screen.printed("      THE MORNING TIMETABLE"));
+  EXPECT_EQ(program.files.openCount(), 0u);
+}
+
 TEST_F(TinyRun, AnInstructorsClassesAreTakenInTurn) {
   // Instructor 1 owes classes 1 and 2 two hours each and can be placed in neither (nobody to
   // exchange with): the walk takes class 1, then 2, then 1 again only after 2 was taken.
