@@ -40,6 +40,7 @@ TEST_P(Phase2OnSample, KeepsThePromisesAndIsPinned) {
   const test::SavedResult after = test::readSavedResult(before, folder.path());
   for (const std::string& f : test::checkResult(before, *after.after, *after.run, test::phase2Rules(route)))
     ADD_FAILURE() << f;
+  for (const std::string& f : test::shiftFilesDisagree(folder.path())) ADD_FAILURE() << f;
   const int was = morning ? phase1.unplacedMorning : phase1.unplacedAfternoon;
   const int now = morning ? after.unplacedMorning : after.unplacedAfternoon;
   EXPECT_EQ(o.result.before, was);

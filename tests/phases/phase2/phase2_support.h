@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../phase1/phase1_support.h"
 #include "data/program.h"
@@ -38,6 +39,10 @@ struct SavedResult {
   int unplacedAfternoon = 0;
 };
 SavedResult readSavedResult(const SchoolData& before, const std::filesystem::path& folder);
+
+// Cells where V.txt or W.txt differs from L.txt at the same whole-day row and class (a few, as
+// texts); empty when the three files hold one timetable.
+std::vector<std::string> shiftFilesDisagree(const std::filesystem::path& folder);
 
 // The promises of phase II on a route: the conditions only where the route complies with them.
 ResultRules phase2Rules(int route);
