@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(VisibleRoutes, Phase2OnSample,
                                             ::testing::Values(3, 4, 7, 8)),
                          [](const auto& info) { return name(info.param); });
 
+// The hidden routes (no single hours) keep the same promises.
+INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
+                         ::testing::Combine(::testing::Values("small"), ::testing::Values(5),
+                                            ::testing::Values(1, 2, 5, 6)),
+                         [](const auto& info) { return name(info.param); });
+
 TEST(Phase2OnSample, PhaseOnesOwnResultPassesTheSameChecks) {
   // The checker reads the saved files the way it reads phase II's: phase I's result passes it.
   test::TempFolder folder;
