@@ -60,9 +60,9 @@ bool afternoonClass(const std::string& p) { return p == "DA" || p == "da"; }
 }  // namespace
 
 std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
-                                     const std::vector<std::string>& yesLetters) {
+                                     const ResultRules& rules) {
   auto yes = [&](const std::string& t) {
-    for (const std::string& l : yesLetters)
+    for (const std::string& l : rules.yes)
       if (t == l) return true;
     return false;
   };
@@ -95,6 +95,19 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
     for (int h = 0; h <= 15; ++h)
       for (int c = 1; c <= nC; ++c) {
         const int v = at(d, h, c), o = option(d, h, c);
+        // An instructor's option without fixed options is a lesson like another once it may move.
+        const bool movable =
+            !rules.optionsStay && o >= 1 && o <= nI && !(rules.conditions && yes(before.optiunifixe(o)));
+        if (movable) {
+          if (v >= 1 && v <= nI) {
+            ++placed[{v, c}];
+            int same = 0;
+            for (int k = 1; k <= nC; ++k)
+              if (at(d, h, k) == v) ++same;
+            if (same > 1) fault("instructor twice at one hour", where(d, h, c));
+          }
+          continue;
+        }
         if (o >= 1) {
           if (v != o) fault("option changed", where(d, h, c));
           if (o <= nI) {
@@ -114,17 +127,19 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
         for (int k = 1; k <= nC; ++k)
           if (at(d, h, k) == v) ++same;
         if (same > 1) fault("instructor twice at one hour", where(d, h, c));
-        if (yes(before.zilelibere(v, d))) fault("lesson on a free day", where(d, h, c));
         const Variant& free = before.disponibilitate(v, d, h <= 14 ? h : 0);
-        if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
-          fault("lesson at a blocked hour", where(d, h, c));
+        if (rules.conditions) {
+          if (yes(before.zilelibere(v, d))) fault("lesson on a free day", where(d, h, c));
+          if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
+            fault("lesson at a blocked hour", where(d, h, c));
+        }
         if (morningClass(before.programcolective(c)) && h > before.nroredi)
           fault("morning class in an afternoon row", where(d, h, c));
         if (afternoonClass(before.programcolective(c)) && h <= before.nroredi)
           fault("afternoon class in a morning row", where(d, h, c));
         // Group limit, where the groups do not share members.
         const int g = lastGroup[static_cast<std::size_t>(v)];
-        if (g != 0) {
+        if (g != 0 && rules.conditions) {
           bool own = true;
           int members = 0;
           for (int m = 1; m <= 10; ++m) {
@@ -149,12 +164,12 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
       left += expect;
       all += placed[{i, c}];
     }
-    if (after.oreinstructori(i) != before.oreinstructori(i) + left - all)
+    if (rules.workingCounts && after.oreinstructori(i) != before.oreinstructori(i) + left - all)
       fault("working count of the instructor", std::to_string(i));
     for (int d = 1; d <= days; ++d) {
       const int n = perDay[{i, d}];
       if (n > maxorezi) fault("over the daily limit", "instructor " + std::to_string(i) + " day " + std::to_string(d));
-      if (n > 0 && optionDay[{i, d}])
+      if (rules.optionDays && n > 0 && optionDay[{i, d}])
         fault("lessons on a day with an option", "instructor " + std::to_string(i) + " day " + std::to_string(d));
       // Junctions: the same class in two rows in a row only with junctions, never in three.
       for (int h = 1; h < rows; ++h)
@@ -180,6 +195,13 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
   if (emptyMorning != run.neprogramaridi) fault("morning count", std::to_string(emptyMorning));
   if (emptyAfternoon != run.neprogramarida) fault("afternoon count", std::to_string(emptyAfternoon));
   return faults;
+}
+
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const std::vector<std::string>& yes) {
+  ResultRules rules;
+  rules.yes = yes;
+  return checkResult(before, after, run, rules);
 }
 
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run) {

@@ -1,0 +1,58 @@
+#pragma once
+// A data folder whose DI.txt and B.txt hold the sizes a test gives, with helpers that write
+// single cells of the timetable files.
+
+#include <filesystem>
+
+#include "data/program.h"
+#include "exchange/exchange_geometry.h"
+#include "records/working_files.h"
+#include "support/temp_folder.h"
+
+namespace kv::test {
+
+struct Sizes {
+  int days = 5, morningHours = 6, afternoonHours = 6;
+  int morningClasses = 2, afternoonClasses = 2, instructors = 10;
+  int extendedMorning = 0, extendedAfternoon = 0;
+};
+
+class ExchangeFolder {
+ public:
+  explicit ExchangeFolder(const Sizes& s) : wf_(program_) {
+    program_.folder = temp_.path();
+    wf_.recdi.clear();
+    wf_.recdi.setNumber(1, s.morningClasses + s.afternoonClasses);
+    wf_.recdi.setNumber(2, s.instructors);
+    wf_.recdi.setNumber(3, s.days);
+    wf_.recdi.setNumber(4, s.morningHours + s.afternoonHours);
+    wf_.recdi.setNumber(8, s.morningHours);
+    wf_.recdi.setNumber(9, s.afternoonHours);
+    wf_.recdi.setNumber(10, s.morningClasses);
+    wf_.recdi.setNumber(11, s.afternoonClasses);
+    wf_.put(WorkingFile::DI, 1);
+    const int b[] = {s.extendedMorning, s.extendedAfternoon, s.morningClasses, s.afternoonClasses};
+    for (int r = 2; r <= 5; ++r) {
+      wf_.recb.clear();
+      wf_.recb.setNumber(2, b[r - 2]);
+      wf_.put(WorkingFile::B, r);
+    }
+  }
+  WorkingFiles& wf() { return wf_; }
+  Program& program() { return program_; }
+  ExchangeGeometry geometry(Shift shift) { return makeExchangeGeometry(readSavedSizes(wf_), shift); }
+  // One cell of a timetable file, record and field given.
+  void cell(WorkingFile f, long record, int field, int code) {
+    tipcelule rec;
+    wf_.get(f, record, rec);
+    rec.setNumber(field, code);
+    wf_.put(f, record, rec);
+  }
+
+ private:
+  TempFolder temp_;
+  Program program_;
+  WorkingFiles wf_;
+};
+
+}  // namespace kv::test
