@@ -6,6 +6,9 @@
 //                                                 the construction with those two answers;
 //                                                 --save answers yes to the save question and
 //                                                 leaves the working files in DIR
+//   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
+//                                                 one phase III pass on the saved timetable of
+//                                                 DIR; --save keeps the changed working files
 //   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
 //
 // --plain runs the reference form of the construction (scans and whole copies instead of the
@@ -28,6 +31,7 @@
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
+#include "phase3_bench.h"
 #include "phases/phase1/phase1.h"
 #include "platform/scripted_screen.h"
 
@@ -40,6 +44,8 @@ struct Options {
   std::optional<fs::path> data;
   std::optional<fs::path> samples;
   bool phase1 = false;
+  bool phase3 = false;
+  std::string shift;
   bool plain = false;
   bool save = false;
   std::string variant;
@@ -50,6 +56,7 @@ struct Options {
   std::cerr << "kvartelo-bench: " << why << "\n"
             << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
             << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
+            << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -70,6 +77,10 @@ Options parse(int argc, char** argv) {
       o.samples = fs::path(value());
     else if (a == "--phase1")
       o.phase1 = true;
+    else if (a == "--phase3")
+      o.phase3 = true;
+    else if (a == "--shift")
+      o.shift = value();
     else if (a == "--plain")
       o.plain = true;
     else if (a == "--save")
@@ -188,7 +199,11 @@ int main(int argc, char** argv) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
     return runPhase1(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import or --phase1");
-  if (o.save) usage("--save needs --phase1");
+  if (o.phase3) {
+    if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
+    return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
+  }
+  if (o.data) usage("--data needs --import, --phase1 or --phase3");
+  if (o.save) usage("--save needs --phase1 or --phase3");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

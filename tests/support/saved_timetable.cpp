@@ -11,9 +11,6 @@
 
 namespace kv::test {
 
-namespace {
-
-// Runs one loading pass for `stare` and returns the window it opens.
 std::string loadRoute(Program& program, std::int16_t stare) {
   program.control.stare = stare;
   std::string opened, problems;
@@ -27,6 +24,8 @@ std::string loadRoute(Program& program, std::int16_t stare) {
   return opened;
 }
 
+namespace {
+
 struct NoExits : Phase1Exits {
   void showMenu() override {}
   void showSequencer() override {}
@@ -34,14 +33,14 @@ struct NoExits : Phase1Exits {
 
 }  // namespace
 
-void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder) {
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& variant) {
   makeSampleDataFolder(name, folder);
   Program program;
   program.folder = folder;
   if (loadRoute(program, starefaza1) != "frmalgoritmf5")
     throw std::runtime_error("the route of phase I does not reach its window");
   ScriptedScreen screen;
-  screen.answers({"1", std::to_string(program.data.maxorezi), "Y"});
+  screen.answers({variant, std::to_string(program.data.maxorezi), "Y"});
   NoExits exits;
   if (runStartButton(program, screen, exits) != Phase1End::Saved)
     throw std::runtime_error("phase I did not save the sample " + std::string(name) + ":\n" + screen.text());
