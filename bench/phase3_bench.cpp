@@ -48,6 +48,7 @@ bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shif
   }
   std::printf("phase3 shift=%s seconds=%.3f gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n",
               shift.c_str(), seconds, out.breaksBefore, out.breaksAfter, out.individualBefore, out.individualAfter);
+  std::printf("phase3 exchanges=%d second_level=%d\n", out.commits, out.secondLevelCommits);
   std::fflush(stdout);
   return true;
 }

@@ -80,6 +80,7 @@ void Phase3Pass::commit(const Candidate& row) {
     map(p, a) = 0;
     case_.nivelcautare = 0;
     case_.instructorinitial = 0;
+    ++secondLevelCommits_;
   }
   ++commits_;
 }

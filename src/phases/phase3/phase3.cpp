@@ -19,6 +19,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     out.end = pass.run();
     step.commit();
     out.commits = pass.commits();
+    out.secondLevelCommits = pass.secondLevelCommits();
     out.individualBefore = run->individualBefore;
     out.breaksBefore = run->breaksBefore;
     out.individualAfter = run->totalindividuale;

@@ -14,6 +14,7 @@ struct Phase3Outcome {
   bool failed = false;
   Phase3End end = Phase3End::NothingSaved;
   int commits = 0;
+  int secondLevelCommits = 0;
   // The counts before and after the walk (after = before when the walk did not run).
   int individualBefore = 0, individualAfter = 0;
   int breaksBefore = 0, breaksAfter = 0;

@@ -96,6 +96,16 @@ class Phase3Pass {
   // candidates, table; then the automatic choice.
   void runCase();
 
+  // The walk's return point, run to the next case's end; false once the walk has ended.
+  bool returnPoint(bool entry);
+  // Writes the exchange of a table row accepted at the current level.
+  void commit(const Candidate& row);
+  // The condition flags of a candidate of the current case.
+  void flagCandidate(Candidate& c);
+  // Puts the lifted hour back.
+  void restore();
+  void lift();
+
   // A trial of one table row; returns its key: 'A' accept, 'S' another row, 'T' second level.
   char judgeRow(int row);
   // The measures of the last trial.
@@ -106,30 +116,25 @@ class Phase3Pass {
   ExchangeCase& caseState() { return case_; }
   ExchangeGrids& grids() { return grids_; }
   Phase3Run& state() { return run_; }
-  // Commits made by the pass, first and second level.
+  // Commits made by the pass, and those of them at the second level.
   int commits() const { return commits_; }
+  int secondLevelCommits() const { return secondLevelCommits_; }
 
  private:
   // The walk's return point.
-  // Runs the walk from its return point to the next case's end; false once the walk has ended.
-  bool returnPoint(bool entry);
   void advanceBar();
   void closeAfterWalk();
   void scan();
 
   // Case parts.
-  void lift();
-  void restore();
   void findPartners();
   void listCandidates();
-  void flagCandidate(Candidate& c);
   // The flags of one instructor placed in the case's class at a shift position, from `first` on.
   void testConditions(int instructor, int shiftPosition, int first, Candidate& c);
   void choose();
   // The ways a case ends without a commit; each puts the lifted hour back.
   void endFirstLevelGiveUp();
   void endSecondLevel(bool retake);
-  void commit(const Candidate& row);
   bool touchesExtensionRow(int shiftPosition) const;
   void writeCell(int shiftPosition, int instructor, bool mark, Rgb markColour);
 
@@ -148,6 +153,7 @@ class Phase3Pass {
   SideMeasures before_, after_;
   bool conflict_ = false;
   int commits_ = 0;
+  int secondLevelCommits_ = 0;
   Phase3End end_ = Phase3End::Walked;
   // For each code, the groups it is a member of (each group once).
   std::vector<std::vector<int>> groupsOf_;
