@@ -28,7 +28,7 @@ void Phase3Pass::choose() {
       if (second)
         endSecondLevel(true);
       else
-        endFirstLevelGiveUp();
+        endFirstLevelGiveUp(true);
       return;
     }
     char key = judgeRow(case_.randcurent);
@@ -65,7 +65,7 @@ void Phase3Pass::choose() {
       if (second)
         endSecondLevel(true);
       else
-        endFirstLevelGiveUp();
+        endFirstLevelGiveUp(true);
       return;
     }
   }

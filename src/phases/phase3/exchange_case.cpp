@@ -29,7 +29,7 @@ void Phase3Pass::runCase() {
     if (case_.nivelcautare == 1)
       endSecondLevel(false);
     else
-      restore();
+      restore(false);
     return;
   }
   for (int i = 1; i <= case_.listacandidati.count; ++i)
@@ -44,7 +44,7 @@ void Phase3Pass::runCase() {
     if (case_.nivelcautare == 1)
       endSecondLevel(false);
     else
-      endFirstLevelGiveUp();
+      endFirstLevelGiveUp(false);
     return;
   }
   choose();
@@ -68,12 +68,13 @@ void Phase3Pass::lift() {
   grids_.grilaclase(d, t, case_.clasatura) = 0;
 }
 
-void Phase3Pass::restore() {
+void Phase3Pass::restore(bool mark) {
   LiftedHour& s = case_.orasalvata;
   if (!s.held) return;
   grids_.hartainstructori(s.position, s.instructor) = s.mapValue;
   grids_.grilaclase(s.day, s.hour, case_.clasatura) = s.classCell;
   s.held = false;
+  if (!mark) return;
   screen_.setForeColor(kPutBack);
   markCell(s.position, case_.clasatura);
 }
@@ -157,18 +158,18 @@ void Phase3Pass::testConditions(int instructor, int shiftPosition, int first, Ca
   if (known && run_.conditions.fixedOptions(instructor) == 1) set(OF1 - M1);
 }
 
-void Phase3Pass::endFirstLevelGiveUp() {
+void Phase3Pass::endFirstLevelGiveUp(bool mark) {
   case_.nivelcautare = 0;
   case_.instructorinitial = 0;
   case_.alegere2 = ' ';
-  restore();
+  restore(mark);
 }
 
 void Phase3Pass::endSecondLevel(bool retake) {
   case_.nivelcautare = 0;
   case_.randnivel1 = 0;
   if (retake) case_.alegere2 = 'R';
-  restore();
+  restore(false);
 }
 
 }  // namespace kv

@@ -38,7 +38,7 @@ void Phase3Pass::commit(const Candidate& row) {
     if (second)
       endSecondLevel(false);
     else
-      restore();
+      restore(false);
     return;
   }
 

@@ -102,8 +102,9 @@ class Phase3Pass {
   void commit(const Candidate& row);
   // The condition flags of a candidate of the current case.
   void flagCandidate(Candidate& c);
-  // Puts the lifted hour back.
-  void restore();
+  // Puts the lifted hour back; `mark` shows it on the overview grid (the exits that the case
+  // itself ends by putting the hour back). The other exits put it back unseen.
+  void restore(bool mark = true);
   void lift();
 
   // A trial of one table row; returns its key: 'A' accept, 'S' another row, 'T' second level.
@@ -133,7 +134,7 @@ class Phase3Pass {
   void testConditions(int instructor, int shiftPosition, int first, Candidate& c);
   void choose();
   // The ways a case ends without a commit; each puts the lifted hour back.
-  void endFirstLevelGiveUp();
+  void endFirstLevelGiveUp(bool mark);
   void endSecondLevel(bool retake);
   bool touchesExtensionRow(int shiftPosition) const;
   void writeCell(int shiftPosition, int instructor, bool mark, Rgb markColour);

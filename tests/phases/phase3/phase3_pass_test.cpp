@@ -78,6 +78,43 @@ TEST(Phase3Pass, OnlyRowOneOfATwoRowTableIsJudged) {
   EXPECT_EQ(out.breaksAfter, out.breaksBefore);
 }
 
+TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted) {
+  // 1 moves class 1 from day 1 row 1 to 2's hour on day 2 row 3: neutral for 1, worse for 2, so
+  // the first level answers "T". At the second level 2 takes 3's hour on day 3 row 2 and 3 takes
+  // day 1 row 1: 3's two single hours go. 4's hour on day 1 is a candidate that is never judged.
+  TinySizes s;
+  s.days = 3;
+  s.morningClasses = 5;
+  Phase3Fixture f(s);
+  f.morning(1, 1, 1, 1).morning(1, 2, 2, 1).morning(1, 3, 2, 1).morning(2, 1, 3, 1).morning(2, 2, 3, 1);
+  f.morning(2, 3, 1, 2).morning(2, 4, 4, 2).morning(3, 1, 4, 2);
+  f.morning(3, 2, 1, 3).morning(1, 2, 5, 3);
+  f.morning(1, 5, 1, 4);
+  Phase3Pass& pass = f.setUp();
+  ASSERT_TRUE(f.ready());
+  pass.firstLevelCase(1, 1);
+  ASSERT_EQ(pass.caseState().nivelcautare, 1);
+  EXPECT_EQ(pass.caseState().alegere1, 'T');
+  EXPECT_EQ(pass.caseState().instructormutat, 2);
+  EXPECT_EQ(pass.caseState().instructorinitial, 1);
+  EXPECT_EQ(pass.commits(), 0);
+  // The lifted hour is back while the walk turns round.
+  EXPECT_EQ(pass.grids().grilaclase(1, 1, 1), 1);
+
+  EXPECT_TRUE(pass.returnPoint(false));
+  EXPECT_EQ(pass.secondLevelCommits(), 1);
+  EXPECT_EQ(pass.caseState().nivelcautare, 0);
+  EXPECT_EQ(f.cell(Shift::Morning, 1, 1, 1), 3);
+  EXPECT_EQ(f.cell(Shift::Morning, 3, 2, 1), 2);
+  EXPECT_EQ(f.cell(Shift::Morning, 2, 3, 1), 1);
+  const auto& map = pass.grids().hartainstructori;
+  EXPECT_EQ(map(1, 3), 1);
+  EXPECT_EQ(map(12, 2), 1);
+  EXPECT_EQ(map(8, 1), 1);
+  EXPECT_EQ(map(1, 1) + map(8, 2) + map(12, 3), 0);
+  EXPECT_TRUE(test::checkSavedTimetable(f.program().folder, f.program().data).empty());
+}
+
 TEST(Phase3Pass, CommitWritesTheShiftFileAndLtxtRecordsOfBothCells) {
   // 30 morning classes: two records a row. Instructor 7 at position 3 and 12 at position 9 of
   // class 25 exchange their hours.
@@ -117,6 +154,44 @@ TEST(Phase3Pass, CommitWritesTheShiftFileAndLtxtRecordsOfBothCells) {
   EXPECT_EQ(f.run().map.grilazi(3, 12), 25);
   EXPECT_EQ(f.run().map.grilazi(9, 12), 0);
   EXPECT_EQ(pass.commits(), 1);
+}
+
+TEST(Phase3Pass, AnAfternoonExchangeOnTheExtendedFirstHourIsNotWritten) {
+  for (int extended : {1, 0}) {
+    SCOPED_TRACE(extended);
+    TinySizes s;
+    s.afternoonHours = 5;
+    s.afternoonClasses = 2;
+    s.extendedAfternoon = extended;
+    Phase3Fixture f(s);
+    f.lesson(Shift::Afternoon, 1, 1, 1, 1).lesson(Shift::Afternoon, 2, 3, 1, 2);
+    Phase3Pass& pass = f.setUp(4);
+    ASSERT_TRUE(f.ready());
+    const auto classes = pass.grids().grilaclase;
+    ExchangeCase& c = pass.caseState();
+    c.instructormutat = 1;
+    c.pozitiemutata = 1;
+    c.clasatura = 1;
+    pass.lift();
+    Candidate row;
+    row.ci = 2;
+    row.pz = f.sizes().grid(Shift::Afternoon).position(2, 3);
+    pass.commit(row);
+    if (extended == 1) {
+      EXPECT_EQ(pass.commits(), 0);
+      EXPECT_EQ(f.cell(Shift::Afternoon, 1, 1, 1), 1);
+      EXPECT_TRUE(pass.grids().grilaclase == classes) << "the lifted hour is back";
+    } else {
+      EXPECT_EQ(pass.commits(), 1);
+      EXPECT_EQ(f.cell(Shift::Afternoon, 1, 1, 1), 2);
+      EXPECT_EQ(f.cell(Shift::Afternoon, 2, 3, 1), 1);
+      // L.txt: class 1 of the afternoon is class 5 of the day, hour 3 is row 5 + 3.
+      TimetableMatrix l = makeTimetableMatrix("L");
+      readWholeDay(f.wf(), f.sizes(), l);
+      EXPECT_EQ(l(1, 6, 5), 2);
+      EXPECT_EQ(l(2, 8, 5), 1);
+    }
+  }
 }
 
 TEST(Phase3Pass, ACaseThatEndsWithoutACommitPutsTheLiftedHourBack) {
