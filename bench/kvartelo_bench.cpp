@@ -6,6 +6,11 @@
 //                                                 the construction with those two answers;
 //                                                 --save answers yes to the save question and
 //                                                 leaves the working files in DIR
+//   kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]
+//                                                 loads DIR along the route of phase II and runs
+//                                                 phase II on its saved timetable with route code
+//                                                 R (1..8); without --save the working files are
+//                                                 put back as they were
 //   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
 //                                                 one phase III pass on the saved timetable of
 //                                                 DIR; --save keeps the changed working files
@@ -33,7 +38,9 @@
 #include "phase1_save_bench.h"
 #include "phase3_bench.h"
 #include "phases/phase1/phase1.h"
+#include "phases/phase2/phase2.h"
 #include "platform/scripted_screen.h"
+#include "records/working_files_step.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +51,8 @@ struct Options {
   std::optional<fs::path> data;
   std::optional<fs::path> samples;
   bool phase1 = false;
+  bool phase2 = false;
+  std::string route;
   bool phase3 = false;
   std::string shift;
   bool plain = false;
@@ -56,6 +65,7 @@ struct Options {
   std::cerr << "kvartelo-bench: " << why << "\n"
             << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
             << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
+            << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
@@ -77,6 +87,10 @@ Options parse(int argc, char** argv) {
       o.samples = fs::path(value());
     else if (a == "--phase1")
       o.phase1 = true;
+    else if (a == "--phase2")
+      o.phase2 = true;
+    else if (a == "--route")
+      o.route = value();
     else if (a == "--phase3")
       o.phase3 = true;
     else if (a == "--shift")
@@ -156,6 +170,46 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
   return true;
 }
 
+// Phase II on the saved timetable of the folder; prints the result line.
+bool runPhase2(const fs::path& folder, const std::string& route, bool plain, bool save) {
+  kv::Program program;
+  program.folder = folder;
+  program.control.stare = kv::starefaza2;
+  std::string opened;
+  bool ok = true;
+  kv::DataChainHost host(
+      program.data, program.control, folder, [&](std::string_view w) { opened = w; },
+      [&](const kv::LoadResult& r) {
+        std::cerr << r.text();
+        ok = ok && r.ok;
+      });
+  kv::runLoadingPass(program.control, host);
+  if (!ok || opened != "frmorfaza2menu") {
+    std::cerr << "kvartelo-bench: the loading chain did not reach the phase II menu\n";
+    return false;
+  }
+  const int code = std::atoi(route.c_str());
+  if (code < 1 || code > 8) usage("--route takes 1..8");
+  program.results.modfaza2 = static_cast<kv::Integer>(code);
+  kv::WorkingFilesStep keep(folder);
+  kv::ScriptedScreen screen;
+  const auto start = std::chrono::steady_clock::now();
+  kv::Phase2Result r;
+  try {
+    kv::Phase2Options options;
+    options.plain = plain;
+    r = kv::runPhase2(program, screen, options);
+  } catch (const std::exception& e) {
+    std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
+    return false;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("phase2 route=%s seconds=%.3f unplaced_before=%d unplaced_after=%d\n", route.c_str(), seconds, r.before,
+              r.after);
+  if (save) keep.commit();
+  return true;
+}
+
 fs::path defaultSamples() { return fs::path(__FILE__).parent_path().parent_path() / "samples"; }
 
 int benchSamples(const fs::path& samples, bool plain) {
@@ -199,11 +253,15 @@ int main(int argc, char** argv) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
     return runPhase1(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
+  if (o.phase2) {
+    if (!o.data || o.route.empty()) usage("--phase2 needs --data and --route");
+    return runPhase2(*o.data, o.route, o.plain, o.save) ? 0 : 1;
+  }
   if (o.phase3) {
     if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
     return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1 or --phase3");
-  if (o.save) usage("--save needs --phase1 or --phase3");
+  if (o.data) usage("--data needs --import, --phase1, --phase2 or --phase3");
+  if (o.save) usage("--save needs --phase1, --phase2 or --phase3");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

@@ -60,7 +60,8 @@ bool morningClass(const std::string& p) { return p == "DI" || p == "di"; }
 bool afternoonClass(const std::string& p) { return p == "DA" || p == "da"; }
 }  // namespace
 
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run) {
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const ResultRules& rules) {
   std::vector<std::string> faults;
   std::map<std::string, int> perKind;
   auto fault = [&](const std::string& kind, const std::string& what) {
@@ -90,6 +91,19 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
     for (int h = 0; h <= 15; ++h)
       for (int c = 1; c <= nC; ++c) {
         const int v = at(d, h, c), o = option(d, h, c);
+        // An instructor's option without fixed options is a lesson like another once it may move.
+        const bool movable =
+            !rules.optionsStay && o >= 1 && o <= nI && !(rules.conditions && yes(before.optiunifixe(o)));
+        if (movable) {
+          if (v >= 1 && v <= nI) {
+            ++placed[{v, c}];
+            int same = 0;
+            for (int k = 1; k <= nC; ++k)
+              if (at(d, h, k) == v) ++same;
+            if (same > 1) fault("instructor twice at one hour", where(d, h, c));
+          }
+          continue;
+        }
         if (o >= 1) {
           if (v != o) fault("option changed", where(d, h, c));
           if (o <= nI) {
@@ -109,17 +123,19 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
         for (int k = 1; k <= nC; ++k)
           if (at(d, h, k) == v) ++same;
         if (same > 1) fault("instructor twice at one hour", where(d, h, c));
-        if (yes(before.zilelibere(v, d))) fault("lesson on a free day", where(d, h, c));
         const Variant& free = before.disponibilitate(v, d, h <= 14 ? h : 0);
-        if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
-          fault("lesson at a blocked hour", where(d, h, c));
+        if (rules.conditions) {
+          if (yes(before.zilelibere(v, d))) fault("lesson on a free day", where(d, h, c));
+          if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
+            fault("lesson at a blocked hour", where(d, h, c));
+        }
         if (morningClass(before.programcolective(c)) && h > before.nroredi)
           fault("morning class in an afternoon row", where(d, h, c));
         if (afternoonClass(before.programcolective(c)) && h <= before.nroredi)
           fault("afternoon class in a morning row", where(d, h, c));
         // Group limit, where the groups do not share members.
         const int g = lastGroup[static_cast<std::size_t>(v)];
-        if (g != 0) {
+        if (g != 0 && rules.conditions) {
           bool own = true;
           int members = 0;
           for (int m = 1; m <= 10; ++m) {
@@ -144,12 +160,12 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
       left += expect;
       all += placed[{i, c}];
     }
-    if (after.oreinstructori(i) != before.oreinstructori(i) + left - all)
+    if (rules.workingCounts && after.oreinstructori(i) != before.oreinstructori(i) + left - all)
       fault("working count of the instructor", std::to_string(i));
     for (int d = 1; d <= days; ++d) {
       const int n = perDay[{i, d}];
       if (n > maxorezi) fault("over the daily limit", "instructor " + std::to_string(i) + " day " + std::to_string(d));
-      if (n > 0 && optionDay[{i, d}])
+      if (rules.optionDays && n > 0 && optionDay[{i, d}])
         fault("lessons on a day with an option", "instructor " + std::to_string(i) + " day " + std::to_string(d));
       // Junctions: the same class in two rows in a row only with junctions, never in three.
       for (int h = 1; h < rows; ++h)

@@ -31,12 +31,23 @@ struct Phase1Result {
 Phase1Result runOn(const SchoolData& input, const std::string& version, const std::string& hours,
                    PlacementBoard::Mode mode = PlacementBoard::Mode::Incremental);
 
+// Which promises a result is held to. Phase I keeps them all; the exchanges of phase II may move
+// the options of instructors without fixed options, keep the conditions only on the routes that
+// comply with them, and know nothing of option days or of phase I's working counts.
+struct ResultRules {
+  bool optionsStay = true;    // every option cell as the options table has it
+  bool conditions = true;     // free days, blocked hours, group limits (and fixed options stay)
+  bool optionDays = true;     // no new lesson on a day the instructor has an option
+  bool workingCounts = true;  // oreinstructori
+};
+
 // What a built timetable must respect, given the school data before the run and after it:
 // options unchanged, no instructor twice at one hour, placed plus remaining hours equal to the
 // assignment, the working counts, the daily limit, free days, blocked hours, group limits,
 // junctions, classes only in their shift's rows, nothing outside the day, the result counts.
 // Returns the violations found (at most a few of each kind), empty when there are none.
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run);
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const ResultRules& rules = {});
 
 // FNV-1a over the timetable of the run and the hours left per instructor and class.
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run);

@@ -1,0 +1,66 @@
+#pragma once
+// The judgement of one exchange case on copies of the day rows of the instructors concerned
+// (from the whole-day map) and of the hour column of the class (from the shift's class grid):
+// rejected, recorded with its marks, or the hour under analysis given up (an extended morning's
+// extension row). Nothing is changed.
+
+#include <cstdint>
+#include <vector>
+
+#include "data/school_data.h"
+#include "exchange/exchange_conditions.h"
+#include "exchange/exchange_grids.h"
+#include "exchange/position_map.h"
+#include "phases/phase2/case_journal.h"
+#include "phases/phase2/phase2_route.h"
+
+namespace kv {
+
+// Counts kept up to date through a run so that a case is judged without scanning the week, the
+// hour column, the groups or the couplings: they answer exactly what those scans would.
+struct CaseCounts {
+  // Positions of the week at which the map shows the instructor with the class (classes 0..200).
+  Array2<Integer> week{"week", {{{0, kExchangeCodes}, {0, kExchangeClasses}}}, 0};
+  // Classes 1..(morning + afternoon classes) of the class grid holding the code at a shift position.
+  Array2<Integer> column{"column", {{{0, kExchangePositions}, {0, kExchangeCodes}}}, 0};
+  // 1 when a coupling or optional subject of the day pairs the instructor with the class.
+  Array3<std::uint8_t> lesson{"lesson", {{{0, 6}, {0, capacity::instructors}, {0, kExchangeClasses}}}, 0};
+  // 1 when the code is a member of the group; the distinct members of each group.
+  Array2<std::uint8_t> member{"member", {{{0, capacity::groups}, {0, kExchangeCodes}}}, 0};
+  std::vector<std::vector<int>> members;
+  // "y" or "Y" in the junctions answer of the instructor.
+  Array1<std::uint8_t> junctions{"junctions", {{{0, capacity::instructors}}}, 0};
+
+  // Everything from the data, the conditions, the class grid and the map.
+  void build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids, const PositionMap& map,
+             const ExchangeConditions& conditions);
+  // After the map changed for the instructor.
+  void refreshWeek(const ExchangeGeometry& g, const PositionMap& map, int instructor);
+  // After a cell of the class grid changed from `was` to `now`.
+  void columnChange(int position, int cls, int was, int now, int classes);
+};
+
+struct CaseContext {
+  const SchoolData& data;
+  const ExchangeGeometry& g;
+  const ExchangeGrids& grids;
+  const PositionMap& map;
+  const ExchangeConditions& conditions;
+  Phase2Route route;
+  // When given, the judgement reads the counts instead of scanning.
+  const CaseCounts* counts = nullptr;
+};
+
+enum class Verdict { Rejected, Recorded, GiveUpHour };
+
+struct Evaluation {
+  Verdict verdict = Verdict::Rejected;
+  CaseMarks marks;
+};
+
+// Level I: A takes the hour of class `cls` (of the shift) that B teaches at pz; B takes target p.
+Evaluation evaluateFirstLevel(const CaseContext& ctx, int a, int b, int cls, int p, int pz);
+// Level II: A takes pz1 from B, B takes pz2 from C, C takes target p.
+Evaluation evaluateSecondLevel(const CaseContext& ctx, int a, int b, int c, int cls, int p, int pz1, int pz2);
+
+}  // namespace kv

@@ -1,0 +1,104 @@
+// Phase II on the sample schools after phase I: on every visible route the timetable keeps the
+// promises of the result checker, never holds more unplaced hours than before, touches only its
+// own shift, is the same in one process and in two (pinned), and the reference form of the
+// judgement builds the same timetable.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "phase2_support.h"
+#include "support/pinned.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Case = std::tuple<const char*, int, int>;  // school, phase I version, route
+
+std::string name(const Case& c) {
+  return std::string(std::get<0>(c)) + "_v" + std::to_string(std::get<1>(c)) + "_r" + std::to_string(std::get<2>(c));
+}
+
+class Phase2OnSample : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Phase2OnSample, KeepsThePromisesAndIsPinned) {
+  const auto [school, version, route] = GetParam();
+  test::TempFolder folder;
+  test::copyPhase1Folder(school, version, folder.path());
+  const SchoolData& before = test::sampleSchool(school);
+  const test::SavedResult phase1 = test::readSavedResult(before, folder.path());
+  const bool morning = route % 2 == 1;
+  const std::string otherShift = morning ? "W.txt" : "V.txt";
+  const std::string otherHours = morning ? "Y.txt" : "X.txt";
+  const std::string untouched = test::digestFiles(folder.path(), {otherShift, otherHours, "DI.txt", "B.txt"});
+
+  test::Phase2Outcome o = test::runRoute(folder.path(), route);
+  const test::SavedResult after = test::readSavedResult(before, folder.path());
+  for (const std::string& f : test::checkResult(before, *after.after, *after.run, test::phase2Rules(route)))
+    ADD_FAILURE() << f;
+  const int was = morning ? phase1.unplacedMorning : phase1.unplacedAfternoon;
+  const int now = morning ? after.unplacedMorning : after.unplacedAfternoon;
+  EXPECT_EQ(o.result.before, was);
+  EXPECT_EQ(o.result.after, now);
+  EXPECT_LE(now, was);
+  EXPECT_EQ(was - now, o.result.resolved);
+  EXPECT_EQ(test::digestFiles(folder.path(), {otherShift, otherHours, "DI.txt", "B.txt"}), untouched);
+  // (Past 200 analysed hours the window is cleared and the count at the start printed again.)
+  EXPECT_TRUE(o.screen->printed("NUMBER  OF  NON  SCHEDULED  HOURS  TO  BE  SOLVED  : " + std::to_string(was)));
+  test::expectPinned("phase2", name(GetParam()), test::digestTimetableFiles(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(VisibleRoutes, Phase2OnSample,
+                         ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Values(5, 11),
+                                            ::testing::Values(3, 4, 7, 8)),
+                         [](const auto& info) { return name(info.param); });
+
+TEST(Phase2OnSample, PhaseOnesOwnResultPassesTheSameChecks) {
+  // The checker reads the saved files the way it reads phase II's: phase I's result passes it.
+  test::TempFolder folder;
+  test::copyPhase1Folder("medium", 11, folder.path());
+  const SchoolData& before = test::sampleSchool("medium");
+  const test::SavedResult saved = test::readSavedResult(before, folder.path());
+  for (const std::string& f : test::checkResult(before, *saved.after, *saved.run, test::phase2Rules(3)))
+    ADD_FAILURE() << f;
+  EXPECT_GT(saved.unplacedMorning + saved.unplacedAfternoon, 0);
+}
+
+class Phase2Reference : public ::testing::TestWithParam<Case> {};
+
+// The counts kept up to date and the chains searched once must not change a single cell.
+TEST_P(Phase2Reference, PlainJudgementBuildsTheSameTimetable) {
+  const auto [school, version, route] = GetParam();
+  test::TempFolder fast, plain;
+  test::copyPhase1Folder(school, version, fast.path());
+  test::copyPhase1Folder(school, version, plain.path());
+  const test::Phase2Outcome f = test::runRoute(fast.path(), route);
+  const test::Phase2Outcome p = test::runRoute(plain.path(), route, true);
+  EXPECT_EQ(f.result.after, p.result.after);
+  EXPECT_EQ(test::digestTimetableFiles(fast.path()), test::digestTimetableFiles(plain.path()));
+}
+
+// The reference form searches every chain anew: a few cases keep the suite short; the benchmark
+// compares the large sample (--plain).
+INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
+                         ::testing::Values(Case{"small", 5, 3}, Case{"small", 11, 7}, Case{"medium", 5, 4},
+                                           Case{"medium", 11, 3}),
+                         [](const auto& info) { return name(info.param); });
+
+TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
+  for (int route : {3, 8}) {
+    test::TempFolder one, two;
+    test::copyPhase1Folder("medium", 5, one.path());
+    test::copyPhase1Folder("medium", 5, two.path());
+    test::runRoute(one.path(), route);
+    test::runRoute(two.path(), route);
+    EXPECT_EQ(test::digestTimetableFiles(one.path()), test::digestTimetableFiles(two.path())) << route;
+  }
+}
+
+}  // namespace
+}  // namespace kv
