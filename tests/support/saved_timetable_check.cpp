@@ -1,8 +1,5 @@
 #include "support/saved_timetable_check.h"
 
-#include <algorithm>
-#include <set>
-
 #include "data/program.h"
 #include "exchange/exchange_geometry.h"
 #include "exchange/position_map.h"
@@ -26,8 +23,6 @@ struct Saved {
   }
 };
 
-bool isNo(const Variant& v) { return v.isText() && (v.toText() == "n" || v.toText() == "N"); }
-
 class Report {
  public:
   void add(const std::string& kind, const std::string& what) {
@@ -44,12 +39,10 @@ std::string at(int d, int r) { return "day " + std::to_string(d) + " row " + std
 
 }  // namespace
 
-std::vector<std::string> checkSavedTimetable(const std::filesystem::path& folder, const SchoolData& data) {
+std::vector<std::string> shiftFilesAgreeWithL(const std::filesystem::path& folder) {
   Saved s(folder);
   Report report;
   const SavedSizes& z = s.sizes;
-
-  // The shift files agree with L.txt.
   for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
     TimetableMatrix m = makeTimetableMatrix("shift");
     readShift(s.wf, z, shift, m);
@@ -65,54 +58,7 @@ std::vector<std::string> checkSavedTimetable(const std::filesystem::path& folder
         }
       }
   }
-
-  const ExchangeGeometry geometry = makeExchangeGeometry(z, Shift::Morning);
-  PositionMap lessons;
-  lessons.markCouplingsAndOptionals(data, geometry);
-  const SavedConditions cond = readSavedConditions(s.wf, z);
-  for (int d = 1; d <= z.days; ++d)
-    for (int r = 1; r <= z.rowsPerDay; ++r) {
-      std::map<int, int> seen;
-      for (int c = 1; c <= z.classes; ++c) {
-        const int code = s.l(d, r, c);
-        if (code >= 1 && code <= z.instructors) ++seen[code];
-      }
-      const int p = (d - 1) * z.rowsPerDay + r;
-      for (const auto& [i, n] : seen) {
-        if (n > 1) report.add("instructor twice at one hour", std::to_string(i) + " " + at(d, r));
-        if (lessons.grilazi(p, i) > 0)
-          report.add("instructor over his coupling or optional", std::to_string(i) + " " + at(d, r));
-        if (cond.freeDay(i, d) == 1)
-          report.add("lesson on a free day", std::to_string(i) + " day " + std::to_string(d));
-        if (r <= capacity::freeHourFields && isNo(data.disponibilitate(i, d, r)))
-          report.add("lesson at a blocked hour", std::to_string(i) + " " + at(d, r));
-      }
-      for (int g = 1; g <= cond.groups; ++g) {
-        if (cond.limits(g) == 0) continue;
-        int n = 0;
-        for (int c = 1; c <= z.classes; ++c) {
-          const int code = s.l(d, r, c);
-          if (code == 0) continue;
-          for (int m = 1; m <= capacity::groupMembers; ++m)
-            if (cond.members(g, m) == code) {
-              ++n;
-              break;
-            }
-        }
-        if (n > cond.limits(g)) report.add("group over its limit", "group " + std::to_string(g) + " " + at(d, r));
-      }
-    }
   return report.take();
-}
-
-std::map<std::pair<int, int>, int> savedLessons(const std::filesystem::path& folder) {
-  Saved s(folder);
-  std::map<std::pair<int, int>, int> out;
-  for (int d = 1; d <= s.sizes.days; ++d)
-    for (int r = 1; r <= s.sizes.rowsPerDay; ++r)
-      for (int c = 1; c <= s.sizes.classes; ++c)
-        if (s.l(d, r, c) != 0) ++out[{s.l(d, r, c), c}];
-  return out;
 }
 
 SavedMeasures savedMeasures(const std::filesystem::path& folder, const SchoolData& data) {

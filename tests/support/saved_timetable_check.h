@@ -1,9 +1,7 @@
 #pragma once
-// The promises a saved timetable keeps, checked on the working files of a data folder after any
-// phase: L.txt agrees with V.txt and W.txt, no instructor teaches twice at one hour nor at the
-// hour of his coupling or optional subject, the free days, the blocked hours and the group limits
-// hold; and what a phase must keep or improve: the lessons of every instructor in every class,
-// and the measures of the instructors' weeks.
+// What the result checker (tests/phases/phase1/phase1_support.h, on L.txt read back) does not see
+// of a saved timetable: whether V.txt and W.txt agree with L.txt, and the measures of the
+// instructors' weeks that the reduction of gaps and single hours works on.
 
 #include <filesystem>
 #include <map>
@@ -15,11 +13,8 @@
 
 namespace kv::test {
 
-// The violations found (at most a few of each kind), empty when there are none.
-std::vector<std::string> checkSavedTimetable(const std::filesystem::path& folder, const SchoolData& data);
-
-// Lessons of L.txt by (code, whole-day class).
-std::map<std::pair<int, int>, int> savedLessons(const std::filesystem::path& folder);
+// The cells where V.txt or W.txt differ from L.txt (at most a few), empty when they agree.
+std::vector<std::string> shiftFilesAgreeWithL(const std::filesystem::path& folder);
 
 // Over every instructor's whole-day week (couplings and optional subjects included): days with
 // one hour, days over the daily maximum, the gap score (one-hour gaps, 10 for a week with a

@@ -45,7 +45,7 @@ TEST(Phase3Pass, AGapAndASingleHourAreRemovedByAnExchange) {
   EXPECT_EQ(out.breaksAfter, 0);
   EXPECT_EQ(out.individualBefore, 2);
   EXPECT_EQ(out.individualAfter, 1);  // instructor 3's
-  EXPECT_TRUE(test::checkSavedTimetable(f.program().folder, f.program().data).empty());
+  EXPECT_TRUE(test::shiftFilesAgreeWithL(f.program().folder).empty());
   // The counts before and after, where the window prints them.
   const auto lines = screen.texts();
   // The texts printed on the line at y from x = 13500 on, the first of them at 13500.
@@ -112,7 +112,7 @@ TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted
   EXPECT_EQ(map(12, 2), 1);
   EXPECT_EQ(map(8, 1), 1);
   EXPECT_EQ(map(1, 1) + map(8, 2) + map(12, 3), 0);
-  EXPECT_TRUE(test::checkSavedTimetable(f.program().folder, f.program().data).empty());
+  EXPECT_TRUE(test::shiftFilesAgreeWithL(f.program().folder).empty());
 }
 
 TEST(Phase3Pass, CommitWritesTheShiftFileAndLtxtRecordsOfBothCells) {
