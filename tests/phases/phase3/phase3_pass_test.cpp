@@ -298,3 +298,50 @@ TEST(Phase3Pass, CandidateConditionsGroupsAvailabilityFreeDaysAndFixedOptions) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(Phase3SetUp, OverviewGridInOneBlockUpTo40ClassesAndTwoAbove) {
+  struct Case {
+    int classes;
+    double firstRow, row21;
+  } cases[] = {{40, 2700 + 120, 2700 + 21 * 120}, {41, 2450 + 120, 5100 + 120}};
+  for (const Case& c : cases) {
+    test::TinySizes s;
+    s.morningClasses = c.classes;
+    test::Phase3Fixture f(s);
+    f.setUp();
+    ASSERT_TRUE(f.ready());
+    EXPECT_EQ(f.run().overview.rowY(1), c.firstRow) << c.classes;
+    EXPECT_EQ(f.run().overview.rowY(21), c.row21) << c.classes;
+    // Days of 5 rows: X0 = (16000 - 160 * 10) / 2 - 1500.
+    EXPECT_EQ(f.run().overview.x0, 5700);
+  }
+}
+
+TEST(Phase3SetUp, EarlyEnds) {
+  {
+    // No instructors in DI.txt: nothing is drawn.
+    test::TinySizes s;
+    s.instructors = 0;
+    test::Phase3Fixture f(s);
+    ScriptedScreen screen;
+    f.program().results.modferestre = 3;
+    EXPECT_EQ(runPhase3(f.program(), screen).end, Phase3End::NothingSaved);
+    EXPECT_TRUE(screen.events.empty());
+  }
+  {
+    // The afternoon of a school without afternoon hours: the counts before, then the end.
+    test::Phase3Fixture f;
+    f.morning(1, 1, 1, 1);
+    ScriptedScreen screen;
+    f.program().results.modferestre = 4;
+    EXPECT_EQ(runPhase3(f.program(), screen).end, Phase3End::NoAfternoon);
+    EXPECT_TRUE(screen.printed("before execution of program :"));
+    EXPECT_FALSE(screen.printed("after execution of program :"));
+  }
+}
+
+}  // namespace
+}  // namespace kv
