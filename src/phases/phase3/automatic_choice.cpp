@@ -79,16 +79,13 @@ char Phase3Pass::judgeRow(int r) {
   const int pA = shape().wholeDayPosition(case_.pozitiemutata);
   before_ = SideMeasures{};
   after_ = SideMeasures{};
-  conflict_ = false;
 
   // One instructor's part of a trial: he leaves `from` and takes `to`.
   auto part = [&](int code, int to, int from, bool firstOfLevelOne) {
     WeekLine week = run_.weekOf(code);
     addDayCounts(week, ws, maxorezi, before_);
-    if (teachesClassOnDayOf(week, ws, to, k)) {
-      conflict_ = true;
-      return false;
-    }
+    // He already teaches the class that day: the trial ends here.
+    if (teachesClassOnDayOf(week, ws, to, k)) return false;
     addGapScore(week, ws, before_);
     week[static_cast<std::size_t>(to)] = static_cast<Integer>(k);
     week[static_cast<std::size_t>(from)] = 0;

@@ -14,12 +14,12 @@ bool Phase3Pass::returnPoint(bool entry) {
   bool prepared = false;
   if (!entry && ++walk_.nrrevenire > 4 * run_.sizes.days) {
     // Too many returns for one instructor: the rest of his week is dropped with whatever the
-    // case had pending, and the walk goes on with the next instructor.
+    // case had pending, and the walk goes on with the next instructor, the first one too. (The
+    // progress bar shows only the instructors whose week was walked to its end.)
     case_.nivelcautare = 0;
     case_.alegere2 = ' ';
     case_.instructorinitial = 0;
     ++walk_.instructoranaliza;
-    walk_.recorded = walk_.instructoranaliza;
     walk_.nrrevenire = 0;
     walk_.capatzi = 0;
     walk_.pozitiesaptamana = 0;
@@ -36,15 +36,12 @@ bool Phase3Pass::returnPoint(bool entry) {
     walk_.capatzi = 0;
     walk_.pozitiesaptamana = 0;
     walk_.nrrevenire = 0;
-    walk_.recorded = walk_.instructoranaliza;
     advanceBar();
     if (walk_.instructoranaliza > instructors) {
       closeAfterWalk();
       return false;
     }
   }
-  if (!retake && case_.nivelcautare != 1) case_.instructor = walk_.instructoranaliza;
-
   if (retake) {
     // The second level failed: the first level of the same case is taken up again. The pending
     // retake is used up here, so that a case the retake commits is not taken up once more.

@@ -33,7 +33,6 @@ struct InstructorWalk {
   int pozitieultima = 0;
   int pozitiealeasa = 0;
   int nrrevenire = 0;
-  int recorded = 0;  // the instructor recorded at the last change; 0 before the first
 };
 
 // The hour a case lifted out of the shift's grids, kept to put it back.
@@ -50,9 +49,8 @@ struct LiftedHour {
 // What a case and its levels keep.
 struct ExchangeCase {
   int nivelcautare = 0;
-  char alegere1 = 0;   // the key of the first level, 0 for none
-  char alegere2 = 0;   // the key of the second level, 0 for none
-  int instructor = 0;  // the instructor the case starts from
+  char alegere1 = 0;  // the key of the first level, 0 for none
+  char alegere2 = 0;  // the key of the second level, 0 for none
   int instructormutat = 0;
   int pozitiemutata = 0;
   int clasatura = 0;
@@ -109,9 +107,6 @@ class Phase3Pass {
 
   // A trial of one table row; returns its key: 'A' accept, 'S' another row, 'T' second level.
   char judgeRow(int row);
-  // The measures of the last trial.
-  const SideMeasures& measuresBefore() const { return before_; }
-  const SideMeasures& measuresAfter() const { return after_; }
 
   InstructorWalk& walkState() { return walk_; }
   ExchangeCase& caseState() { return case_; }
@@ -122,7 +117,7 @@ class Phase3Pass {
   int secondLevelCommits() const { return secondLevelCommits_; }
 
  private:
-  // The walk's return point.
+  // Parts of the walk.
   void advanceBar();
   void closeAfterWalk();
   void scan();
@@ -151,8 +146,8 @@ class Phase3Pass {
   ExchangeGrids grids_;
   InstructorWalk walk_;
   ExchangeCase case_;
+  // The measures of the trial under way.
   SideMeasures before_, after_;
-  bool conflict_ = false;
   int commits_ = 0;
   int secondLevelCommits_ = 0;
   Phase3End end_ = Phase3End::Walked;
