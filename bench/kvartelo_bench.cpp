@@ -6,11 +6,16 @@
 //                                                 the construction with those two answers;
 //                                                 --save answers yes to the save question and
 //                                                 leaves the working files in DIR
+//   kvartelo-bench --data DIR --phase4 --variant V --hours N [--save]
+//                                                 continues the timetable saved in DIR (by a
+//                                                 --phase1 --save run, say) with version V and N
+//                                                 hours a day per instructor in place of the
+//                                                 general data's; --save leaves the continued
+//                                                 timetable in DIR
 //   kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]
-//                                                 loads DIR along the route of phase II and runs
-//                                                 phase II on its saved timetable with route code
-//                                                 R (1..8); without --save the working files are
-//                                                 put back as they were
+//                                                 runs phase II with route code R (1..8) on the
+//                                                 timetable saved in DIR; without --save the
+//                                                 working files are put back as they were
 //   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
 //                                                 one phase III pass on the saved timetable of
 //                                                 DIR; --save keeps the changed working files
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +42,12 @@
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
+#include "phases/phase1/answer_value.h"
 #include "phase3_bench.h"
 #include "phases/phase1/phase1.h"
 #include "phases/phase2/phase2.h"
+#include "phases/phase4/phase4.h"
+#include "phases/phase4/phase4_save.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
 
@@ -51,6 +60,7 @@ struct Options {
   std::optional<fs::path> data;
   std::optional<fs::path> samples;
   bool phase1 = false;
+  bool phase4 = false;
   bool phase2 = false;
   std::string route;
   bool phase3 = false;
@@ -66,6 +76,7 @@ struct Options {
             << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
             << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
+            << "       kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
@@ -91,6 +102,8 @@ Options parse(int argc, char** argv) {
       o.phase2 = true;
     else if (a == "--route")
       o.route = value();
+    else if (a == "--phase4")
+      o.phase4 = true;
     else if (a == "--phase3")
       o.phase3 = true;
     else if (a == "--shift")
@@ -170,6 +183,66 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
   return true;
 }
 
+// One continuation of the timetable saved in the folder; prints the result line.
+bool runPhase4(const fs::path& folder, const std::string& variant, const std::string& hours, bool plain, bool save) {
+  kv::Program program;
+  program.folder = folder;
+  kv::ControlState& control = program.control;
+  control.stare = kv::starefaza4;
+  std::string opened;
+  bool ok = true;
+  kv::DataChainHost host(
+      program.data, control, folder, [&](std::string_view w) { opened = w; },
+      [&](const kv::LoadResult& r) {
+        std::cerr << r.text();
+        ok = ok && r.ok;
+      });
+  kv::runLoadingPass(control, host);
+  if (!ok || opened != "frmfaza4") {
+    std::cerr << "kvartelo-bench: the loading chain did not reach the phase IV window\n";
+    return false;
+  }
+  const double limit = kv::answerValue(hours);
+  if (limit < 1 || limit > kv::capacity::hourRows || limit != static_cast<int>(limit)) {
+    std::cerr << "kvartelo-bench: --hours must be 1.." << kv::capacity::hourRows << "\n";
+    return false;
+  }
+  program.data.maxorezi = static_cast<kv::Integer>(limit);
+  auto run = std::make_unique<kv::Phase4Run>();
+  auto search = std::make_unique<kv::SearchState>();
+  kv::ScriptedScreen screen;
+  screen.answers({"d", "d", variant});
+  kv::ConstructionOptions options;
+  if (plain) options.mode = kv::PlacementBoard::Mode::Plain;
+
+  const auto start = std::chrono::steady_clock::now();
+  kv::Phase4End end;
+  try {
+    end = kv::buildContinuation(program, *run, *search, screen, options);
+  } catch (const kv::UnansweredInput&) {
+    std::cerr << "kvartelo-bench: the version was refused (a whole number 1..11)\n";
+    return false;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (end != kv::Phase4End::Built) {
+    std::cerr << "kvartelo-bench: phase IV stopped at its checks:\n" << screen.text() << "\n";
+    return false;
+  }
+  std::printf("phase4 variant=%s hours=%s seconds=%.3f unplaced_morning=%d unplaced_afternoon=%d\n", variant.c_str(),
+              hours.c_str(), seconds, run->unplacedMorning(), run->unplacedAfternoon());
+  std::fflush(stdout);
+  if (save) {
+    screen.answers({"D"});
+    if (kv::savePhase4(program, *run, screen) != kv::Phase4SaveOutcome::Saved) {
+      std::cerr << "kvartelo-bench: the save failed:\n" << screen.text() << "\n";
+      return false;
+    }
+    std::printf("phase4 saved %s\n", folder.c_str());
+  }
+  program.files.closeAll();
+  return true;
+}
+
 // Phase II on the saved timetable of the folder; prints the result line.
 bool runPhase2(const fs::path& folder, const std::string& route, bool plain, bool save) {
   kv::Program program;
@@ -191,13 +264,14 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   const int code = std::atoi(route.c_str());
   if (code < 1 || code > 8) usage("--route takes 1..8");
   program.results.modfaza2 = static_cast<kv::Integer>(code);
+  // Without --save the folder is put back as it was when the run ends.
   kv::WorkingFilesStep keep(folder);
   kv::ScriptedScreen screen;
+  kv::Phase2Options options;
+  options.plain = plain;
   const auto start = std::chrono::steady_clock::now();
   kv::Phase2Result r;
   try {
-    kv::Phase2Options options;
-    options.plain = plain;
     r = kv::runPhase2(program, screen, options);
   } catch (const std::exception& e) {
     std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
@@ -261,7 +335,11 @@ int main(int argc, char** argv) {
     if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
     return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2 or --phase3");
-  if (o.save) usage("--save needs --phase1, --phase2 or --phase3");
+  if (o.phase4) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
+    return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
+  }
+  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3 or --phase4");
+  if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

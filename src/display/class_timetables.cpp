@@ -127,6 +127,7 @@ TimetableDisplay::Next TimetableDisplay::classTimetable(DisplayCase c) {
   if (codesOnScreen) return Next::TableOnWindow;
   screen_.print();
   if (!onPrinter) return Next::AskForPrint;
+  printer_.setDocName(afternoon ? "timetable-afternoon-classes" : "timetable-morning-classes");
   printer_.endDoc();
   return Next::End;
 }

@@ -100,7 +100,16 @@ bool DirectChanges::oneChange() {
   const std::string dayAnswer = ask(kDayPrompt);
   const std::optional<double> day = numberAnswer(dayAnswer);
   if (trimmed(dayAnswer).empty() || (day && *day == 0)) return false;
+  // The four questions come in the same order every time, so that a planner typing in rhythm
+  // never answers the wrong one; a change is refused only once all four are answered.
+  const std::optional<double> hour =
+      numberAnswer(ask(std::string(kHourPrompt) + "\r\nDe la 1 la " + std::to_string(sizes_.rowsPerDay)));
+  const std::optional<double> cls = numberAnswer(ask(kClassPrompt));
+  const std::optional<std::string> code = cellCode(ask(kInstructorPrompt));
+
   const int d = day ? clampedWhole(*day) : 0;
+  const int h = hour ? clampedWhole(*hour) : 0;
+  const int c = cls ? clampedWhole(*cls) : 0;
   if (sizes_.days < 1 || classCount() < 1) {
     say("No timetable has been saved yet: there is no cell to change.", "Type 0 for the day to end the changes.");
     return true;
@@ -109,17 +118,10 @@ bool DirectChanges::oneChange() {
     say("The day must be a number from " + range(1, sizes_.days) + " (1 = Monday).");
     return true;
   }
-
-  const std::optional<double> hour =
-      numberAnswer(ask(std::string(kHourPrompt) + "\r\nDe la 1 la " + std::to_string(sizes_.rowsPerDay)));
-  const int h = hour ? clampedWhole(*hour) : 0;
   if (h < 1 || h > lastHour()) {
     say("The hour must be a number from " + range(1, lastHour()) + ".");
     return true;
   }
-
-  const std::optional<double> cls = numberAnswer(ask(kClassPrompt));
-  const int c = cls ? clampedWhole(*cls) : 0;
   if (c < 1 || c > classCount()) {
     say("The class must be a number from " + range(1, classCount()) + ".");
     return true;
@@ -128,9 +130,13 @@ bool DirectChanges::oneChange() {
     say(problem);
     return true;
   }
+  if (!code) {
+    say("The code must be empty or a whole number from 0 to 500:",
+        "1-200 instructor, 201-400 coupling, 401-499 optional subject, 500 free hour.");
+    return true;
+  }
 
-  const std::string code = askInstructor();
-  const Variant v = code.empty() ? Variant::fromText("") : Variant::fromNumber(std::stoi(code));
+  const Variant v = code->empty() ? Variant::fromText("") : Variant::fromNumber(std::stoi(*code));
   tabelmodificari_(c, h, d) = v;
   changes_[{c, h, d}] = v;
   showTitle();
@@ -146,15 +152,6 @@ std::string DirectChanges::hourProblem(int cls, int hour) const {
   if (rows < 1) return which + ": the saved timetable holds no hour of its shift.";
   if (hour < first || hour > first + rows - 1) return which + ": its hours are " + range(first, first + rows - 1) + ".";
   return {};
-}
-
-std::string DirectChanges::askInstructor() {
-  for (;;) {
-    const std::optional<std::string> code = cellCode(screen_.inputBox(kInstructorPrompt, "", "", kBoxX, kBoxY));
-    if (code) return *code;
-    say("The code must be empty or a whole number from 0 to 500:",
-        "1-200 instructor, 201-400 coupling, 401-499 optional subject, 500 free hour.");
-  }
 }
 
 bool DirectChanges::askSave() {

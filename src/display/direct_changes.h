@@ -56,7 +56,6 @@ class DirectChanges {
   void loadShift(Shift shift);
   // The dialogue; true when a cell was named and given a code, false when the planner ended it.
   bool oneChange();
-  std::string askInstructor();
   // The reason an hour cannot be changed for a class, "" when it can.
   std::string hourProblem(int cls, int hour) const;
   bool askSave();

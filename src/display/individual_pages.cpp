@@ -253,7 +253,10 @@ void IndividualPages::classPage() {
   const int rows = afternoon ? oreda_ : oredi_;
   readShiftIntoMatrix(afternoon);
   drawClassPage(t, afternoon, rows);
-  if (t == Target::Printer) printer_.endDoc();
+  if (t == Target::Printer) {
+    printer_.setDocName("timetable-class-" + std::to_string(codafisat_));
+    printer_.endDoc();
+  }
 }
 
 // Every page reads its whole shift: each class keeps its own column, the afternoon classes

@@ -162,6 +162,7 @@ TimetableDisplay::Next TimetableDisplay::instructorTimetable(DisplayCase c) {
   }
 
   if (!onPrinter) return Next::AskForPrint;
+  printer_.setDocName("timetable-instructors");
   printer_.endDoc();
   return Next::End;
 }

@@ -29,6 +29,7 @@ void printClassesTable(const SchoolData& data, Printer& p) {
         {tab(19), k, tab(33), data.numecolective(k), tab(51), data.orecolective(k), tab(72), data.programcolective(k)});
     p.print();
   }
+  p.setDocName("classes-table");
   p.endDoc();
 }
 
@@ -45,6 +46,7 @@ void printInstructorsTable(const SchoolData& data, Printer& p) {
              data.disciplineinstructori(i), tab(110), data.oreinstructori(i)});
     p.print();
   }
+  p.setDocName("instructors-table");
   p.endDoc();
 }
 
@@ -77,6 +79,7 @@ void printHoursAssignment(const SchoolData& data, Printer& p) {
     p.print();
     p.print();
   }
+  p.setDocName("hours-assignment-table");
   p.endDoc();
 }
 
@@ -95,6 +98,7 @@ void printCouplingsTable(const SchoolData& data, Printer& p) {
              data.cuplajinstr2(r).toDouble(), tab(96), data.cuplajzi(r).toDouble(), tab(111),
              data.cuplajora1(r).toDouble(), tab(127), data.cuplajora2(r).toDouble()});
   }
+  p.setDocName("couplings-table");
   p.endDoc();
 }
 
@@ -117,6 +121,7 @@ void printOptionalSubjectsTable(const SchoolData& data, Printer& p) {
     p.print({tab(136), data.optionalzi(r).toDouble(), tab(144), data.optionalora1(r).toDouble(), tab(150),
              data.optionalora2(r).toDouble()});
   }
+  p.setDocName("optional-subjects-table");
   p.endDoc();
 }
 

@@ -85,6 +85,7 @@ void TimetableDisplay::unplacedHoursTable(Next entry) {
     screen_.print();
 
     if (target == Target::Printer) {
+      printer_.setDocName("non-programmed-hours");
       printer_.endDoc();
       return;
     }

@@ -116,10 +116,13 @@ void frmafisareop::load() {
   const int headerTwips = (grid->frameWidth() + grid->horizontalHeader()->height()) * 15;
   grid->move(grid->x(), (kFirstRow - headerTwips) / 15);
   // Every record of the table in view at once, the hour rows of an extended day included.
-  fitGridToRows(std::max(kHourLabels, table()->rowCount()));
+  const int rows = std::max(kHourLabels, table()->rowCount());
+  fitGridToRows(rows);
 
-  for (int h = 1; h <= kHourLabels; ++h) {
-    const std::string name = "Label" + std::to_string(h);
+  // An hour number beside every row in view; the label names after Label14 are taken, so the
+  // hour row of an extended day has a name of its own.
+  for (int h = 1; h <= rows; ++h) {
+    const std::string name = h <= kHourLabels ? "Label" + std::to_string(h) : "lblora" + std::to_string(h);
     addLabel(name.c_str(), QString::number(h), {120, kFirstRow + (h - 1) * kRowHeight, 480, kRowHeight},
              {{}, kPurple, font, true})
         ->setAlignment(Qt::AlignCenter);

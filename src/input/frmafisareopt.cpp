@@ -6,7 +6,8 @@ namespace kv {
 
 namespace {
 constexpr int kGridLeft = 240;
-constexpr int kColumn = 690;  // "Name", then "c1".."c7" and "i1".."i7" under their headings
+// "Name", then "c1".."c7" and "i1".."i7": seven columns as wide as the heading over them.
+constexpr int kColumn = 750;
 }  // namespace
 
 void frmafisareopt::load() {
@@ -19,6 +20,7 @@ void frmafisareopt::load() {
   GridStyle style;
   style.columnWidth = kColumn;
   bindEditorGrid("DBGrid1", "tbopt", {kGridLeft, 1560, 13920, 4440}, style);
+  fitGridToColumns();
   // The headings of the class and the instructor columns, each centred over its seven columns.
   const ControlStyle columnHeading{{}, editor::ruleInk, Font{"Arial", 8.25, false}, true};
   addLabel("Label3", "  ------------------------------    CLASSES CODE   ---------------------------",

@@ -14,6 +14,8 @@ void frmafiscond1::load() {
   GridStyle style;
   style.columnWidth = kColumn;
   bindEditorGrid("dbaafisarecond1", "cond1", {kGridLeft, 960, 9 * kColumn + 360, 6000}, style);
+  // Some headings widen their columns: every column in view, Saturday's too.
+  fitGridToColumns();
   QLabel* days = addRule("Label1", "F  R  E  E    D  A  Y  S    ( y/n )", {kGridLeft, 600, 6 * kColumn, 300});
   days->setAlignment(Qt::AlignCenter);
   placeOverFields(days, 3, 8);

@@ -16,6 +16,8 @@ void frmafiscond3::load() {
   style.columnWidth = kColumn;
   style.headerLines = 5;
   bindEditorGrid("dbaafisarecond3", "cond3", {kGridLeft, 840, 12 * kColumn + 360, 6000}, style);
+  // The group's maximum takes more room than the others for its heading: every column in view.
+  fitGridToColumns();
   QLabel* members =
       addRule("Label1", "  __________________________________  instructor's code  __________________________________",
               {kGridLeft + kColumn, 480, 10 * kColumn, 300});

@@ -42,12 +42,14 @@ void Printer::endDoc() {
   }
   lineOpen_ = false;
   documentDone();
+  docName_.clear();
 }
 
 void RecordingPrinter::lineDone(const std::string& text) { current.back().push_back(text); }
 void RecordingPrinter::pageDone() { current.emplace_back(); }
 void RecordingPrinter::documentDone() {
   documents.push_back(current);
+  names.push_back(docName());
   current = Document{Page{}};
 }
 

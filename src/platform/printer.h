@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/print_item.h"
@@ -24,6 +25,10 @@ class Printer {
   int column() const { return static_cast<int>(textColumns(line_)) + 1; }
   void setFont(const Font& f) { font_ = f; }
   const Font& font() const { return font_; }
+  // What the document being printed holds, in a few words fit for a file name
+  // ("non-programmed-hours"); it holds until the document ends.
+  void setDocName(std::string name) { docName_ = std::move(name); }
+  const std::string& docName() const { return docName_; }
 
  protected:
   virtual void lineDone(const std::string& text) = 0;
@@ -34,6 +39,7 @@ class Printer {
   void emitItems(std::initializer_list<PrintItem> items);
   std::string line_;
   bool lineOpen_ = false;
+  std::string docName_;
   Font font_{"Arial", 10, false, false, false};
 };
 
@@ -43,6 +49,7 @@ class RecordingPrinter : public Printer {
   using Page = std::vector<std::string>;
   using Document = std::vector<Page>;
   std::vector<Document> documents;  // ended documents
+  std::vector<std::string> names;   // the name each ended document was given
   Document current{Page{}};         // the document being printed
 
   // Every line of the ended documents and of the current one, in order.

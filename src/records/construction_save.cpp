@@ -129,6 +129,7 @@ void ConstructionSaver::save(SchoolData& data, const ConstructionResult& result)
     general.extendedMorning = result.extendedMorning;
     general.extendedAfternoon = result.extendedAfternoon;
     general.yesLetter = result.yesLetter;
+    general.otherYesLetter = result.otherYesLetter;
     general.nep = result.nep;
     writeGeneralFiles(wf_, data, general);
   } catch (...) {

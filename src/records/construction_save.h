@@ -27,6 +27,7 @@ struct ConstructionResult {
   bool extendedMorning = false;
   bool extendedAfternoon = false;
   char yesLetter = 'Y';            // 'Y' for phase I, 'D' for phase IV
+  char otherYesLetter = 0;         // phase IV takes 'Y' as well
   const NepValues* nep = nullptr;  // phase I only
 };
 

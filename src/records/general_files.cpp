@@ -12,6 +12,10 @@ bool isYes(const std::string& text, char yesLetter) {
   return text.size() == 1 && (text[0] == yesLetter || text[0] == yesLetter - 'A' + 'a');
 }
 
+bool isYes(const std::string& text, const GeneralSave& save) {
+  return isYes(text, save.yesLetter) || (save.otherYesLetter != 0 && isYes(text, save.otherYesLetter));
+}
+
 constexpr int kFreeDayRecords = 50;  // free day records follow record 50, which stays unused
 
 }  // namespace
@@ -165,7 +169,7 @@ void writeGeneralFiles(WorkingFiles& wf, const SchoolData& data, const GeneralSa
   for (int i = 1; i <= conditionRecords; ++i) {
     wf.get(WorkingFile::DI, kFreeDayRecords + i);
     for (int d = 1; d <= capacity::days; ++d)
-      di.setNumber(6 + d, i <= data.nrconditii1 && isYes(data.zilelibere(i, d), save.yesLetter) ? d : 0);
+      di.setNumber(6 + d, i <= data.nrconditii1 && isYes(data.zilelibere(i, d), save) ? d : 0);
     wf.put(WorkingFile::DI, kFreeDayRecords + i);
   }
 
@@ -179,7 +183,7 @@ void writeGeneralFiles(WorkingFiles& wf, const SchoolData& data, const GeneralSa
   }
   for (int i = 1; i <= conditionRecords; ++i) {
     wf.get(WorkingFile::B, i);
-    wf.recb.setNumber(1, i <= data.nrconditii1 && isYes(data.optiunifixe(i), save.yesLetter) ? 1 : 0);
+    wf.recb.setNumber(1, i <= data.nrconditii1 && isYes(data.optiunifixe(i), save) ? 1 : 0);
     wf.put(WorkingFile::B, i);
   }
 

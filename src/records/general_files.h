@@ -83,6 +83,7 @@ struct GeneralSave {
   bool extendedMorning = false;
   bool extendedAfternoon = false;
   char yesLetter = 'Y';            // the letter (either case) that marks a free day or fixed options
+  char otherYesLetter = 0;         // a second such letter, 0 for none
   const NepValues* nep = nullptr;  // phase I writes nep.txt, phase IV does not
 };
 // Updates DI.txt, B.txt, nep.txt and N.txt record by record (each read, changed, written back),

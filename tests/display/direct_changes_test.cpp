@@ -102,26 +102,29 @@ TEST_F(DirectChangesOnSample, RoundTripChangesTheCellsInTheShiftFilesAndInL) {
   EXPECT_EQ(screen.texts().at(0).y, 2250);
 }
 
-TEST_F(DirectChangesOnSample, RefusedCellsSayWhyAndAskTheDayAgain) {
+TEST_F(DirectChangesOnSample, RefusedCellsAreAskedWholeThenSayWhyAndAskTheDayAgain) {
   struct Case {
-    std::vector<std::string> answers;  // up to the refusal
+    std::vector<std::string> answers;  // day, hour, class, code
     std::string reason;
   };
   const Case cases[] = {
-      {{"9"}, "The day must be a number from 1 to 5 (1 = Monday)."},
-      {{"x"}, "The day must be a number from 1 to 5 (1 = Monday)."},
-      {{"-2"}, "The day must be a number from 1 to 5 (1 = Monday)."},
-      {{"1", "13"}, "The hour must be a number from 1 to 12."},
-      {{"1", "abc"}, "The hour must be a number from 1 to 12."},
-      {{"1", ""}, "The hour must be a number from 1 to 12."},
-      {{"1", "2", "13"}, "The class must be a number from 1 to 12."},
-      {{"1", "2", "3b"}, "The class must be a number from 1 to 12."},
-      {{"1", "7", "3"}, "Class 3 is a morning class: its hours are 1 to 6."},
-      {{"1", "6", "9"}, "Class 9 is an afternoon class: its hours are 7 to 12."},
+      {{"9", "2", "3", "4"}, "The day must be a number from 1 to 5 (1 = Monday)."},
+      {{"x", "2", "3", "4"}, "The day must be a number from 1 to 5 (1 = Monday)."},
+      {{"-2", "2", "3", "4"}, "The day must be a number from 1 to 5 (1 = Monday)."},
+      {{"1", "13", "3", "4"}, "The hour must be a number from 1 to 12."},
+      {{"1", "abc", "3", "4"}, "The hour must be a number from 1 to 12."},
+      {{"1", "", "3", "4"}, "The hour must be a number from 1 to 12."},
+      {{"1", "2", "13", "4"}, "The class must be a number from 1 to 12."},
+      {{"1", "2", "3b", "4"}, "The class must be a number from 1 to 12."},
+      {{"1", "7", "3", "4"}, "Class 3 is a morning class: its hours are 1 to 6."},
+      {{"1", "6", "9", "4"}, "Class 9 is an afternoon class: its hours are 7 to 12."},
+      {{"1", "2", "3", "abc"}, "The code must be empty or a whole number from 0 to 500:"},
+      // With more than one answer wrong, the first question's reason is given.
+      {{"9", "13", "13", "abc"}, "The day must be a number from 1 to 5 (1 = Monday)."},
   };
   const std::string before = file("V.txt") + file("W.txt") + file("L.txt");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason + " after " + c.answers.back());
+    SCOPED_TRACE(c.reason + " after " + c.answers[0] + "," + c.answers[1] + "," + c.answers[2] + "," + c.answers[3]);
     ScriptedScreen s;
     DirectChanges dc(program, s);
     for (const std::string& a : c.answers) s.answer(a);
@@ -130,19 +133,30 @@ TEST_F(DirectChangesOnSample, RefusedCellsSayWhyAndAskTheDayAgain) {
     EXPECT_EQ(s.pendingAnswers(), 0u);
     EXPECT_EQ(dc.changesMade(), 0);
     EXPECT_TRUE(s.printed(c.reason)) << s.text();
-    ASSERT_EQ(s.asked.size(), c.answers.size() + 2);
-    EXPECT_EQ(s.asked[c.answers.size()].prompt, "DAY  :") << "after a refusal the day is asked again";
+    ASSERT_EQ(s.asked.size(), 6u);
+    std::vector<std::string> asked;
+    for (const auto& q : s.asked) asked.push_back(q.prompt);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"DAY  :", kHourPrompt, "CLASS  :", "INSTRUCTOR  :", "DAY  :", "SAVE ?  (Y/N)"}))
+        << "all four questions come before the refusal, then the day again";
   }
   EXPECT_EQ(file("V.txt") + file("W.txt") + file("L.txt"), before) << "saving nothing changed leaves every byte";
 }
 
 TEST_F(DirectChangesOnSample, InstructorAnswerMustBeACellCode) {
-  const std::string v = file("V.txt");
-  // Letters, above the codes, five digits, negative and a fraction are refused, each asked again.
-  run({"1", "1", "1", "abc", "501", "12345", "-1", "7.5", " 012 ", "0", "Y"});
+  // Letters, above the codes, five digits, negative and a fraction are refused; each time the
+  // change is asked again from its day.
+  std::vector<std::string> answers;
+  for (const char* code : {"abc", "501", "12345", "-1", "7.5", " 012 "})
+    answers.insert(answers.end(), {"1", "1", "1", code});
+  answers.insert(answers.end(), {"0", "Y"});
+  for (const std::string& a : answers) screen.answer(a);
+  changes.run();
+  EXPECT_EQ(screen.pendingAnswers(), 0u);
   EXPECT_EQ(changes.changesMade(), 1);
   const std::vector<std::string> p = prompts();
   EXPECT_EQ(std::count(p.begin(), p.end(), "INSTRUCTOR  :"), 6);
+  EXPECT_EQ(std::count(p.begin(), p.end(), "DAY  :"), 7);
   int reasons = 0;
   for (const ScreenEvent& e : screen.events)
     reasons += e.kind == ScreenEvent::Kind::Text && e.text == "The code must be empty or a whole number from 0 to 500:";
@@ -233,7 +247,7 @@ TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {
   zeroGrid(WorkingFile::V);
   zeroGrid(WorkingFile::W);
   zeroGrid(WorkingFile::L);
-  run({"1", "3", "1", "4", "1", "2", "2", "6", "1", "1", "2", "0", "Y"});
+  run({"1", "3", "1", "4", "1", "2", "2", "6", "1", "1", "2", "7", "0", "Y"});
   EXPECT_TRUE(screen.printed("Class 2 is an afternoon class: its hours are 2 to 4.")) << screen.text();
   EXPECT_EQ(fieldOf(file("V.txt"), 3, 1), "4   ") << "the morning's extension row";
   EXPECT_EQ(fieldOf(file("W.txt"), 1, 1), "6   ") << "the afternoon's extension row is its row 1";
@@ -252,7 +266,7 @@ TEST_F(DirectChangesTest, MorningExtensionWithoutAfternoonHasNoRowInL) {
 }
 
 TEST_F(DirectChangesTest, NothingSavedRefusesEveryDay) {
-  run({"1", "0", "Y"});
+  run({"1", "1", "1", "1", "0", "Y"});
   EXPECT_TRUE(screen.printed("No timetable has been saved yet: there is no cell to change.")) << screen.text();
   EXPECT_EQ(file("V.txt"), "");
   EXPECT_EQ(file("L.txt"), "");

@@ -8,15 +8,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 
 #include "app/chain_loaders.h"
 #include "app/frmmenu.h"
 #include "display/frmafisare.h"
 #include "display/frmafisaremenu.h"
 #include "display/frmafisindivmenu.h"
+#include "display/individual_pages.h"
+#include "display/listings.h"
+#include "display/timetable_display.h"
 #include "phases/phase1/phase1.h"
 #include "phases/phase1/phase1_save.h"
+#include "platform/qt/pdf_printer.h"
 #include "platform/scripted_screen.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
@@ -153,13 +159,14 @@ TEST_F(MediumSampleDisplayed, ScreenshotOfTheMorningByNames) {
 }
 
 TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {
+  std::filesystem::remove_all(program.folder / "print");
   Forms forms(program);
   // 80 characters a line: Int((120 - 17) / 24) = 4 classes a band; 80 lines: 5 days a sheet.
   InputSource::global().queue("80");
   InputSource::global().queue("80");
   forms.show<frmafisaremenu>().showCase(9);
   EXPECT_EQ(InputSource::global().pending(), 0u);
-  const std::filesystem::path pdf = program.folder / "print" / "timetable-1.pdf";
+  const std::filesystem::path pdf = program.folder / "print" / "timetable-morning-classes-1.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "timetable-medium-morning-codes.pdf",
@@ -167,12 +174,140 @@ TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {
 
   // The text of the page reads back from the PDF where a text extractor is at hand.
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return;
-  const std::filesystem::path txt = program.folder / "print" / "timetable-1.txt";
+  const std::filesystem::path txt = program.folder / "print" / "timetable-morning-classes-1.txt";
   ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
   std::ifstream in(txt);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   for (const char* fragment : {"M O N D A Y", "F R I D A Y", "hour", "9A", "10A"})
     EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
+}
+
+// Answers every box as a planner going through the printouts would: the offered defaults, yes to
+// printing, a line of `lineWidth` characters, and two more pages before leaving the pages.
+class PrintingPlanner : public ScriptedScreen {
+ public:
+  std::string lineWidth = "100";
+  std::string inputBox(const std::string& prompt, const std::string&, const std::string& defaultAnswer, double,
+                       double) override {
+    if (prompt.find("printing") != std::string::npos) return "Y";
+    if (prompt.find("ON A LINE") != std::string::npos) return lineWidth;
+    if (defaultAnswer == "C") return ++pages_ <= 2 ? "C" : "N";
+    return defaultAnswer;
+  }
+
+ private:
+  int pages_ = 0;
+};
+
+struct TextBox {
+  double xMin, yMin, xMax, yMax;
+  std::string word;
+};
+struct PdfPage {
+  double width = 0, height = 0;
+  std::vector<TextBox> words;
+};
+
+// The pages of a PDF and the box of every word on them, as a text extractor finds them.
+std::vector<PdfPage> textBoxes(const std::filesystem::path& pdf) {
+  const std::filesystem::path html = pdf.string() + ".html";
+  EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
+  std::ifstream in(html);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::vector<PdfPage> pages;
+  // clang-format off
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  const std::regex either(R"re((<page [^>]*>)|(<word [^>]*>[^<]*</word>))re");
+  // clang-format on
+  for (std::sregex_iterator it(text.begin(), text.end(), either), end; it != end; ++it) {
+    std::smatch m;
+    const std::string piece = it->str();
+    if (std::regex_match(piece, m, page)) {
+      pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+    } else if (std::regex_match(piece, m, word) && !pages.empty()) {
+      pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+  }
+  return pages;
+}
+
+// Every kind of printed document, printed from the medium sample: the text of each stays inside
+// the margins of its sheet, and each file is named after what it holds.
+TEST_F(MediumSampleDisplayed, EveryPrintoutStaysInsideTheMargins) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  std::filesystem::remove_all(program.folder / "print");
+  struct Printout {
+    std::string file;  // the file name it gets
+    std::function<void(Printer&)> print;
+  };
+  auto display = [this](int modafisare, const std::string& width = "100") {
+    return [this, modafisare, width](Printer& printer) {
+      PrintingPlanner planner;
+      planner.lineWidth = width;
+      TimetableDisplay(program, planner, printer).run(modafisare);
+    };
+  };
+  auto individual = [this](const std::string& mode) {
+    return [this, mode](Printer& printer) {
+      PrintingPlanner planner;
+      IndividualPages(program, planner, printer).run(mode);
+    };
+  };
+  auto listing = [this](std::int16_t route, void (*print)(const SchoolData&, Printer&)) {
+    return [this, route, print](Printer& printer) {
+      Program p;
+      p.folder = program.folder;
+      loadRoute(p, route);
+      print(p.data, printer);
+    };
+  };
+  const std::vector<Printout> printouts = {
+      {"timetable-instructors-1", display(3)},
+      {"timetable-instructors-2", display(4, "250")},
+      {"timetable-morning-classes-1", display(9)},
+      {"timetable-afternoon-classes-1", display(10)},
+      {"timetable-morning-classes-2", display(11, "250")},
+      {"timetable-afternoon-classes-2", display(12)},
+      // After the morning by names on the window, its table of non-programmed hours on paper.
+      {"non-programmed-hours-1", display(7)},
+      {"timetable-instructor-1-1", individual("2")},
+      {"timetable-instructor-3-1", individual("4")},
+      {"timetable-class-1-1", individual("6")},
+      {"timetable-class-3-1", individual("8")},
+      {"classes-table-1", listing(stareafisare, printClassesTable)},
+      {"instructors-table-1", listing(stareafisare, printInstructorsTable)},
+      {"hours-assignment-table-1", listing(staretabelrepartizare, printHoursAssignment)},
+      {"couplings-table-1", listing(staretabelcuplaje, printCouplingsTable)},
+      {"optional-subjects-table-1", listing(staretabeloptionale, printOptionalSubjectsTable)},
+  };
+  const double margin = PdfPrinter::kMarginMm / 25.4 * 72;
+  constexpr double kSlack = 0.5;  // points: the extractor's rounding
+  for (const Printout& printout : printouts) {
+    SCOPED_TRACE(printout.file);
+    PdfPrinter printer(program.folder, "unnamed");
+    printout.print(printer);
+    const std::filesystem::path pdf = program.folder / "print" / (printout.file + ".pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "written: " << printer.written().size() << " " << printer.error();
+    if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
+      std::filesystem::copy_file(pdf, std::filesystem::path(dir) / pdf.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    const std::vector<PdfPage> pages = textBoxes(pdf);
+    ASSERT_FALSE(pages.empty());
+    std::size_t words = 0;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      const PdfPage& page = pages[n];
+      words += page.words.size();
+      for (const TextBox& w : page.words) {
+        EXPECT_GE(w.xMin, margin - kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
+        EXPECT_GE(w.yMin, margin - kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
+        EXPECT_LE(w.xMax, page.width - margin + kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
+        EXPECT_LE(w.yMax, page.height - margin + kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
+      }
+    }
+    EXPECT_GT(words, 0u);
+  }
 }
 
 }  // namespace

@@ -128,7 +128,9 @@ TEST_F(DisplayWindowTest, IndividualMenuButtonsAndWhereTheyLead) {
     EXPECT_FALSE(isOpen("frmafisareindividual"));
     test::settle();
   }
-  EXPECT_EQ(documents("individual"), 4) << "the four printer modes printed one page each";
+  // The four printer modes printed one page each, named after the instructor or class on it.
+  EXPECT_EQ(documents("timetable-instructor-1"), 2);
+  EXPECT_EQ(documents("timetable-class-1"), 2);
 
   // The grids open over the menu, which stays open.
   menu.button("Command10")->click();
@@ -167,6 +169,36 @@ TEST_F(DisplayWindowTest, ClassPageOnTheWindow) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(54, ' ') + "CLASS  TYMETABLE   "), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "   morning program"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Limba romana"), texts.end()) << "subjects by name";
+}
+
+// The ruled lines of an instructor's page reach past the head of the last day: the print
+// columns are as wide as the font's average character, as the page was laid out for.
+TEST_F(DisplayWindowTest, InstructorPageOnTheWindowRulesSpanEveryDay) {
+  auto& menu = forms().show<frmafisindivmenu>();
+  std::string shot;
+  std::vector<std::string> texts;
+  double ruleEnd = 0, lastHeadEnd = 0;
+  forms().afterShow = [&](Form& f) {
+    if (f.formName() != "frmafisindivmenu") return;
+    if (auto* pages = forms().find<frmafisareindividual>()) {
+      texts = pages->canvas().printedTexts();
+      QtScreen& c = pages->canvas();
+      ruleEnd = c.textWidth(std::string(13, ' ') + std::string(89, '_'));
+      const char* names[] = {"", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+      int days = 0;
+      for (int d = 1; d <= 6; ++d)
+        if (std::find(texts.begin(), texts.end(), names[d]) != texts.end()) days = d;
+      lastHeadEnd = (15 * days + 14 - 1) * c.columnWidth() + c.textWidth(names[days]);
+      shot = test::screenshot(*pages, "display-individual-instructor-page");
+    }
+  };
+  answer({"1", "M"});
+  menu.button("Command3")->click();  // "3": an instructor on the monitor, by names
+  forms().afterShow = nullptr;
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(13, ' ') + std::string(89, '_')), texts.end());
+  EXPECT_GT(ruleEnd, lastHeadEnd);
+  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
 }
 
 TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
@@ -274,6 +306,35 @@ TEST_F(DisplayWindowTest, DirectChangesRunInTheActivationAndReturnToTheMenu) {
   wf.get(WorkingFile::L, 1);
   EXPECT_EQ(wf.recv.raw(1), "500 ");
   EXPECT_EQ(wf.recl.raw(1), "500 ");
+}
+
+// A refused change is asked whole, then the window tells why and asks the day again.
+TEST_F(DisplayWindowTest, DirectChangesAskAllFourBeforeTellingWhy) {
+  InputSource::global().prompts.clear();
+  std::string shot;
+  std::vector<std::string> texts;
+  forms().afterShow = [&](Form& f) {
+    if (f.formName() != "frmmenu") return;
+    if (auto* w = dynamic_cast<frmmodif*>(forms().find("frmmodif"))) {
+      texts = w->canvas().printedTexts();
+      shot = test::screenshot(*w, "frmmodif-refused");
+    }
+  };
+  answer({"1", "99", "1", "500", "0", "N"});
+  forms().show<frmmodif>();
+  forms().afterShow = nullptr;
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  const std::vector<std::string>& asked = InputSource::global().prompts;
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[0], "DAY  :");
+  EXPECT_EQ(asked[1].rfind("HOUR  :", 0), 0u);
+  EXPECT_EQ(asked[2], "CLASS  :");
+  EXPECT_EQ(asked[3], "INSTRUCTOR  :");
+  EXPECT_EQ(asked[4], "DAY  :");
+  EXPECT_EQ(asked[5], "SAVE ?  (Y/N)");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind("The hour must be a number from 1 to ", 0), 0u) << texts.back();
+  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
 }
 
 TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {

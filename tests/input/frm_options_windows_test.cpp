@@ -79,7 +79,7 @@ TEST_F(InputWindowTest, OpenedByThePlannerTheWindowStaysAndItsMenuStoresTheEdit)
   EXPECT_EQ(w.table()->rowCount(), static_cast<int>(rows("opt1").count()));
   EXPECT_EQ(w.table()->fieldName(0), "Hour code");
   EXPECT_EQ(w.table()->fieldName(3), "c3");
-  // Fourteen hour labels, the first beside the grid's first row.
+  // The hour labels, the first beside the grid's first row.
   EXPECT_EQ(w.label("Label1")->text(), "1");
   EXPECT_EQ(w.label("Label14")->text(), "14");
   EXPECT_EQ(w.label("Label15")->text(), "C   O   L   E   C   T   I   V   E   L   E");
@@ -91,6 +91,17 @@ TEST_F(InputWindowTest, OpenedByThePlannerTheWindowStaysAndItsMenuStoresTheEdit)
   EXPECT_NEAR(firstRowTop * 15, 1680, 30);
   EXPECT_EQ(w.label("Label1")->y() * 15, 1680);
   EXPECT_EQ(w.label("Label2")->y() * 15, 2040);
+  // An hour number beside every row, the fifteenth row of an extended day included.
+  ASSERT_EQ(w.table()->rowCount(), 15);
+  for (int h = 1; h <= 15; ++h) {
+    SCOPED_TRACE(h);
+    const std::string name = h <= 14 ? "Label" + std::to_string(h) : "lblora" + std::to_string(h);
+    QLabel* hour = w.label(name.c_str());
+    ASSERT_NE(hour, nullptr);
+    EXPECT_EQ(hour->text(), QString::number(h));
+    EXPECT_EQ(hour->y() * 15, 1680 + (h - 1) * 360);
+    EXPECT_TRUE(hour->isVisible());
+  }
   // Every record in view at once.
   EXPECT_GE(grid->viewport()->height(), w.table()->rowCount() * grid->rowHeight(0));
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
 
 #include "platform/qt/form.h"
+#include "platform/qt/qt_screen.h"
+#include "platform/qt/wrapped_caption.h"
 #include "support/qt/window_test.h"
 
 namespace kv {
@@ -66,6 +71,85 @@ TEST(FormBase, UnloadedWindowIsDeletedLaterAndCreatedAnew) {
   test::settle();
   ProbeForm& q = forms.show<ProbeForm>();
   EXPECT_EQ(q.loads, 1) << "a fresh window";
+}
+
+// A coloured button shows its colour itself, flat, inside its edge.
+TEST(FormBase, ColouredButtonIsFlatInItsColour) {
+  Program program;
+  Forms forms(program);
+  ProbeForm& f = forms.show<ProbeForm>();
+  QPushButton* b = f.button("Command1");
+  b->setText("");
+  const QImage image = b->grab().toImage();
+  for (const QPoint& p : {QPoint(6, 6), QPoint(image.width() / 2, image.height() / 2),
+                          QPoint(image.width() - 7, image.height() - 7), QPoint(6, image.height() - 7)}) {
+    SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
+    EXPECT_EQ(image.pixelColor(p), QColor(255, 192, 128));
+  }
+  test::screenshot(f, "platform-coloured-button");
+}
+
+TEST(WrappedCaption, RunsOfBlanksBreakCentredLinesAndWidthBreaksEveryLine) {
+  const QFontMetrics m(toQFont({"Arial", 8.25, true}));
+  struct Case {
+    const char* caption;
+    int width;  // pixels
+    bool centred;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      // A run of five or more blanks in a centred caption starts a line, even where room is left.
+      {"     5 - 2  Groups of instructors            with teaching  concurrent     in number limited",
+       2000,
+       true,
+       {"5 - 2  Groups of instructors", "with teaching  concurrent", "in number limited"}},
+      {"    options for     Thursday   ", 2000, true, {"options for", "Thursday"}},
+      // Shorter runs space letters and words out on one line.
+      {"F  R  E  E    D  A  Y  S    ( y/n )", 2000, true, {"F  R  E  E    D  A  Y  S    ( y/n )"}},
+      // Set to the left, a run may line words up in columns.
+      {"MO           AN", 2000, false, {"MO           AN"}},
+      // The width breaks a line before a word that would pass it, the blanks dropped.
+      {"one two three", m.horizontalAdvance("one two") + 1, false, {"one two", "three"}},
+      {"one two three", m.horizontalAdvance("one two") - 1, true, {"one", "two", "three"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(wrapCaption(c.caption, c.width, m, c.centred), c.lines);
+  }
+}
+
+// A scale of marks stays on its line, its last mark in view, however much wider the font draws it.
+TEST(WrappedCaption, OneLineCaptionNarrowsItsBlanksToShowWhole) {
+  QWidget parent;
+  auto* label = new QLabel(&parent);
+  label->setFont(toQFont({"MS Sans Serif", 8.25}));
+  const QString scale =
+      "       I         i          i          i          i          I          i           i"
+      "           i           i          I";
+  const int width = static_cast<int>(QFontMetricsF(label->font()).horizontalAdvance(scale)) - 8;
+  label->resize(width, 17);
+  setOneLineCaption(label, scale);
+  EXPECT_EQ(label->text(), scale);
+  EXPECT_FALSE(label->wordWrap());
+  EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(scale), width);
+  EXPECT_GT(QFontMetricsF(label->font()).horizontalAdvance(scale), width - 2) << "no narrower than it must";
+
+  // A caption that fits keeps its blanks as they are.
+  setOneLineCaption(label, "I  i  I");
+  EXPECT_EQ(label->font().wordSpacing(), 0);
+}
+
+// Print columns are as wide as a character of running text, the same in fonts of the same
+// metrics: 5 pixels in the 8-point fonts of the windows.
+TEST(QtScreenColumns, ColumnIsTheAverageWidthOfRunningText) {
+  QWidget w;
+  QtScreen s(&w);
+  for (const Font& f : {Font{"Arial", 8.25, true}, Font{"Arial", 8.25, false}, Font{"MS Sans Serif", 8.25, false}}) {
+    s.setFont(f);
+    EXPECT_EQ(s.columnWidth(), 5 * kTwipsPerPixel) << f.name << (f.bold ? " bold" : "");
+  }
+  s.setFont({"Arial", 12, false});
+  EXPECT_EQ(s.columnWidth(), 7 * kTwipsPerPixel) << "16 pixels high";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace kv::test {
 
-std::string loadRoute(Program& program, std::int16_t stare) {
+std::string loadTablesForRoute(Program& program, std::int16_t stare) {
   program.control.stare = stare;
   std::string opened, problems;
   DataChainHost host(
@@ -33,21 +33,26 @@ struct NoExits : Phase1Exits {
 
 }  // namespace
 
-void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& variant) {
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder) {
+  makeSavedTimetable(name, folder, "1", "");
+}
+
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
+                        const std::string& hours) {
   makeSampleDataFolder(name, folder);
   Program program;
   program.folder = folder;
-  if (loadRoute(program, starefaza1) != "frmalgoritmf5")
+  if (loadTablesForRoute(program, starefaza1) != "frmalgoritmf5")
     throw std::runtime_error("the route of phase I does not reach its window");
   ScriptedScreen screen;
-  screen.answers({variant, std::to_string(program.data.maxorezi), "Y"});
+  screen.answers({version, hours.empty() ? std::to_string(program.data.maxorezi) : hours, "Y"});
   NoExits exits;
   if (runStartButton(program, screen, exits) != Phase1End::Saved)
     throw std::runtime_error("phase I did not save the sample " + std::string(name) + ":\n" + screen.text());
 }
 
 void loadDisplayRoute(Program& program) {
-  if (loadRoute(program, stareafisare) != "frmafisaremenu")
+  if (loadTablesForRoute(program, stareafisare) != "frmafisaremenu")
     throw std::runtime_error("the display route does not reach the display menu");
 }
 

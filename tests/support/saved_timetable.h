@@ -13,12 +13,15 @@ namespace kv::test {
 
 // Runs one pass of the loading chain for `stare` into the program's school data and returns the
 // name of the window it opens. Throws std::runtime_error when a loader refuses its table.
-std::string loadRoute(Program& program, std::int16_t stare);
+std::string loadTablesForRoute(Program& program, std::int16_t stare);
 
 // Imports sample school `name` into `folder`, reads it along the route of phase I, runs phase I
-// (the execution variant given, the general data's hours a day) and saves the working files.
-// Throws std::runtime_error when any step does not get through.
-void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& variant = "1");
+// (execution variant 1, the general data's hours a day) and saves the working files. Throws
+// std::runtime_error when any step does not get through.
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder);
+// The same with the version and the hours a day answered as given.
+void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
+                        const std::string& hours);
 
 // Reads the tables of the display route (general data, couplings, optional subjects, classes,
 // instructors) into the program's school data; the program's folder must be set. Throws

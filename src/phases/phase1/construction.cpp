@@ -43,7 +43,8 @@ Construction::Construction(SchoolData& data, Phase1Run& run, SearchState& search
 }
 
 void Construction::setUp() {
-  rules_ = makeWalkRules(data_, run_.programinstructori);
+  rules_ = makeWalkRules(data_, run_.programinstructori, options_.yes);
+  walk_.setStopAtFirstPlacement(options_.stopAtFirstPlacement);
   const int nI = data_.nrinstructori;
   const int nC = data_.nrcolective;
 
@@ -93,10 +94,12 @@ void Construction::sortByClassesLeft() {
                       rules_.marks);
 }
 
-void Construction::runAttempt(int criterion) {
+bool Construction::runAttempt(int criterion) {
   if (options_.onAttempt) options_.onAttempt({run_.runda + 1, search_.zicurenta, search_.incercarecurenta, criterion});
   walk_.walk(criterion, ordineore_, ordineclase_);
+  if (walk_.stopped()) return false;
   attemptEnd();
+  return true;
 }
 
 void Construction::attemptEnd() {
@@ -188,7 +191,7 @@ void Construction::build() {
       // criterion; it hands on only the pass, the segment flag and the orders.
       if (!firstDay) {
         search_.incercarecurenta = 0;
-        runAttempt(p);
+        if (!runAttempt(p)) return writeBack();
       }
       firstDay = false;
       for (int a = 1; a <= ciclu; ++a) {
@@ -198,8 +201,9 @@ void Construction::build() {
         w.cursorclase = 0;
         search_.incercarecurenta = static_cast<Integer>(a);
         p = schedule_.next(p);
-        runAttempt(p);
+        if (!runAttempt(p)) return writeBack();
       }
+      if (options_.advanceAtDayEnd) p = schedule_.next(p);
       w.nrrulari = 0;
       search_.incercarecurenta = 0;
       w.orerulare = 0;

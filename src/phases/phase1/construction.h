@@ -46,6 +46,15 @@ struct ConstructionOptions {
   PlacementBoard::Mode mode = PlacementBoard::Mode::Incremental;
   // Told before every walk; for the tests and a trace of the run.
   std::function<void(const AttemptStart&)> onAttempt;
+  // The letters that mark junctions and free days.
+  YesLetters yes;
+  // The criterion moves on once more at the head that finds a day's attempts done, so the order
+  // of the criteria shifts one place from day to day and the next unscored attempt takes the
+  // first criterion of the cycle (the continuation of a saved timetable works so).
+  bool advanceAtDayEnd = false;
+  // The construction ends at the first hour that any run places, trial or real, with the
+  // timetable as it stands then.
+  bool stopAtFirstPlacement = false;
 };
 
 class Construction {
@@ -60,10 +69,13 @@ class Construction {
   // Every committed day line, in order.
   const std::vector<DayLine>& committed() const { return committed_; }
   const WalkState& walkState() const { return walk_.state(); }
+  // The construction ended at its first placed hour (stopAtFirstPlacement).
+  bool stoppedEarly() const { return walk_.stopped(); }
 
  private:
   void setUp();
-  void runAttempt(int criterion);
+  // False when the walk stopped at its first placement.
+  bool runAttempt(int criterion);
   void attemptEnd();
   void scoreDay(std::vector<DayLine>& lines);
   bool commitStage(std::vector<DayLine>& lines);

@@ -4,6 +4,7 @@
 
 #include "app/frmmenu.h"
 #include "phases/phase1/frmcomasare.h"
+#include "platform/qt/wrapped_caption.h"
 
 namespace kv {
 
@@ -35,8 +36,8 @@ void frmalgoritmf5::load() {
            "       I         i          i          i          i          I          i           i           i    "
            "       i          I",
            {2760, 3840, 5295, 255}, {kBackground, {}, Font{}, true});
-  // A scale, not a sentence: it stays on its one line.
-  label("Label3")->setWordWrap(false);
+  // A scale, not a sentence: it stays on its one line, its last mark at the frame's end.
+  setOneLineCaption(label("Label3"), label("Label3")->text());
   addLine("Line1", 3050, 4000, 8050, 4000, {0, 0, 0});
   addLine("Line2", 8050, 4000, 8050, 4300, {0, 0, 0});
   addLine("Line3", 3050, 4300, 8050, 4300, {0, 0, 0});

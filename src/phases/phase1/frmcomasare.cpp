@@ -2,6 +2,7 @@
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
+#include "phases/phase1/unification.h"
 
 namespace kv {
 
@@ -10,18 +11,25 @@ void frmcomasare::load() {
   setClientTwips(4680, 30);
   setBackColor(rgb(0, 255, 255));
   moveToTopLeft();
+  // Outside the strip, out of the planner's reach.
+  QPushButton* menu = addButton("Command1", "menu", {9360, 6480, 1215, 375});
+  connect(menu, &QPushButton::clicked, this, [this] { forms().show<frmmenu>(); });
 }
 
 void frmcomasare::activate() {
-  ControlState& k = program().control;
-  if (k.startcomasare == 0) {
-    k.startcomasare = 1;
-    k.stare = starefaza1;
-    frmalgoritmd::show(forms());
-  } else {
-    // Phases II and III do not exist yet, so nothing follows phase I.
-    forms().show<frmmenu>();
+  if (running_) {
+    again_ = true;
+    return;
   }
+  running_ = true;
+  do {
+    again_ = false;
+    decideNextRun(program().control, program().results);
+    // Runs the loading chain of the new `stare` and the phase it opens; a phase II or III run
+    // that wants the sequencer again has set again_ by the time this returns.
+    frmalgoritmd::show(forms());
+  } while (again_);
+  running_ = false;
   unload();
 }
 

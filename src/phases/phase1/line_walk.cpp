@@ -7,7 +7,11 @@ namespace kv {
 
 namespace {
 
-bool isYes(const std::string& text, const YesLetters& yes) { return text == yes.upper || text == yes.lower; }
+bool isYes(const std::string& text, const YesLetters& yes) {
+  for (const std::string& letter : yes.letters)
+    if (text == letter) return true;
+  return false;
+}
 
 bool isNo(const Variant& v) {
   if (!v.isText()) return false;
@@ -156,6 +160,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
   const int nI = r_.instructors;
   int keepInstructor = 0;
   int h = 0;
+  stopped_ = false;
 
   // Where the walk starts and which way it goes.
   w.jumatatedi = nroredi / 2;
@@ -328,6 +333,11 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         if (w.starelinie != 2) {
           w.orelerularii[static_cast<std::size_t>(w.orerulare)] = h;
           w.clasalerularii[static_cast<std::size_t>(w.orerulare)] = c;
+        }
+        if (stopAtFirstPlacement_) {
+          stopped_ = true;
+          s_.oracurenta = static_cast<Integer>(h);
+          return;
         }
         step = Step::Advance;
         break;

@@ -41,10 +41,9 @@ struct WalkRules {
 };
 
 // The letters that say yes in the junctions and free-days columns: "Y"/"y" for phase I (the
-// continuation of a saved timetable reads "D"/"d" there).
+// continuation of a saved timetable takes "D"/"d" as well).
 struct YesLetters {
-  std::string upper = "Y";
-  std::string lower = "y";
+  std::vector<std::string> letters{"Y", "y"};
 };
 
 // Builds the rules from the school data (whose maxorezi is by now the run's daily limit) and the
@@ -90,7 +89,11 @@ class LineWalk {
   // Builds the line of attempt search.incercarecurenta on day search.zicurenta with the given
   // criterion and the two instructor orders (positions 1..instructors), then files its
   // counters with salvarescor.
+  // With stopAtFirstPlacement set the walk returns as soon as a run has placed an hour (trial
+  // or real), leaving that hour in place; stopped() then tells it.
   void walk(int criterion, const InstructorOrder& ordineore, const InstructorOrder& ordineclase);
+  void setStopAtFirstPlacement(bool stop) { stopAtFirstPlacement_ = stop; }
+  bool stopped() const { return stopped_; }
 
  private:
   enum class Step { Select, RunStart, Tests, ClassSearch, Place, Advance, Continue, LeftDay, RunEnd, Keep, Skip };
@@ -105,6 +108,8 @@ class LineWalk {
   PlacementBoard& b_;
   SearchState& s_;
   WalkState w_;
+  bool stopAtFirstPlacement_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace kv

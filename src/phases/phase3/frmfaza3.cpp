@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "phases/phase1/frmcomasare.h"
 #include "phases/phase3/frmfaza3menu.h"
 
 namespace kv {
@@ -67,11 +66,8 @@ void frmfaza3::activate() {
   running_ = true;
   last_ = runPhase3(program(), canvas());
   running_ = false;
-  if (program().control.comasarefaze == 1) {
-    // The unification goes on with its sequencer.
-    forms().show<frmcomasare>();
-    unload();
-  }
+  // In the unification too the window keeps its drawing and shows no other window: what follows
+  // a pass there is the sequencer's, which started it.
 }
 
 void frmfaza3::Command1_Click() {

@@ -298,6 +298,17 @@ void GridForm::fitGridToRows(int rows) {
   if (message_) message_->move(message_->x(), grid_->geometry().bottom() + 2);
 }
 
+void GridForm::fitGridToColumns(int rightMargin) {
+  if (!grid_) return;
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  int width = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < grid_->model()->columnCount(); ++c)
+    if (!grid_->isColumnHidden(c)) width += grid_->horizontalHeader()->sectionSize(c);
+  grid_->resize(width, grid_->height());
+  const int right = grid_->x() + width + twipsToPixels(rightMargin);
+  if (right > this->width()) resize(right, height());
+}
+
 void GridForm::placeOverFields(QWidget* heading, int firstField, int lastField) {
   if (!grid_ || !table_ || !table_->isOpen()) return;
   const QHeaderView* header = grid_->horizontalHeader();

@@ -134,6 +134,9 @@ class GridForm : public Form, public PendingEdits {
                       const GridStyle& style);
   // Makes the grid just tall enough to show that many records below its headers.
   void fitGridToRows(int rows);
+  // Makes the grid just wide enough to show every column beside its vertical scroll bar, and
+  // the window wide enough to hold it with `rightMargin` twips to spare.
+  void fitGridToColumns(int rightMargin = 240);
   // Centres a heading over the grid's columns of fields first..last, at least as wide as they.
   void placeOverFields(QWidget* heading, int firstField, int lastField);
   // The caption line above the grid, hidden while empty.

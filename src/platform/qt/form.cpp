@@ -33,6 +33,15 @@ void Form::styleControl(QWidget* w, TwipsRect r, const ControlStyle& s) {
   QString css;
   if (s.back) css += QString("background-color: %1;").arg(toQColor(*s.back).name());
   if (s.fore) css += QString("color: %1;").arg(toQColor(*s.fore).name());
+  if (s.back && qobject_cast<QPushButton*>(w)) {
+    // A coloured button is one flat face of its colour inside a raised edge, not the style's
+    // gradient, which would show it lighter than its colour.
+    css = QString(
+              "QPushButton { %1 border-style: solid; border-width: 2px; padding: 1px;"
+              " border-color: #ffffff #404040 #404040 #ffffff; }"
+              " QPushButton:pressed { border-color: #404040 #ffffff #ffffff #404040; }")
+              .arg(css);
+  }
   if (!css.isEmpty()) w->setStyleSheet(css);
   if (s.font) w->setFont(toQFont(*s.font));
   w->setVisible(s.visible);

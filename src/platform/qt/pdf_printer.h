@@ -1,6 +1,7 @@
 #pragma once
 // The program's printer: each document becomes a PDF in print/ of the data folder, one line of
-// text per printed line in a fixed-pitch font so that print columns line up.
+// text per printed line in a fixed-pitch font so that print columns line up. The text stays
+// inside margins that any printer can print, a wide document shrinking to fit between them.
 
 #include <QString>
 #include <filesystem>
@@ -13,7 +14,11 @@ namespace kv {
 
 class PdfPrinter : public Printer {
  public:
-  // Documents are written as <folder>/print/<name>-<n>.pdf, n counting up from 1.
+  // Margin on every side of the sheet.
+  static constexpr double kMarginMm = 15;
+
+  // Documents are written as <folder>/print/<name>-<n>.pdf, n counting up from 1; the name is
+  // the document's own (setDocName) when the printing engine gave one, else this one.
   PdfPrinter(std::filesystem::path dataFolder, std::string name);
   // The files written so far, and the last error (empty when all went well).
   const std::vector<std::filesystem::path>& written() const { return written_; }

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QInputDialog>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -85,7 +86,22 @@ double QtScreen::textWidth(std::string_view text) const {
   return m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))) * kTwipsPerPixel;
 }
 double QtScreen::textHeight() const { return QFontMetricsF(toQFont(font())).height() * kTwipsPerPixel; }
-double QtScreen::columnWidth() const { return QFontMetricsF(toQFont(font())).averageCharWidth() * kTwipsPerPixel; }
+double QtScreen::columnWidth() const {
+  // The average width of a character of running text: the lower-case letters and the blank,
+  // each weighted by how often it occurs in text, in whole pixels. Fonts of the same metrics
+  // give the same columns this way, where the average of every glyph a font carries (Qt's
+  // averageCharWidth) differs from one font to the next.
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                       56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  if (!(columnFont_ == font())) {
+    const QFontMetricsF m(toQFont(font()));
+    double sum = 0;
+    for (int i = 0; i < 27; ++i) sum += kWeights[i] * m.horizontalAdvance(i < 26 ? QChar('a' + i) : QChar(' '));
+    columnFont_ = font();
+    columnWidth_ = std::max(1.0, std::round(sum / 1000)) * kTwipsPerPixel;
+  }
+  return columnWidth_;
+}
 
 void QtScreen::changed() {
   if (!owner_) return;

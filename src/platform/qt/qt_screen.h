@@ -40,8 +40,8 @@ class QtScreen : public Screen {
  public:
   explicit QtScreen(QWidget* owner);
 
-  std::string inputBox(const std::string& prompt, const std::string& title = "",
-                       const std::string& defaultAnswer = "", double x = -1, double y = -1) override;
+  std::string inputBox(const std::string& prompt, const std::string& title = "", const std::string& defaultAnswer = "",
+                       double x = -1, double y = -1) override;
   double textWidth(std::string_view text) const override;
   double textHeight() const override;
   double columnWidth() const override;
@@ -60,6 +60,8 @@ class QtScreen : public Screen {
   void busyChanged(bool busy) override;
 
  private:
+  mutable Font columnFont_{"", 0};
+  mutable double columnWidth_ = 0;
   struct Item {
     enum Kind { Text, Point, Line, Box } kind;
     double x1, y1, x2, y2;

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,16 +140,30 @@ TEST_F(PhaseOneWindow, UnificationShowsTheLabelSavesUnaskedAndHandsOverToTheSequ
   EXPECT_EQ(program.control.startcomasare, 1);
   EXPECT_TRUE(w.label("Label1")->isVisible());
   answer({"11", "4"});  // no save question during the unification
+  // The first phase II run: its route and the counts phase I left, as it starts.
+  int firstRoute = 0, morning = 0, afternoon = 0;
+  forms.beforeActivate = [&](Form& f) {
+    if (f.formName() == "frmneprogramari" && firstRoute == 0) {
+      firstRoute = program.results.modfaza2;
+      morning = program.results.neprogramaridi;
+      afternoon = program.results.neprogramarida;
+    }
+    return true;
+  };
   w.button("Command1")->click();
   EXPECT_EQ(InputSource::global().pending(), 0u);
   EXPECT_EQ(filesWritten(), 10);
   EXPECT_EQ(program.control.faza1salvata, 1);
   EXPECT_EQ(program.control.startcomasare, 1);
   const std::vector<std::string>& log = forms.shownLog;
-  ASSERT_GE(log.size(), 2u);
-  // The sequencer stand-in has nothing after phase I yet and returns to the menu.
-  EXPECT_EQ(log[log.size() - 2], "frmcomasare");
-  EXPECT_EQ(log.back(), "frmmenu");
+  // The sequencer sends phase II first to the shift with more hours left (the afternoon on a
+  // tie); the unification then goes on until phase III.
+  const auto first = std::find(log.begin(), log.end(), "frmneprogramari");
+  ASSERT_NE(first, log.end());
+  ASSERT_NE(first, log.begin());
+  EXPECT_EQ(*(first - 1), "frmcomasare");
+  EXPECT_EQ(firstRoute, morning > afternoon ? 3 : 4);
+  EXPECT_EQ(log.back(), "frmfaza3");
   EXPECT_FALSE(forms.isOpen("frmalgoritmf5"));
 }
 

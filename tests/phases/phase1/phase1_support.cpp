@@ -55,13 +55,17 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
 }
 
 namespace {
-bool yes(const std::string& t) { return t == "Y" || t == "y"; }
 bool morningClass(const std::string& p) { return p == "DI" || p == "di"; }
 bool afternoonClass(const std::string& p) { return p == "DA" || p == "da"; }
 }  // namespace
 
 std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
                                      const ResultRules& rules) {
+  auto yes = [&](const std::string& t) {
+    for (const std::string& l : rules.yes)
+      if (t == l) return true;
+    return false;
+  };
   std::vector<std::string> faults;
   std::map<std::string, int> perKind;
   auto fault = [&](const std::string& kind, const std::string& what) {
@@ -191,6 +195,13 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
   if (emptyMorning != run.neprogramaridi) fault("morning count", std::to_string(emptyMorning));
   if (emptyAfternoon != run.neprogramarida) fault("afternoon count", std::to_string(emptyAfternoon));
   return faults;
+}
+
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const std::vector<std::string>& yes) {
+  ResultRules rules;
+  rules.yes = yes;
+  return checkResult(before, after, run, rules);
 }
 
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run) {

@@ -35,10 +35,11 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
 // the options of instructors without fixed options, keep the conditions only on the routes that
 // comply with them, and know nothing of option days or of phase I's working counts.
 struct ResultRules {
-  bool optionsStay = true;    // every option cell as the options table has it
-  bool conditions = true;     // free days, blocked hours, group limits (and fixed options stay)
-  bool optionDays = true;     // no new lesson on a day the instructor has an option
-  bool workingCounts = true;  // oreinstructori
+  bool optionsStay = true;                    // every option cell as the options table has it
+  bool conditions = true;                     // free days, blocked hours, group limits (and fixed options stay)
+  bool optionDays = true;                     // no new lesson on a day the instructor has an option
+  bool workingCounts = true;                  // oreinstructori
+  std::vector<std::string> yes = {"Y", "y"};  // the letters that mark junctions and free days
 };
 
 // What a built timetable must respect, given the school data before the run and after it:
@@ -48,6 +49,9 @@ struct ResultRules {
 // Returns the violations found (at most a few of each kind), empty when there are none.
 std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
                                      const ResultRules& rules = {});
+// The same with every promise kept and `yes` the letters that mark junctions and free days.
+std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
+                                     const std::vector<std::string>& yes);
 
 // FNV-1a over the timetable of the run and the hours left per instructor and class.
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run);

@@ -8,11 +8,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/frmalgoritmd.h"
+#include "phases/phase1/frmcomasare.h"
 #include "phases/phase2/frmorfaza2menu.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
@@ -143,18 +145,27 @@ TEST_F(PhaseTwoWindows, MenuButtonGoesBackWithoutARun) {
   EXPECT_EQ(program.results.modfaza2, 7);
 }
 
-TEST_F(PhaseTwoWindows, UnificationRunsWithoutTheMenuAndHandsOverToTheSequencer) {
-  program.results.modfaza2 = 4;
+TEST_F(PhaseTwoWindows, UnificationRunsBothShiftsWithoutTheMenuUntilNeitherChangesThenPhaseThree) {
+  // Phase I has run: the sequencer picks phase II of the shift with more hours left, then the
+  // other, and so on until a pass over each shift changed nothing; phase III follows.
+  program.control.comasarefaze = 1;
   program.control.startcomasare = 1;
-  openByChain(1);
+  int passes = 0;
+  forms.afterShow = [&](Form& shown) {
+    if (shown.formName() == "frmneprogramari") ++passes;
+  };
+  forms.show<frmcomasare>();
   const std::vector<std::string>& log = forms.shownLog;
-  ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(std::count(log.begin(), log.end(), "frmorfaza2menu"), 0);
-  EXPECT_EQ(log[log.size() - 2], "frmcomasare");
-  EXPECT_FALSE(forms.isOpen("frmneprogramari")) << "the window closes itself in the unification";
+  EXPECT_GE(passes, 2);
+  EXPECT_EQ(log.back(), "frmfaza3");
   EXPECT_EQ(program.control.nepcitit, 1);
+  EXPECT_EQ(program.control.faza2terminata, 1);
+  EXPECT_EQ(program.results.modferestre, 3);
+  EXPECT_EQ(program.results.neschimbatdi, 0);
   EXPECT_EQ(program.results.neschimbatda, 0);
   EXPECT_FALSE(program.results.orezifaza1.empty());
+  EXPECT_FALSE(forms.isOpen("frmneprogramari")) << "the window closes itself in the unification";
 }
 
 TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyWere) {

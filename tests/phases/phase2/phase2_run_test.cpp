@@ -63,7 +63,9 @@ TEST_F(TinyRun, ThreeHoursResolvedFillTheBarInThreeBoxes) {
   make(3, 2, 2, 4);
   for (int d = 1; d <= 3; ++d) teaches(4, 1, d, 1);
   for (int i = 1; i <= 3; ++i) left(i, 1, 1);
+  const std::size_t open = folder_->program().files.openCount();
   const Phase2Result r = run();
+  EXPECT_EQ(folder_->program().files.openCount(), open) << "the files of the run are closed at its end";
   EXPECT_EQ(r.before, 3);
   EXPECT_EQ(r.after, 0);
   EXPECT_EQ(r.resolved, 3);
@@ -116,6 +118,19 @@ TEST_F(TinyRun, NothingToResolveShowsTheCountZeroAndNoFrame) {
   EXPECT_TRUE(boxes().empty());
   EXPECT_TRUE(screen_.printed("   THE AFTERNOON TIMETABLE"));
   EXPECT_FALSE(screen_.printed("NUMBER  OF  NON  SCHEDULED"));
+}
+
+TEST(Phase2Run, AFolderWithNothingSavedEndsWithTheCountZero) {
+  test::TempFolder folder;
+  Program program;
+  program.folder = folder.path();
+  program.results.modfaza2 = 3;
+  ScriptedScreen screen;
+  const Phase2Result r = runPhase2(program, screen);
+  EXPECT_EQ(r.before, 0);
+  EXPECT_EQ(r.after, 0);
+  EXPECT_TRUE(screen.printed("      THE MORNING TIMETABLE"));
+  EXPECT_EQ(program.files.openCount(), 0u);
 }
 
 TEST_F(TinyRun, AnInstructorsClassesAreTakenInTurn) {

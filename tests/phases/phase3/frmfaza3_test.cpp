@@ -24,7 +24,7 @@ namespace {
 class PhaseThreeWindows : public ::testing::Test {
  protected:
   PhaseThreeWindows() {
-    test::makeSavedTimetable("medium", temp_.path(), "3");
+    test::makeSavedTimetable("medium", temp_.path(), "3", "");
     program.folder = temp_.path();
   }
   ~PhaseThreeWindows() override { test::settle(); }
@@ -121,13 +121,16 @@ TEST_F(PhaseThreeWindows, MenuButtonLeavesTheShiftAlone) {
   EXPECT_EQ(files(), before);
 }
 
-TEST_F(PhaseThreeWindows, InTheUnificationThePassRunsWithoutTheMenuAndHandsOn) {
+TEST_F(PhaseThreeWindows, InTheUnificationThePassRunsWithoutTheMenuAndShowsNoOtherWindow) {
   program.results.modferestre = 3;
   openThroughChain(1);
   const auto& log = forms.shownLog;
   EXPECT_EQ(std::count(log.begin(), log.end(), "frmfaza3menu"), 0);
-  ASSERT_NE(std::find(log.begin(), log.end(), "frmfaza3"), log.end());
-  EXPECT_NE(std::find(log.begin(), log.end(), "frmcomasare"), log.end());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "frmfaza3");
+  frmfaza3* w = forms.find<frmfaza3>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->lastOutcome().end, Phase3End::Walked);
 }
 
 }  // namespace

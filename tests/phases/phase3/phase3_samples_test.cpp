@@ -50,7 +50,7 @@ TEST_P(Phase3OnSample, KeepsThePromisesAndImprovesItsMeasures) {
 
   Program program;
   program.folder = folder.path();
-  ASSERT_EQ(test::loadRoute(program, starefaza3), "frmfaza3menu");
+  ASSERT_EQ(test::loadTablesForRoute(program, starefaza3), "frmfaza3menu");
   const test::SavedResult phase2 = test::readSavedResult(before, folder.path());
   const test::SavedMeasures was = test::savedMeasures(folder.path(), program.data);
 
@@ -98,7 +98,7 @@ TEST(Phase3Determinism, TwoPassesOnTheSameFilesBuildTheSameTimetable) {
     test::copyPhase1Folder("medium", 11, folder.path());
     Program program;
     program.folder = folder.path();
-    test::loadRoute(program, starefaza3);
+    test::loadTablesForRoute(program, starefaza3);
     program.results.modferestre = 3;
     ScriptedScreen screen;
     runPhase3(program, screen);

@@ -1,0 +1,74 @@
+#include "phases/phase4/phase4_save.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "records/construction_save.h"
+#include "records/working_files.h"
+#include "records/working_files_step.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Rgb kWarningRed{250, 0, 0};
+
+// The run's timetable is kept by day index 0..5; the save reads days 1..6.
+TimetableMatrix savedMatrix(const SchoolData& data, const Phase4Run& run) {
+  TimetableMatrix m = makeTimetableMatrix();
+  const Array3<Integer>& from = run.construction.matricelucru;
+  const int rows = std::min(from.hi(1), m.hi(1));
+  const int classes = std::min(from.hi(2), m.hi(2));
+  for (int d = 1; d <= std::min<int>(data.nrzile, capacity::days); ++d)
+    for (int h = 0; h <= rows; ++h)
+      for (int c = 0; c <= classes; ++c) m(d, h, c) = from(d - 1, h, c);
+  return m;
+}
+
+void reportFailure(Screen& screen, const std::string& reason) {
+  const Rgb before = screen.foreColor();
+  screen.setForeColor(kWarningRed);
+  screen.pset(200, 6800);
+  screen.print({"   Orarul NU a fost salvat. " + reason});
+  screen.print({"   Pentru MENU tastati Enter."});
+  screen.setForeColor(before);
+  screen.inputBox("Tastati Enter", "", "", 9500, 8300);
+}
+
+}  // namespace
+
+void printPhase4Result(const Phase4Run& run, Screen& screen) {
+  screen.print({"NEPROGRAMARI : ", run.unplacedMorning(), "+", run.unplacedAfternoon(), "=", run.unplacedTotal()});
+  screen.setBusy(false);
+}
+
+bool isPhase4SaveYes(const std::string& answer) { return answer == "d" || answer == "D"; }
+
+Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& screen) {
+  WorkingFiles wf(program);
+  wf.closeAll();
+  if (!isPhase4SaveYes(screen.inputBox("Salvati ? (d/n)", "Salvare orar", "N", 9500, 8300)))
+    return Phase4SaveOutcome::Declined;
+
+  const TimetableMatrix matrix = savedMatrix(program.data, run);
+  ConstructionResult result;
+  result.matricelucru = &matrix;
+  result.classes = {run.nrclasedi, run.nrclasedupaamiaza};
+  result.extendedMorning = run.extinsdi == 1;
+  result.extendedAfternoon = run.extinsda == 1;
+  result.yesLetter = 'D';
+  result.otherYesLetter = 'Y';
+  try {
+    WorkingFilesStep step(program.folder);
+    ConstructionSaver(wf).save(program.data, result);
+    step.commit();
+  } catch (const std::exception& e) {
+    wf.closeAll();
+    reportFailure(screen, e.what());
+    return Phase4SaveOutcome::Failed;
+  }
+  program.control.faza1salvata = 1;
+  return Phase4SaveOutcome::Saved;
+}
+
+}  // namespace kv

@@ -1,0 +1,233 @@
+// The continuation on the sample schools: a phase I timetable stopped early (three hours a day)
+// and saved is continued; the result keeps every rule and every saved cell, leaves no more hours
+// unplaced, and is the same in one process and in two. (An instructor who already teaches on a
+// day gets no block there, so after three hours a day on every day little is left to place.)
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "phase4_support.h"
+#include "phases/phase1/phase1_support.h"
+#include "phases/phase4/phase4_reload.h"
+#include "records/general_files.h"
+#include "records/working_files.h"
+#include "support/pinned.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+const std::vector<std::string> kYes = {"d", "D", "y", "Y"};
+
+struct Unplaced {
+  int morning = 0, afternoon = 0;
+};
+Unplaced savedUnplaced(const std::filesystem::path& folder) {
+  Program p;
+  p.folder = folder;
+  WorkingFiles wf(p);
+  const NepValues nep = readNep(wf);
+  p.files.closeAll();
+  return {nep.neprogramaridi, nep.neprogramarida};
+}
+
+class Phase4OnSample : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
+  const std::string school = GetParam();
+  test::TempFolder temp;
+  test::savePhase1(school, temp.path(), "5", "3");
+  const test::SavedGrid before = test::readSavedGrid(temp.path());
+  const Unplaced phase1 = savedUnplaced(temp.path());
+
+  // The data as the construction starts from it: the chain's tables with the reload's options.
+  Program reference;
+  reference.folder = temp.path();
+  test::loadPhase4Route(reference);
+  SchoolData input = reference.data;
+  {
+    WorkingFiles wf(reference);
+    ReloadedTable table;
+    reloadSavedTimetable(wf, input, savedHourRows(reference), table);
+    reference.files.closeAll();
+  }
+
+  test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", "5", "D"});
+  ASSERT_EQ(r.end, Phase4End::Saved) << r.screen->text();
+  EXPECT_EQ(r.program->control.faza1salvata, 1);
+  for (const std::string& f : test::checkResult(input, r.program->data, r.run->construction, kYes)) ADD_FAILURE() << f;
+
+  // Every cell phase I placed stands where it was, in memory and in the saved file.
+  const test::SavedGrid after = test::readSavedGrid(temp.path());
+  ASSERT_EQ(after.cells.size(), before.cells.size());
+  int kept = 0;
+  for (int d = 1; d <= before.days; ++d)
+    for (int h = 1; h <= before.rows; ++h)
+      for (int c = 1; c <= before.classes; ++c) {
+        const int v = before.at(d, h, c);
+        if (v == 0) continue;
+        ++kept;
+        EXPECT_EQ(after.at(d, h, c), v) << "day " << d << " row " << h << " class " << c;
+        EXPECT_EQ(r.run->construction.matricelucru(d - 1, h, c), v);
+      }
+  EXPECT_GT(kept, 0);
+
+  EXPECT_LE(r.run->unplacedMorning(), phase1.morning);
+  EXPECT_LE(r.run->unplacedAfternoon(), phase1.afternoon);
+  EXPECT_TRUE(r.screen->printed("NEPROGRAMARI : "));
+  EXPECT_EQ(r.run->construction.runda, input.nrzile * r.run->maxclasetura + 1);
+
+  test::expectPinned("phase4", school + "_v5_after_phase1_v5_h3", test::digestTimetableFiles(temp.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Phase4OnSample, ::testing::Values("small", "medium", "large"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// One continuation of medium in a fresh folder; the digest of its working files.
+std::string continuedDigest(const std::string& version) {
+  test::TempFolder temp;
+  test::savePhase1("medium", temp.path(), "5", "3");
+  test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", version, "D"});
+  if (r.end != Phase4End::Saved) return "not saved";
+  return test::digestTimetableFiles(temp.path());
+}
+
+TEST(Phase4Determinism, TwoRunsInOneProcessGiveTheSameTimetable) {
+  EXPECT_EQ(continuedDigest("11"), continuedDigest("11"));
+}
+
+// Run by the test below in a second process: writes the digest of one continuation to the file
+// named by KVARTELO_PHASE4_DIGEST.
+TEST(Phase4Digest, WriteDigest) {
+  const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
+  if (!out) GTEST_SKIP() << "only run inside the two-process test";
+  std::ofstream(out) << continuedDigest("8");
+}
+
+TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
+  test::TempFolder temp;
+  std::vector<std::string> digests;
+  for (int n = 0; n < 2; ++n) {
+    const std::string file = (temp.path() / ("digest" + std::to_string(n))).string();
+    std::vector<std::string> env = {"KVARTELO_PHASE4_DIGEST=" + file};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("KVARTELO_PHASE4_DIGEST=", 0) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe";
+    std::string filter = "--gtest_filter=Phase4Digest.WriteDigest";
+    std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string digest;
+    std::getline(std::ifstream(file), digest);
+    ASSERT_FALSE(digest.empty());
+    digests.push_back(digest);
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+  EXPECT_EQ(digests[0], continuedDigest("8"));
+}
+
+// What the save wrote reads back as the same timetable: a second continuation reloads exactly
+// the cells of the first one's matrix as its options.
+TEST(Phase4RoundTrip, ReloadedOptionsEqualTheSavedTimetable) {
+  test::TempFolder temp;
+  test::savePhase1("small", temp.path(), "5", "3");
+  test::Phase4Result first = test::continueIn(temp.path(), {"d", "d", "5", "D"});
+  ASSERT_EQ(first.end, Phase4End::Saved) << first.screen->text();
+
+  Program again;
+  again.folder = temp.path();
+  test::loadPhase4Route(again);
+  WorkingFiles wf(again);
+  ReloadedTable table;
+  const int rows = savedHourRows(again);
+  EXPECT_EQ(rows, again.data.nroredi + again.data.nroreda);
+  reloadSavedTimetable(wf, again.data, rows, table);
+  again.files.closeAll();
+  for (int d = 1; d <= again.data.nrzile; ++d)
+    for (int h = 1; h <= rows; ++h)
+      for (int c = 1; c <= again.data.nrcolective; ++c)
+        ASSERT_EQ(again.data.optzi(d)(h, c), first.run->construction.matricelucru(d - 1, h, c))
+            << "day " << d << " row " << h << " class " << c;
+  // And the table by instructor lists each lesson of instructor 1 at its place.
+  for (int d = 1; d <= again.data.nrzile; ++d)
+    for (int h = 1; h <= rows; ++h)
+      for (int c = 1; c <= again.data.nrcolective; ++c) {
+        const int v = again.data.optzi(d)(h, c);
+        if (v >= 1 && v <= again.data.nrinstructori) {
+          EXPECT_EQ(table.tabelreincarcat((d - 1) * rows + h, v), c);
+        }
+      }
+}
+
+// Tables that disagree end the run after the error box: nothing is written and the saved flag
+// stays as it was (the flag means that a save happened).
+TEST(Phase4Exits, ErrorsOfTheChecksWriteNothing) {
+  test::TempFolder temp;
+  test::savePhase1("small", temp.path(), "5", "3");
+  const std::string before = test::digestTimetableFiles(temp.path());
+  Program p;
+  p.folder = temp.path();
+  test::loadPhase4Route(p);
+  p.data.oreinstructori(1) = static_cast<Integer>(p.data.oreinstructori(1) + 1);
+  p.control.faza1salvata = 0;
+  Phase4Run run;
+  SearchState search;
+  ScriptedScreen screen;
+  screen.answers({"d", "d", ""});
+  EXPECT_EQ(runPhase4(p, run, search, screen), Phase4End::Stopped);
+  EXPECT_TRUE(screen.printed("  Instructorul  1  are  1  ore in minus")) << screen.text();
+  EXPECT_EQ(p.control.faza1salvata, 0);
+  p.files.closeAll();
+  EXPECT_EQ(test::digestTimetableFiles(temp.path()), before);
+}
+
+// The conditions are typed with "y" in the tables and documented with "d" for the continuation:
+// the save marks free days and fixed options for either letter.
+TEST(Phase4Save, ConditionsWithEitherLetterAreSaved) {
+  test::TempFolder temp;
+  test::savePhase1("small", temp.path(), "5", "3");
+  Program p;
+  p.folder = temp.path();
+  test::loadPhase4Route(p);
+  ASSERT_GE(p.data.nrconditii1, 3);
+  p.data.zilelibere(1, 1) = "y";
+  p.data.zilelibere(2, 2) = "D";
+  p.data.zilelibere(3, 3) = "n";
+  p.data.optiunifixe(1) = "d";
+  p.data.optiunifixe(2) = "Y";
+  p.data.optiunifixe(3) = "x";
+  Phase4Run run;
+  SearchState search;
+  ScriptedScreen screen;
+  screen.answers({"d", "d", "5", "D"});
+  ASSERT_EQ(runPhase4(p, run, search, screen), Phase4End::Saved) << screen.text();
+  p.files.closeAll();
+  WorkingFiles wf(p);
+  const int freeDay[][2] = {{1, 7}, {2, 8}, {3, 9}};  // instructor, field of his day
+  const double expected[] = {1, 2, 0};
+  for (int k = 0; k < 3; ++k) {
+    wf.get(WorkingFile::DI, 50 + freeDay[k][0]);
+    EXPECT_EQ(wf.recdi.number(freeDay[k][1]), expected[k]) << "instructor " << freeDay[k][0];
+    wf.get(WorkingFile::B, k + 1);
+    EXPECT_EQ(wf.recb.number(1), k < 2 ? 1 : 0) << "instructor " << k + 1;
+  }
+  p.files.closeAll();
+}
+
+}  // namespace
+}  // namespace kv
