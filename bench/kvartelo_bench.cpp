@@ -16,6 +16,9 @@
 //                                                 runs phase II with route code R (1..8) on the
 //                                                 timetable saved in DIR; without --save the
 //                                                 working files are put back as they were
+//   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
+//                                                 one phase III pass on the saved timetable of
+//                                                 DIR; --save keeps the changed working files
 //   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
 //
 // --plain runs the reference form of the construction (scans and whole copies instead of the
@@ -40,6 +43,7 @@
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
 #include "phases/phase1/answer_value.h"
+#include "phase3_bench.h"
 #include "phases/phase1/phase1.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase4/phase4.h"
@@ -59,6 +63,8 @@ struct Options {
   bool phase4 = false;
   bool phase2 = false;
   std::string route;
+  bool phase3 = false;
+  std::string shift;
   bool plain = false;
   bool save = false;
   std::string variant;
@@ -71,6 +77,7 @@ struct Options {
             << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]\n"
+            << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -97,6 +104,10 @@ Options parse(int argc, char** argv) {
       o.route = value();
     else if (a == "--phase4")
       o.phase4 = true;
+    else if (a == "--phase3")
+      o.phase3 = true;
+    else if (a == "--shift")
+      o.shift = value();
     else if (a == "--plain")
       o.plain = true;
     else if (a == "--save")
@@ -320,11 +331,15 @@ int main(int argc, char** argv) {
     if (!o.data || o.route.empty()) usage("--phase2 needs --data and --route");
     return runPhase2(*o.data, o.route, o.plain, o.save) ? 0 : 1;
   }
+  if (o.phase3) {
+    if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
+    return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
+  }
   if (o.phase4) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
     return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2 or --phase4");
-  if (o.save) usage("--save needs --phase1, --phase2 or --phase4");
+  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3 or --phase4");
+  if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

@@ -11,10 +11,7 @@
 
 namespace kv::test {
 
-namespace {
-
-// Runs one loading pass for `stare` and returns the window it opens.
-std::string loadRoute(Program& program, std::int16_t stare) {
+std::string loadTablesForRoute(Program& program, std::int16_t stare) {
   program.control.stare = stare;
   std::string opened, problems;
   DataChainHost host(
@@ -26,6 +23,8 @@ std::string loadRoute(Program& program, std::int16_t stare) {
   if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
   return opened;
 }
+
+namespace {
 
 struct NoExits : Phase1Exits {
   void showMenu() override {}
@@ -43,7 +42,7 @@ void makeSavedTimetable(std::string_view name, const std::filesystem::path& fold
   makeSampleDataFolder(name, folder);
   Program program;
   program.folder = folder;
-  if (loadRoute(program, starefaza1) != "frmalgoritmf5")
+  if (loadTablesForRoute(program, starefaza1) != "frmalgoritmf5")
     throw std::runtime_error("the route of phase I does not reach its window");
   ScriptedScreen screen;
   screen.answers({version, hours.empty() ? std::to_string(program.data.maxorezi) : hours, "Y"});
@@ -53,7 +52,7 @@ void makeSavedTimetable(std::string_view name, const std::filesystem::path& fold
 }
 
 void loadDisplayRoute(Program& program) {
-  if (loadRoute(program, stareafisare) != "frmafisaremenu")
+  if (loadTablesForRoute(program, stareafisare) != "frmafisaremenu")
     throw std::runtime_error("the display route does not reach the display menu");
 }
 

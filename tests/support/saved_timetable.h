@@ -2,6 +2,7 @@
 // A data folder holding a sample school whose phase I timetable has been built and saved, and
 // the school data as the display route of the loading chain leaves it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 #include "data/program.h"
 
 namespace kv::test {
+
+// Runs one pass of the loading chain for `stare` into the program's school data and returns the
+// name of the window it opens. Throws std::runtime_error when a loader refuses its table.
+std::string loadTablesForRoute(Program& program, std::int16_t stare);
 
 // Imports sample school `name` into `folder`, reads it along the route of phase I, runs phase I
 // (execution variant 1, the general data's hours a day) and saves the working files. Throws

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in for phase III; like the real one it stores 3 in `stare` as it starts, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// The phase III window: each activation runs a pass on the shift of modferestre and keeps its
+// drawing (overview grid, counts) until the planner goes back to the shift menu.
 
+#include "phases/phase3/phase3.h"
 #include "platform/qt/form.h"
 
 namespace kv {
@@ -11,6 +12,15 @@ class frmfaza3 : public Form {
   explicit frmfaza3(Forms& forms) : Form(forms, "frmfaza3") {}
   void load() override;
   void activate() override;
+
+  void Command1_Click();
+
+  // How the last activation's pass ended (tests read it).
+  const Phase3Outcome& lastOutcome() const { return last_; }
+
+ private:
+  bool running_ = false;
+  Phase3Outcome last_;
 };
 
 }  // namespace kv

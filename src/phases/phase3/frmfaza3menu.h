@@ -1,14 +1,22 @@
 #pragma once
-// Stand-in for the phase III menu, until its part of the program is built: only its caption, the
-// values it stores and the window it hands on to.
+// The phase III shift menu: "1" runs phase III on the morning timetable, "2" on the afternoon
+// timetable; the menu stays open behind the phase III window until its first run has returned.
 
-#include "app/frmstandin.h"
+#include "platform/qt/form.h"
 
 namespace kv {
 
-class frmfaza3menu : public frmstandin {
+class frmfaza3menu : public Form {
  public:
-  explicit frmfaza3menu(Forms& forms) : frmstandin(forms, "frmfaza3menu", "Phase III menu", "M  E  N  U") {}
+  explicit frmfaza3menu(Forms& forms) : Form(forms, "frmfaza3menu") {}
+  void load() override;
+
+  void Command3_Click();
+  void Command4_Click();
+  void cmdmenu_Click();
+
+ private:
+  void runShift(Integer mode);
 };
 
 }  // namespace kv

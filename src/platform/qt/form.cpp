@@ -80,6 +80,18 @@ void Form::addLine(const char* name, int x1, int y1, int x2, int y2, Rgb color, 
   update();
 }
 
+void Form::setLineVisible(const char* name, bool visible) {
+  for (LineControl& l : lines_)
+    if (l.name == name) l.visible = visible;
+  update();
+}
+
+bool Form::lineVisible(const char* name) const {
+  for (const LineControl& l : lines_)
+    if (l.name == name) return l.visible;
+  return false;
+}
+
 QWidget* Form::control(const char* name) const {
   auto it = controls_.find(name);
   return it == controls_.end() ? nullptr : it->second;
@@ -96,6 +108,7 @@ void Form::unload() {
 void Form::paintEvent(QPaintEvent*) {
   QPainter p(this);
   for (const LineControl& l : lines_) {
+    if (!l.visible) continue;
     p.setPen(QPen(toQColor(l.color), std::max(1, l.width)));
     p.drawLine(QPointF(l.x1 / kTwipsPerPixel, l.y1 / kTwipsPerPixel),
                QPointF(l.x2 / kTwipsPerPixel, l.y2 / kTwipsPerPixel));

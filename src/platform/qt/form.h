@@ -57,6 +57,9 @@ class Form : public QWidget {
   QLineEdit* addTextBox(const char* name, const QString& text, TwipsRect r, const ControlStyle& s = {});
   // A line control drawn under the canvas.
   void addLine(const char* name, int x1, int y1, int x2, int y2, Rgb color, int width = 1);
+  // Shows or hides a line control; lines are created visible.
+  void setLineVisible(const char* name, bool visible);
+  bool lineVisible(const char* name) const;
   // Controls by their names.
   QWidget* control(const char* name) const;
   QPushButton* button(const char* name) const { return qobject_cast<QPushButton*>(control(name)); }
@@ -91,6 +94,7 @@ class Form : public QWidget {
     int x1, y1, x2, y2;
     Rgb color;
     int width;
+    bool visible = true;
   };
   Forms& forms_;
   std::string name_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QInputDialog>
@@ -105,8 +106,14 @@ double QtScreen::columnWidth() const {
 void QtScreen::changed() {
   if (!owner_) return;
   owner_->update();
-  // A long run draws as it goes: paint now, without letting the planner's input in.
-  if (owner_->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // A long run draws as it goes: paint now, without letting the planner's input in. A run that
+  // draws thousands of marks is painted a few times a second, not once per mark, so that the
+  // painting does not grow with the square of what has been drawn.
+  static QElapsedTimer sincePaint;
+  if (owner_->isVisible() && (!sincePaint.isValid() || sincePaint.elapsed() >= 40)) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sincePaint.start();
+  }
 }
 
 void QtScreen::drawText(double x, double y, const std::string& text) {

@@ -1,0 +1,54 @@
+#include "phase3_bench.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/chain_loaders.h"
+#include "app/loading_chain.h"
+#include "data/program.h"
+#include "phases/phase3/phase3.h"
+#include "platform/scripted_screen.h"
+#include "records/working_files_step.h"
+
+bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift, bool save) {
+  if (shift != "morning" && shift != "afternoon") {
+    std::cerr << "kvartelo-bench: --shift is morning or afternoon\n";
+    return false;
+  }
+  kv::Program program;
+  program.folder = folder;
+  program.control.stare = kv::starefaza3;
+  std::string opened;
+  bool ok = true;
+  kv::DataChainHost host(
+      program.data, program.control, folder, [&](std::string_view w) { opened = w; },
+      [&](const kv::LoadResult& r) {
+        std::cerr << r.text();
+        ok = ok && r.ok;
+      });
+  kv::runLoadingPass(program.control, host);
+  if (!ok || opened != "frmfaza3menu") {
+    std::cerr << "kvartelo-bench: the loading chain did not reach the phase III menu\n";
+    return false;
+  }
+  program.results.modferestre = shift == "morning" ? 3 : 4;
+
+  // Without --save the folder is left as it was found.
+  kv::WorkingFilesStep keep(folder);
+  if (save) keep.commit();
+  kv::ScriptedScreen screen;
+  const auto start = std::chrono::steady_clock::now();
+  const kv::Phase3Outcome out = kv::runPhase3(program, screen);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  program.files.closeAll();
+  if (out.failed || out.end != kv::Phase3End::Walked) {
+    std::cerr << "kvartelo-bench: the pass did not walk:\n" << screen.text() << "\n";
+    return false;
+  }
+  std::printf("phase3 shift=%s seconds=%.3f gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n",
+              shift.c_str(), seconds, out.breaksBefore, out.breaksAfter, out.individualBefore, out.individualAfter);
+  std::printf("phase3 exchanges=%d second_level=%d\n", out.commits, out.secondLevelCommits);
+  std::fflush(stdout);
+  return true;
+}

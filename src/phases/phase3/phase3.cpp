@@ -1,0 +1,37 @@
+#include "phases/phase3/phase3.h"
+
+#include <exception>
+#include <memory>
+
+#include "records/working_files_step.h"
+
+namespace kv {
+
+Phase3Outcome runPhase3(Program& program, Screen& screen) {
+  // Phase III writes 3 into the state code as it starts; nothing reads it afterwards.
+  program.control.stare = stareferestre;
+  Phase3Outcome out;
+  try {
+    WorkingFilesStep step(program.folder);
+    WorkingFiles wf(program);
+    auto run = std::make_unique<Phase3Run>();
+    Phase3Pass pass(program, wf, screen, *run);
+    out.end = pass.run();
+    step.commit();
+    out.commits = pass.commits();
+    out.secondLevelCommits = pass.secondLevelCommits();
+    out.individualBefore = run->individualBefore;
+    out.breaksBefore = run->breaksBefore;
+    out.individualAfter = run->totalindividuale;
+    out.breaksAfter = run->totalferestre;
+  } catch (const std::exception& e) {
+    // The files are back as they were before the pass; the planner is told why it stopped.
+    screen.setForeColor({250, 0, 0});
+    screen.pset(1000, 9000);
+    screen.print({std::string("   Phase III stopped: ") + e.what()});
+    out.failed = true;
+  }
+  return out;
+}
+
+}  // namespace kv
