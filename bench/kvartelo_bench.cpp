@@ -17,6 +17,9 @@
 //                                                 timetable saved in DIR; without --save the
 //                                                 working files are put back as they were
 //   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
+//   kvartelo-bench --data DIR --unify --variant V --hours N
+//                                                 runs the whole unification of phases I, II
+//                                                 and III on the tables of DIR
 //                                                 one phase III pass on the saved timetable of
 //                                                 DIR; --save keeps the changed working files
 //   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
@@ -42,14 +45,15 @@
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
-#include "phases/phase1/answer_value.h"
 #include "phase3_bench.h"
+#include "phases/phase1/answer_value.h"
 #include "phases/phase1/phase1.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase4/phase4.h"
 #include "phases/phase4/phase4_save.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
+#include "unify_bench.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +69,7 @@ struct Options {
   std::string route;
   bool phase3 = false;
   std::string shift;
+  bool unify = false;
   bool plain = false;
   bool save = false;
   std::string variant;
@@ -78,6 +83,7 @@ struct Options {
             << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
+            << "       kvartelo-bench --data DIR --unify --variant V --hours N\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -106,6 +112,8 @@ Options parse(int argc, char** argv) {
       o.phase4 = true;
     else if (a == "--phase3")
       o.phase3 = true;
+    else if (a == "--unify")
+      o.unify = true;
     else if (a == "--shift")
       o.shift = value();
     else if (a == "--plain")
@@ -335,11 +343,15 @@ int main(int argc, char** argv) {
     if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
     return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
   }
+  if (o.unify) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--unify needs --data, --variant and --hours");
+    return runUnifyBench(*o.data, o.variant, o.hours) ? 0 : 1;
+  }
   if (o.phase4) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
     return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3 or --phase4");
+  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4 or --unify");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/school_data.h"
+#include "platform/bounded_array.h"
 
 namespace kv {
 
@@ -23,6 +24,9 @@ struct PhaseResults {
   // The route of phase II (3 morning, 4 afternoon in the unification) and the case of phase III.
   Integer modfaza2 = 0;
   Integer modferestre = 0;
+  // The inventory of variants as the last unification left it (rows 0..12 by columns 0..11);
+  // column 11, the day each row was recorded, is kept only here, never in c.txt.
+  Array2<std::string> tabelvariante{"tabelvariante", {{{0, 12}, {0, 11}}}};
 };
 
 }  // namespace kv

@@ -1,8 +1,11 @@
 #include "phases/phase3/frmfaza3.h"
 
+#include <exception>
 #include <string>
 
+#include "phases/phase1/frmcomasare.h"
 #include "phases/phase3/frmfaza3menu.h"
+#include "phases/phase3/phase3_report.h"
 
 namespace kv {
 
@@ -66,8 +69,26 @@ void frmfaza3::activate() {
   running_ = true;
   last_ = runPhase3(program(), canvas());
   running_ = false;
-  // In the unification too the window keeps its drawing and shows no other window: what follows
-  // a pass there is the sequencer's, which started it.
+  Phase3Next next = Phase3Next::Stay;
+  try {
+    next = phase3EndOfPass(program(), canvas(), last_, shortDateToday());
+  } catch (const std::exception& e) {
+    canvas().setForeColor({250, 0, 0});
+    canvas().print({std::string("   The variant was NOT filed in the inventory: ") + e.what()});
+    return;
+  }
+  if (next == Phase3Next::Sequencer) {
+    // Inside the sequencer's loop this only asks it for the next run.
+    forms().show<frmcomasare>();
+    unload();
+  } else if (next == Phase3Next::Report) {
+    // The unification ends here; the report and the inventory stay until the planner leaves.
+    for (const char* line : {"Line5", "Line6", "Line7", "Line8"}) setLineVisible(line, false);
+    for (const char* line : {"Line1", "Line2"}) setLineVisible(line, true);
+    for (const char* head :
+         {"Label1", "Label9", "Label4", "Label10", "Label5", "Label7", "Label8", "Label6", "Label20"})
+      label(head)->setVisible(true);
+  }
 }
 
 void frmfaza3::Command1_Click() {

@@ -150,6 +150,8 @@ TEST_F(PhaseTwoWindows, UnificationRunsBothShiftsWithoutTheMenuUntilNeitherChang
   // other, and so on until a pass over each shift changed nothing; phase III follows.
   program.control.comasarefaze = 1;
   program.control.startcomasare = 1;
+  // Three phase III passes counted already: the morning pass that phase II starts is the last.
+  program.control.pascomasare = 3;
   int passes = 0;
   forms.afterShow = [&](Form& shown) {
     if (shown.formName() == "frmneprogramari") ++passes;

@@ -8,11 +8,15 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
 #include "phases/phase3/frmfaza3menu.h"
+#include "phases/phase3/phase3_report.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
@@ -121,16 +125,77 @@ TEST_F(PhaseThreeWindows, MenuButtonLeavesTheShiftAlone) {
   EXPECT_EQ(files(), before);
 }
 
-TEST_F(PhaseThreeWindows, InTheUnificationThePassRunsWithoutTheMenuAndShowsNoOtherWindow) {
+TEST_F(PhaseThreeWindows, InTheUnificationAPassBelowTheFourthRunsWithoutTheMenuAndHandsOverToTheSequencer) {
   program.results.modferestre = 3;
+  program.control.startcomasare = 1;
+  program.results.neprogramaridi = 5;
+  program.results.neprogramarida = 2;
+  // One pass is enough here: the phase II run that the sequencer starts next is left out.
+  forms.beforeActivate = [](Form& shown) { return shown.formName() != "frmneprogramari"; };
   openThroughChain(1);
   const auto& log = forms.shownLog;
   EXPECT_EQ(std::count(log.begin(), log.end(), "frmfaza3menu"), 0);
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "frmfaza3");
+  const auto pass = std::find(log.begin(), log.end(), "frmfaza3");
+  ASSERT_NE(pass, log.end());
+  ASSERT_NE(pass + 1, log.end());
+  EXPECT_EQ(*(pass + 1), "frmcomasare");
+  EXPECT_EQ(program.control.pascomasare, 1);
+  // The sequencer went on with phase II of the morning, which has more hours left.
+  EXPECT_EQ(program.control.stare, starefaza2);
+  EXPECT_EQ(program.results.modfaza2, 3);
+  EXPECT_FALSE(std::filesystem::exists(program.folder / "c.txt"));
+}
+
+TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesItsRow) {
+  program.results.modferestre = 4;
+  program.control.pascomasare = 3;
+  program.results.varianta = "3";
+  program.results.orezifaza1 = "4.5";
+  program.results.neprogramaridi = 7;
+  program.results.neprogramarida = 5;
+  openThroughChain(1);
   frmfaza3* w = forms.find<frmfaza3>();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->lastOutcome().end, Phase3End::Walked);
+  EXPECT_EQ(forms.shownLog.back(), "frmfaza3") << "the report stays until the planner leaves it";
+  EXPECT_EQ(program.control.pascomasare, 4);
+  const Phase3Outcome& out = w->lastOutcome();
+  ASSERT_EQ(out.end, Phase3End::Walked);
+  for (const std::string& line :
+       {std::string("THE VERSION OF EXECUTION : 3"), std::string("                  for phase I : 4.5"),
+        "number of individual hours  = " + std::to_string(out.individualAfter),
+        "number of hour gaps = " + std::to_string(out.breaksAfter), std::string(" the morning timetable ="),
+        std::string(" 7 "), std::string("Total ="), std::string(" 12 ")})
+    EXPECT_TRUE(printed(*w, line)) << line;
+  for (const char* head : {"Label1", "Label9", "Label4", "Label10", "Label5", "Label7", "Label8", "Label6", "Label20"})
+    EXPECT_TRUE(w->label(head)->isVisible()) << head;
+  EXPECT_FALSE(w->label("Label2")->isVisible());
+  EXPECT_FALSE(w->lineVisible("Line5"));
+  EXPECT_TRUE(w->lineVisible("Line1"));
+  test::screenshot(*w, "frmfaza3-unification-report");
+
+  // Row 3 of c.txt: the variant, the counts and their running totals, the hours a day.
+  std::ifstream in(program.folder / "c.txt", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 3u * 60);
+  const std::string row = bytes.substr(2 * 60, 60);
+  auto field = [&](int k) {
+    std::string f = row.substr(static_cast<std::size_t>(k - 1) * 6, 6);
+    return f.substr(0, f.find_last_not_of(' ') + 1);
+  };
+  const int total = 12 + out.individualAfter;
+  const std::vector<std::string> expected = {"3",
+                                             "7",
+                                             "5",
+                                             "12",
+                                             std::to_string(out.individualAfter),
+                                             std::to_string(total),
+                                             std::to_string(out.breaksAfter),
+                                             std::to_string(total + out.breaksAfter),
+                                             "4.5",
+                                             std::to_string(program.data.maxorezi)};
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(field(k), expected[static_cast<std::size_t>(k - 1)]) << "field " << k;
+  EXPECT_EQ(bytes.find_first_not_of(' ', 0), 2u * 60) << "rows 1 and 2 untouched";
+  EXPECT_EQ(program.results.tabelvariante(3, 11), shortDateToday());
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "phases/phase3/phase3_report.h"
+
+#include <ctime>
+
+#include "records/inventory.h"
+#include "records/working_files.h"
+
+namespace kv {
+namespace {
+
+constexpr double kReportX = 13500;
+
+void printAt(Screen& screen, double y, std::initializer_list<PrintItem> items) {
+  screen.setCurrentX(kReportX);
+  screen.setCurrentY(y);
+  screen.print(items);
+}
+
+void drawVariantRows(Screen& screen, const Array2<std::string>& t) {
+  constexpr Rgb kButtonText{0, 0, 0};
+  constexpr Rgb kDate{0, 192, 192};
+  screen.setForeColor(kButtonText);
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    const double y = 2500.0 + a * 520;
+    for (int b = 2; b <= kInventoryFields; ++b) {
+      screen.setCurrentX(1450.0 + b * 1070);
+      screen.setCurrentY(y);
+      screen.printOn({t(a, b)});
+      screen.setForeColor(kDate);
+      screen.setCurrentX(100);
+      screen.setCurrentY(y);
+      screen.printOn({t(a, 11)});
+      screen.setForeColor(kButtonText);
+    }
+    screen.print();
+  }
+  for (int a = 1; a <= kInventoryVariants; ++a) {
+    screen.setCurrentX(2510);
+    screen.setCurrentY(2500.0 + a * 520);
+    screen.print({a});
+  }
+}
+
+}  // namespace
+
+std::string shortDateToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  return std::strftime(text, sizeof text, "%x", &local) ? text : "";
+}
+
+Phase3Next phase3EndOfPass(Program& program, Screen& screen, const Phase3Outcome& outcome, const std::string& today) {
+  ControlState& k = program.control;
+  if (k.comasarefaze != 1) return Phase3Next::Stay;
+  k.pascomasare = static_cast<std::int16_t>(k.pascomasare + 1);
+  if (k.pascomasare <= 3) return Phase3Next::Sequencer;
+
+  const PhaseResults& r = program.results;
+  // An early end of the pass made no counts: they print as nothing and file as empty columns.
+  const bool counted = outcome.end == Phase3End::Walked && !outcome.failed;
+  const std::string individual = counted ? std::to_string(outcome.individualAfter) : "";
+  const std::string breaks = counted ? std::to_string(outcome.breaksAfter) : "";
+
+  screen.cls();
+  printAt(screen, 3200, {"THE VERSION OF EXECUTION : " + r.varianta});
+  printAt(screen, 3900, {"no. of instructor hours /day"});
+  printAt(screen, 4100, {"                  for phase I : " + r.orezifaza1});
+  printAt(screen, 4400, {"maximum number of hours "});
+  printAt(screen, 4600, {"  for an instructor a day :", program.data.maxorezi});
+  printAt(screen, 5000, {"number of individual hours  = " + individual});
+  printAt(screen, 5400, {"number of hour gaps = " + breaks});
+  printAt(screen, 6100, {"NUMBER OF NON PROGRAMMED HOURS :"});
+  printAt(screen, 6500, {" the morning timetable =", r.neprogramaridi});
+  printAt(screen, 6900, {" the afternoon timetable =", r.neprogramarida});
+  printAt(screen, 7300, {"Total =", r.neprogramaridi + r.neprogramarida});
+
+  VariantOutcome o;
+  o.varianta = r.varianta;
+  o.neprogramaridi = r.neprogramaridi;
+  o.neprogramarida = r.neprogramarida;
+  if (counted) {
+    o.individualHours = outcome.individualAfter;
+    o.gaps = outcome.breaksAfter;
+  }
+  o.orezifaza1 = r.orezifaza1;
+  o.maxorezi = program.data.maxorezi;
+  o.date = today;
+  WorkingFiles wf(program);
+  recordVariant(wf, program.results.tabelvariante, o);
+  drawVariantRows(screen, program.results.tabelvariante);
+  return Phase3Next::Report;
+}
+
+}  // namespace kv
