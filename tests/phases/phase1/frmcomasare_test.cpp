@@ -37,6 +37,10 @@ TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
   std::vector<std::string> runs;
   forms.beforeActivate = [&](Form& shown) {
     const std::string name = shown.formName();
+    if (name == "frmcomasare" && runs.empty()) {
+      EXPECT_EQ(shown.windowTitle(), "comasare");
+      test::screenshot(shown, "frmcomasare");
+    }
     if (name == "frmneprogramari") runs.push_back("II " + std::to_string(program.results.modfaza2));
     if (name == "frmfaza3") runs.push_back("III " + std::to_string(program.results.modferestre));
     if (runs.size() > 200) throw std::runtime_error("the unification does not end");
