@@ -40,8 +40,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
@@ -53,6 +51,7 @@
 #include "phases/phase4/phase4_save.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
+#include "route_loading.h"
 #include "unify_bench.h"
 
 namespace fs = std::filesystem;
@@ -138,21 +137,10 @@ bool importSchool(const fs::path& csv, const fs::path& data) {
 
 // Reads the tables along the route of phase I, as its button does.
 bool loadPhase1Route(const fs::path& folder, kv::SchoolData& data) {
-  kv::ControlState control;
-  control.stare = kv::starefaza1;
-  std::string opened;
-  bool ok = true;
-  kv::DataChainHost host(
-      data, control, folder, [&](std::string_view w) { opened = w; },
-      [&](const kv::LoadResult& r) {
-        std::cerr << r.text();
-        ok = ok && r.ok;
-      });
-  kv::runLoadingPass(control, host);
-  if (opened != "frmalgoritmf5") {
-    std::cerr << "kvartelo-bench: the loading chain did not reach the phase I window\n";
-    return false;
-  }
+  kv::Program program;
+  program.folder = folder;
+  const bool ok = loadRoute(program, kv::starefaza1, "frmalgoritmf5");
+  data = program.data;
   return ok;
 }
 
@@ -195,21 +183,7 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
 bool runPhase4(const fs::path& folder, const std::string& variant, const std::string& hours, bool plain, bool save) {
   kv::Program program;
   program.folder = folder;
-  kv::ControlState& control = program.control;
-  control.stare = kv::starefaza4;
-  std::string opened;
-  bool ok = true;
-  kv::DataChainHost host(
-      program.data, control, folder, [&](std::string_view w) { opened = w; },
-      [&](const kv::LoadResult& r) {
-        std::cerr << r.text();
-        ok = ok && r.ok;
-      });
-  kv::runLoadingPass(control, host);
-  if (!ok || opened != "frmfaza4") {
-    std::cerr << "kvartelo-bench: the loading chain did not reach the phase IV window\n";
-    return false;
-  }
+  if (!loadRoute(program, kv::starefaza4, "frmfaza4")) return false;
   const double limit = kv::answerValue(hours);
   if (limit < 1 || limit > kv::capacity::hourRows || limit != static_cast<int>(limit)) {
     std::cerr << "kvartelo-bench: --hours must be 1.." << kv::capacity::hourRows << "\n";
@@ -255,20 +229,7 @@ bool runPhase4(const fs::path& folder, const std::string& variant, const std::st
 bool runPhase2(const fs::path& folder, const std::string& route, bool plain, bool save) {
   kv::Program program;
   program.folder = folder;
-  program.control.stare = kv::starefaza2;
-  std::string opened;
-  bool ok = true;
-  kv::DataChainHost host(
-      program.data, program.control, folder, [&](std::string_view w) { opened = w; },
-      [&](const kv::LoadResult& r) {
-        std::cerr << r.text();
-        ok = ok && r.ok;
-      });
-  kv::runLoadingPass(program.control, host);
-  if (!ok || opened != "frmorfaza2menu") {
-    std::cerr << "kvartelo-bench: the loading chain did not reach the phase II menu\n";
-    return false;
-  }
+  if (!loadRoute(program, kv::starefaza2, "frmorfaza2menu")) return false;
   const int code = std::atoi(route.c_str());
   if (code < 1 || code > 8) usage("--route takes 1..8");
   program.results.modfaza2 = static_cast<kv::Integer>(code);

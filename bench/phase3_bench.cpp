@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "data/program.h"
 #include "phases/phase3/phase3.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
+#include "route_loading.h"
 
 bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift, bool save) {
   if (shift != "morning" && shift != "afternoon") {
@@ -18,20 +17,7 @@ bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shif
   }
   kv::Program program;
   program.folder = folder;
-  program.control.stare = kv::starefaza3;
-  std::string opened;
-  bool ok = true;
-  kv::DataChainHost host(
-      program.data, program.control, folder, [&](std::string_view w) { opened = w; },
-      [&](const kv::LoadResult& r) {
-        std::cerr << r.text();
-        ok = ok && r.ok;
-      });
-  kv::runLoadingPass(program.control, host);
-  if (!ok || opened != "frmfaza3menu") {
-    std::cerr << "kvartelo-bench: the loading chain did not reach the phase III menu\n";
-    return false;
-  }
+  if (!loadRoute(program, kv::starefaza3, "frmfaza3menu")) return false;
   program.results.modferestre = shift == "morning" ? 3 : 4;
 
   // Without --save the folder is left as it was found.

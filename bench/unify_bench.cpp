@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "data/program.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
@@ -13,6 +11,7 @@
 #include "phases/phase3/phase3.h"
 #include "phases/phase3/phase3_report.h"
 #include "platform/scripted_screen.h"
+#include "route_loading.h"
 
 namespace {
 
@@ -22,19 +21,6 @@ struct Exits : kv::Phase1Exits {
   void showMenu() override {}
   void showSequencer() override { sequencer = true; }
 };
-
-// One pass of the loading chain for the program's `stare`; false when a table was refused.
-bool load(kv::Program& program) {
-  bool ok = true;
-  kv::DataChainHost host(
-      program.data, program.control, program.folder, [](std::string_view) {},
-      [&](const kv::LoadResult& r) {
-        if (!r.ok) std::cerr << r.text();
-        ok = ok && r.ok;
-      });
-  kv::runLoadingPass(program.control, host);
-  return ok;
-}
 
 }  // namespace
 
@@ -51,7 +37,7 @@ bool runUnifyBench(const std::filesystem::path& folder, const std::string& varia
 
   const auto start = std::chrono::steady_clock::now();
   kv::decideNextRun(k, program.results);
-  if (!load(program)) return false;
+  if (!loadRoute(program, program.control.stare, "")) return false;
   kv::ScriptedScreen screen;
   screen.answers({variant, hours});
   Exits exits;
@@ -70,13 +56,13 @@ bool runUnifyBench(const std::filesystem::path& folder, const std::string& varia
     // Phase II may hand over to phase III itself; the sequencer decides again after that pass.
     bool phase3 = next == kv::UnificationRun::Phase3;
     if (!phase3) {
-      if (!load(program)) return false;
+      if (!loadRoute(program, program.control.stare, "")) return false;
       kv::ScriptedScreen s;
       const kv::Phase2Result r = kv::runPhase2(program, s);
       if (kv::phase2HandOver(program, r) != kv::Phase2Next::PhaseIII) continue;
       phase3 = true;
     }
-    if (!load(program)) return false;
+    if (!loadRoute(program, program.control.stare, "")) return false;
     kv::ScriptedScreen s;
     last = kv::runPhase3(program, s);
     program.files.closeAll();

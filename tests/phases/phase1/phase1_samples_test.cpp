@@ -3,9 +3,6 @@
 // process and in two.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -16,9 +13,8 @@
 #include "phase1_support.h"
 #include "phases/phase1/phase1_save.h"
 #include "support/pinned.h"
+#include "support/second_process.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace kv {
 namespace {
@@ -118,29 +114,11 @@ class DigestWriter : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
 
 TEST(Phase1Determinism, TwoProcessesBuildTheSameTimetable) {
-  test::TempFolder temp;
   std::vector<std::string> digests;
-  for (int n = 0; n < 2; ++n) {
-    const std::string file = (temp.path() / ("digest" + std::to_string(n))).string();
-    std::vector<std::string> env = {"KVARTELO_PHASE1_DIGEST=" + file};
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("KVARTELO_PHASE1_DIGEST=", 0) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=Phase1Determinism.TwoRunsInOneProcessBuildTheSameTimetable";
-    std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string digest;
-    std::ifstream(file) >> digest;
-    ASSERT_FALSE(digest.empty());
-    digests.push_back(digest);
-  }
+  for (int n = 0; n < 2; ++n)
+    digests.push_back(test::lineFromSecondProcess("KVARTELO_PHASE1_DIGEST",
+                                                  "Phase1Determinism.TwoRunsInOneProcessBuildTheSameTimetable"));
+  ASSERT_FALSE(digests[0].empty());
   EXPECT_EQ(digests[0], digests[1]);
   // And the same as in this process.
   const SchoolData& input = test::sampleSchool("medium");

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <tuple>
 
 #include "phase2_support.h"
 #include "support/pinned.h"
+#include "support/second_process.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -105,6 +108,31 @@ TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
     test::runRoute(two.path(), route);
     EXPECT_EQ(test::digestTimetableFiles(one.path()), test::digestTimetableFiles(two.path())) << route;
   }
+}
+
+// Started again by the test below with KVARTELO_PHASE2_DIGEST naming a file: writes the digest
+// of route 3 on the medium sample and ends the process before any test runs.
+class DigestWriter : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* out = std::getenv("KVARTELO_PHASE2_DIGEST");
+    if (!out) return;
+    test::TempFolder folder;
+    test::copyPhase1Folder("medium", 5, folder.path());
+    test::runRoute(folder.path(), 3);
+    std::ofstream(out) << test::digestTimetableFiles(folder.path()) << "\n";
+    std::exit(0);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+
+TEST(Phase2Determinism, TwoProcessesBuildTheSameTimetable) {
+  const std::string other = test::lineFromSecondProcess("KVARTELO_PHASE2_DIGEST",
+                                                        "Phase2Determinism.TwoRunsInOneProcessBuildTheSameTimetable");
+  test::TempFolder folder;
+  test::copyPhase1Folder("medium", 5, folder.path());
+  test::runRoute(folder.path(), 3);
+  EXPECT_EQ(other, test::digestTimetableFiles(folder.path()));
 }
 
 }  // namespace

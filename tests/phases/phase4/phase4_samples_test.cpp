@@ -4,9 +4,6 @@
 // day gets no block there, so after three hours a day on every day little is left to place.)
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,9 +16,8 @@
 #include "records/general_files.h"
 #include "records/working_files.h"
 #include "support/pinned.h"
+#include "support/second_process.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace kv {
 namespace {
@@ -120,29 +116,11 @@ class DigestWriter : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
 
 TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
-  test::TempFolder temp;
   std::vector<std::string> digests;
-  for (int n = 0; n < 2; ++n) {
-    const std::string file = (temp.path() / ("digest" + std::to_string(n))).string();
-    std::vector<std::string> env = {"KVARTELO_PHASE4_DIGEST=" + file};
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("KVARTELO_PHASE4_DIGEST=", 0) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=Phase4Determinism.TwoRunsInOneProcessGiveTheSameTimetable";
-    std::vector<char*> argv = {exe.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string digest;
-    std::getline(std::ifstream(file), digest);
-    ASSERT_FALSE(digest.empty());
-    digests.push_back(digest);
-  }
+  for (int n = 0; n < 2; ++n)
+    digests.push_back(test::lineFromSecondProcess("KVARTELO_PHASE4_DIGEST",
+                                                  "Phase4Determinism.TwoRunsInOneProcessGiveTheSameTimetable"));
+  ASSERT_FALSE(digests[0].empty());
   EXPECT_EQ(digests[0], digests[1]);
   EXPECT_EQ(digests[0], continuedDigest("8"));
 }
