@@ -4,13 +4,12 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase2/phase2_route.h"
 #include "records/general_files.h"
 #include "records/timetable_files.h"
 #include "records/working_files.h"
+#include "support/saved_timetable.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -18,19 +17,6 @@ namespace kv::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string loadRoute(Program& program, std::int16_t stare) {
-  program.control.stare = stare;
-  std::string opened, problems;
-  DataChainHost host(
-      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
-      [&](const LoadResult& r) {
-        if (!r.ok) problems += r.text();
-      });
-  runLoadingPass(program.control, host);
-  if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
-  return opened;
-}
 
 struct NoExits : Phase1Exits {
   void showMenu() override {}
@@ -49,7 +35,7 @@ void copyPhase1Folder(const std::string& school, int version, const fs::path& to
     makeSampleDataFolder(school, folder->path());
     Program program;
     program.folder = folder->path();
-    if (loadRoute(program, starefaza1) != "frmalgoritmf5") throw std::runtime_error("no phase I window");
+    if (loadTablesForRoute(program, starefaza1) != "frmalgoritmf5") throw std::runtime_error("no phase I window");
     ScriptedScreen screen;
     screen.answers({std::to_string(version), std::to_string(program.data.maxorezi), "Y"});
     NoExits exits;
@@ -64,7 +50,7 @@ void copyPhase1Folder(const std::string& school, int version, const fs::path& to
 std::unique_ptr<Program> loadPhase2Route(const fs::path& folder) {
   auto program = std::make_unique<Program>();
   program->folder = folder;
-  if (loadRoute(*program, starefaza2) != "frmorfaza2menu") throw std::runtime_error("no phase II menu");
+  if (loadTablesForRoute(*program, starefaza2) != "frmorfaza2menu") throw std::runtime_error("no phase II menu");
   return program;
 }
 

@@ -2,30 +2,11 @@
 
 #include <stdexcept>
 
-#include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
 #include "support/saved_timetable.h"
 
 namespace kv::test {
-
-namespace {
-
-std::string loadRoute(Program& program, std::int16_t stare) {
-  program.control.stare = stare;
-  std::string opened, problems;
-  DataChainHost host(
-      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
-      [&](const LoadResult& r) {
-        if (!r.ok) problems += r.text();
-      });
-  runLoadingPass(program.control, host);
-  if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
-  return opened;
-}
-
-}  // namespace
 
 void savePhase1(const std::string& name, const std::filesystem::path& folder, const std::string& version,
                 const std::string& hours) {
@@ -33,7 +14,7 @@ void savePhase1(const std::string& name, const std::filesystem::path& folder, co
 }
 
 void loadPhase4Route(Program& program) {
-  if (loadRoute(program, starefaza4) != "frmfaza4")
+  if (loadTablesForRoute(program, starefaza4) != "frmfaza4")
     throw std::runtime_error("the route of phase IV does not reach its window");
 }
 
