@@ -1,5 +1,6 @@
 #include "phases/phase3/frmfaza3.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -18,8 +19,10 @@ constexpr Rgb kLabel{128, 255, 255};
 QString columnNumbers() {
   std::string s(155, ' ');
   const int starts[] = {3, 20, 38, 55, 72, 89, 106, 123, 139, 154};
-  for (int i = 0; i < 10; ++i)
-    s.replace(static_cast<std::size_t>(starts[i] - 1), i == 9 ? 2 : 1, std::to_string(i + 1));
+  for (int i = 0; i < 10; ++i) {
+    const std::string number = std::to_string(i + 1);
+    std::copy(number.begin(), number.end(), s.begin() + (starts[i] - 1));
+  }
   return QString::fromStdString(s);
 }
 
