@@ -14,6 +14,7 @@
 #include "platform/database.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -328,16 +329,16 @@ TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
   }
 }
 
-// (As root every folder can be written, so the fault cannot be made there.)
 TEST_F(CsvImportSample, AFolderThatCannotBeWrittenIsNamed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
   std::filesystem::create_directories(data());
-  ::chmod(data().c_str(), 0555);
-  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
-  ::chmod(data().c_str(), 0755);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.messages,
-            std::vector<std::string>{"The data folder " + data().string() + " cannot be written: Permission denied."});
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(data().c_str(), 0555);
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    ::chmod(data().c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + data().string() +
+                                                   " cannot be written: Permission denied."});
+  });
 }
 
 TEST(CsvImportFolder, MissingFolderIsRefused) {

@@ -11,6 +11,7 @@
 
 #include "platform/database.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -139,19 +140,19 @@ TEST_F(NewDataFolder, LeavesExistingTablesAloneAndAddsMissingOnes) {
   EXPECT_EQ(db.recordCount("colective"), 80);
 }
 
-// (As root every folder can be written, so the fault cannot be made there.)
 TEST_F(NewDataFolder, AFolderThatCannotBeWrittenIsNamedOnce) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
   ASSERT_TRUE(createInputDatabase(folder()).ok);
   std::filesystem::remove(folder() / "col.db");
   std::filesystem::remove(folder() / "zonext.db");
-  ::chmod(folder().c_str(), 0555);
-  const LoadResult r = createInputDatabase(folder());
-  ::chmod(folder().c_str(), 0755);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + folder().string() +
-                                                 " cannot be written (Permission denied): the missing tables col.db, "
-                                                 "zonext.db cannot be created."});
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(folder().c_str(), 0555);
+    const LoadResult r = createInputDatabase(folder());
+    ::chmod(folder().c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + folder().string() +
+                                                   " cannot be written (Permission denied): the missing tables "
+                                                   "col.db, zonext.db cannot be created."});
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/comma_locale.h"
 #include "support/file_digests.h"
 #include "support/saved_timetable.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -212,34 +213,35 @@ TEST_F(DirectChangesOnSample, AFailedSaveLeavesEveryFileAsItWas) {
   };
   for (const Case& c : {Case{"L.txt a folder", false}, Case{"L.txt read-only", true}}) {
     SCOPED_TRACE(c.name);
-    if (c.readOnly && ::geteuid() == 0) continue;  // root writes a read-only file
-    const fs::path l = folder() / "L.txt";
-    const std::string kept = file("L.txt");
-    if (c.readOnly) {
-      ::chmod(l.c_str(), 0444);
-    } else {
-      fs::remove(l);
-      fs::create_directory(l);
-    }
-    const auto before = test::sha256OfFiles(folder());
-    screen.asked.clear();
-    run({"1", "2", "3", "13", "0", "Y", ""});
-    EXPECT_FALSE(changes.saved());
-    EXPECT_EQ(test::sha256OfFiles(folder()), before);
-    const std::vector<std::string> lines = screen.lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("The changes were NOT saved: The working file L.txt cannot be opened", 0),
-              0u)
-        << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "The timetable files are as they were before the save.");
-    EXPECT_EQ(screen.asked.back().prompt, "Press Enter");
-    // Put the fault away for the next case.
-    if (c.readOnly) {
-      ::chmod(l.c_str(), 0644);
-    } else {
-      fs::remove(l);
-      std::ofstream(l, std::ios::binary) << kept;
-    }
+    test::runUnprivileged(folder(), [&] {
+      const fs::path l = folder() / "L.txt";
+      const std::string kept = file("L.txt");
+      if (c.readOnly) {
+        ::chmod(l.c_str(), 0444);
+      } else {
+        fs::remove(l);
+        fs::create_directory(l);
+      }
+      const auto before = test::sha256OfFiles(folder());
+      screen.asked.clear();
+      run({"1", "2", "3", "13", "0", "Y", ""});
+      EXPECT_FALSE(changes.saved());
+      EXPECT_EQ(test::sha256OfFiles(folder()), before);
+      const std::vector<std::string> lines = screen.lines();
+      ASSERT_GE(lines.size(), 3u);
+      EXPECT_EQ(lines[lines.size() - 2].rfind("The changes were NOT saved: The working file L.txt cannot be opened", 0),
+                0u)
+          << lines[lines.size() - 2];
+      EXPECT_EQ(lines.back(), "The timetable files are as they were before the save.");
+      EXPECT_EQ(screen.asked.back().prompt, "Press Enter");
+      // Put the fault away for the next case.
+      if (c.readOnly) {
+        ::chmod(l.c_str(), 0644);
+      } else {
+        fs::remove(l);
+        std::ofstream(l, std::ios::binary) << kept;
+      }
+    });
   }
 }
 

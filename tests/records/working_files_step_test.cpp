@@ -17,6 +17,7 @@
 #include "records/working_files.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -127,35 +128,36 @@ TEST_F(WorkingFilesStepTest, AFolderUnderAWorkingFileNameIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(folder() / "Y.txt"));
 }
 
-// A working file that cannot be read could not be put back: the step refuses to begin. (As root
-// every file can be read, so the fault cannot be made there.)
+// A working file that cannot be read could not be put back: the step refuses to begin.
 TEST_F(WorkingFilesStepTest, AnUnreadableWorkingFileRefusesTheStepBeforeAnythingIsWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 0200";
-  ::chmod((folder() / "DI.txt").c_str(), 0200);
-  try {
-    WorkingFilesStep step(folder());
-    ADD_FAILURE() << "the step began";
-  } catch (const WorkingFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("The working file DI.txt in "), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
-  }
-  ::chmod((folder() / "DI.txt").c_str(), 0644);
+  test::runUnprivileged(folder(), [&] {
+    ::chmod((folder() / "DI.txt").c_str(), 0200);
+    try {
+      WorkingFilesStep step(folder());
+      ADD_FAILURE() << "the step began";
+    } catch (const WorkingFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("The working file DI.txt in "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+    }
+    ::chmod((folder() / "DI.txt").c_str(), 0644);
+  });
 }
 
 // A working file that is not there yet cannot be made in a folder that cannot be written: the
-// message names the folder. (As root every folder can be written.)
+// message names the folder.
 TEST_F(WorkingFilesStepTest, AFolderThatCannotBeWrittenIsNamed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes a folder of mode 0555";
-  ::chmod(folder().c_str(), 0555);
-  WorkingFiles wf(program);
-  try {
-    wf.put(WorkingFile::V, 1);
-    ADD_FAILURE() << "V.txt was made";
-  } catch (const WorkingFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "The working file V.txt cannot be created: the data folder " + folder().string() +
-                                         " cannot be written (Permission denied).");
-  }
-  ::chmod(folder().c_str(), 0755);
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(folder().c_str(), 0555);
+    WorkingFiles wf(program);
+    try {
+      wf.put(WorkingFile::V, 1);
+      ADD_FAILURE() << "V.txt was made";
+    } catch (const WorkingFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "The working file V.txt cannot be created: the data folder " +
+                                           folder().string() + " cannot be written (Permission denied).");
+    }
+    ::chmod(folder().c_str(), 0755);
+  });
 }
 
 }  // namespace

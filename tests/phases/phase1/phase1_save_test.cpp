@@ -19,6 +19,7 @@
 #include "support/file_digests.h"
 #include "support/saved_timetable.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -64,47 +65,49 @@ class Phase1SaveFaults : public ::testing::TestWithParam<FaultCase> {
 
 TEST_P(Phase1SaveFaults, EveryFileStaysAsItWas) {
   const FaultCase& c = GetParam();
-  if (c.fault == Fault::ReadOnly && ::geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
   test::TempFolder temp;
   fs::copy(c.earlierSave ? saved_->path() : imported_->path(), temp.path(), fs::copy_options::recursive);
-  Program p;
-  p.folder = temp.path();
-  loadPhase1Route(p);
-  // Another variant and daily limit than the earlier save's, so the new timetable differs.
-  Phase1Run run;
-  SearchState search;
-  ScriptedScreen s;
-  s.answers({"5", std::to_string(p.data.maxorezi - 1)});
-  ASSERT_EQ(runPhase1(p.data, run, search, s), Phase1Outcome::Built) << s.text();
+  // A read-only file is written by root: the save runs as an ordinary user.
+  test::runUnprivileged(temp.path(), [&] {
+    Program p;
+    p.folder = temp.path();
+    loadPhase1Route(p);
+    // Another variant and daily limit than the earlier save's, so the new timetable differs.
+    Phase1Run run;
+    SearchState search;
+    ScriptedScreen s;
+    s.answers({"5", std::to_string(p.data.maxorezi - 1)});
+    ASSERT_EQ(runPhase1(p.data, run, search, s), Phase1Outcome::Built) << s.text();
 
-  const fs::path target = temp.path() / c.file;
-  if (c.fault == Fault::Folder) {
-    fs::remove(target);
-    fs::create_directory(target);
-  } else {
-    ::chmod(target.c_str(), 0444);
-  }
-  const auto before = test::sha256OfFiles(temp.path());
-  const Integer savedFlag = p.control.faza1salvata;
+    const fs::path target = temp.path() / c.file;
+    if (c.fault == Fault::Folder) {
+      fs::remove(target);
+      fs::create_directory(target);
+    } else {
+      ::chmod(target.c_str(), 0444);
+    }
+    const auto before = test::sha256OfFiles(temp.path());
+    const Integer savedFlag = p.control.faza1salvata;
 
-  s.answers({"Y", ""});
-  EXPECT_EQ(savePhase1(p, run, s), SaveOutcome::Failed) << s.text();
-  EXPECT_EQ(s.pendingAnswers(), 0u);
-  EXPECT_EQ(test::sha256OfFiles(temp.path()), before) << s.text();
-  EXPECT_TRUE(s.printed("   The timetable was NOT saved. " + std::string(c.reason))) << s.text();
-  EXPECT_TRUE(s.printed("   The working files are as they were before the save.")) << s.text();
-  EXPECT_EQ(p.control.faza1salvata, savedFlag);
-  EXPECT_EQ(p.files.openCount(), 0u);
+    s.answers({"Y", ""});
+    EXPECT_EQ(savePhase1(p, run, s), SaveOutcome::Failed) << s.text();
+    EXPECT_EQ(s.pendingAnswers(), 0u);
+    EXPECT_EQ(test::sha256OfFiles(temp.path()), before) << s.text();
+    EXPECT_TRUE(s.printed("   The timetable was NOT saved. " + std::string(c.reason))) << s.text();
+    EXPECT_TRUE(s.printed("   The working files are as they were before the save.")) << s.text();
+    EXPECT_EQ(p.control.faza1salvata, savedFlag);
+    EXPECT_EQ(p.files.openCount(), 0u);
 
-  // Without the fault the same save goes through and changes the folder: the check above saw a
-  // save that had something to undo.
-  if (c.fault == Fault::Folder)
-    fs::remove(target);
-  else
-    ::chmod(target.c_str(), 0644);
-  s.answers({"Y"});
-  ASSERT_EQ(savePhase1(p, run, s), SaveOutcome::Saved) << s.text();
-  EXPECT_NE(test::sha256OfFiles(temp.path()), before);
+    // Without the fault the same save goes through and changes the folder: the check above saw a
+    // save that had something to undo.
+    if (c.fault == Fault::Folder)
+      fs::remove(target);
+    else
+      ::chmod(target.c_str(), 0644);
+    s.answers({"Y"});
+    ASSERT_EQ(savePhase1(p, run, s), SaveOutcome::Saved) << s.text();
+    EXPECT_NE(test::sha256OfFiles(temp.path()), before);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
