@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,8 @@
 #include "input/frmconditii.h"
 #include "input/frmoptiuni.h"
 #include "phases/phase1/frmalgoritmf5.h"
+#include "phases/phase2/frmorfaza2menu.h"
+#include "phases/phase3/frmfaza3menu.h"
 #include "platform/qt/wrapped_caption.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
@@ -282,6 +285,32 @@ TEST_F(GuideWindowTest, TheOtherMenusGuidePagesAndMarks) {
   }
   openGuide(forms(), "frmmenu");  // a window without a guide page opens nothing
   EXPECT_EQ(forms().openForms().size(), 0u);
+}
+
+// The phase menus' own hidden guide buttons reach their pages with the marks of the table.
+TEST_F(GuideWindowTest, ThePhaseMenusGuideButtonsOpenTheirPages) {
+  const struct {
+    std::function<Form&()> show;
+    const char* page;
+    const char* red;
+  } cases[] = {
+      {[&]() -> Form& { return forms().show<frmorfaza2menu>(); }, "frmh6", "Label9"},
+      {[&]() -> Form& { return forms().show<frmfaza3menu>(); }, "frmh11", "Label1"},
+  };
+  for (const auto& c : cases) {
+    Form& menu = c.show();
+    QPushButton* ghid = menu.button("ghid");
+    ASSERT_NE(ghid, nullptr) << menu.formName();
+    EXPECT_TRUE(ghid->isHidden());
+    ghid->click();
+    settle();
+    Form* page = open(c.page);
+    ASSERT_NE(page, nullptr) << menu.formName();
+    EXPECT_EQ(colourOf(page->label(c.red)), kRed) << menu.formName();
+    page->unload();
+    menu.unload();
+    settle();
+  }
 }
 
 TEST_F(GuideWindowTest, ASecondOpenerAddsItsMarkToThoseOfTheOpenPage) {

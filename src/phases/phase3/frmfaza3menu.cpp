@@ -1,6 +1,7 @@
 #include "phases/phase3/frmfaza3menu.h"
 
 #include "app/frmmenu.h"
+#include "guide/frmguidepage.h"
 #include "phases/phase3/frmfaza3.h"
 
 namespace kv {
@@ -33,7 +34,7 @@ void frmfaza3menu::load() {
   QPushButton* afternoon = addButton("Command4", "2", {6360, 4440, 615, 495}, {kButton, {}, boldFont(13.5), true});
   QPushButton* menu = addButton("cmdmenu", "M  E  N  U", {8640, 7080, 1695, 495}, {kButton, {}, boldFont(12), true});
   // The guide page of phase III is reached from the guide itself; nothing shows this button.
-  addButton("ghid", "ghid", {3600, 6000, 1335, 495}, {kButton, {}, boldFont(9.75), false});
+  connectGuideButton(*this, addButton("ghid", "ghid", {3600, 6000, 1335, 495}, {kButton, {}, boldFont(9.75), false}));
 
   connect(morning, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(afternoon, &QPushButton::clicked, this, [this] { Command4_Click(); });
