@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -286,7 +287,7 @@ int benchSamples(const fs::path& samples, bool plain) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const Options o = parse(argc, argv);
   if (o.import) {
     if (!o.data) usage("--import needs --data DIR");
@@ -315,4 +316,14 @@ int main(int argc, char** argv) {
   if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4 or --unify");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
+}
+
+int main(int argc, char** argv) {
+  // A fault of an engine (a working file that cannot be written, say) ends the run with its text.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "kvartelo-bench: " << e.what() << "\n";
+    return 1;
+  }
 }
