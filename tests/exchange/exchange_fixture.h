@@ -7,6 +7,7 @@
 #include "data/program.h"
 #include "exchange/exchange_geometry.h"
 #include "records/working_files.h"
+#include "support/saved_sizes.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -21,22 +22,7 @@ class ExchangeFolder {
  public:
   explicit ExchangeFolder(const Sizes& s) : wf_(program_) {
     program_.folder = temp_.path();
-    wf_.recdi.clear();
-    wf_.recdi.setNumber(1, s.morningClasses + s.afternoonClasses);
-    wf_.recdi.setNumber(2, s.instructors);
-    wf_.recdi.setNumber(3, s.days);
-    wf_.recdi.setNumber(4, s.morningHours + s.afternoonHours);
-    wf_.recdi.setNumber(8, s.morningHours);
-    wf_.recdi.setNumber(9, s.afternoonHours);
-    wf_.recdi.setNumber(10, s.morningClasses);
-    wf_.recdi.setNumber(11, s.afternoonClasses);
-    wf_.put(WorkingFile::DI, 1);
-    const int b[] = {s.extendedMorning, s.extendedAfternoon, s.morningClasses, s.afternoonClasses};
-    for (int r = 2; r <= 5; ++r) {
-      wf_.recb.clear();
-      wf_.recb.setNumber(2, b[r - 2]);
-      wf_.put(WorkingFile::B, r);
-    }
+    writeSavedSizes(wf_, s);
   }
   WorkingFiles& wf() { return wf_; }
   Program& program() { return program_; }

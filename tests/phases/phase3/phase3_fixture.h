@@ -7,6 +7,7 @@
 #include "phases/phase3/phase3.h"
 #include "platform/scripted_screen.h"
 #include "records/timetable_files.h"
+#include "support/saved_sizes.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -24,21 +25,7 @@ class Phase3Fixture {
     program_.data.maxorezi = 6;
     program_.data.nroredi = static_cast<Integer>(s.morningHours);
     program_.data.nroreda = static_cast<Integer>(s.afternoonHours);
-    wf_.recdi.clear();
-    const int values[] = {s.morningClasses + s.afternoonClasses, s.instructors, s.days,
-                          s.morningHours + s.afternoonHours};
-    for (int f = 1; f <= 4; ++f) wf_.recdi.setNumber(f, values[f - 1]);
-    wf_.recdi.setNumber(8, s.morningHours);
-    wf_.recdi.setNumber(9, s.afternoonHours);
-    wf_.recdi.setNumber(10, s.morningClasses);
-    wf_.recdi.setNumber(11, s.afternoonClasses);
-    wf_.put(WorkingFile::DI, 1);
-    const int b[] = {s.extendedMorning, s.extendedAfternoon, s.morningClasses, s.afternoonClasses};
-    for (int r = 2; r <= 5; ++r) {
-      wf_.recb.clear();
-      wf_.recb.setNumber(2, b[r - 2]);
-      wf_.put(WorkingFile::B, r);
-    }
+    writeSavedSizes(wf_, s);
     sizes_ = readSavedSizes(wf_);
     // Every cell written, so the files have their whole length.
     for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
