@@ -63,6 +63,24 @@ struct ExchangeGeometry {
     const DayHour dh = dayHour(position);
     return (dh.day - 1) * wholeDayRows() + wholeDayRow(dh.hour);
   }
+  // The shift position of a whole-day (day, row), the inverse of wholeDayRow; 0 when the row is
+  // no hour of the run's shift.
+  int shiftPosition(int day, int wholeDayRow) const {
+    const int hour = wholeDayRow - this->wholeDayRow(0);
+    return hour >= 1 && hour <= hours() ? (day - 1) * hours() + hour : 0;
+  }
+  // The same from a whole-day position 1..wholeDayPositions().
+  int shiftPositionOf(int wholeDayPosition) const {
+    const int day = (wholeDayPosition - 1) / wholeDayRows() + 1;
+    return shiftPosition(day, wholeDayPosition - (day - 1) * wholeDayRows());
+  }
+  // True when the shift position lies on the hour row an extension adds: hour M0 + 1 of an
+  // extended morning, the first hour of an extended afternoon (whole-day row M0).
+  bool onExtensionRow(int position) const {
+    const DayHour dh = dayHour(position);
+    if (shift == Shift::Morning) return extendedMorning() == 1 && dh.hour == morningHours() + 1;
+    return extendedAfternoon() == 1 && wholeDayRow(dh.hour) == morningHours();
+  }
   // Whole-day number of a class of the shift: afternoon classes follow the morning ones.
   int wholeDayClass(int cls) const { return shift == Shift::Morning ? cls : sizes.morningClasses + cls; }
 };

@@ -12,6 +12,10 @@
 
 namespace kv {
 
+// The busy test of the whole-day map: a class, or the code of a coupling or optional subject
+// (which never equals a class).
+constexpr bool isBusy(Integer cell) { return cell > 0; }
+
 struct PositionMap {
   Array2<Integer> grilazi{"grilazi", {{{0, kExchangePositions}, {0, kExchangeCodes}}}, 0};
 

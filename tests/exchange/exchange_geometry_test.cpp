@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "exchange/exchange_grids.h"
 #include "exchange_fixture.h"
 
@@ -37,6 +39,69 @@ TEST(ExchangeGeometry, AfternoonHoursFollowTheMorningRowsOfTheWholeDay) {
   EXPECT_EQ(m.hours(), 7);
   EXPECT_EQ(m.wholeDayPosition(7 + 7), 12 + 7);  // the morning's extension row of day 2
   EXPECT_EQ(m.wholeDayClass(2), 2);
+}
+
+// Shift positions and whole-day positions both ways, on the figures of the windows' texts.
+TEST(ExchangeGeometry, PositionsBothWays) {
+  struct Case {
+    const char* figure;
+    Shift shift;
+    int morningHours, afternoonHours, extendedMorning, extendedAfternoon;
+    int position;
+    DayHour dh;
+    int wholeDay;  // its whole-day position, which comes back to the position
+  } cases[] = {
+      {"7 morning rows: Tuesday's third row", Shift::Morning, 7, 6, 0, 0, 10, {2, 3}, 13 + 3},
+      {"afternoon 7 + 6 rows: Tuesday row 4", Shift::Afternoon, 7, 6, 0, 0, 10, {2, 4}, 24},
+      {"extended afternoon: its row 1 is whole-day row 7", Shift::Afternoon, 7, 6, 0, 1, 1, {1, 1}, 7},
+      {"morning of 7: position 15", Shift::Morning, 7, 6, 0, 0, 15, {3, 1}, 26 + 1},
+      {"morning of 7: position 7", Shift::Morning, 7, 6, 0, 0, 7, {1, 7}, 7},
+      {"morning of 7: position 8", Shift::Morning, 7, 6, 0, 0, 8, {2, 1}, 13 + 1},
+      {"6 morning rows, afternoon extended", Shift::Afternoon, 6, 6, 0, 1, 1, {1, 1}, 6},
+      {"6 morning rows, afternoon not extended", Shift::Afternoon, 6, 6, 0, 0, 1, {1, 1}, 7},
+      {"afternoon 7 + 6: position 1", Shift::Afternoon, 7, 6, 0, 0, 1, {1, 1}, 8},
+      {"afternoon 7 + 6: position 7", Shift::Afternoon, 7, 6, 0, 0, 7, {2, 1}, 13 + 8},
+      {"an extended morning's extension row on day 2", Shift::Morning, 6, 6, 1, 0, 14, {2, 7}, 12 + 7},
+      {"both extended: the afternoon starts on the last morning row", Shift::Afternoon, 5, 5, 1, 1, 7, {2, 1}, 10 + 5},
+      {"both extended: the afternoon's last hour", Shift::Afternoon, 5, 5, 1, 1, 12, {2, 6}, 10 + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.figure);
+    test::ExchangeFolder folder({6, c.morningHours, c.afternoonHours, 2, 2, 10, c.extendedMorning, c.extendedAfternoon});
+    const ExchangeGeometry g = folder.geometry(c.shift);
+    EXPECT_EQ(g.dayHour(c.position), c.dh);
+    EXPECT_EQ(g.wholeDayPosition(c.position), c.wholeDay);
+    EXPECT_EQ(g.shiftPositionOf(c.wholeDay), c.position);
+    EXPECT_EQ(g.shiftPosition(c.dh.day, c.wholeDay - (c.dh.day - 1) * g.wholeDayRows()), c.position);
+  }
+  // Whole-day rows that are no hour of the shift.
+  test::ExchangeFolder folder({6, 5, 5, 1, 1, 10, 1, 1});
+  const ExchangeGeometry afternoon = folder.geometry(Shift::Afternoon);
+  EXPECT_EQ(afternoon.shiftPosition(2, 4), 0);
+  const ExchangeGeometry morning = folder.geometry(Shift::Morning);
+  EXPECT_EQ(morning.shiftPosition(2, 6), 6 + 6) << "the extended morning's sixth row";
+  EXPECT_EQ(morning.shiftPosition(2, 7), 0);
+}
+
+TEST(ExchangeGeometry, TheRowAnExtensionAdds) {
+  struct Case {
+    Shift shift;
+    int extendedMorning, extendedAfternoon;
+    std::vector<int> onIt;  // of positions 1..14 of a 2-day week
+  } cases[] = {
+      {Shift::Morning, 1, 0, {7, 14}},  {Shift::Morning, 0, 1, {}},       {Shift::Morning, 1, 1, {7, 14}},
+      {Shift::Afternoon, 0, 1, {1, 8}}, {Shift::Afternoon, 1, 0, {}},     {Shift::Afternoon, 1, 1, {1, 8}},
+      {Shift::Morning, 0, 0, {}},       {Shift::Afternoon, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    test::ExchangeFolder folder({2, 6, 6, 2, 2, 10, c.extendedMorning, c.extendedAfternoon});
+    const ExchangeGeometry g = folder.geometry(c.shift);
+    std::vector<int> onIt;
+    for (int p = 1; p <= g.positions(); ++p)
+      if (g.onExtensionRow(p)) onIt.push_back(p);
+    EXPECT_EQ(onIt, c.onIt) << (c.shift == Shift::Morning ? "morning " : "afternoon ") << c.extendedMorning
+                            << c.extendedAfternoon;
+  }
 }
 
 TEST(ExchangeGeometry, RecordsOfTheHoursAndTimetableFiles) {

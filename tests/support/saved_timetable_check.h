@@ -1,5 +1,5 @@
 #pragma once
-// What the result checker (tests/phases/phase1/phase1_support.h, on L.txt read back) does not see
+// What the result checker (support/result_checker.h, on L.txt read back) does not see
 // of a saved timetable: whether V.txt and W.txt agree with L.txt, and the measures of the
 // instructors' weeks that the reduction of gaps and single hours works on.
 

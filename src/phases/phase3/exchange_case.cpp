@@ -1,6 +1,6 @@
-#include <algorithm>
-#include <array>
+#include "exchange/exchange_case.h"
 
+#include "exchange/candidate_flags.h"
 #include "phases/phase3/phase3_pass.h"
 
 namespace kv {
@@ -9,8 +9,6 @@ namespace {
 
 constexpr Rgb kPartnerSearch{0, 0, 250};
 constexpr Rgb kPutBack{250, 250, 0};
-
-bool isNo(const Variant& v) { return v.isText() && (v.toText() == "n" || v.toText() == "N"); }
 
 }  // namespace
 
@@ -23,8 +21,12 @@ void Phase3Pass::firstLevelCase(int instructor, int position) {
 
 void Phase3Pass::runCase() {
   lift();
-  findPartners();
-  listCandidates();
+  const int k = case_.clasatura;
+  screen_.setForeColor(kPartnerSearch);
+  findPartners(grids_, run_.map, shape(), case_.instructormutat, case_.pozitiemutata, k, case_.parteneri,
+               [&](int q) { markCell(q, k); });
+  listCandidates(run_.map, shape(), case_.parteneri, case_.instructormutat, k, case_.listacandidati);
+  screen_.print();
   if (case_.listacandidati.count == 0) {
     if (case_.nivelcautare == 1)
       endSecondLevel(false);
@@ -51,111 +53,20 @@ void Phase3Pass::runCase() {
 }
 
 void Phase3Pass::lift() {
-  const int p = case_.pozitiemutata;
-  const int h = shape().hours();
-  // Position 0 (an hour outside the shift) lies on day 0.
-  const int d = p >= 1 ? (p - 1) / h + 1 : 0;
-  const int t = p - (d - 1) * h;
-  LiftedHour& s = case_.orasalvata;
-  s.held = true;
-  s.position = p;
-  s.instructor = case_.instructormutat;
-  s.mapValue = grids_.hartainstructori(p, case_.instructormutat);
-  s.day = d;
-  s.hour = t;
-  s.classCell = grids_.grilaclase(d, t, case_.clasatura);
-  grids_.hartainstructori(p, case_.instructormutat) = 0;
-  grids_.grilaclase(d, t, case_.clasatura) = 0;
+  case_.orasalvata = liftHour(grids_, shape(), case_.instructormutat, case_.pozitiemutata, case_.clasatura);
 }
 
 void Phase3Pass::restore(bool mark) {
   LiftedHour& s = case_.orasalvata;
-  if (!s.held) return;
-  grids_.hartainstructori(s.position, s.instructor) = s.mapValue;
-  grids_.grilaclase(s.day, s.hour, case_.clasatura) = s.classCell;
-  s.held = false;
+  if (!restoreHour(grids_, s, case_.clasatura)) return;
   if (!mark) return;
   screen_.setForeColor(kPutBack);
   markCell(s.position, case_.clasatura);
 }
 
-void Phase3Pass::findPartners() {
-  const int p = case_.pozitiemutata;
-  const int moved = case_.instructormutat;
-  const int k = case_.clasatura;
-  const int wholeP = shape().wholeDayPosition(p);
-  case_.parteneri.clear();
-  screen_.setForeColor(kPartnerSearch);
-  for (int q = 1; q <= shape().positions(); ++q) {
-    if (grids_.hartainstructori(q, moved) != 0) continue;
-    const DayHour dh = shape().dayHour(q);
-    const int b = grids_.grilaclase(dh.day, dh.hour, k);
-    markCell(q, k);
-    if (b == 0) continue;
-    if (grids_.hartainstructori(p, b) != 0) continue;
-    if (isBusy(run_.map.grilazi(wholeP, b))) continue;
-    if (std::find(case_.parteneri.begin(), case_.parteneri.end(), b) != case_.parteneri.end()) continue;
-    case_.parteneri.push_back(b);
-  }
-}
-
-void Phase3Pass::listCandidates() {
-  const int k = wholeDayClass();
-  const int moved = case_.instructormutat;
-  const int rows = run_.sizes.rowsPerDay;
-  case_.listacandidati.clear();
-  for (int b : case_.parteneri)
-    for (int w = 1; w <= run_.positions(); ++w) {
-      if (run_.map.grilazi(w, b) != k || isBusy(run_.map.grilazi(w, moved))) continue;
-      const int day = (w - 1) / rows + 1;
-      const int pz = run_.shiftPosition(day, w - (day - 1) * rows);
-      // The class is taught only at hours of its shift; anything else is no place to take.
-      if (pz == 0) continue;
-      // The list holds as many candidates as the table; later ones are not tried.
-      case_.listacandidati.add(b, pz);
-    }
-  screen_.print();
-}
-
 void Phase3Pass::flagCandidate(Candidate& c) {
-  c.flags.fill(0);
-  c.mark = 0;
-  testConditions(c.ci, case_.pozitiemutata, M2, c);
-  testConditions(case_.instructormutat, c.pz, M1, c);
-}
-
-void Phase3Pass::testConditions(int instructor, int shiftPosition, int first, Candidate& c) {
-  const DayHour dh = shape().dayHour(shiftPosition);
-  const int d = dh.day;
-  const int t = dh.hour;
-  auto set = [&](int offset) {
-    c.flags[static_cast<std::size_t>(first + offset)] = 1;
-    c.mark = 1;
-  };
-
-  // Availability is kept by whole-day row, as the construction reads it; the tables have 14 rows.
-  const int row = shape().wholeDayRow(t);
-  if (row >= 0 && row <= capacity::freeHourFields && isNo(program_.data.disponibilitate(instructor, d, row)))
-    set(OL1 - M1);
-
-  // Groups: the codes of every class at that hour, the case's class taken by the instructor.
-  std::array<int, capacity::groups + 1> count{};
-  for (int cls = 1; cls <= run_.sizes.classes; ++cls) {
-    const int code = cls == case_.clasatura ? instructor : grids_.grilaclase(d, t, cls);
-    if (code < 1 || code > capacity::maxCode) continue;
-    for (int g : groupsOf_[static_cast<std::size_t>(code)]) ++count[static_cast<std::size_t>(g)];
-  }
-  for (int g = 1; g <= run_.conditions.groups; ++g) {
-    const int limit = run_.conditions.limits(g);
-    if (limit != 0 && count[static_cast<std::size_t>(g)] > limit) {
-      set(GI1 - M1);
-      break;
-    }
-  }
-
-  const bool known = instructor >= 1 && instructor <= std::min(run_.sizes.instructors, capacity::instructors);
-  if (known && d >= 1 && d <= capacity::days && run_.conditions.freeDay(instructor, d) == 1) set(ZL1 - M1);
-  if (known && run_.conditions.fixedOptions(instructor) == 1) set(OF1 - M1);
+  const FlagContext ctx{program_.data, shape(), grids_, run_.conditions, groups_, case_.clasatura};
+  kv::flagCandidate(ctx, case_.instructormutat, case_.pozitiemutata, c);
 }
 
 void Phase3Pass::endFirstLevelGiveUp(bool mark) {

@@ -73,14 +73,14 @@ void Phase3Pass::scan() {
     const int row = p - (day - 1) * rows;
     const bool busy = isBusy(run_.map.grilazi(p, who));
     if (walk_.capatzi == 0 && busy) {
-      walk_.pozitiealeasa = run_.shiftPosition(day, row);
+      walk_.pozitiealeasa = run_.geometry.shiftPosition(day, row);
       walk_.capatzi = 1;
       walk_.pozitieultima = 0;
       firstLevelCase(who, walk_.pozitiealeasa);
       return;
     }
     if (walk_.capatzi == 1) {
-      if (busy) walk_.pozitieultima = run_.shiftPosition(day, row);
+      if (busy) walk_.pozitieultima = run_.geometry.shiftPosition(day, row);
       if (p == day * rows) {
         walk_.pozitiealeasa = walk_.pozitieultima;
         walk_.capatzi = 0;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/program.h"
+#include "exchange/candidate_flags.h"
+#include "exchange/exchange_case.h"
 #include "exchange/exchange_grids.h"
 #include "exchange/partner_table.h"
 #include "phases/phase3/phase3_run.h"
@@ -33,17 +35,6 @@ struct InstructorWalk {
   int pozitieultima = 0;
   int pozitiealeasa = 0;
   int nrrevenire = 0;
-};
-
-// The hour a case lifted out of the shift's grids, kept to put it back.
-struct LiftedHour {
-  bool held = false;
-  int position = 0;
-  int instructor = 0;
-  Integer mapValue = 0;
-  int day = 0;
-  int hour = 0;
-  Integer classCell = 0;
 };
 
 // What a case and its levels keep.
@@ -123,16 +114,10 @@ class Phase3Pass {
   void scan();
 
   // Case parts.
-  void findPartners();
-  void listCandidates();
-  // The flags of one instructor placed in the case's class at a shift position, from `first` on.
-  void testConditions(int instructor, int shiftPosition, int first, Candidate& c);
   void choose();
   // The ways a case ends without a commit; each puts the lifted hour back.
   void endFirstLevelGiveUp(bool mark);
   void endSecondLevel(bool retake);
-  bool touchesExtensionRow(int shiftPosition) const;
-  void writeCell(int shiftPosition, int instructor, bool mark, Rgb markColour);
 
   WeekShape weekShape() const { return {run_.sizes.days, run_.sizes.rowsPerDay}; }
   const ExchangeGeometry& shape() const { return run_.geometry; }
@@ -152,7 +137,7 @@ class Phase3Pass {
   int secondLevelCommits_ = 0;
   Phase3End end_ = Phase3End::Walked;
   // For each code, the groups it is a member of (each group once).
-  std::vector<std::vector<int>> groupsOf_;
+  GroupIndex groups_;
 };
 
 }  // namespace kv

@@ -13,10 +13,6 @@
 
 namespace kv {
 
-// The busy test of the whole-day map: a class, or the code of a coupling or optional subject
-// (which never equals a class).
-constexpr bool isBusy(Integer cell) { return cell > 0; }
-
 // A week of one code in whole-day positions 1..days * rows a day.
 using WeekLine = std::array<Integer, kExchangePositions + 1>;
 
@@ -54,12 +50,6 @@ struct Phase3Run {
 
   // Whole-day positions of the week.
   int positions() const { return sizes.days * sizes.rowsPerDay; }
-  // The shift position of a whole-day (day, row): the inverse of the machinery's whole-day row;
-  // 0 when the row is no hour of the shift.
-  int shiftPosition(int day, int row) const {
-    const int hour = row - geometry.wholeDayRow(0);
-    return hour >= 1 && hour <= geometry.hours() ? (day - 1) * geometry.hours() + hour : 0;
-  }
   // The week of a code from the whole-day map.
   WeekLine weekOf(int code) const {
     WeekLine w{};

@@ -1,6 +1,7 @@
 #pragma once
-// Phase I test fixtures: sample schools loaded along the route of phase I, tiny schools built in
-// memory, a walk on a tiny school, and a digest of a run's result.
+// Phase I test fixtures: a run on a copy of the school data, tiny schools built in memory, a walk on
+// a tiny school, and a digest of a run's result. The sample schools along the route of phase I
+// and the result checker are those of tests/support.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,13 +13,10 @@
 #include "data/school_data.h"
 #include "phases/phase1/phase1.h"
 #include "platform/scripted_screen.h"
+#include "support/result_checker.h"
+#include "support/route_loader.h"
 
 namespace kv::test {
-
-// The school data of a data folder, read by the loading chain with stare = 1.
-std::unique_ptr<SchoolData> loadPhase1Route(const std::filesystem::path& folder);
-// Sample school "small", "medium" or "large", imported once per process and loaded as above.
-const SchoolData& sampleSchool(const std::string& name);
 
 struct Phase1Result {
   Phase1Outcome outcome = Phase1Outcome::Stopped;
@@ -30,28 +28,6 @@ struct Phase1Result {
 // A whole run (checks to report) on a copy of the data, answering the version and the hours.
 Phase1Result runOn(const SchoolData& input, const std::string& version, const std::string& hours,
                    PlacementBoard::Mode mode = PlacementBoard::Mode::Incremental);
-
-// Which promises a result is held to. Phase I keeps them all; the exchanges of phase II may move
-// the options of instructors without fixed options, keep the conditions only on the routes that
-// comply with them, and know nothing of option days or of phase I's working counts.
-struct ResultRules {
-  bool optionsStay = true;                    // every option cell as the options table has it
-  bool conditions = true;                     // free days, blocked hours, group limits (and fixed options stay)
-  bool optionDays = true;                     // no new lesson on a day the instructor has an option
-  bool workingCounts = true;                  // oreinstructori
-  std::vector<std::string> yes = {"Y", "y"};  // the letters that mark junctions and free days
-};
-
-// What a built timetable must respect, given the school data before the run and after it:
-// options unchanged, no instructor twice at one hour, placed plus remaining hours equal to the
-// assignment, the working counts, the daily limit, free days, blocked hours, group limits,
-// junctions, classes only in their shift's rows, nothing outside the day, the result counts.
-// Returns the violations found (at most a few of each kind), empty when there are none.
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
-                                     const ResultRules& rules = {});
-// The same with every promise kept and `yes` the letters that mark junctions and free days.
-std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
-                                     const std::vector<std::string>& yes);
 
 // FNV-1a over the timetable of the run and the hours left per instructor and class.
 std::uint64_t digest(const SchoolData& data, const Phase1Run& run);

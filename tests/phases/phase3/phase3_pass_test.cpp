@@ -229,30 +229,6 @@ TEST(Phase3Pass, OverTheReturnLimitTheWalkDropsThePendingCaseAndGoesOnWithTheNex
   EXPECT_EQ(f.run().dupaexecutie, 1);
 }
 
-TEST(Phase3Pass, WholeDayRowsBecomeShiftPositionsByTheExchangeMachinerysRows) {
-  struct Case {
-    int extM, extA, row, expected;  // days of 5 morning and 5 afternoon hours; day 2
-  } cases[] = {
-      {0, 0, 6, 5 + 1},   // the first afternoon hour
-      {0, 0, 5, 0},       // a morning row is no afternoon hour
-      {1, 0, 6, 5 + 1},   // an extended morning does not move the afternoon's rows
-      {0, 1, 5, 6 + 1},   // an extended afternoon starts on the last morning row
-      {0, 1, 10, 6 + 6},  // its last hour
-      {1, 1, 4, 0},
-  };
-  for (const Case& c : cases) {
-    TinySizes s;
-    s.afternoonHours = 5;
-    s.afternoonClasses = 2;
-    s.extendedMorning = c.extM;
-    s.extendedAfternoon = c.extA;
-    Phase3Fixture f(s);
-    f.setUp(4);
-    ASSERT_TRUE(f.ready());
-    EXPECT_EQ(f.run().shiftPosition(2, c.row), c.expected) << c.extM << c.extA << " row " << c.row;
-  }
-}
-
 TEST(Phase3Pass, CandidateConditionsGroupsAvailabilityFreeDaysAndFixedOptions) {
   Phase3Fixture f;
   f.morning(1, 1, 1, 1).morning(2, 2, 1, 2).morning(2, 2, 3, 3);

@@ -1,0 +1,211 @@
+#pragma once
+// The exchange engine of the two interactive repairs, with no window in it. One engine serves one
+// activation of the resolve window or of the reduce window; the mode says which, and the engine
+// does what the two windows do differently (the tables they load, whether the hours file is
+// counted down, whether the instructor's own hour leaves the chosen position, the texts of the
+// save).
+//
+// What the engine keeps is the working timetable the window reads at its start and the exchange
+// under work (RepairState). The dialogue (what is printed, what is asked, which key leads where)
+// belongs to the window's own steps, which read and set the state and call the engine:
+//
+//   WorkingFiles wf(program);
+//   RepairEngine engine(RepairMode::Resolve, program, wf);
+//   if (engine.start(caseValue) != RepairEngine::Start::Ready) ...      // the window's start
+//   RepairState& s = engine.state();
+//   s.instructoranaliza = A; s.colectivcautare = K; s.pozitiealeasa = P; // the planner's choice
+//   // reduce only: s.colectivcautare = engine.classAt(P, A); engine.takeOut();
+//   if (engine.search() == 0) ...                                       // no candidate
+//   engine.buildTable();                                                // rows 1..nrranduri
+//   engine.stepUp(0); engine.loadCase(s.randcurent);                    // the first case shown
+//   // key T: engine.startLevelTwo(); key A then N: engine.save(screen);
+//
+// Positions: a shift position is (day - 1) * H + row (H = geometry().hours(), the rows of the
+// shift with its extension row); a whole-day position is (day - 1) * R + row of L.txt
+// (R = geometry().wholeDayRows()). geometry() converts between them: dayHour(p),
+// wholeDayPosition(p), shiftPosition(day, row), shiftPositionOf(q). Classes are numbered within
+// the shift (the k-th afternoon class is class k); geometry().wholeDayClass(k) gives the school's.
+
+#include <string>
+#include <vector>
+
+#include "data/program.h"
+#include "exchange/candidate_flags.h"
+#include "exchange/exchange_case.h"
+#include "exchange/exchange_commit.h"
+#include "exchange/exchange_conditions.h"
+#include "exchange/exchange_grids.h"
+#include "exchange/partner_table.h"
+#include "exchange/position_map.h"
+#include "platform/bounded_array.h"
+#include "platform/screen.h"
+#include "records/general_files.h"
+#include "records/working_files.h"
+#include "repair/repair_case.h"
+
+namespace kv {
+
+// The exchange under work, as the window's steps and the engine leave it.
+struct RepairState {
+  int nivelcautare = 0;       // 0: level I (one partner), 1: level II (a chain of two)
+  int instructoranaliza = 0;  // A, the instructor under analysis (at level II the level I partner)
+  int colectivcautare = 0;    // K, the class of the case, numbered within the shift
+  int pozitiealeasa = 0;      // P, the chosen shift position
+
+  // Kept by startLevelTwo while level II runs.
+  int instructornivel1 = 0;     // A of level I; the tables leave him out
+  int partenernivel1 = 0;       // the level I partner, now the instructor under analysis
+  int pozitienivel1 = 0;        // the shift position of the level I case
+  int pozitiealeasanivel1 = 0;  // P of level I
+
+  std::vector<int> parteneri;  // the partners of the last search, in the order found
+  CandidateList tabelschimb;   // the candidate columns: 1..count (nrcandidati) with their flags
+  PartnerTable randuri;        // the row records of the table: 1..nrranduri, randuriblocate
+                               // (randuriincalcate) rows with a flag raised, the rest cleared
+  int randcurent = 1;          // the current row of the table
+  int cazci = 0;               // the case shown: its partner (0: the row holds no case)
+  int cazpz = 0;               // and its shift position
+
+  LiftedHour scoasa;  // reduce: A's hour at P out of the shift matrices (celulascoasa = held)
+};
+
+// What a save came to.
+enum class RepairSave {
+  Saved,         // written and in the matrices; "S A V E D" printed
+  Incompatible,  // resolve: the placed instructor or the partner has no hours in the class
+  Refused,       // the working files no longer hold the case: nothing written
+  NotWritten,    // a write failed: every working file is as it was
+};
+
+class RepairEngine {
+ public:
+  RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf);
+
+  enum class Start {
+    Ready,
+    NothingSaved,  // reduce: no instructors or no hour rows in DI.txt; nothing was read
+    Refused,       // the working files cannot be read or hold sizes or codes beyond the tables
+  };
+  // The start of the window without its printing: the case decoded from the menu's mode variable,
+  // the sizes, the names (N.txt into the school data) and, for the resolve window, the class
+  // counts of B.txt into nrcolectivedi, nrcolectiveda and nrcolective; the couplings and optional
+  // subjects and then L.txt in the whole-day map, the conditions, the shift's timetable, and the
+  // instructors accepted in the extended zone (ipze.txt). Every file the window keeps open is
+  // opened. Refused leaves its reason in problem().
+  Start start(int caseValue);
+  const std::string& problem() const { return problem_; }
+
+  RepairMode mode() const { return mode_; }
+  const RepairCase& repairCase() const { return case_; }
+  const ExchangeGeometry& geometry() const { return g_; }
+  const SavedSizes& sizes() const { return sizes_; }
+  const ExchangeGrids& grids() const { return grids_; }
+  const PositionMap& map() const { return map_; }
+  const ExchangeConditions& conditions() const { return conditions_; }
+  RepairState& state() { return state_; }
+  const RepairState& state() const { return state_; }
+
+  // The matrices under the names of the windows: the code of a class of the shift at (day, row of
+  // the shift); the class of the shift in which a code stands at a shift position (0: nowhere);
+  // the class of the school, or the code of a coupling or optional subject, in which a code stands
+  // at a whole-day position (0: free).
+  Integer grilacolective(int day, int row, int cls) const { return grids_.grilaclase(day, row, cls); }
+  Integer colectivcod(int position, int code) const { return grids_.hartainstructori(position, code); }
+  Integer colectivcodzi(int wholeDayPosition, int code) const { return map_.grilazi(wholeDayPosition, code); }
+
+  // The records the instructors' rows take in the shift's hours file (X.txt or Y.txt): the
+  // instructors times the blocks of 20 classes of the shift (at most 8 in the resolve window, 4
+  // in the reduce window).
+  int numarinregistrari() const;
+  // True when ipze.txt accepts the instructor in the extended zone.
+  bool acceptedInExtendedZone(int instructor) const;
+
+  // ---- The choice of a case.
+  // The shift positions at which class `cls` has no hour, in increasing order (the positions the
+  // resolve window offers).
+  std::vector<int> freePositions(int cls) const;
+  // The class of the shift that the instructor teaches at the position, 0 when none.
+  int classAt(int position, int instructor) const { return grids_.hartainstructori(position, instructor); }
+  // Reduce: takes the hour of A at P in class K out of the shift matrices for the search, keeping
+  // it to put back (at level II, A being the level I partner, it empties the class's cell at P).
+  void takeOut();
+  // Puts a hour taken out back; nothing when none is out.
+  void putBack();
+
+  // ---- The search.
+  // The level I (or, with A the level I partner, level II) search of the case in state(): the
+  // partners who teach class K where A is free and are free at P, every candidate exchange with
+  // them and its condition flags. An extension row is a candidate's position only for an
+  // instructor accepted in the extended zone: the partner coming to P, A coming to PZ. Returns
+  // nrcandidati.
+  int search();
+  // Computes the flags of every candidate again from the current tables (the table shown again).
+  void flagCandidates();
+  // The table of instructors for the change: the candidates from the last found to the first,
+  // without those whose partner is instructornivel1 or above the instructors; rows left from an
+  // earlier table are cleared. randcurent becomes 1, or `resumeRow` + 1 when the window rebuilds
+  // the level I table of the position it left for level II (resolve; 0 for none). GiveUp when the
+  // reduce case complies with the conditions and every candidate is shown with a flag raised.
+  TableOutcome buildTable(int resumeRow = 0);
+
+  // The key dialogue's moves through the table, which never leave it. stepUp: randcurent goes to
+  // randcurent - 1 + `saltrand` (0, or the row typed plus 1 after randcurent was set to 0); below
+  // row 1 to the last row, above the last row to the last row; when the case complies with the
+  // conditions flagged rows are passed over upwards, round from row 1 to the last row while some
+  // row has no flag. stepDown: randcurent + 1, past the last row to row 1, flagged rows passed
+  // over downwards. When every row is flagged, or the table is empty, the result is a row outside
+  // 1..nrranduri, which holds no case. Both return randcurent.
+  int stepUp(int saltrand);
+  int stepDown();
+  // The case of a table row into cazci and cazpz; false, and both 0, for a row outside
+  // 1..nrranduri.
+  bool loadCase(int row);
+
+  // ---- The levels.
+  // The key T on the case shown: A, the case's partner and position (and P in the reduce window)
+  // are kept, the partner becomes the instructor under analysis, the level is II.
+  void startLevelTwo();
+  // The return to level I after the key R at level II: A and (reduce) P come back, the class
+  // stays, and instructornivel1 is cleared so that he is offered again as a partner.
+  void resumeLevelOne();
+  // Any other end of level II without a save: level I, instructornivel1 cleared.
+  void leaveLevelTwo();
+
+  // ---- The save of the case shown (cazci at cazpz), at the current level.
+  // The resolve window first checks the weekly hours of the placed instructor and of the partner
+  // in the class ("Situation incompatible" when one has none). Then the working files must still
+  // hold what the case assumed: P empty (resolve) or holding the placed instructor (reduce), the
+  // partner at cazpz, at level II the level I partner at pozitienivel1, and in the resolve window
+  // an unplaced hour of the placed instructor in the class. Only then the files change, as one
+  // step: the hours file counted down (resolve), the cells of the class in V.txt or W.txt, the
+  // same cells in L.txt; after that the matrices follow. A check or write that fails writes
+  // nothing, leaves the matrices as they were (an hour taken out goes back) and prints why in
+  // red; only a save prints "S A V E D". Every outcome leaves the engine at level I.
+  RepairSave save(Screen& screen);
+  // The reason of the last save that was refused or not written.
+  const std::string& saveProblem() const { return saveProblem_; }
+
+ private:
+  // The case names a class of the shift, positions of the week and instructors.
+  bool isCase(const Exchange& x) const;
+  std::string checkCase(const Exchange& x);
+  void writeCase(const Exchange& x);
+  void printOutcome(Screen& screen, RepairSave outcome);
+
+  RepairMode mode_;
+  Program& program_;
+  WorkingFiles& wf_;
+  RepairCase case_;
+  SavedSizes sizes_;
+  ExchangeGeometry g_;
+  ExchangeConditions conditions_;
+  GroupIndex groups_;
+  ExchangeGrids grids_;
+  PositionMap map_;
+  Array1<std::uint8_t> extendedZone_{"acceptzonext", {{{0, capacity::maxCode}}}, 0};
+  RepairState state_;
+  std::string problem_;
+  std::string saveProblem_;
+};
+
+}  // namespace kv

@@ -1,0 +1,146 @@
+#include <exception>
+#include <string>
+
+#include "records/timetable_files.h"
+#include "records/working_files_step.h"
+#include "repair/repair_engine.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Rgb kRed{250, 0, 0};
+constexpr Rgb kText{50, 50, 150};
+
+std::string cellName(const ExchangeGeometry& g, int position, int cls) {
+  return "position " + std::to_string(position) + " of class " + std::to_string(g.wholeDayClass(cls));
+}
+
+// Closes the openings a save made, however it ends.
+class Openings {
+ public:
+  explicit Openings(WorkingFiles& wf) : wf_(wf) {}
+  ~Openings() {
+    for (WorkingFile f : {WorkingFile::X, WorkingFile::Y, WorkingFile::V, WorkingFile::W, WorkingFile::L}) wf_.close(f);
+  }
+  Openings(const Openings&) = delete;
+  Openings& operator=(const Openings&) = delete;
+
+ private:
+  WorkingFiles& wf_;
+};
+
+}  // namespace
+
+RepairSave RepairEngine::save(Screen& screen) {
+  RepairState& s = state_;
+  Exchange x;
+  x.cls = s.colectivcautare;
+  x.target = s.pozitiealeasa;
+  x.moved = s.instructoranaliza;
+  x.partner = s.cazci;
+  x.pz = s.cazpz;
+  if (s.nivelcautare == 1) {
+    x.second = true;
+    x.first = s.instructornivel1;
+    x.pz1 = s.pozitienivel1;
+  }
+  saveProblem_.clear();
+
+  RepairSave outcome = RepairSave::Saved;
+  const int wholeDayClass = g_.wholeDayClass(x.cls);
+  if (!isCase(x)) {
+    saveProblem_ = "There is no case to save.";
+    outcome = RepairSave::Refused;
+  } else if (mode_ == RepairMode::Resolve && (program_.data.repartizareore(x.placed(), wholeDayClass) == 0 ||
+                                              program_.data.repartizareore(x.partner, wholeDayClass) == 0)) {
+    outcome = RepairSave::Incompatible;
+  } else if (saveProblem_ = checkCase(x); !saveProblem_.empty()) {
+    outcome = RepairSave::Refused;
+  } else {
+    try {
+      writeCase(x);
+    } catch (const std::exception& e) {
+      saveProblem_ = std::string(e.what()) + " The working files are as they were.";
+      outcome = RepairSave::NotWritten;
+    }
+  }
+
+  if (outcome == RepairSave::Saved) {
+    applyExchange(grids_, map_, g_, x, mode_ == RepairMode::Reduce);
+    // The hour taken out is now the exchange's.
+    s.scoasa.held = false;
+  } else {
+    putBack();
+  }
+  leaveLevelTwo();
+  printOutcome(screen, outcome);
+  return outcome;
+}
+
+bool RepairEngine::isCase(const Exchange& x) const {
+  auto inWeek = [&](int p) { return p >= 1 && p <= g_.positions(); };
+  auto instructor = [&](int i) { return i >= 1 && i <= g_.instructors(); };
+  return x.cls >= 1 && x.cls <= g_.shiftClasses() && inWeek(x.target) && inWeek(x.pz) && instructor(x.partner) &&
+         instructor(x.moved) && (!x.second || (inWeek(x.pz1) && instructor(x.first)));
+}
+
+std::string RepairEngine::checkCase(const Exchange& x) {
+  // What each changed cell holds now, in V.txt or W.txt and in L.txt.
+  struct Expect {
+    int position, code;
+  };
+  const int atTarget = mode_ == RepairMode::Resolve ? 0 : x.placed();
+  const Expect expected[] = {{x.target, atTarget}, {x.pz, x.partner}, {x.pz1, x.moved}};
+  const int n = x.second ? 3 : 2;
+  const Shift shift = g_.shift;
+  const WorkingFile shiftFile = shift == Shift::Morning ? WorkingFile::V : WorkingFile::W;
+  const tipcelule& shiftRec = shift == Shift::Morning ? wf_.recv : wf_.recw;
+  const GridShape l = sizes_.grid(WorkingFile::L);
+  for (int i = 0; i < n; ++i) {
+    const Expect& e = expected[i];
+    const CellPlace inShift = sizes_.grid(shift).atPosition(e.position, x.cls);
+    wf_.get(shiftFile, inShift.record);
+    const long long held = roundHalfEven(shiftRec.number(inShift.field));
+    const DayHour dh = g_.dayHour(e.position);
+    const CellPlace inL = l.locate(dh.day, g_.wholeDayRow(dh.hour), g_.wholeDayClass(x.cls));
+    wf_.get(WorkingFile::L, inL.record);
+    const long long inWhole = roundHalfEven(wf_.recl.number(inL.field));
+    if (held != e.code || inWhole != e.code)
+      return cellName(g_, e.position, x.cls) + " holds " + std::to_string(held == e.code ? inWhole : held) +
+             ", not " + std::to_string(e.code) + " as the case was shown.";
+  }
+  if (mode_ == RepairMode::Resolve && readHoursCell(wf_, sizes_, shift, x.placed(), x.cls) < 1)
+    return "instructor " + std::to_string(x.placed()) + " has no hour of class " + std::to_string(g_.wholeDayClass(x.cls)) +
+           " left to place.";
+  return {};
+}
+
+void RepairEngine::writeCase(const Exchange& x) {
+  WorkingFilesStep step(program_.folder);
+  // The save opens the files it writes anew, so that it writes as the files stand now.
+  WorkingFiles out(program_);
+  Openings openings(out);
+  if (mode_ == RepairMode::Resolve) lowerHoursCell(out, sizes_, g_.shift, x.placed(), x.cls, false);
+  writeExchange(out, g_, x);
+  step.commit();
+}
+
+void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
+  if (outcome == RepairSave::Saved) {
+    screen.setFontSize(18);
+    screen.setForeColor(kRed);
+    screen.pset(5000, 7900);
+    screen.print({mode_ == RepairMode::Resolve ? "S A V E D " : "S A V E D"});
+  } else {
+    screen.setFontSize(12);
+    screen.setForeColor(kRed);
+    screen.pset(4000, 8500);
+    screen.print({outcome == RepairSave::Incompatible ? std::string("Situation incompatible")
+                                                      : "NOT SAVED: " + saveProblem_});
+  }
+  screen.setForeColor(kText);
+  screen.setFontSize(11);
+}
+
+}  // namespace kv

@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "records/general_files.h"
+#include "repair/repair_engine.h"
+
+namespace kv {
+
+RepairEngine::RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf)
+    : mode_(mode), program_(program), wf_(wf) {}
+
+RepairEngine::Start RepairEngine::start(int caseValue) {
+  case_ = decodeRepairCase(mode_, caseValue);
+  state_ = RepairState{};
+  problem_.clear();
+  SchoolData& data = program_.data;
+  try {
+    wf_.tabelneprogramari.fill(0);
+    wf_.open(WorkingFile::DI);
+    wf_.open(WorkingFile::B);
+    sizes_ = readSavedSizes(wf_);
+    // The reduce window will not start on a timetable that was never saved.
+    if (mode_ == RepairMode::Reduce && sizes_.nothingSaved()) return Start::NothingSaved;
+    if (const std::string p = sizes_.capacityProblem(); !p.empty()) {
+      problem_ = p;
+      return Start::Refused;
+    }
+    if (mode_ == RepairMode::Resolve) {
+      data.nrcolectivedi = static_cast<Integer>(sizes_.morningClassCount);
+      data.nrcolectiveda = static_cast<Integer>(sizes_.afternoonClassCount);
+      data.nrcolective = static_cast<Integer>(sizes_.morningClassCount + sizes_.afternoonClassCount);
+    }
+    wf_.open(WorkingFile::N);
+    readSavedNames(wf_, sizes_.instructors, data);
+
+    g_ = makeExchangeGeometry(sizes_, case_.shift);
+    map_.markCouplingsAndOptionals(data, g_);
+    conditions_ = loadExchangeConditions(wf_, g_);
+    groups_ = GroupIndex::build(conditions_);
+
+    if (mode_ == RepairMode::Reduce) wf_.open(WorkingFile::A);
+    for (WorkingFile f : {WorkingFile::X, WorkingFile::Y, WorkingFile::L, WorkingFile::V, WorkingFile::W}) wf_.open(f);
+    grids_.load(wf_, g_, case_.shift, GridMode::Shift);
+    // The resolve window takes L.txt's further blocks up to the classes of B.txt, the reduce
+    // window up to those of DI.txt.
+    const int lastClass = mode_ == RepairMode::Resolve ? sizes_.morningClassCount + sizes_.afternoonClassCount
+                                                        : sizes_.classes;
+    map_.loadFromL(wf_, g_, lastClass);
+
+    // Who may teach on an extension row; a folder without ipze.txt accepts nobody, and the file
+    // is not made by looking.
+    extendedZone_.fill(0);
+    if (std::filesystem::exists(workingFilePath(program_.folder, WorkingFile::ipze))) {
+      const int n = std::min(sizes_.instructors, capacity::instructors);
+      for (int i = 1; i <= n; ++i) {
+        wf_.get(WorkingFile::ipze, i);
+        const char letter = wf_.recipze.raw(1)[0];
+        extendedZone_(i) = letter == 'y' || letter == 'Y' ? 1 : 0;
+      }
+    }
+  } catch (const std::exception& e) {
+    problem_ = e.what();
+    return Start::Refused;
+  }
+  return Start::Ready;
+}
+
+int RepairEngine::numarinregistrari() const {
+  const int classes = g_.shiftClasses();
+  return g_.instructors() * std::min(blocksForColumns(classes), mode_ == RepairMode::Resolve ? 8 : 4);
+}
+
+bool RepairEngine::acceptedInExtendedZone(int instructor) const {
+  return instructor >= 1 && instructor <= capacity::maxCode && extendedZone_(instructor) == 1;
+}
+
+std::vector<int> RepairEngine::freePositions(int cls) const {
+  std::vector<int> out;
+  if (cls < 1 || cls > kExchangeClasses) return out;
+  for (int d = 1; d <= g_.days(); ++d)
+    for (int h = 1; h <= g_.hours(); ++h)
+      if (grids_.grilaclase(d, h, cls) == 0) out.push_back((d - 1) * g_.hours() + h);
+  return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,139 @@
+// The condition flags of an exchange candidate: groups counted match by match (a member listed
+// twice counts twice), availability at the whole-day row, free days, fixed options, the side each
+// flag belongs to, and no flags for codes above the instructors' 200.
+
+#include "exchange/candidate_flags.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace kv {
+namespace {
+
+// A week of 2 days of 5 morning and 4 afternoon hours, 4 morning and 2 afternoon classes, 10
+// instructors; the case is in class 1 of the shift.
+class Flags {
+ public:
+  explicit Flags(Shift shift = Shift::Morning) : data_(std::make_unique<SchoolData>()) {
+    SavedSizes s;
+    s.classes = 6;
+    s.instructors = 10;
+    s.days = 2;
+    s.rowsPerDay = 9;
+    s.morningHours = 5;
+    s.afternoonHours = 4;
+    s.morningClasses = 4;
+    s.otherClasses = 2;
+    s.morningClassCount = 4;
+    s.afternoonClassCount = 2;
+    g_ = makeExchangeGeometry(s, shift);
+  }
+  SchoolData& data() { return *data_; }
+  ExchangeGrids& grids() { return grids_; }
+  ExchangeConditions& conditions() { return conditions_; }
+  const ExchangeGeometry& geometry() const { return g_; }
+  Flags& group(const std::vector<int>& members, int limit) {
+    const int g = ++conditions_.groups;
+    for (std::size_t m = 0; m < members.size(); ++m) conditions_.members(g, static_cast<int>(m) + 1) = members[m];
+    conditions_.limits(g) = static_cast<Integer>(limit);
+    return *this;
+  }
+  // The flags of partner `ci` coming to `target` while `moved` takes `pz`, in class 1.
+  Candidate flags(int moved, int target, int ci, int pz) {
+    const GroupIndex groups = GroupIndex::build(conditions_);
+    const FlagContext ctx{*data_, g_, grids_, conditions_, groups, 1};
+    Candidate c;
+    c.ci = ci;
+    c.pz = pz;
+    c.flags.fill(7);
+    c.mark = 7;
+    flagCandidate(ctx, moved, target, c);
+    return c;
+  }
+
+ private:
+  std::unique_ptr<SchoolData> data_;
+  ExchangeGeometry g_;
+  ExchangeGrids grids_;
+  ExchangeConditions conditions_;
+};
+
+std::vector<int> raised(const Candidate& c) {
+  std::vector<int> out;
+  for (int f = 0; f < kCandidateFlags; ++f)
+    if (c.flags[static_cast<std::size_t>(f)] == 1) out.push_back(f);
+  return out;
+}
+
+TEST(CandidateFlags, AGroupCountsEveryMatchOfItsMembersAtTheHour) {
+  // Instructor 1 takes class 1 at position 7 (day 2, hour 2); the partner 2 comes to position 1.
+  struct Case {
+    const char* name;
+    std::vector<int> members;
+    int limit;
+    std::vector<int> others;  // codes of classes 2, 3, 4 at day 2 hour 2
+    bool gi1;
+  } cases[] = {
+      {"three members, two teach, limit 2", {1, 3, 4}, 2, {3, 4, 0}, true},
+      {"three members, one teaches, limit 2", {1, 3, 4}, 2, {3, 0, 0}, false},
+      {"limit 0: never looked at", {1, 3}, 0, {3, 3, 3}, false},
+      {"listed once, alone, limit 1", {1}, 1, {0, 0, 0}, false},
+      {"listed twice, alone, limit 1: two matches", {1, 1}, 1, {0, 0, 0}, true},
+      {"not listed, limit 1", {5, 6}, 1, {0, 0, 0}, false},
+      {"a member in two classes counts twice", {1, 3}, 2, {3, 3, 0}, true},
+      {"a member field of 0 matches no empty class", {1, 0}, 1, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flags f;
+    f.group(c.members, c.limit);
+    for (int k = 0; k < 3; ++k) f.grids().grilaclase(2, 2, k + 2) = static_cast<Integer>(c.others[static_cast<std::size_t>(k)]);
+    const Candidate k = f.flags(1, 1, 2, 7);
+    EXPECT_EQ(k.flags[GI1], c.gi1 ? 1 : 0);
+    EXPECT_EQ(k.flags[GI2], 0);
+    EXPECT_EQ(k.mark, c.gi1 ? 1 : 0);
+  }
+}
+
+TEST(CandidateFlags, EachSideIsTestedWhereItsInstructorGoes) {
+  Flags f;
+  // The partner 2: a free day on day 1 (the target's), fixed options. Instructor 1: "n" at day 2
+  // hour 3 (his new hour).
+  f.conditions().freeDay(2, 1) = 1;
+  f.conditions().fixedOptions(2) = 1;
+  f.data().disponibilitate(1, 2, 3) = Variant::fromText("n");
+  EXPECT_EQ(raised(f.flags(1, 2, 2, 8)), (std::vector<int>{OL1, OF2, ZL2}));
+  // On day 2 the partner's free day is not his target's; "N" counts like "n", any other text not.
+  f.data().disponibilitate(1, 2, 3) = Variant::fromText("N");
+  EXPECT_EQ(raised(f.flags(1, 7, 2, 8)), (std::vector<int>{OL1, OF2}));
+  f.data().disponibilitate(1, 2, 3) = Variant::fromText("x");
+  EXPECT_EQ(raised(f.flags(1, 7, 2, 8)), (std::vector<int>{OF2}));
+  const Candidate none = f.flags(3, 7, 4, 8);
+  EXPECT_TRUE(raised(none).empty());
+  EXPECT_EQ(none.mark, 0) << "the mark is computed afresh";
+}
+
+TEST(CandidateFlags, AvailabilityIsReadAtTheWholeDayRow) {
+  // Afternoon hour 2 lies at whole-day row 5 + 2.
+  Flags f(Shift::Afternoon);
+  f.data().disponibilitate(3, 1, 7) = Variant::fromText("n");
+  EXPECT_EQ(raised(f.flags(3, 1, 4, 2)), (std::vector<int>{OL1}));
+  f.data().disponibilitate(3, 1, 7) = Variant{};
+  f.data().disponibilitate(3, 1, 2) = Variant::fromText("n");
+  EXPECT_TRUE(raised(f.flags(3, 1, 4, 2)).empty());
+}
+
+TEST(CandidateFlags, CodesAboveTheInstructorsGetNoFlags) {
+  Flags f;
+  f.group({201, 201}, 1);
+  f.data().disponibilitate(201, 1, 1) = Variant::fromText("n");
+  f.data().disponibilitate(1, 1, 2) = Variant::fromText("n");
+  const Candidate c = f.flags(1, 1, 201, 2);
+  EXPECT_EQ(raised(c), (std::vector<int>{OL1})) << "the coupling 201 at the target: no flag of its own";
+  EXPECT_EQ(c.flags[M1] + c.flags[M2], 0);
+}
+
+}  // namespace
+}  // namespace kv

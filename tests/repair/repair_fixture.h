@@ -1,0 +1,96 @@
+#pragma once
+// A saved timetable made by hand for the repair engine: lessons, the hours left unplaced in X.txt
+// or Y.txt, the weekly hours of the school data, groups and free days in DI.txt, fixed options in
+// B.txt, and an engine started on it.
+
+#include <memory>
+#include <vector>
+
+#include "records/general_files.h"
+#include "repair/repair_engine.h"
+#include "support/hand_timetable.h"
+
+namespace kv::test {
+
+class RepairFixture : public HandTimetable {
+ public:
+  explicit RepairFixture(const HandSizes& s = {}) : HandTimetable(s) {}
+
+  RepairFixture& lesson(Shift shift, int day, int hour, int cls, int code) {
+    HandTimetable::lesson(shift, day, hour, cls, code);
+    return *this;
+  }
+  RepairFixture& morning(int day, int hour, int cls, int code) { return lesson(Shift::Morning, day, hour, cls, code); }
+
+  // The hours of the instructor in a class of the shift left unplaced, in X.txt or Y.txt.
+  RepairFixture& unplaced(Shift shift, int instructor, int cls, int count) {
+    const CellPlace c = sizes().hours(shift).locate(instructor, cls);
+    const WorkingFile f = shift == Shift::Morning ? WorkingFile::X : WorkingFile::Y;
+    tipcelule rec;
+    wf().get(f, c.record, rec);
+    rec.setNumber(c.field, count);
+    wf().put(f, c.record, rec);
+    return *this;
+  }
+  // Weekly hours of the code in a class of the school (repartizareore).
+  RepairFixture& assign(int code, int wholeDayClass, int hours) {
+    program().data.repartizareore(code, wholeDayClass) = static_cast<Integer>(hours);
+    return *this;
+  }
+  // A group of instructors in DI.txt (records 2 on, the count in record 1 field 6).
+  RepairFixture& group(const std::vector<int>& members, int limit) {
+    WorkingFiles& w = wf();
+    w.get(WorkingFile::DI, 1);
+    const int g = static_cast<int>(w.recdi.number(6)) + 1;
+    w.recdi.setNumber(6, g);
+    w.put(WorkingFile::DI, 1);
+    w.recdi.clear();
+    for (std::size_t m = 0; m < members.size(); ++m) w.recdi.setNumber(static_cast<int>(m) + 2, members[m]);
+    w.recdi.setNumber(12, limit);
+    w.put(WorkingFile::DI, 1 + g);
+    return *this;
+  }
+  // A free day of an instructor (DI.txt record 50 + i, the first of fields 7 to 12 still 0).
+  RepairFixture& freeDay(int instructor, int day) {
+    WorkingFiles& w = wf();
+    w.get(WorkingFile::DI, 50 + instructor);
+    for (int f = 7; f <= 12; ++f)
+      if (w.recdi.number(f) == 0) {
+        w.recdi.setNumber(f, day);
+        break;
+      }
+    w.put(WorkingFile::DI, 50 + instructor);
+    return *this;
+  }
+  // Fixed options of an instructor (B.txt record i, field 1).
+  RepairFixture& fixedOptions(int instructor) {
+    WorkingFiles& w = wf();
+    w.get(WorkingFile::B, instructor);
+    w.recb.setNumber(1, 1);
+    w.put(WorkingFile::B, instructor);
+    return *this;
+  }
+  // The instructor accepted in the extended zone (ipze.txt).
+  RepairFixture& acceptsExtendedZone(int instructor) {
+    wf().recipze.setRaw(1, "Y");
+    wf().put(WorkingFile::ipze, instructor);
+    return *this;
+  }
+
+  // An engine started on the folder for the mode and the menu's case value.
+  RepairEngine& start(RepairMode mode, int caseValue) {
+    engineWf_ = std::make_unique<WorkingFiles>(program());
+    engine_ = std::make_unique<RepairEngine>(mode, program(), *engineWf_);
+    started_ = engine_->start(caseValue);
+    return *engine_;
+  }
+  RepairEngine::Start started() const { return started_; }
+  RepairEngine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<WorkingFiles> engineWf_;
+  std::unique_ptr<RepairEngine> engine_;
+  RepairEngine::Start started_ = RepairEngine::Start::Refused;
+};
+
+}  // namespace kv::test

@@ -1,0 +1,310 @@
+// The save of an accepted exchange in both repair windows, at level I and as a chain of level II:
+// the (file, record, field) cells that change are exactly those of the worked examples, the
+// matrices follow, and a save whose check or write fails leaves every working file as it was.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_screen.h"
+#include "repair_fixture.h"
+#include "support/changed_cells.h"
+#include "support/file_digests.h"
+#include "support/unprivileged.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RepairFixture;
+
+// A copy of the folder as it stands, to list the cells a save changes.
+class Snapshot {
+ public:
+  explicit Snapshot(const fs::path& folder) {
+    fs::copy(folder, copy_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  std::vector<std::string> changedSince(const fs::path& folder) const {
+    return test::cellNames(test::changedCells(copy_.path(), folder));
+  }
+
+ private:
+  test::TempFolder copy_;
+};
+
+// The worked example of the resolve and reduce saves: 30 morning classes (two records a row),
+// 6 rows a day; instructor 7 in class 25, the chosen position 13 (day 3, row 1), the partner 12
+// at position 20 (day 4, row 2).
+test::HandSizes thirtyClasses() {
+  test::HandSizes s;
+  s.days = 5;
+  s.morningHours = 6;
+  s.morningClasses = 30;
+  s.instructors = 12;
+  return s;
+}
+
+// Shows the case of the table row whose partner is `partner`; false when the table has none.
+bool showCaseOf(RepairEngine& e, int partner) {
+  for (int r = 1; r <= e.state().randuri.nrranduri; ++r)
+    if (e.state().randuri.rows[static_cast<std::size_t>(r)].ci == partner) return e.loadCase(r);
+  return false;
+}
+
+TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
+  RepairFixture f(thirtyClasses());
+  f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
+  RepairEngine& e = f.start(RepairMode::Resolve, 3);
+  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+  RepairState& s = e.state();
+  s.instructoranaliza = 7;
+  s.colectivcautare = 25;
+  s.pozitiealeasa = 13;
+  ASSERT_EQ(e.search(), 1);
+  e.buildTable();
+  ASSERT_TRUE(showCaseOf(e, 12));
+  EXPECT_EQ(s.cazpz, 20);
+
+  const Snapshot before(f.folder());
+  ScriptedScreen screen;
+  EXPECT_EQ(e.save(screen), RepairSave::Saved);
+  EXPECT_EQ(before.changedSince(f.folder()),
+            (std::vector<std::string>{"L.txt 26 5", "L.txt 40 5", "V.txt 26 5", "V.txt 40 5", "X.txt 14 5"}));
+  EXPECT_EQ(f.cell(Shift::Morning, 3, 1, 25), 12);
+  EXPECT_EQ(f.cell(Shift::Morning, 4, 2, 25), 7);
+  f.wf().get(WorkingFile::X, 14);
+  EXPECT_EQ(f.wf().recx.raw(5), "0   ") << "the last unplaced hour goes from 1 to 0";
+
+  EXPECT_EQ(e.grilacolective(3, 1, 25), 12);
+  EXPECT_EQ(e.grilacolective(4, 2, 25), 7);
+  EXPECT_EQ(e.colectivcod(13, 12), 25);
+  EXPECT_EQ(e.colectivcod(20, 7), 25);
+  EXPECT_EQ(e.colectivcod(20, 12), 0);
+  EXPECT_EQ(e.colectivcodzi(13, 12), 25);
+  EXPECT_EQ(e.colectivcodzi(20, 7), 25);
+  EXPECT_EQ(e.colectivcodzi(20, 12), 0);
+  EXPECT_EQ(screen.texts().back().text, "S A V E D ");
+  EXPECT_EQ(screen.texts().back().font.size, 18);
+  EXPECT_EQ(screen.foreColor(), (Rgb{50, 50, 150}));
+  EXPECT_EQ(screen.font().size, 11);
+}
+
+TEST(RepairSave, ReduceLevelOneMovesTheInstructorsHourAndLeavesTheHoursFiles) {
+  RepairFixture f(thirtyClasses());
+  f.morning(3, 1, 25, 7).morning(4, 2, 25, 12);
+  RepairEngine& e = f.start(RepairMode::Reduce, 1);
+  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+  RepairState& s = e.state();
+  s.instructoranaliza = 7;
+  s.pozitiealeasa = 13;
+  s.colectivcautare = e.classAt(13, 7);
+  ASSERT_EQ(s.colectivcautare, 25);
+  e.takeOut();
+  EXPECT_EQ(e.grilacolective(3, 1, 25), 0);
+  ASSERT_EQ(e.search(), 1);
+  e.buildTable();
+  ASSERT_TRUE(showCaseOf(e, 12));
+
+  const Snapshot before(f.folder());
+  ScriptedScreen screen;
+  EXPECT_EQ(e.save(screen), RepairSave::Saved);
+  EXPECT_EQ(before.changedSince(f.folder()),
+            (std::vector<std::string>{"L.txt 26 5", "L.txt 40 5", "V.txt 26 5", "V.txt 40 5"}));
+  EXPECT_EQ(e.colectivcod(13, 12), 25);
+  EXPECT_EQ(e.colectivcod(20, 7), 25);
+  EXPECT_EQ(e.colectivcod(20, 12), 0);
+  EXPECT_EQ(e.colectivcod(13, 7), 0) << "the instructor no longer teaches at the chosen position";
+  EXPECT_EQ(e.colectivcodzi(13, 7), 0);
+  EXPECT_EQ(e.grilacolective(3, 1, 25), 12);
+  EXPECT_FALSE(s.scoasa.held) << "the hour taken out is the exchange's now";
+  EXPECT_EQ(screen.texts().back().text, "S A V E D");
+}
+
+// The chains of three: A = 12, B = 7, C = 21 in class 3. Resolve: 12 has an unplaced hour, the
+// chosen position 9 is free, 7 teaches at 15 and 21 at 3. Reduce: 12 teaches at 9 as well.
+struct Chain {
+  RepairMode mode;
+  int caseValue;
+  std::vector<std::string> cells;
+};
+
+TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
+  const Chain chains[] = {
+      {RepairMode::Resolve, 7,
+       {"L.txt 3 3", "L.txt 9 3", "L.txt 15 3", "V.txt 3 3", "V.txt 9 3", "V.txt 15 3", "X.txt 12 3"}},
+      {RepairMode::Reduce, 3, {"L.txt 3 3", "L.txt 9 3", "L.txt 15 3", "V.txt 3 3", "V.txt 9 3", "V.txt 15 3"}},
+  };
+  for (const Chain& c : chains) {
+    const bool reduce = c.mode == RepairMode::Reduce;
+    SCOPED_TRACE(reduce ? "reduce" : "resolve");
+    test::HandSizes sizes;
+    sizes.days = 5;
+    sizes.morningHours = 6;
+    sizes.instructors = 25;
+    RepairFixture f(sizes);
+    f.morning(3, 3, 3, 7).morning(1, 3, 3, 21);
+    if (reduce)
+      f.morning(2, 3, 3, 12);
+    else
+      f.unplaced(Shift::Morning, 12, 3, 2).assign(12, 3, 2).assign(7, 3, 1).assign(21, 3, 1);
+    RepairEngine& e = f.start(c.mode, c.caseValue);
+    ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+    RepairState& s = e.state();
+    s.instructoranaliza = 12;
+    s.pozitiealeasa = 9;
+    s.colectivcautare = 3;
+    if (reduce) e.takeOut();
+    ASSERT_EQ(e.search(), 2);
+    e.buildTable();
+    ASSERT_TRUE(showCaseOf(e, 7));
+    EXPECT_EQ(s.cazpz, 15);
+
+    // T: 7 is the instructor under analysis, at the same position 9 and class 3.
+    e.startLevelTwo();
+    EXPECT_EQ(s.nivelcautare, 1);
+    EXPECT_EQ(s.instructoranaliza, 7);
+    EXPECT_EQ(s.instructornivel1, 12);
+    if (reduce) {
+      e.putBack();
+      e.takeOut();
+    }
+    ASSERT_EQ(e.search(), 1);
+    e.buildTable();
+    ASSERT_TRUE(showCaseOf(e, 21));
+    EXPECT_EQ(s.cazpz, 3);
+
+    const Snapshot before(f.folder());
+    ScriptedScreen screen;
+    EXPECT_EQ(e.save(screen), RepairSave::Saved);
+    EXPECT_EQ(before.changedSince(f.folder()), c.cells);
+    EXPECT_EQ(f.cell(Shift::Morning, 2, 3, 3), 21);
+    EXPECT_EQ(f.cell(Shift::Morning, 1, 3, 3), 7);
+    EXPECT_EQ(f.cell(Shift::Morning, 3, 3, 3), 12);
+    EXPECT_EQ(e.colectivcod(9, 21), 3);
+    EXPECT_EQ(e.colectivcod(3, 7), 3);
+    EXPECT_EQ(e.colectivcod(15, 12), 3);
+    EXPECT_EQ(e.colectivcod(15, 7), 0);
+    EXPECT_EQ(e.colectivcod(3, 21), 0);
+    EXPECT_EQ(e.colectivcod(9, 12), 0);
+    EXPECT_EQ(e.colectivcodzi(9, 12), 0);
+    EXPECT_EQ(e.colectivcodzi(15, 12), 3);
+    EXPECT_EQ(s.nivelcautare, 0);
+    EXPECT_EQ(s.instructornivel1, 0);
+  }
+}
+
+// A resolve case of the worked example, shown and ready to save.
+RepairEngine& resolveCaseShown(RepairFixture& f) {
+  f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
+  RepairEngine& e = f.start(RepairMode::Resolve, 3);
+  RepairState& s = e.state();
+  s.instructoranaliza = 7;
+  s.colectivcautare = 25;
+  s.pozitiealeasa = 13;
+  e.search();
+  e.buildTable();
+  showCaseOf(e, 12);
+  return e;
+}
+
+TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*change)(RepairFixture&, RepairEngine&);
+    const char* reason;
+  } cases[] = {
+      {"the partner left his position",
+       [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); }, "position 20 of class 25 holds 9, not 12"},
+      {"the chosen position was filled",
+       [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); }, "position 13 of class 25 holds 5, not 0"},
+      {"the hour was placed meanwhile",
+       [](RepairFixture& f, RepairEngine&) { f.unplaced(Shift::Morning, 7, 25, 0); }, "instructor 7 has no hour"},
+      {"no row of the table is shown",
+       [](RepairFixture&, RepairEngine& e) { e.loadCase(e.state().randuri.nrranduri + 1); }, "no case to save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RepairFixture f(thirtyClasses());
+    RepairEngine& e = resolveCaseShown(f);
+    c.change(f, e);
+    const auto files = test::sha256OfFiles(f.folder());
+    const ExchangeGrids grids = e.grids();
+    const PositionMap map = e.map();
+    ScriptedScreen screen;
+    EXPECT_EQ(e.save(screen), RepairSave::Refused);
+    EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
+    EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
+    EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
+    EXPECT_TRUE(e.map().grilazi == map.grilazi);
+    EXPECT_FALSE(screen.printed("S A V E D"));
+    ASSERT_FALSE(screen.texts().empty());
+    const ScreenEvent said = screen.texts().back();
+    EXPECT_EQ(said.text.rfind("NOT SAVED: ", 0), 0u) << said.text;
+    EXPECT_NE(said.text.find(c.reason), std::string::npos) << said.text;
+    EXPECT_EQ(said.color, (Rgb{250, 0, 0}));
+  }
+}
+
+TEST(RepairSave, ResolveRefusesAPartnerWithoutHoursInTheClassAsIncompatible) {
+  RepairFixture f(thirtyClasses());
+  RepairEngine& e = resolveCaseShown(f);
+  f.assign(12, 25, 0);
+  const auto files = test::sha256OfFiles(f.folder());
+  ScriptedScreen screen;
+  EXPECT_EQ(e.save(screen), RepairSave::Incompatible);
+  EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
+  EXPECT_EQ(screen.texts().back().text, "Situation incompatible");
+  EXPECT_EQ(screen.texts().back().x, 4000);
+  EXPECT_EQ(screen.texts().back().y, 8500);
+  EXPECT_FALSE(screen.printed("S A V E D"));
+}
+
+// A fault at L.txt, the last file the save writes, comes after X.txt and V.txt were written:
+// every file is put back, and the matrices are as before the case (the reduce window's hour taken
+// out goes back).
+TEST(RepairSave, ASaveWhoseWriteFailsLeavesEveryFileAsItWas) {
+  for (RepairMode mode : {RepairMode::Resolve, RepairMode::Reduce}) {
+    const bool reduce = mode == RepairMode::Reduce;
+    SCOPED_TRACE(reduce ? "reduce" : "resolve");
+    RepairFixture f(thirtyClasses());
+    test::runUnprivileged(f.folder(), [&] {
+      f.morning(4, 2, 25, 12);
+      if (reduce)
+        f.morning(3, 1, 25, 7);
+      else
+        f.unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
+      RepairEngine& e = f.start(mode, reduce ? 1 : 3);
+      const ExchangeGrids grids = e.grids();
+      const PositionMap map = e.map();
+      RepairState& s = e.state();
+      s.instructoranaliza = 7;
+      s.pozitiealeasa = 13;
+      s.colectivcautare = 25;
+      if (reduce) e.takeOut();
+      e.search();
+      e.buildTable();
+      ASSERT_TRUE(showCaseOf(e, 12));
+      ASSERT_EQ(::chmod((f.folder() / "L.txt").c_str(), 0444), 0);
+      const auto files = test::sha256OfFiles(f.folder());
+      ScriptedScreen screen;
+      EXPECT_EQ(e.save(screen), RepairSave::NotWritten);
+      EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
+      EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
+      EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
+      EXPECT_TRUE(e.map().grilazi == map.grilazi);
+      EXPECT_FALSE(s.scoasa.held);
+      EXPECT_FALSE(screen.printed("S A V E D"));
+      const std::string said = screen.texts().back().text;
+      EXPECT_EQ(said.rfind("NOT SAVED: The working file L.txt cannot be opened", 0), 0u) << said;
+      EXPECT_NE(said.find("The working files are as they were."), std::string::npos) << said;
+      ::chmod((f.folder() / "L.txt").c_str(), 0644);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace kv
