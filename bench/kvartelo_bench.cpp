@@ -22,6 +22,12 @@
 //                                                 and III on the tables of DIR
 //                                                 one phase III pass on the saved timetable of
 //                                                 DIR; --save keeps the changed working files
+//   kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]
+//                                                 runs the resolve window's dialogue for case
+//                                                 CASE (1..8) on the timetable saved in DIR with
+//                                                 the answers of FILE, one a line ("-": read from
+//                                                 standard input as each box asks); saved
+//                                                 exchanges stay in DIR
 //   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
 //
 // --plain runs the reference form of the construction (scans and whole copies instead of the
@@ -52,6 +58,7 @@
 #include "phases/phase4/phase4_save.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
+#include "resolve_bench.h"
 #include "route_loading.h"
 #include "unify_bench.h"
 
@@ -70,6 +77,9 @@ struct Options {
   bool phase3 = false;
   std::string shift;
   bool unify = false;
+  std::string resolve;
+  std::string answers;
+  bool transcript = false;
   bool plain = false;
   bool save = false;
   std::string variant;
@@ -84,6 +94,7 @@ struct Options {
             << "       kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]\n"
             << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench --data DIR --unify --variant V --hours N\n"
+            << "       kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -114,6 +125,12 @@ Options parse(int argc, char** argv) {
       o.phase3 = true;
     else if (a == "--unify")
       o.unify = true;
+    else if (a == "--resolve")
+      o.resolve = value();
+    else if (a == "--answers")
+      o.answers = value();
+    else if (a == "--transcript")
+      o.transcript = true;
     else if (a == "--shift")
       o.shift = value();
     else if (a == "--plain")
@@ -309,11 +326,15 @@ int run(int argc, char** argv) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--unify needs --data, --variant and --hours");
     return runUnifyBench(*o.data, o.variant, o.hours) ? 0 : 1;
   }
+  if (!o.resolve.empty()) {
+    if (!o.data || o.answers.empty()) usage("--resolve needs --data and --answers");
+    return runResolveBench(*o.data, o.resolve, o.answers, o.transcript) ? 0 : 1;
+  }
   if (o.phase4) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
     return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4 or --unify");
+  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify or --resolve");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

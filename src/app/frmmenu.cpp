@@ -156,9 +156,11 @@ void frmmenu::startPass(std::int16_t stare) {
   frmalgoritmd::show(forms());
 }
 
-void frmmenu::exitProgram() {
-  program().files.closeAll();
-  for (Form* f : forms().openForms()) f->hide();
+void frmmenu::exitProgram() { kv::exitProgram(forms()); }
+
+void exitProgram(Forms& forms) {
+  forms.program().files.closeAll();
+  for (Form* f : forms.openForms()) f->hide();
   QCoreApplication::exit(0);
 }
 

@@ -21,4 +21,9 @@ class frmmenu : public Form {
   void exitProgram();
 };
 
+// The end of the program: every file closed, every window hidden, the event loop told to end once
+// control is back in it (so a step under way finishes first). The main menu's exit and the answer
+// "E" of the resolve window end the program this way.
+void exitProgram(Forms& forms);
+
 }  // namespace kv

@@ -24,6 +24,8 @@ struct PhaseResults {
   // The route of phase II (3 morning, 4 afternoon in the unification) and the case of phase III.
   Integer modfaza2 = 0;
   Integer modferestre = 0;
+  // The case 1..8 of the resolve menu that the resolve window runs.
+  Integer modneprogramari = 0;
   // The inventory of variants as the last unification left it (rows 0..12 by columns 0..11);
   // column 11, the day each row was recorded, is kept only here, never in c.txt.
   Array2<std::string> tabelvariante{"tabelvariante", {{{0, 12}, {0, 11}}}};

@@ -58,6 +58,7 @@ InputSource& InputSource::global() {
 std::string InputSource::ask(QWidget* parent, const std::string& prompt, const std::string& title,
                              const std::string& defaultAnswer, double x, double y) {
   prompts.push_back(prompt);
+  if (onAsk) onAsk(prompt);
   if (!answers_.empty()) {
     std::string a = answers_.front();
     answers_.pop_front();

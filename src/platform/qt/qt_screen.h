@@ -29,6 +29,8 @@ class InputSource {
   // In tests: an input box with no queued answer is a fault rather than a dialog.
   void setScripted(bool scripted) { scripted_ = scripted; }
   std::vector<std::string> prompts;  // every prompt asked, in order
+  // Called with each prompt before it is answered (tests look at the window the planner sees then).
+  std::function<void(const std::string& prompt)> onAsk;
   static InputSource& global();
 
  private:

@@ -1,0 +1,163 @@
+#include "resolve_bench.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/program.h"
+#include "platform/scripted_screen.h"
+#include "records/field_value.h"
+#include "records/general_files.h"
+#include "records/timetable_files.h"
+#include "repair/dialogue_view.h"
+#include "repair/exchange_dialogue.h"
+#include "route_loading.h"
+
+namespace {
+
+// The planner ran out of answers: the dialogue leaves as with M.
+struct AnswersRanOut {};
+
+// The canvas of the headless resolve window: it records like the scripted screen of the tests,
+// takes its answers from a file or from standard input, and writes the transcript as it goes, the
+// texts printed on one line of the window joined into one line.
+class TranscriptScreen : public kv::ScriptedScreen {
+ public:
+  TranscriptScreen(std::istream* live, std::deque<std::string> lines, bool transcript)
+      : live_(live), lines_(std::move(lines)), transcript_(transcript) {}
+  ~TranscriptScreen() override { flush(); }
+
+  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer,
+                       double x, double y) override {
+    asked.push_back({prompt, title, defaultAnswer, x, y});
+    flush();
+    if (transcript_) {
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t end = prompt.find('\n', from);
+        std::string line = prompt.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::printf("? %s\n", line.c_str());
+        if (end == std::string::npos) break;
+        from = end + 1;
+      }
+    }
+    std::fflush(stdout);
+    std::string answer;
+    if (live_) {
+      if (!std::getline(*live_, answer)) throw AnswersRanOut{};
+    } else {
+      if (lines_.empty()) throw AnswersRanOut{};
+      answer = lines_.front();
+      lines_.pop_front();
+    }
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    return answer.empty() ? defaultAnswer : answer;
+  }
+
+  void flush() {
+    // The pieces of a line in the order of their places, a blank kept between two that do not
+    // touch.
+    std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
+    std::string line;
+    double end = 0;
+    for (const Piece& p : pieces_) {
+      if (!line.empty() && p.x > end + 0.5 && line.back() != ' ' && p.text.front() != ' ') line += ' ';
+      line += p.text;
+      end = p.x + textWidth(p.text);
+    }
+    pieces_.clear();
+    const std::size_t last = line.find_last_not_of(' ');
+    if (transcript_ && last != std::string::npos) std::printf("%s\n", line.substr(0, last + 1).c_str());
+  }
+
+ protected:
+  void drawText(double x, double y, const std::string& text) override {
+    kv::ScriptedScreen::drawText(x, y, text);
+    if (!pieces_.empty() && std::abs(y - y_) > 0.5) flush();
+    if (text.empty()) return;
+    pieces_.push_back({x, text});
+    y_ = y;
+  }
+  void clearAll() override {
+    flush();
+    kv::ScriptedScreen::clearAll();
+  }
+
+ private:
+  std::istream* live_;
+  std::deque<std::string> lines_;
+  bool transcript_;
+  struct Piece {
+    double x;
+    std::string text;
+  };
+  std::vector<Piece> pieces_;  // the texts of the line being printed
+  double y_ = 0;
+};
+
+// The unplaced hours of a shift, summed over the rows of its hours file.
+long long unplacedHours(const std::filesystem::path& folder, kv::Shift shift) {
+  kv::Program program;
+  program.folder = folder;
+  kv::WorkingFiles wf(program);
+  const kv::SavedSizes sizes = kv::readSavedSizes(wf);
+  const kv::HoursShape shape = sizes.hours(shift);
+  long long total = 0;
+  for (int i = 1; i <= shape.instructors; ++i)
+    for (int k = 1; k <= shape.columns; ++k) total += kv::roundHalfEven(kv::readHoursCell(wf, sizes, shift, i, k));
+  program.files.closeAll();
+  return total;
+}
+
+}  // namespace
+
+bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                     bool transcript) {
+  const int caseValue = std::atoi(caseText.c_str());
+  if (caseValue < 1 || caseValue > 8 || caseText != std::to_string(caseValue)) {
+    std::cerr << "kvartelo-bench: --resolve takes a case 1..8\n";
+    return false;
+  }
+  std::deque<std::string> lines;
+  std::istream* live = nullptr;
+  if (answers == "-") {
+    live = &std::cin;
+  } else {
+    std::ifstream in(answers);
+    if (!in) {
+      std::cerr << "kvartelo-bench: cannot read the answers in " << answers << "\n";
+      return false;
+    }
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+
+  kv::Program program;
+  program.folder = folder;
+  if (!loadRoute(program, kv::stareneprogramari, "frmnepromenu")) return false;
+  program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
+  const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
+  const long long before = unplacedHours(folder, shift);
+
+  {
+    TranscriptScreen screen(live, std::move(lines), transcript);
+    kv::RecordingDialogueView view(screen);
+    kv::ExchangeDialogue dialogue(kv::RepairMode::Resolve, program, view);
+    try {
+      dialogue.run(caseValue);
+    } catch (const AnswersRanOut&) {
+      // Nothing more to answer: the planner leaves as with M.
+    }
+  }
+  program.files.closeAll();
+  const long long after = unplacedHours(folder, shift);
+  std::printf("resolve case=%d unplaced_before=%lld unplaced_after=%lld\n", caseValue, before, after);
+  std::fflush(stdout);
+  return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The resolve window of the benchmark: its dialogue run headless on a saved timetable, the
+// planner's answers read from a file or, answer by answer, from standard input.
+
+#include <filesystem>
+#include <string>
+
+// Loads the tables of the resolve menu's route from `folder` and runs the resolve window's
+// dialogue for case `caseText` (1..8), answering its input boxes with the lines of `answers` (one
+// answer a line as typed, an empty line taking the box's default; "-" reads each line from
+// standard input when its box asks, after the transcript so far has been written out). When the
+// answers run out the dialogue leaves as with M. With `transcript` every printed text and every
+// prompt is written to standard output as it comes, a prompt's lines each beginning with "? ".
+// The last line is
+//   resolve case=C unplaced_before=A unplaced_after=B
+// with the unplaced hours of the case's shift in its hours file. Saved exchanges stay in the
+// folder. False when the dialogue could not run.
+bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                     bool transcript);

@@ -1,0 +1,191 @@
+// The exchange dialogue from the table of instructors for the change on: the question after the
+// table, the key prompt of a case and its keys, the acceptance and the save.
+
+#include <algorithm>
+
+#include "repair/case_guides.h"
+#include "repair/dialogue_answers.h"
+#include "repair/exchange_dialogue.h"
+#include "repair/repair_answers.h"
+
+namespace kv {
+
+using namespace dialogue;
+
+void ExchangeDialogue::printTable() {
+  engine_.buildTable(resumeRow());
+  printCandidateTable(view_, engine_, layout_);
+}
+
+ExchangeDialogue::Step ExchangeDialogue::showAgain() {
+  for (;;) {
+    // The legend of the columns stands under the first table of a run only.
+    if (!legendaafisata_) {
+      view_.showLabels(DialogueLabel::Legend, true);
+      legendaafisata_ = true;
+    }
+    c_.setCurrentX(1000);
+    c_.setCurrentY(8000);
+    const std::string a = yesToD(ask("SHOW AGAIN?  (Y/N)", "N"));
+    view_.showLabels(DialogueLabel::Legend, false);
+    if (isLetter(a, 'D')) {
+      c_.cls();
+      c_.print();
+      engine_.flagCandidates();
+      printTable();
+      continue;
+    }
+    if (isLetter(a, 'E')) return Step::EndProgram;
+    c_.cls();
+    saltrand_ = 0;
+    return Step::StepUp;
+  }
+}
+
+ExchangeDialogue::Step ExchangeDialogue::keyPrompt() {
+  const RepairState& s = engine_.state();
+  c_.pset(1000, 8000);
+  c_.printOn({std::string(79, ' ')});
+  c_.setCurrentX(1000);
+  c_.setCurrentY(7700);
+  c_.setForeColor(kText);
+  auto incompatible = [this] {
+    c_.setForeColor(kRed);
+    c_.pset(9000, 3500);
+    c_.print({"ATTENTION !  Situation incompatible."});
+    c_.setForeColor(kText);
+  };
+  if (s.pozitiealeasa == 0 || marks_.colectivzi == 0) {
+    incompatible();
+    levelAnswer() = "R";
+    return dispatch("R");
+  }
+  if (s.randuri.nrranduri == s.randuri.randuriblocate) {
+    c_.pset(9000, 3700);
+    c_.print({"  Nu sunt instructori pentru schimb cu respectarea conditiilor."});
+  }
+  const Compatibility check = verificarecompatibilitate(engine_, program_.data.nrcolective);
+  if (check != Compatibility::Compatible) {
+    incompatible();
+    const std::string a = ask(incompatibilityQuestion(check));
+    levelAnswer() = isLetter(a, 'R') ? "R" : "S";
+    return dispatch(levelAnswer());
+  }
+  return Step::KeyAsk;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::keyAsk() {
+  const RepairState& s = engine_.state();
+  const bool levelTwo = s.nivelcautare == 1;
+  for (;;) {
+    const std::string a = ask(promptLines(levelTwo ? layout_.keysLevelTwo : layout_.keysLevelOne), "S");
+    levelAnswer() = a;
+    if (isLetter(a, 'M')) return Step::Menu;
+    if (!isLetter(a, 'G')) return dispatch(a);
+    view_.showGuideFrame(true);
+    if (levelTwo)
+      ghidnivel2(c_, {marks_.instructorafisat1, s.instructoranaliza, s.cazci, marks_.colectivzi, marks_.pozitiemarcata1,
+                      marks_.randretinut, marks_.randretinut2});
+    else
+      ghid65510(c_, s.instructoranaliza, marks_.pozitiemarcata1, s.cazci, marks_.colectivzi);
+  }
+}
+
+ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
+  RepairState& s = engine_.state();
+  if (isLetter(a, 'M')) return Step::Menu;
+  view_.showGuideFrame(false);
+  if (s.nivelcautare == 0) {
+    if (isLetter(a, 'R') || isLetter(a, 'P')) {
+      // R gives the instructor up, P keeps him for another position (the end of the case reads
+      // which).
+      engine_.leaveLevelTwo();
+      raspunsnivel2_ = " ";
+      return Step::GiveUp;
+    }
+    // A row with no case has no partner to go on with.
+    if (isLetter(a, 'T') && s.cazci != 0) {
+      pozitieretinuta_ = s.pozitiealeasa;
+      marks_.pozitiemarcata2 = 0;
+      view_.setBackColor(kLevelTwo);
+      marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(s.cazpz);
+      c_.setCurrentX(1000);
+      c_.setCurrentY(8000);
+      engine_.startLevelTwo();
+      return Step::GiveUp;
+    }
+    if (isLetter(a, 'A')) {
+      c_.setCurrentX(1000);
+      c_.setCurrentY(8000);
+      c_.setForeColor(kText);
+      return Step::Accept;
+    }
+    if (isLetter(a, 'J')) return Step::StepDown;
+  } else {
+    if (isLetter(a, 'J')) return Step::StepDown;
+    if (isLetter(a, 'R')) {
+      view_.setBackColor(kLevelOne);
+      raspunsnivel1_.clear();
+      ultiminstructor_ = std::max(0, ultiminstructor_ - 1);
+      engine_.resumeLevelOne();
+      return Step::GiveUp;
+    }
+    if (isLetter(a, 'A')) return Step::Accept;
+    if (isLetter(a, 'P')) {
+      raspunsnivel1_.clear();
+      return Step::GiveUp;
+    }
+  }
+  saltrand_ = 0;
+  if (isLetter(a, 'S')) return Step::StepUp;
+  // A typed number selects its row; other answers roll one row up.
+  const int row = answerWhole(a);
+  if (row == 0) return Step::StepUp;
+  if (row < 0 || row > s.randuri.nrranduri) {
+    c_.setForeColor(kRed);
+    c_.pset(1000, 7700);
+    c_.print({"PAY ATTENTION TO THE ROW CHOSEN !  ( 1 .. " + std::to_string(s.randuri.nrranduri) + " )"});
+    c_.setForeColor(kText);
+    return Step::KeyAsk;
+  }
+  saltrand_ = row + 1;
+  s.randcurent = 0;
+  return Step::StepUp;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::accept() {
+  c_.pset(1000, 8000);
+  c_.print({std::string(79, ' ')});
+  c_.setForeColor(kRed);
+  c_.pset(1000, 8000);
+  c_.print({std::string(67, ' ')});
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  const std::string a = yesToD(ask(layout_.undoQuestion, "Y"));
+  c_.setForeColor(kText);
+  return isLetter(a, 'N') ? Step::Save : Step::GiveUp;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::save() {
+  // The confirmation is printed large; the window then goes on in its own font.
+  const Font font = c_.font();
+  engine_.save(c_);
+  c_.setFont(font);
+  c_.pset(1000, 8000);
+  c_.print({std::string(45, ' ')});
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  const std::string a = yesToD(ask(layout_.continueQuestion, "Y"));
+  marks_.pozitiemarcata1 = 0;
+  if (isLetter(a, 'N')) {
+    c_.setForeColor(kLeft);
+    return Step::Menu;
+  }
+  aspectnivel1();
+  raspunsnivel1_.clear();
+  // A return from level II ends with the save, so the next case asks afresh.
+  raspunsnivel2_.clear();
+  return Step::CaseTop;
+}
+
+}  // namespace kv

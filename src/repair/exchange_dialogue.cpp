@@ -1,0 +1,189 @@
+#include "repair/exchange_dialogue.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "records/field_value.h"
+#include "records/timetable_files.h"
+#include "repair/dialogue_answers.h"
+
+namespace kv {
+
+using namespace dialogue;
+
+ExchangeDialogue::ExchangeDialogue(RepairMode mode, Program& program, DialogueView& view)
+    : mode_(mode),
+      program_(program),
+      view_(view),
+      c_(view.canvas()),
+      layout_(dialogueLayout(mode)),
+      wf_(program),
+      engine_(mode, program, wf_) {
+  // The reduce window's own steps (its choice of an hour to move, its scan) are not in this cycle.
+  if (mode != RepairMode::Resolve) throw std::invalid_argument("the exchange dialogue runs the resolve window");
+}
+
+DialogueEnd ExchangeDialogue::run(int caseValue) {
+  Step step = start(caseValue) ? Step::CaseTop : Step::Menu;
+  for (;;) {
+    switch (step) {
+      case Step::CaseTop: step = caseTop(); break;
+      case Step::Instructor: step = instructorPrompt(); break;
+      case Step::Classes: step = classPrompt(); break;
+      case Step::Positions: step = positionScreen(); break;
+      case Step::Search: step = search(); break;
+      case Step::ShowAgain: step = showAgain(); break;
+      case Step::StepUp:
+        engine_.stepUp(saltrand_);
+        engine_.loadCase(engine_.state().randcurent);
+        drawCase(view_, engine_, program_.data, marks_, layout_);
+        step = Step::KeyPrompt;
+        break;
+      case Step::StepDown:
+        engine_.stepDown();
+        engine_.loadCase(engine_.state().randcurent);
+        drawCase(view_, engine_, program_.data, marks_, layout_);
+        step = Step::KeyPrompt;
+        break;
+      case Step::KeyPrompt: step = keyPrompt(); break;
+      case Step::KeyAsk: step = keyAsk(); break;
+      case Step::Accept: step = accept(); break;
+      case Step::Save: step = save(); break;
+      case Step::GiveUp: step = giveUp(); break;
+      case Step::EndOfCase: step = endOfCase(); break;
+      case Step::Menu: return DialogueEnd::Menu;
+      case Step::EndProgram: return DialogueEnd::EndProgram;
+    }
+  }
+}
+
+bool ExchangeDialogue::start(int caseValue) {
+  c_.setForeColor(kRed);
+  c_.print();
+  c_.pset(2900, 2850);
+  c_.print({"- REZOLVAREA INSTRUCTORILOR FARA PROGRAMARE -"});
+  c_.print();
+  if (engine_.start(caseValue) != RepairEngine::Start::Ready) {
+    // Files that cannot be worked on are named, and the planner goes back to the menu.
+    c_.print({"   The saved timetable cannot be used: " + engine_.problem()});
+    ask("Press Enter");
+    return false;
+  }
+  c_.cls();
+  c_.print({morning() ? "       ORARUL DE DIMINEATA" : "       ORARUL DE DUPA-AMIAZA"});
+  c_.setForeColor(kText);
+  c_.print();
+  return true;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::caseTop() {
+  RepairState& s = engine_.state();
+  c_.cls();
+  ++contorcicluri_;
+  if (s.nivelcautare == 1) return Step::Positions;
+  const bool sameInstructor = isLetter(raspunsnivel1_, 'P') || isLetter(raspunsnivel2_, 'P');
+  if (!engine_.repairCase().typed) {
+    if (sameInstructor) return Step::Positions;
+    // The automatic walk: the next instructor with an unplaced hour in a class of the shift, and
+    // the first such class.
+    const int classes = engine_.geometry().hoursFileClasses();
+    for (;;) {
+      const int i = ultiminstructor_ + 1;
+      if (i > engine_.geometry().instructors()) return endOfScan();
+      ultiminstructor_ = i;
+      for (int k = 1; k <= classes; ++k)
+        if (unplaced(i, k) > 0) {
+          s.instructoranaliza = i;
+          s.colectivcautare = k;
+          return Step::Positions;
+        }
+    }
+  }
+  if (sameInstructor) {
+    c_.cls();
+    return Step::Positions;
+  }
+  // Back from level II with R: the instructor of level I came back with the key, the class stays.
+  if (isLetter(raspunsnivel2_, 'R')) return Step::Positions;
+  return Step::Instructor;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::endOfScan() {
+  if (contorcicluri_ == 1) {
+    c_.print();
+    c_.print({"  THERE ARE NO INSTRUCTORS WITH NON PROGRAMMED HOURS"});
+    ask("Press Enter");
+    return Step::Menu;
+  }
+  // Somebody was offered in this scan: the walk starts over at the first instructor.
+  ultiminstructor_ = 0;
+  contorcicluri_ = 0;
+  return Step::CaseTop;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::giveUp() {
+  if (engine_.state().nivelcautare == 1) {
+    raspunsnivel2_ = "S";
+    aspectnivel2();
+    return Step::CaseTop;
+  }
+  aspectnivel1();
+  return Step::EndOfCase;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::endOfCase() {
+  if (isLetter(raspunsnivel2_, 'R')) {
+    c_.cls();
+    c_.print();
+    return Step::CaseTop;
+  }
+  c_.pset(1000, 8000);
+  c_.print({std::string(45, ' ')});
+  if (!isLetter(raspunsnivel1_, 'P')) {
+    cazincheiat_ = true;
+    // After a return from level II the level I target stays marked.
+    if (revenirenivel2_)
+      revenirenivel2_ = false;
+    else
+      marks_.pozitiemarcata1 = 0;
+  }
+  c_.cls();
+  c_.print();
+  return Step::CaseTop;
+}
+
+std::string ExchangeDialogue::ask(const std::string& prompt, const std::string& defaultAnswer) {
+  return ask(prompt, defaultAnswer, layout_.promptX);
+}
+
+std::string ExchangeDialogue::ask(const std::string& prompt, const std::string& defaultAnswer, double x) {
+  return c_.inputBox(prompt, "", defaultAnswer, x, kPromptY);
+}
+
+std::string& ExchangeDialogue::levelAnswer() {
+  return engine_.state().nivelcautare == 1 ? raspunsnivel2_ : raspunsnivel1_;
+}
+
+void ExchangeDialogue::aspectnivel1() {
+  view_.setBackColor(kLevelOne);
+  view_.setLevelCaption("- I -", kRed, kLevelOne);
+}
+
+void ExchangeDialogue::aspectnivel2() {
+  view_.setBackColor(kLevelTwo);
+  view_.setLevelCaption("- II -", kRed, kLevelTwo);
+}
+
+long long ExchangeDialogue::unplaced(int instructor, int cls) {
+  return roundHalfEven(readHoursCell(wf_, engine_.sizes(), engine_.geometry().shift, instructor, cls));
+}
+
+int ExchangeDialogue::resumeRow() const {
+  const RepairState& s = engine_.state();
+  const bool back = s.nivelcautare == 0 && isLetter(raspunsnivel2_, 'R') && s.pozitiealeasa == pozitieretinuta_;
+  return back ? marks_.randretinut : 0;
+}
+
+bool ExchangeDialogue::morning() const { return engine_.repairCase().shift == Shift::Morning; }
+
+}  // namespace kv

@@ -1,0 +1,119 @@
+#pragma once
+// The dialogue of the resolve window: everything its activation does between the case button of
+// the menu and the planner's leaving. It prints and asks through the window's view (so a test
+// scripts it with a ScriptedScreen and a RecordingDialogueView) and works the exchange engine.
+//
+// One run: the start (the working timetable read, the shift's header), then case after case: the
+// instructor (typed, or the next one of the automatic walk) and, for a typed one, the class; the
+// free positions of the class and the target; the search, the table of instructors for the
+// change and its question; the cases of the table one at a time with the key dialogue (guide,
+// rolling, the second level, another position or instructor, acceptance); the save and its
+// question; back to the top of the cycle. Every "M" leaves to the menu; "E" after the table ends
+// the program.
+//
+// The reduce window runs the same cycle with its differences as parameters: the layout of the
+// mode (dialogue_layout.h) and the engine's mode.
+
+#include <string>
+#include <vector>
+
+#include "data/program.h"
+#include "records/working_files.h"
+#include "repair/case_drawing.h"
+#include "repair/dialogue_layout.h"
+#include "repair/dialogue_view.h"
+#include "repair/repair_engine.h"
+
+namespace kv {
+
+enum class DialogueEnd {
+  Menu,        // the planner left: the window shows its menu and closes
+  EndProgram,  // "E" after the table: the program ends as through the main menu's exit
+};
+
+class ExchangeDialogue {
+ public:
+  ExchangeDialogue(RepairMode mode, Program& program, DialogueView& view);
+
+  // The window's activation for the case of the menu (1..8).
+  DialogueEnd run(int caseValue);
+
+  const RepairEngine& engine() const { return engine_; }
+  const CaseMarks& marks() const { return marks_; }
+  const std::string& raspunsnivel1() const { return raspunsnivel1_; }
+  const std::string& raspunsnivel2() const { return raspunsnivel2_; }
+
+ private:
+  enum class Step {
+    CaseTop,
+    Instructor,  // the typed instructor prompt
+    Classes,     // the classes of a typed instructor and their prompt
+    Positions,   // the free positions of the class and the target prompt
+    Search,
+    ShowAgain,   // the question after the table
+    StepUp,
+    StepDown,
+    KeyPrompt,   // before the key prompt: its messages and the check of the case
+    KeyAsk,      // the key prompt itself
+    Accept,
+    Save,
+    GiveUp,
+    EndOfCase,
+    Menu,
+    EndProgram,
+  };
+
+  bool start(int caseValue);
+  Step caseTop();
+  Step endOfScan();
+  Step instructorPrompt();
+  Step classPrompt();
+  Step positionScreen();
+  Step search();
+  Step showAgain();
+  Step keyPrompt();
+  Step keyAsk();
+  Step dispatch(const std::string& answer);
+  Step accept();
+  Step save();
+  Step giveUp();
+  Step endOfCase();
+
+  std::string ask(const std::string& prompt, const std::string& defaultAnswer = "");
+  std::string ask(const std::string& prompt, const std::string& defaultAnswer, double x);
+  // The answer of the prompt of the current level.
+  std::string& levelAnswer();
+  void aspectnivel1();
+  void aspectnivel2();
+  // The unplaced hours of an instructor in a class of the shift, from the hours file.
+  long long unplaced(int instructor, int cls);
+  // The row the rebuilt level I table starts from after a return from level II (0: none).
+  int resumeRow() const;
+  void printTable();
+  bool morning() const;
+
+  RepairMode mode_;
+  Program& program_;
+  DialogueView& view_;
+  Screen& c_;
+  const DialogueLayout& layout_;
+  WorkingFiles wf_;
+  RepairEngine engine_;
+  CaseMarks marks_;
+
+  // The last answers of the key prompts of levels I and II.
+  std::string raspunsnivel1_, raspunsnivel2_;
+  int ultiminstructor_ = 0;  // the instructor the automatic walk visited last
+  int contorcicluri_ = 0;    // entries to the case top since the walk's scan began
+  bool primaafisare_ = false;
+  bool etichetaaratata_ = false;
+  bool cazincheiat_ = false;
+  bool revenirenivel2_ = false;
+  bool legendaafisata_ = false;
+  std::vector<int> listacolective_;  // the classes listed for a typed instructor (school numbers)
+  std::vector<int> listapozitii_;    // the positions offered on the position screen
+  int pozitieretinuta_ = 0;          // the position chosen when the planner turned to level II
+  int saltrand_ = 0;                 // the row typed plus 1, or 0: the step up's jump
+};
+
+}  // namespace kv

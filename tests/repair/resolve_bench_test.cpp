@@ -1,0 +1,126 @@
+// The benchmark's headless resolve window as a script drives it: the answers from a file, the
+// transcript of what is printed and asked, the last line's counts, the answers running out, and
+// a script that reads each prompt on standard output before it answers on standard input.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_process_support.h"
+#include "resolve_session_support.h"
+#include "support/file_digests.h"
+#include "support/result_checker.h"
+#include "support/route_loader.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResolveBench : public ::testing::Test {
+ protected:
+  ResolveBench() { test::copySessionFolder(folder_.path()); }
+
+  std::string answersFile(const std::vector<std::string>& answers) {
+    const fs::path file = answers_.path() / "answers.txt";
+    std::ofstream out(file);
+    for (const std::string& a : answers) out << a << "\n";
+    return file.string();
+  }
+  std::vector<std::string> args(int caseValue, const std::string& answers, bool transcript = true) {
+    std::vector<std::string> a{"--data", folder_.path().string(), "--resolve", std::to_string(caseValue), "--answers",
+                               answers};
+    if (transcript) a.push_back("--transcript");
+    return a;
+  }
+  int unplaced(Shift shift) {
+    const test::SavedResult r = test::readSavedResult(test::sampleSchool("medium"), folder_.path());
+    return shift == Shift::Morning ? r.unplacedMorning : r.unplacedAfternoon;
+  }
+  static bool has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  test::TempFolder folder_, answers_;
+};
+
+TEST_F(ResolveBench, ASavedSessionWithItsTranscript) {
+  const test::ResolveSession& s = test::mediumSession();
+  const int before = unplaced(s.shift);
+  const test::BenchRun run = test::runBench(args(s.caseValue, answersFile(s.saveAnswers())));
+  EXPECT_EQ(run.status, 0);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back(), "resolve case=" + std::to_string(s.caseValue) + " unplaced_before=" +
+                                  std::to_string(before) + " unplaced_after=" + std::to_string(before - 1));
+  EXPECT_EQ(unplaced(s.shift), before - 1);
+  // The printed texts line by line, every line of a prompt after "? ", in the order they came.
+  const std::vector<std::string>& l = run.lines;
+  EXPECT_EQ(l[0], "- REZOLVAREA INSTRUCTORILOR FARA PROGRAMARE -");
+  EXPECT_TRUE(has(l, "? " + std::string(" INSTRUCTOR  :")));
+  EXPECT_TRUE(has(l, "? ( type the code of the instructor )"));
+  EXPECT_TRUE(has(l, "? FOR CLASS  :"));
+  EXPECT_TRUE(has(l, "? R - For another instructor"));
+  EXPECT_TRUE(has(l, "?   "));
+  EXPECT_TRUE(has(l, "        TABLE OF THE INSTRUCTORS FOR THE CHANGE"));
+  EXPECT_TRUE(has(l, "? A -  accept the option displayed on the monitor"));
+  EXPECT_TRUE(has(l, "S A V E D"));
+  const auto at = [&](const std::string& line) { return std::find(l.begin(), l.end(), line) - l.begin(); };
+  EXPECT_LT(at("? SHOW AGAIN?  (Y/N)"), at("? UNDO OPTION?  (Y/N)"));
+  EXPECT_LT(at("? UNDO OPTION?  (Y/N)"), at("S A V E D"));
+  EXPECT_LT(at("S A V E D"), at("? CONTINUE?  (Y/N)"));
+  // The row of the case shown joins its fields with a blank between them.
+  const std::string caseRow = "NC= " + std::to_string(s.row) + " CI=";
+  EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](const std::string& x) { return x.rfind(caseRow, 0) == 0; }));
+}
+
+TEST_F(ResolveBench, WhenTheAnswersRunOutTheRunLeavesAsWithM) {
+  const auto before = test::sha256OfFiles(folder_.path());
+  const int unplacedBefore = unplaced(Shift::Afternoon);
+  const test::BenchRun run = test::runBench(args(4, answersFile({})));
+  EXPECT_EQ(run.status, 0);
+  ASSERT_GE(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines[run.lines.size() - 2], "? M - for MENU");
+  const std::string count = std::to_string(unplacedBefore);
+  EXPECT_EQ(run.lines.back(), "resolve case=4 unplaced_before=" + count + " unplaced_after=" + count);
+  EXPECT_EQ(test::sha256OfFiles(folder_.path()), before);
+  // Without --transcript only the last line.
+  const test::BenchRun quiet = test::runBench(args(4, answersFile({"M"}), false));
+  EXPECT_EQ(quiet.lines, std::vector<std::string>{run.lines.back()});
+}
+
+TEST_F(ResolveBench, AScriptAnswersWhatItSees) {
+  const test::ResolveSession& s = test::mediumSession();
+  const int before = unplaced(s.shift);
+  test::BenchProcess bench(args(s.caseValue, "-"));
+  // Each answer only once its prompt has been read.
+  const std::vector<std::string> answers = s.saveAnswers();
+  const char* const lastLines[] = {"? M - for MENU",     "? for MENU press M", "? M - For the MENU",
+                                   "? SHOW AGAIN?  (Y/N)", "? M - for MENU",     "? M - for MENU",
+                                   "? UNDO OPTION?  (Y/N)", "? CONTINUE?  (Y/N)"};
+  ASSERT_EQ(answers.size(), std::size(lastLines));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    ASSERT_TRUE(bench.readUntil(lastLines[i])) << "no prompt " << lastLines[i] << " in\n" << bench.output();
+    bench.answer(answers[i]);
+  }
+  EXPECT_EQ(bench.finish(), 0);
+  EXPECT_EQ(bench.lines().back(), "resolve case=" + std::to_string(s.caseValue) + " unplaced_before=" +
+                                      std::to_string(before) + " unplaced_after=" + std::to_string(before - 1));
+}
+
+TEST_F(ResolveBench, ACaseOutsideTheMenuIsRefused) {
+  for (const char* c : {"0", "9", "x", "3a"}) {
+    std::vector<std::string> a = args(3, answersFile({"M"}), false);
+    a[3] = c;
+    EXPECT_EQ(test::runBench(a).status, 1) << c;
+  }
+  EXPECT_EQ(test::runBench({"--data", folder_.path().string(), "--resolve", "3"}).status, 2);
+  EXPECT_EQ(test::runBench(args(3, (answers_.path() / "missing.txt").string())).status, 1);
+}
+
+}  // namespace
+}  // namespace kv
