@@ -34,17 +34,15 @@ class Openings {
 
 RepairSave RepairEngine::save(Screen& screen) {
   RepairState& s = state_;
-  Exchange x;
-  x.cls = s.colectivcautare;
-  x.target = s.pozitiealeasa;
-  x.moved = s.instructoranaliza;
-  x.partner = s.cazci;
-  x.pz = s.cazpz;
-  if (s.nivelcautare == 1) {
-    x.second = true;
-    x.first = s.instructornivel1;
-    x.pz1 = s.pozitienivel1;
-  }
+  const bool second = s.nivelcautare == 1;
+  const Exchange x{.cls = s.colectivcautare,
+                   .target = s.pozitiealeasa,
+                   .moved = s.instructoranaliza,
+                   .partner = s.cazci,
+                   .pz = s.cazpz,
+                   .second = second,
+                   .first = second ? s.instructornivel1 : 0,
+                   .pz1 = second ? s.pozitienivel1 : 0};
   saveProblem_.clear();
 
   RepairSave outcome = RepairSave::Saved;

@@ -12,7 +12,10 @@ RepairEngine::RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf)
 
 RepairEngine::Start RepairEngine::start(int caseValue) {
   case_ = decodeRepairCase(mode_, caseValue);
+  // Nothing of an earlier start is kept.
   state_ = RepairState{};
+  grids_ = ExchangeGrids{};
+  map_ = PositionMap{};
   problem_.clear();
   SchoolData& data = program_.data;
   try {

@@ -55,19 +55,27 @@ bool showCaseOf(RepairEngine& e, int partner) {
   return false;
 }
 
-TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
-  RepairFixture f(thirtyClasses());
+// A resolve case of the worked example, shown and ready to save.
+RepairEngine& resolveCaseShown(RepairFixture& f) {
   f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
   RepairEngine& e = f.start(RepairMode::Resolve, 3);
-  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
   RepairState& s = e.state();
   s.instructoranaliza = 7;
   s.colectivcautare = 25;
   s.pozitiealeasa = 13;
-  ASSERT_EQ(e.search(), 1);
+  e.search();
   e.buildTable();
-  ASSERT_TRUE(showCaseOf(e, 12));
-  EXPECT_EQ(s.cazpz, 20);
+  showCaseOf(e, 12);
+  return e;
+}
+
+TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
+  RepairFixture f(thirtyClasses());
+  RepairEngine& e = resolveCaseShown(f);
+  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+  ASSERT_EQ(e.state().tabelschimb.count, 1);
+  EXPECT_EQ(e.state().cazci, 12);
+  EXPECT_EQ(e.state().cazpz, 20);
 
   const Snapshot before(f.folder());
   ScriptedScreen screen;
@@ -195,20 +203,6 @@ TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
     EXPECT_EQ(s.nivelcautare, 0);
     EXPECT_EQ(s.instructornivel1, 0);
   }
-}
-
-// A resolve case of the worked example, shown and ready to save.
-RepairEngine& resolveCaseShown(RepairFixture& f) {
-  f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
-  RepairEngine& e = f.start(RepairMode::Resolve, 3);
-  RepairState& s = e.state();
-  s.instructoranaliza = 7;
-  s.colectivcautare = 25;
-  s.pozitiealeasa = 13;
-  e.search();
-  e.buildTable();
-  showCaseOf(e, 12);
-  return e;
 }
 
 TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
