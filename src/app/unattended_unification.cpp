@@ -36,8 +36,8 @@ std::string loadTables(Program& program, std::string& problem) {
 
 }  // namespace
 
-UnattendedUnification runUnattendedUnification(Program& program, const std::string& version,
-                                               const std::string& hours, const std::string& today) {
+UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
+                                               const std::string& today) {
   UnattendedUnification u;
   ControlState& c = program.control;
   startUnification(c);

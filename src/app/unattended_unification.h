@@ -20,7 +20,7 @@ struct UnattendedUnification {
 };
 
 // `today` is the date filed with the variant. Every file the runs opened is closed at the end.
-UnattendedUnification runUnattendedUnification(Program& program, const std::string& version,
-                                               const std::string& hours, const std::string& today);
+UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
+                                               const std::string& today);
 
 }  // namespace kv

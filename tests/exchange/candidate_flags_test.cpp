@@ -80,7 +80,8 @@ TEST(CandidateFlags, AGroupCountsEveryMatchOfItsMembersAtTheHour) {
     SCOPED_TRACE(c.name);
     Flags f;
     f.group(c.members, c.limit);
-    for (int k = 0; k < 3; ++k) f.grids().grilaclase(2, 2, k + 2) = static_cast<Integer>(c.others[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+      f.grids().grilaclase(2, 2, k + 2) = static_cast<Integer>(c.others[static_cast<std::size_t>(k)]);
     const Candidate k = f.flags(1, 1, 2, 7);
     EXPECT_EQ(k.flags[GI1], c.gi1 ? 1 : 0);
     EXPECT_EQ(k.flags[GI2], 0);

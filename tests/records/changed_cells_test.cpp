@@ -40,7 +40,8 @@ TEST(ChangedCells, NamesTheFieldsOfEachLayoutThatDiffer) {
   write(a.path() / "X.txt", v);
   write(b.path() / "X.txt", v);
   const std::vector<test::ChangedCell> cells = test::changedCells(a.path(), b.path());
-  EXPECT_EQ(test::cellNames(cells), (std::vector<std::string>{"DI.txt 2 1", "DI.txt 2 12", "L.txt 2 20", "V.txt 1 20"}));
+  EXPECT_EQ(test::cellNames(cells),
+            (std::vector<std::string>{"DI.txt 2 1", "DI.txt 2 12", "L.txt 2 20", "V.txt 1 20"}));
   ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[0].before, "      ");
   EXPECT_EQ(cells[0].after, "5     ");

@@ -60,7 +60,8 @@ std::vector<std::string> expectedCells(const RepairEngine& e, const SavedSizes& 
   std::vector<test::ChangedCell> cells;
   for (int p : positions) {
     const DayHour dh = g.dayHour(p);
-    const CellPlace l = sizes.grid(WorkingFile::L).locate(dh.day, g.wholeDayRow(dh.hour), g.wholeDayClass(s.colectivcautare));
+    const CellPlace l =
+        sizes.grid(WorkingFile::L).locate(dh.day, g.wholeDayRow(dh.hour), g.wholeDayClass(s.colectivcautare));
     cells.push_back({"L.txt", l.record, l.field, {}, {}});
     const CellPlace v = sizes.grid(g.shift).atPosition(p, s.colectivcautare);
     cells.push_back({morning ? "V.txt" : "W.txt", v.record, v.field, {}, {}});
@@ -104,8 +105,12 @@ void expectMatricesOfTheFiles(RepairEngine& e, Program& program, RepairMode mode
 class Saves {
  public:
   Saves(const fs::path& folder, std::int16_t stare, const std::string& window, RepairMode mode, int caseValue)
-      : folder_(folder), program_(test::loadRoute(folder, stare, window)), wf_(*program_), engine_(mode, *program_, wf_),
-        mode_(mode), caseValue_(caseValue) {
+      : folder_(folder),
+        program_(test::loadRoute(folder, stare, window)),
+        wf_(*program_),
+        engine_(mode, *program_, wf_),
+        mode_(mode),
+        caseValue_(caseValue) {
     const RepairEngine::Start started = engine_.start(caseValue);
     if (started != RepairEngine::Start::Ready) ADD_FAILURE() << "the engine did not start: " << engine_.problem();
   }
@@ -269,7 +274,8 @@ TEST(RepairAfterUnification, BothRepairsSaveCasesTheCheckerAccepts) {
 
   int placed = 0, left = 0;
   for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
-    Saves resolve(folder.path(), stareneprogramari, "frmnepromenu", RepairMode::Resolve, shift == Shift::Morning ? 1 : 2);
+    Saves resolve(folder.path(), stareneprogramari, "frmnepromenu", RepairMode::Resolve,
+                  shift == Shift::Morning ? 1 : 2);
     RepairEngine& e = resolve.engine();
     RepairState& s = e.state();
     for (int i = 1; i <= e.geometry().instructors(); ++i)

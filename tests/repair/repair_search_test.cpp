@@ -194,10 +194,8 @@ TEST(RepairSearch, AnExtensionRowIsATargetOnlyForInstructorsAcceptedThere) {
     std::vector<int> accepted;
     std::vector<Pair> expected;
   } cases[] = {
-      {"1 would take the extension row", 2, {}, {{3, 10}}},
-      {"1 accepted there", 2, {1}, {{3, 10}, {4, 21}}},
-      {"the partners would come to the extension row", 7, {}, {}},
-      {"partner 3 accepted there", 7, {3}, {{3, 10}}},
+      {"1 would take the extension row", 2, {}, {{3, 10}}},        {"1 accepted there", 2, {1}, {{3, 10}, {4, 21}}},
+      {"the partners would come to the extension row", 7, {}, {}}, {"partner 3 accepted there", 7, {3}, {{3, 10}}},
       {"partner 4 and 1 accepted there", 7, {1, 4}, {{4, 21}}},
   };
   for (const Case& c : cases) {

@@ -17,13 +17,15 @@ struct CandidatePair {
 // Candidates 1..count of the list, in their order.
 inline std::vector<CandidatePair> pairsOf(const CandidateList& list) {
   std::vector<CandidatePair> out;
-  for (int i = 1; i <= list.count; ++i) out.push_back({list.rows[static_cast<std::size_t>(i)].ci, list.rows[static_cast<std::size_t>(i)].pz});
+  for (int i = 1; i <= list.count; ++i)
+    out.push_back({list.rows[static_cast<std::size_t>(i)].ci, list.rows[static_cast<std::size_t>(i)].pz});
   return out;
 }
 // Rows 1..nrranduri of the table, in their order.
 inline std::vector<CandidatePair> pairsOf(const PartnerTable& table) {
   std::vector<CandidatePair> out;
-  for (int r = 1; r <= table.nrranduri; ++r) out.push_back({table.rows[static_cast<std::size_t>(r)].ci, table.rows[static_cast<std::size_t>(r)].pz});
+  for (int r = 1; r <= table.nrranduri; ++r)
+    out.push_back({table.rows[static_cast<std::size_t>(r)].ci, table.rows[static_cast<std::size_t>(r)].pz});
   return out;
 }
 

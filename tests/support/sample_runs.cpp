@@ -66,8 +66,7 @@ Phase2Outcome runRoute(const fs::path& folder, int route, bool plain) {
   return o;
 }
 
-std::vector<std::string> runUnification(const fs::path& folder, const std::string& version,
-                                        const std::string& hours) {
+std::vector<std::string> runUnification(const fs::path& folder, const std::string& version, const std::string& hours) {
   Program program;
   program.folder = folder;
   const UnattendedUnification u = runUnattendedUnification(program, version, hours, "1/1/2000");
