@@ -95,14 +95,7 @@ void frmmenu::load() {
   onClick(addMenuButton("cmdcomasare", "   7 -  or unification           of phases          I, II and III ",
                         {9300, 1875, 1350, 1050}),
           [this] {
-            // The sequencer chooses `stare` itself.
-            ControlState& c = program().control;
-            c.comasarefaze = 1;
-            c.pascomasare = 0;
-            c.faza2terminata = 0;
-            c.startcomasare = 0;
-            c.nepcitit = 0;
-            applyContinuationRule(c);
+            startUnification(program().control);
             forms().show<frmcomasare>();
           });
   onClick(addMenuButton("cmdgolire", "   empty inventory    of variants", {9180, 3300, 1575, 750}),

@@ -66,4 +66,15 @@ inline void applyContinuationRule(ControlState& c) {
   if (c.faza1salvata == 1) c.continuarefaza = 0;
 }
 
+// The start of a unification of phases I, II and III: its flags set for the sequencer's first
+// pass, which chooses `stare` itself.
+inline void startUnification(ControlState& c) {
+  c.comasarefaze = 1;
+  c.pascomasare = 0;
+  c.faza2terminata = 0;
+  c.startcomasare = 0;
+  c.nepcitit = 0;
+  applyContinuationRule(c);
+}
+
 }  // namespace kv

@@ -23,8 +23,7 @@ void testConditions(const FlagContext& ctx, int instructor, int shiftPosition, i
 
   // The free-hours tables have 14 rows.
   const int row = ctx.g.wholeDayRow(t);
-  if (row >= 0 && row <= capacity::freeHourFields && isNo(ctx.data.disponibilitate(instructor, d, row)))
-    set(OL1 - M1);
+  if (row >= 0 && row <= capacity::freeHourFields && isNo(ctx.data.disponibilitate(instructor, d, row))) set(OL1 - M1);
 
   // Groups: the codes of every class at that hour, the case's class taken by the instructor.
   std::array<int, capacity::groups + 1> count{};

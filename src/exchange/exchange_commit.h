@@ -12,10 +12,10 @@
 namespace kv {
 
 struct Exchange {
-  int cls = 0;       // the class of the shift
-  int target = 0;    // the chosen position: the partner comes here
-  int moved = 0;     // the instructor under analysis: takes pz
-  int partner = 0;   // leaves pz for the target
+  int cls = 0;      // the class of the shift
+  int target = 0;   // the chosen position: the partner comes here
+  int moved = 0;    // the instructor under analysis: takes pz
+  int partner = 0;  // leaves pz for the target
   int pz = 0;
   bool second = false;
   // At the second level the chain is one longer: `first` (the instructor under analysis of the

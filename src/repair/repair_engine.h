@@ -137,7 +137,7 @@ class RepairEngine {
   // partners who teach class K where A is free and are free at P, every candidate exchange with
   // them and its condition flags. An extension row is a candidate's position only for an
   // instructor accepted in the extended zone: the partner coming to P, A coming to PZ. Returns
-  // nrcandidati.
+  // nrcandidati; with none, a hour taken out goes back.
   int search();
   // Computes the flags of every candidate again from the current tables (the table shown again).
   void flagCandidates();

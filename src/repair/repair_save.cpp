@@ -34,17 +34,15 @@ class Openings {
 
 RepairSave RepairEngine::save(Screen& screen) {
   RepairState& s = state_;
-  Exchange x;
-  x.cls = s.colectivcautare;
-  x.target = s.pozitiealeasa;
-  x.moved = s.instructoranaliza;
-  x.partner = s.cazci;
-  x.pz = s.cazpz;
-  if (s.nivelcautare == 1) {
-    x.second = true;
-    x.first = s.instructornivel1;
-    x.pz1 = s.pozitienivel1;
-  }
+  const bool second = s.nivelcautare == 1;
+  const Exchange x{.cls = s.colectivcautare,
+                   .target = s.pozitiealeasa,
+                   .moved = s.instructoranaliza,
+                   .partner = s.cazci,
+                   .pz = s.cazpz,
+                   .second = second,
+                   .first = second ? s.instructornivel1 : 0,
+                   .pz1 = second ? s.pozitienivel1 : 0};
   saveProblem_.clear();
 
   RepairSave outcome = RepairSave::Saved;
@@ -107,12 +105,12 @@ std::string RepairEngine::checkCase(const Exchange& x) {
     wf_.get(WorkingFile::L, inL.record);
     const long long inWhole = roundHalfEven(wf_.recl.number(inL.field));
     if (held != e.code || inWhole != e.code)
-      return cellName(g_, e.position, x.cls) + " holds " + std::to_string(held == e.code ? inWhole : held) +
-             ", not " + std::to_string(e.code) + " as the case was shown.";
+      return cellName(g_, e.position, x.cls) + " holds " + std::to_string(held == e.code ? inWhole : held) + ", not " +
+             std::to_string(e.code) + " as the case was shown.";
   }
   if (mode_ == RepairMode::Resolve && readHoursCell(wf_, sizes_, shift, x.placed(), x.cls) < 1)
-    return "instructor " + std::to_string(x.placed()) + " has no hour of class " + std::to_string(g_.wholeDayClass(x.cls)) +
-           " left to place.";
+    return "instructor " + std::to_string(x.placed()) + " has no hour of class " +
+           std::to_string(g_.wholeDayClass(x.cls)) + " left to place.";
   return {};
 }
 
@@ -136,8 +134,8 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     screen.setFontSize(12);
     screen.setForeColor(kRed);
     screen.pset(4000, 8500);
-    screen.print({outcome == RepairSave::Incompatible ? std::string("Situation incompatible")
-                                                      : "NOT SAVED: " + saveProblem_});
+    screen.print(
+        {outcome == RepairSave::Incompatible ? std::string("Situation incompatible") : "NOT SAVED: " + saveProblem_});
   }
   screen.setForeColor(kText);
   screen.setFontSize(11);

@@ -23,6 +23,8 @@ int RepairEngine::search() {
     return !(g_.onExtensionRow(pz) && !aAccepted);
   });
   flagCandidates();
+  // With nothing to offer, the reduce window's hour goes back at once.
+  if (s.tabelschimb.count == 0) putBack();
   return s.tabelschimb.count;
 }
 

@@ -12,7 +12,10 @@ RepairEngine::RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf)
 
 RepairEngine::Start RepairEngine::start(int caseValue) {
   case_ = decodeRepairCase(mode_, caseValue);
+  // Nothing of an earlier start is kept.
   state_ = RepairState{};
+  grids_ = ExchangeGrids{};
+  map_ = PositionMap{};
   problem_.clear();
   SchoolData& data = program_.data;
   try {
@@ -44,8 +47,8 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
     grids_.load(wf_, g_, case_.shift, GridMode::Shift);
     // The resolve window takes L.txt's further blocks up to the classes of B.txt, the reduce
     // window up to those of DI.txt.
-    const int lastClass = mode_ == RepairMode::Resolve ? sizes_.morningClassCount + sizes_.afternoonClassCount
-                                                        : sizes_.classes;
+    const int lastClass =
+        mode_ == RepairMode::Resolve ? sizes_.morningClassCount + sizes_.afternoonClassCount : sizes_.classes;
     map_.loadFromL(wf_, g_, lastClass);
 
     // Who may teach on an extension row; a folder without ipze.txt accepts nobody, and the file

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "exchange_fixture.h"
+
 namespace kv {
 namespace {
 
@@ -16,20 +18,8 @@ namespace {
 // instructors; the case is in class 1 of the shift.
 class Flags {
  public:
-  explicit Flags(Shift shift = Shift::Morning) : data_(std::make_unique<SchoolData>()) {
-    SavedSizes s;
-    s.classes = 6;
-    s.instructors = 10;
-    s.days = 2;
-    s.rowsPerDay = 9;
-    s.morningHours = 5;
-    s.afternoonHours = 4;
-    s.morningClasses = 4;
-    s.otherClasses = 2;
-    s.morningClassCount = 4;
-    s.afternoonClassCount = 2;
-    g_ = makeExchangeGeometry(s, shift);
-  }
+  explicit Flags(Shift shift = Shift::Morning)
+      : data_(std::make_unique<SchoolData>()), folder_({2, 5, 4, 4, 2, 10}), g_(folder_.geometry(shift)) {}
   SchoolData& data() { return *data_; }
   ExchangeGrids& grids() { return grids_; }
   ExchangeConditions& conditions() { return conditions_; }
@@ -55,6 +45,7 @@ class Flags {
 
  private:
   std::unique_ptr<SchoolData> data_;
+  test::ExchangeFolder folder_;
   ExchangeGeometry g_;
   ExchangeGrids grids_;
   ExchangeConditions conditions_;
@@ -89,7 +80,8 @@ TEST(CandidateFlags, AGroupCountsEveryMatchOfItsMembersAtTheHour) {
     SCOPED_TRACE(c.name);
     Flags f;
     f.group(c.members, c.limit);
-    for (int k = 0; k < 3; ++k) f.grids().grilaclase(2, 2, k + 2) = static_cast<Integer>(c.others[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+      f.grids().grilaclase(2, 2, k + 2) = static_cast<Integer>(c.others[static_cast<std::size_t>(k)]);
     const Candidate k = f.flags(1, 1, 2, 7);
     EXPECT_EQ(k.flags[GI1], c.gi1 ? 1 : 0);
     EXPECT_EQ(k.flags[GI2], 0);

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "exchange_fixture.h"
+#include "support/candidate_pairs.h"
 
 namespace kv {
 namespace {
 
-struct Pair {
-  int ci, pz;
-  bool operator==(const Pair&) const = default;
-};
-
-std::vector<Pair> pairsOf(const CandidateList& l) {
-  std::vector<Pair> out;
-  for (int i = 1; i <= l.count; ++i) out.push_back({l.rows[static_cast<std::size_t>(i)].ci, l.rows[static_cast<std::size_t>(i)].pz});
-  return out;
-}
+using Pair = test::CandidatePair;
+using test::pairsOf;
 
 // A morning of 5 days of 6 hours and 2 classes, the grids and the map filled by hand: the class
 // cell and the instructor map of the shift, the whole-day map (whole-day position = shift position).

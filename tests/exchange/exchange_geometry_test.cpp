@@ -67,7 +67,8 @@ TEST(ExchangeGeometry, PositionsBothWays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.figure);
-    test::ExchangeFolder folder({6, c.morningHours, c.afternoonHours, 2, 2, 10, c.extendedMorning, c.extendedAfternoon});
+    test::ExchangeFolder folder(
+        {6, c.morningHours, c.afternoonHours, 2, 2, 10, c.extendedMorning, c.extendedAfternoon});
     const ExchangeGeometry g = folder.geometry(c.shift);
     EXPECT_EQ(g.dayHour(c.position), c.dh);
     EXPECT_EQ(g.wholeDayPosition(c.position), c.wholeDay);
@@ -89,8 +90,8 @@ TEST(ExchangeGeometry, TheRowAnExtensionAdds) {
     int extendedMorning, extendedAfternoon;
     std::vector<int> onIt;  // of positions 1..14 of a 2-day week
   } cases[] = {
-      {Shift::Morning, 1, 0, {7, 14}},  {Shift::Morning, 0, 1, {}},       {Shift::Morning, 1, 1, {7, 14}},
-      {Shift::Afternoon, 0, 1, {1, 8}}, {Shift::Afternoon, 1, 0, {}},     {Shift::Afternoon, 1, 1, {1, 8}},
+      {Shift::Morning, 1, 0, {7, 14}},  {Shift::Morning, 0, 1, {}},   {Shift::Morning, 1, 1, {7, 14}},
+      {Shift::Afternoon, 0, 1, {1, 8}}, {Shift::Afternoon, 1, 0, {}}, {Shift::Afternoon, 1, 1, {1, 8}},
       {Shift::Morning, 0, 0, {}},       {Shift::Afternoon, 0, 0, {}},
   };
   for (const Case& c : cases) {

@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "exchange_fixture.h"
+#include "support/candidate_pairs.h"
 
 namespace kv {
 namespace {
 
-struct Pair {
-  int ci, pz;
-  bool operator==(const Pair&) const = default;
-};
+using Pair = test::CandidatePair;
 
-std::vector<Pair> rowsOf(const PartnerTable& t) {
-  std::vector<Pair> out;
-  for (int r = 1; r <= t.nrranduri; ++r) out.push_back({t.rows[r].ci, t.rows[r].pz});
-  return out;
-}
+std::vector<Pair> rowsOf(const PartnerTable& t) { return test::pairsOf(t); }
 
 CandidateList listOf(const std::vector<Pair>& pairs) {
   CandidateList l;

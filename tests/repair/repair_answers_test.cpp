@@ -79,7 +79,9 @@ TEST(RepairAnswers, ClassesOfTheResolveWindow) {
              {"81", V::Refused, 0, warn},
              {"0", V::Refused, 0, "Attention to key !"},
              {"a", V::Refused, 0, "Attention to key !"}},
-            [](std::string_view a) { return checkClassAnswer(a, {3, 23}); });
+            [](std::string_view a) {
+              return checkClassAnswer(a, {3, 23});
+            });
   EXPECT_EQ(checkClassAnswer("3", {}).message, "Attention ! are not classes to choose");
 }
 
@@ -93,7 +95,9 @@ TEST(RepairAnswers, PositionsOfBothWindows) {
              {"84", V::Refused, 0, warn},
              {"0", V::Refused, 0, "Attention to key"},
              {"", V::Refused, 0, warn}},
-            [](std::string_view a) { return checkPositionAnswer(a, {2, 9, 30}, false); });
+            [](std::string_view a) {
+              return checkPositionAnswer(a, {2, 9, 30}, false);
+            });
   EXPECT_EQ(checkPositionAnswer("0", offered, true).message, "Attention to key !");
   EXPECT_EQ(checkPositionAnswer("", offered, true).message, "PAY ATTENTION TO THE POSITION CHOSEN !");
 

@@ -29,10 +29,10 @@ TEST(RepairRecords, TheCellsOfASaveForEveryWidthOfTheFiles) {
     Shift shift;
     int morningClasses, afternoonClasses, extendedAfternoon;
   } cases[] = {
-      {Shift::Morning, 20, 0, 0},   {Shift::Morning, 21, 0, 0},    {Shift::Morning, 40, 0, 0},
-      {Shift::Morning, 41, 0, 0},   {Shift::Morning, 80, 0, 0},    {Shift::Afternoon, 21, 20, 0},
+      {Shift::Morning, 20, 0, 0},    {Shift::Morning, 21, 0, 0},    {Shift::Morning, 40, 0, 0},
+      {Shift::Morning, 41, 0, 0},    {Shift::Morning, 80, 0, 0},    {Shift::Afternoon, 21, 20, 0},
       {Shift::Afternoon, 20, 21, 0}, {Shift::Afternoon, 40, 40, 0}, {Shift::Afternoon, 0, 41, 0},
-      {Shift::Afternoon, 0, 80, 0}, {Shift::Afternoon, 20, 21, 1},
+      {Shift::Afternoon, 0, 80, 0},  {Shift::Afternoon, 20, 21, 1},
   };
   for (const Case& c : cases) {
     const bool morning = c.shift == Shift::Morning;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -59,7 +60,8 @@ std::vector<std::string> expectedCells(const RepairEngine& e, const SavedSizes& 
   std::vector<test::ChangedCell> cells;
   for (int p : positions) {
     const DayHour dh = g.dayHour(p);
-    const CellPlace l = sizes.grid(WorkingFile::L).locate(dh.day, g.wholeDayRow(dh.hour), g.wholeDayClass(s.colectivcautare));
+    const CellPlace l =
+        sizes.grid(WorkingFile::L).locate(dh.day, g.wholeDayRow(dh.hour), g.wholeDayClass(s.colectivcautare));
     cells.push_back({"L.txt", l.record, l.field, {}, {}});
     const CellPlace v = sizes.grid(g.shift).atPosition(p, s.colectivcautare);
     cells.push_back({morning ? "V.txt" : "W.txt", v.record, v.field, {}, {}});
@@ -103,8 +105,12 @@ void expectMatricesOfTheFiles(RepairEngine& e, Program& program, RepairMode mode
 class Saves {
  public:
   Saves(const fs::path& folder, std::int16_t stare, const std::string& window, RepairMode mode, int caseValue)
-      : folder_(folder), program_(test::loadRoute(folder, stare, window)), wf_(*program_), engine_(mode, *program_, wf_),
-        mode_(mode), caseValue_(caseValue) {
+      : folder_(folder),
+        program_(test::loadRoute(folder, stare, window)),
+        wf_(*program_),
+        engine_(mode, *program_, wf_),
+        mode_(mode),
+        caseValue_(caseValue) {
     const RepairEngine::Start started = engine_.start(caseValue);
     if (started != RepairEngine::Start::Ready) ADD_FAILURE() << "the engine did not start: " << engine_.problem();
   }
@@ -232,6 +238,66 @@ INSTANTIATE_TEST_SUITE_P(Samples, RepairOnSample,
                          ::testing::Combine(::testing::Values("small", "medium"),
                                             ::testing::Values(Shift::Morning, Shift::Afternoon)),
                          caseName);
+
+// After a whole unification of phases I, II and III the planner reduces gaps with the reduce
+// window and places what is left with the resolve window, on both shifts.
+TEST(RepairAfterUnification, BothRepairsSaveCasesTheCheckerAccepts) {
+  test::TempFolder folder;
+  test::makeSampleDataFolder("small", folder.path());
+  const std::vector<std::string> runs =
+      test::runUnification(folder.path(), "5", std::to_string(test::sampleSchool("small").maxorezi));
+  ASSERT_EQ(runs.back().rfind("III", 0), 0u);
+  int saved = 0;
+  for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
+    Saves reduce(folder.path(), stareferestre, "frmredfermenu", RepairMode::Reduce, shift == Shift::Morning ? 5 : 6);
+    RepairEngine& e = reduce.engine();
+    RepairState& s = e.state();
+    for (int i = 1; i <= e.geometry().instructors(); ++i)
+      for (int p = 1; p <= e.geometry().positions(); ++p) {
+        if (e.classAt(p, i) == 0) continue;
+        s.instructoranaliza = i;
+        s.pozitiealeasa = p;
+        s.colectivcautare = e.classAt(p, i);
+        e.takeOut();
+        if (!showCase(e, false)) {
+          e.putBack();
+          continue;
+        }
+        SCOPED_TRACE("reduce: instructor " + std::to_string(i) + " position " + std::to_string(p));
+        reduce.saveAndCheck("small");
+        ++saved;
+        i = e.geometry().instructors();
+        break;
+      }
+  }
+  EXPECT_EQ(saved, 2);
+
+  int placed = 0, left = 0;
+  for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
+    Saves resolve(folder.path(), stareneprogramari, "frmnepromenu", RepairMode::Resolve,
+                  shift == Shift::Morning ? 1 : 2);
+    RepairEngine& e = resolve.engine();
+    RepairState& s = e.state();
+    for (int i = 1; i <= e.geometry().instructors(); ++i)
+      for (int k = 1; k <= e.geometry().shiftClasses(); ++k) {
+        const int hours = static_cast<int>(readHoursCell(resolve.files(), e.sizes(), shift, i, k));
+        left += hours;
+        for (int p : e.freePositions(k)) {
+          if (hours == 0) break;
+          s.instructoranaliza = i;
+          s.colectivcautare = k;
+          s.pozitiealeasa = p;
+          if (!showCase(e, false)) continue;
+          SCOPED_TRACE("resolve: instructor " + std::to_string(i) + " class " + std::to_string(k));
+          resolve.saveAndCheck("small");
+          ++placed;
+          break;
+        }
+      }
+  }
+  std::printf("after the unification: %d unplaced hours, %d placed\n", left, placed);
+  EXPECT_GE(placed, 1);
+}
 
 }  // namespace
 }  // namespace kv

@@ -2,9 +2,8 @@
 // the (file, record, field) cells that change are exactly those of the worked examples, the
 // matrices follow, and a save whose check or write fails leaves every working file as it was.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -55,19 +54,27 @@ bool showCaseOf(RepairEngine& e, int partner) {
   return false;
 }
 
-TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
-  RepairFixture f(thirtyClasses());
+// A resolve case of the worked example, shown and ready to save.
+RepairEngine& resolveCaseShown(RepairFixture& f) {
   f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
   RepairEngine& e = f.start(RepairMode::Resolve, 3);
-  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
   RepairState& s = e.state();
   s.instructoranaliza = 7;
   s.colectivcautare = 25;
   s.pozitiealeasa = 13;
-  ASSERT_EQ(e.search(), 1);
+  e.search();
   e.buildTable();
-  ASSERT_TRUE(showCaseOf(e, 12));
-  EXPECT_EQ(s.cazpz, 20);
+  showCaseOf(e, 12);
+  return e;
+}
+
+TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
+  RepairFixture f(thirtyClasses());
+  RepairEngine& e = resolveCaseShown(f);
+  ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+  ASSERT_EQ(e.state().tabelschimb.count, 1);
+  EXPECT_EQ(e.state().cazci, 12);
+  EXPECT_EQ(e.state().cazpz, 20);
 
   const Snapshot before(f.folder());
   ScriptedScreen screen;
@@ -134,7 +141,8 @@ struct Chain {
 
 TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
   const Chain chains[] = {
-      {RepairMode::Resolve, 7,
+      {RepairMode::Resolve,
+       7,
        {"L.txt 3 3", "L.txt 9 3", "L.txt 15 3", "V.txt 3 3", "V.txt 9 3", "V.txt 15 3", "X.txt 12 3"}},
       {RepairMode::Reduce, 3, {"L.txt 3 3", "L.txt 9 3", "L.txt 15 3", "V.txt 3 3", "V.txt 9 3", "V.txt 15 3"}},
   };
@@ -197,32 +205,18 @@ TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
   }
 }
 
-// A resolve case of the worked example, shown and ready to save.
-RepairEngine& resolveCaseShown(RepairFixture& f) {
-  f.morning(4, 2, 25, 12).unplaced(Shift::Morning, 7, 25, 1).assign(7, 25, 1).assign(12, 25, 2);
-  RepairEngine& e = f.start(RepairMode::Resolve, 3);
-  RepairState& s = e.state();
-  s.instructoranaliza = 7;
-  s.colectivcautare = 25;
-  s.pozitiealeasa = 13;
-  e.search();
-  e.buildTable();
-  showCaseOf(e, 12);
-  return e;
-}
-
 TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
   struct Case {
     const char* name;
     void (*change)(RepairFixture&, RepairEngine&);
     const char* reason;
   } cases[] = {
-      {"the partner left his position",
-       [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); }, "position 20 of class 25 holds 9, not 12"},
-      {"the chosen position was filled",
-       [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); }, "position 13 of class 25 holds 5, not 0"},
-      {"the hour was placed meanwhile",
-       [](RepairFixture& f, RepairEngine&) { f.unplaced(Shift::Morning, 7, 25, 0); }, "instructor 7 has no hour"},
+      {"the partner left his position", [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); },
+       "position 20 of class 25 holds 9, not 12"},
+      {"the chosen position was filled", [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); },
+       "position 13 of class 25 holds 5, not 0"},
+      {"the hour was placed meanwhile", [](RepairFixture& f, RepairEngine&) { f.unplaced(Shift::Morning, 7, 25, 0); },
+       "instructor 7 has no hour"},
       {"no row of the table is shown",
        [](RepairFixture&, RepairEngine& e) { e.loadCase(e.state().randuri.nrranduri + 1); }, "no case to save"},
   };

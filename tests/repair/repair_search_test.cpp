@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "repair_fixture.h"
+#include "support/candidate_pairs.h"
 
 namespace kv {
 namespace {
@@ -14,24 +15,10 @@ namespace {
 using test::HandSizes;
 using test::RepairFixture;
 
-struct Pair {
-  int ci, pz;
-  bool operator==(const Pair&) const = default;
-};
+using Pair = test::CandidatePair;
 
-std::vector<Pair> candidates(const RepairEngine& e) {
-  std::vector<Pair> out;
-  const CandidateList& l = e.state().tabelschimb;
-  for (int i = 1; i <= l.count; ++i) out.push_back({l.rows[static_cast<std::size_t>(i)].ci, l.rows[static_cast<std::size_t>(i)].pz});
-  return out;
-}
-
-std::vector<Pair> rows(const RepairEngine& e) {
-  std::vector<Pair> out;
-  const PartnerTable& t = e.state().randuri;
-  for (int r = 1; r <= t.nrranduri; ++r) out.push_back({t.rows[static_cast<std::size_t>(r)].ci, t.rows[static_cast<std::size_t>(r)].pz});
-  return out;
-}
+std::vector<Pair> candidates(const RepairEngine& e) { return test::pairsOf(e.state().tabelschimb); }
+std::vector<Pair> rows(const RepairEngine& e) { return test::pairsOf(e.state().randuri); }
 
 HandSizes week(int instructors = 9) {
   HandSizes s;
@@ -207,10 +194,8 @@ TEST(RepairSearch, AnExtensionRowIsATargetOnlyForInstructorsAcceptedThere) {
     std::vector<int> accepted;
     std::vector<Pair> expected;
   } cases[] = {
-      {"1 would take the extension row", 2, {}, {{3, 10}}},
-      {"1 accepted there", 2, {1}, {{3, 10}, {4, 21}}},
-      {"the partners would come to the extension row", 7, {}, {}},
-      {"partner 3 accepted there", 7, {3}, {{3, 10}}},
+      {"1 would take the extension row", 2, {}, {{3, 10}}},        {"1 accepted there", 2, {1}, {{3, 10}, {4, 21}}},
+      {"the partners would come to the extension row", 7, {}, {}}, {"partner 3 accepted there", 7, {3}, {{3, 10}}},
       {"partner 4 and 1 accepted there", 7, {1, 4}, {{4, 21}}},
   };
   for (const Case& c : cases) {

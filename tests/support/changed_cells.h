@@ -10,9 +10,9 @@
 namespace kv::test {
 
 struct ChangedCell {
-  std::string file;  // "V.txt"
-  long record = 0;   // from 1
-  int field = 0;     // from 1
+  std::string file;           // "V.txt"
+  long record = 0;            // from 1
+  int field = 0;              // from 1
   std::string before, after;  // the field's bytes, blanks where the record is missing
   bool operator==(const ChangedCell& o) const { return file == o.file && record == o.record && field == o.field; }
 };

@@ -32,17 +32,14 @@ void Phase3Pass::commit(const Candidate& row) {
   const int k = case_.clasatura;
   // The lifted hour is replaced by the exchange, not put back.
   case_.orasalvata.held = false;
-  Exchange x;
-  x.cls = k;
-  x.target = p;
-  x.partner = row.ci;
-  x.pz = pz;
-  x.moved = case_.instructormutat;
-  if (second) {
-    x.second = true;
-    x.first = case_.instructorinitial;
-    x.pz1 = pz1;
-  }
+  const Exchange x{.cls = k,
+                   .target = p,
+                   .moved = case_.instructormutat,
+                   .partner = row.ci,
+                   .pz = pz,
+                   .second = second,
+                   .first = second ? case_.instructorinitial : 0,
+                   .pz1 = second ? pz1 : 0};
   writeExchange(wf_, g, x);
   applyExchange(grids_, run_.map, g, x, true);
   if (!second) {

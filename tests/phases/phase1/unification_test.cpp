@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/pinned.h"
+#include "support/sample_runs.h"
+#include "support/temp_folder.h"
+
 namespace kv {
 namespace {
 
@@ -48,6 +56,26 @@ TEST(UnificationDecision, FirstRowWhoseConditionHolds) {
     EXPECT_EQ(r.neschimbatdi, c.neschimbatdi);
     EXPECT_EQ(r.neschimbatda, c.neschimbatda);
   }
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The unification the tests run without windows goes the sequencer's way: on the medium sample
+// with version 5 at 4 hours a day it runs phase I, phase II passes, phase III on the morning and
+// the afternoon twice, and ends on the timetable the run from the main menu's button pinned.
+TEST(UnificationRun, TheTestsRunEndsOnTheTimetableOfTheWindowsRun) {
+  test::SampleDataFolder sample("medium");
+  const std::vector<std::string> runs = test::runUnification(sample.path(), "5", "4");
+  ASSERT_GE(runs.size(), 7u);
+  EXPECT_EQ(runs.front(), "I");
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "III 3"), 2);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "III 4"), 2);
+  EXPECT_EQ(runs.back(), "III 4");
+  test::expectPinned("unification", "medium_v5_h4", test::digestTimetableFiles(sample.path()));
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "app/unattended_unification.h"
+
+#include <exception>
+
+#include "app/chain_loaders.h"
+#include "app/loading_chain.h"
+#include "phases/phase1/phase1_start.h"
+#include "phases/phase1/unification.h"
+#include "phases/phase2/phase2.h"
+#include "phases/phase3/phase3_report.h"
+#include "platform/scripted_screen.h"
+
+namespace kv {
+
+namespace {
+
+// Phase I hands over to the sequencer once it has saved.
+struct SequencerExits : Phase1Exits {
+  bool sequencer = false;
+  void showMenu() override {}
+  void showSequencer() override { sequencer = true; }
+};
+
+// The loading chain of the program's `stare`; the window it opens, or "" with the loaders'
+// refusals in `problem`.
+std::string loadTables(Program& program, std::string& problem) {
+  std::string opened;
+  DataChainHost host(
+      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
+      [&](const LoadResult& r) {
+        if (!r.ok) problem += r.text();
+      });
+  runLoadingPass(program.control, host);
+  return problem.empty() ? opened : "";
+}
+
+}  // namespace
+
+UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
+                                               const std::string& today) {
+  UnattendedUnification u;
+  ControlState& c = program.control;
+  startUnification(c);
+  for (bool sequencer = true; sequencer && u.failure.empty();) {
+    if (u.runs.size() > 1000) {
+      u.failure = "the unification does not end";
+      break;
+    }
+    decideNextRun(c, program.results);
+    std::string window = loadTables(program, u.failure);
+    sequencer = false;
+    while (!window.empty()) {
+      // Each run prints into its own screen, as each opens its own window.
+      ScriptedScreen screen;
+      if (window == "frmalgoritmf5") {
+        u.runs.push_back("I");
+        screen.answers({version, hours});
+        SequencerExits exits;
+        if (runStartButton(program, screen, exits) != Phase1End::Saved || !exits.sequencer)
+          u.failure = "phase I did not save:\n" + screen.text();
+        sequencer = true;
+        window.clear();
+      } else if (window == "frmneprogramari") {
+        u.runs.push_back("II " + std::to_string(program.results.modfaza2));
+        Phase2Result r;
+        try {
+          r = runPhase2(program, screen);
+        } catch (const std::exception& e) {
+          u.failure = std::string("phase II stopped: ") + e.what();
+          break;
+        }
+        const Phase2Next next = phase2HandOver(program, r);
+        window = next == Phase2Next::PhaseIII ? loadTables(program, u.failure) : "";
+        sequencer = next == Phase2Next::Sequencer;
+      } else if (window == "frmfaza3") {
+        u.runs.push_back("III " + std::to_string(program.results.modferestre));
+        u.last = runPhase3(program, screen);
+        program.files.closeAll();
+        window.clear();
+        if (u.last.failed) {
+          u.failure = "phase III stopped:\n" + screen.text();
+          break;
+        }
+        sequencer = phase3EndOfPass(program, screen, u.last, today) == Phase3Next::Sequencer;
+      } else {
+        u.failure = "the unification opened " + window;
+        window.clear();
+      }
+    }
+  }
+  program.files.closeAll();
+  return u;
+}
+
+}  // namespace kv

@@ -1,0 +1,26 @@
+#pragma once
+// The unification of phases I, II and III without its windows, run the way the sequencer's
+// window runs it: the sequencer picks each run, the loading chain of its state reads the tables,
+// phase I answers the version and the hours a day, a phase II whose two shifts stand unchanged
+// hands over to phase III itself, and the fourth phase III pass files the variant. The benchmark
+// and the tests run it on a data folder.
+
+#include <string>
+#include <vector>
+
+#include "data/program.h"
+#include "phases/phase3/phase3.h"
+
+namespace kv {
+
+struct UnattendedUnification {
+  std::vector<std::string> runs;  // in their order: "I", "II 3" (the route), "III 4" (the shift), ...
+  Phase3Outcome last;             // the pass that ended the unification
+  std::string failure;            // why a run stopped it; empty when the variant was filed
+};
+
+// `today` is the date filed with the variant. Every file the runs opened is closed at the end.
+UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
+                                               const std::string& today);
+
+}  // namespace kv
