@@ -33,8 +33,8 @@ class TranscriptScreen : public kv::ScriptedScreen {
       : live_(live), lines_(std::move(lines)), transcript_(transcript) {}
   ~TranscriptScreen() override { flush(); }
 
-  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer,
-                       double x, double y) override {
+  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer, double x,
+                       double y) override {
     asked.push_back({prompt, title, defaultAnswer, x, y});
     flush();
     if (transcript_) {

@@ -100,7 +100,8 @@ int drawWeek(Screen& c, const RepairEngine& e, const SchoolData& data, int instr
     Rgb colour = kFreeCell;
     if (extensionRow > 0 && column == 4 * extensionRow) colour = kWeekLabels;
     if (isBusy(cell)) colour = kText;
-    if (q == reds.first || q == reds.second || (levelTwo && instructor == e.state().instructoranaliza && q == reds.third))
+    if (q == reds.first || q == reds.second ||
+        (levelTwo && instructor == e.state().instructoranaliza && q == reds.third))
       colour = kRed;
     c.setForeColor(colour);
     c.pset(150.0 * column, 250.0 * n);

@@ -14,7 +14,8 @@ using namespace dialogue;
 namespace {
 
 const char* const kInstructorPrompt = " INSTRUCTOR  :\r\n( type the code of the instructor )\r\nM - for MENU";
-const char* const kClassPrompt = "FOR CLASS  :\r\n( type class code )\r\nfor new instructor press R\r\nfor MENU press M";
+const char* const kClassPrompt =
+    "FOR CLASS  :\r\n( type class code )\r\nfor new instructor press R\r\nfor MENU press M";
 const char* const kPositionPromptOne =
     "INTRODUCE THE DESIRED POSITION\r\n  \r\nR - For another instructor\r\nM - For the MENU";
 const char* const kPositionPromptTwo =
@@ -58,10 +59,12 @@ ExchangeDialogue::Step ExchangeDialogue::classPrompt() {
     c_.printOn({" Instructor ", a, ". - The classes with non programmed hours :"});
   }
   listacolective_.clear();
-  for (int k = 1; k <= engine_.geometry().hoursFileClasses(); ++k)
-    if (unplaced(a, k) > 0) {
-      listacolective_.push_back(first + k);
-      c_.printOn({first + k});
+  const std::vector<long long> row = unplacedRow(a);
+  for (std::size_t k = 1; k < row.size(); ++k)
+    if (row[k] > 0) {
+      const int listed = first + static_cast<int>(k);
+      listacolective_.push_back(listed);
+      c_.printOn({listed});
     }
   if (listacolective_.empty()) c_.print({morning() ? "  No classes. " : "   No classes. "});
 

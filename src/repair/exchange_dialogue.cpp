@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "records/field_value.h"
-#include "records/timetable_files.h"
 #include "repair/dialogue_answers.h"
 
 namespace kv {
@@ -27,12 +26,24 @@ DialogueEnd ExchangeDialogue::run(int caseValue) {
   Step step = start(caseValue) ? Step::CaseTop : Step::Menu;
   for (;;) {
     switch (step) {
-      case Step::CaseTop: step = caseTop(); break;
-      case Step::Instructor: step = instructorPrompt(); break;
-      case Step::Classes: step = classPrompt(); break;
-      case Step::Positions: step = positionScreen(); break;
-      case Step::Search: step = search(); break;
-      case Step::ShowAgain: step = showAgain(); break;
+      case Step::CaseTop:
+        step = caseTop();
+        break;
+      case Step::Instructor:
+        step = instructorPrompt();
+        break;
+      case Step::Classes:
+        step = classPrompt();
+        break;
+      case Step::Positions:
+        step = positionScreen();
+        break;
+      case Step::Search:
+        step = search();
+        break;
+      case Step::ShowAgain:
+        step = showAgain();
+        break;
       case Step::StepUp:
         engine_.stepUp(saltrand_);
         engine_.loadCase(engine_.state().randcurent);
@@ -45,14 +56,28 @@ DialogueEnd ExchangeDialogue::run(int caseValue) {
         drawCase(view_, engine_, program_.data, marks_, layout_);
         step = Step::KeyPrompt;
         break;
-      case Step::KeyPrompt: step = keyPrompt(); break;
-      case Step::KeyAsk: step = keyAsk(); break;
-      case Step::Accept: step = accept(); break;
-      case Step::Save: step = save(); break;
-      case Step::GiveUp: step = giveUp(); break;
-      case Step::EndOfCase: step = endOfCase(); break;
-      case Step::Menu: return DialogueEnd::Menu;
-      case Step::EndProgram: return DialogueEnd::EndProgram;
+      case Step::KeyPrompt:
+        step = keyPrompt();
+        break;
+      case Step::KeyAsk:
+        step = keyAsk();
+        break;
+      case Step::Accept:
+        step = accept();
+        break;
+      case Step::Save:
+        step = save();
+        break;
+      case Step::GiveUp:
+        step = giveUp();
+        break;
+      case Step::EndOfCase:
+        step = endOfCase();
+        break;
+      case Step::Menu:
+        return DialogueEnd::Menu;
+      case Step::EndProgram:
+        return DialogueEnd::EndProgram;
     }
   }
 }
@@ -86,15 +111,15 @@ ExchangeDialogue::Step ExchangeDialogue::caseTop() {
     if (sameInstructor) return Step::Positions;
     // The automatic walk: the next instructor with an unplaced hour in a class of the shift, and
     // the first such class.
-    const int classes = engine_.geometry().hoursFileClasses();
     for (;;) {
       const int i = ultiminstructor_ + 1;
       if (i > engine_.geometry().instructors()) return endOfScan();
       ultiminstructor_ = i;
-      for (int k = 1; k <= classes; ++k)
-        if (unplaced(i, k) > 0) {
+      const std::vector<long long> row = unplacedRow(i);
+      for (std::size_t k = 1; k < row.size(); ++k)
+        if (row[k] > 0) {
           s.instructoranaliza = i;
-          s.colectivcautare = k;
+          s.colectivcautare = static_cast<int>(k);
           return Step::Positions;
         }
     }
@@ -174,8 +199,19 @@ void ExchangeDialogue::aspectnivel2() {
   view_.setLevelCaption("- II -", kRed, kLevelTwo);
 }
 
-long long ExchangeDialogue::unplaced(int instructor, int cls) {
-  return roundHalfEven(readHoursCell(wf_, engine_.sizes(), engine_.geometry().shift, instructor, cls));
+std::vector<long long> ExchangeDialogue::unplacedRow(int instructor) {
+  const bool m = morning();
+  const HoursShape shape = engine_.sizes().hours(engine_.geometry().shift);
+  const tipcelule& rec = m ? wf_.recx : wf_.recy;
+  std::vector<long long> row(static_cast<std::size_t>(shape.columns) + 1, 0);
+  long read = 0;
+  for (int k = 1; k <= shape.columns; ++k) {
+    // Each record of the row is read once, for its 20 classes.
+    const CellPlace place = shape.locate(instructor, k);
+    if (place.record != read) wf_.get(m ? WorkingFile::X : WorkingFile::Y, read = place.record);
+    row[static_cast<std::size_t>(k)] = roundHalfEven(rec.number(place.field));
+  }
+  return row;
 }
 
 int ExchangeDialogue::resumeRow() const {

@@ -50,11 +50,11 @@ class ExchangeDialogue {
     Classes,     // the classes of a typed instructor and their prompt
     Positions,   // the free positions of the class and the target prompt
     Search,
-    ShowAgain,   // the question after the table
+    ShowAgain,  // the question after the table
     StepUp,
     StepDown,
-    KeyPrompt,   // before the key prompt: its messages and the check of the case
-    KeyAsk,      // the key prompt itself
+    KeyPrompt,  // before the key prompt: its messages and the check of the case
+    KeyAsk,     // the key prompt itself
     Accept,
     Save,
     GiveUp,
@@ -85,8 +85,9 @@ class ExchangeDialogue {
   std::string& levelAnswer();
   void aspectnivel1();
   void aspectnivel2();
-  // The unplaced hours of an instructor in a class of the shift, from the hours file.
-  long long unplaced(int instructor, int cls);
+  // The unplaced hours of an instructor in the classes 1.. of the shift (index 0 unused), from
+  // the hours file.
+  std::vector<long long> unplacedRow(int instructor);
   // The row the rebuilt level I table starts from after a return from level II (0: none).
   int resumeRow() const;
   void printTable();

@@ -13,7 +13,7 @@ namespace {
 constexpr Rgb kTitleBar{10, 36, 106};
 constexpr Rgb kDesktop{58, 110, 165};
 
-const char* const kLegend[] = {"Label3", "Label4", "Label5", "Label6", "Label7",
+const char* const kLegend[] = {"Label3", "Label4", "Label5",  "Label6", "Label7",
                                "Label8", "Label9", "Label10", "Label11"};
 const char* const kGuideLines[] = {"Line3", "Line5", "Line6", "Line7"};
 
@@ -73,8 +73,8 @@ void frmorrfprb2::load() {
        "instructors, free days) for the instructor in analysis: red colour means non fulfilment of condition",
        8280, 255},
       {"Label7", "--  OF2-OL2-GI2-ZL2 - for the instructor who shifts positions", 8520, 255},
-      {"Label8",
-       "      Resolve the non programmed hours is posible at a time onlyto same concessions, such as :", 8880, 255},
+      {"Label8", "      Resolve the non programmed hours is posible at a time onlyto same concessions, such as :", 8880,
+       255},
       {"Label9", " - <maximum number of hours for an instructor a day> of <general data> to be exceeded", 9120, 255},
       {"Label10", " - breaks over one hour", 9360, 255},
       {"Label11", "   - instructor's timetable includes two hours a day with same class, but not consecutive", 9600,

@@ -53,9 +53,10 @@ TEST(ResolveDialogue, TypedMorningCaseSavedAtLevelOne) {
   f.keepBefore();
   // Instructor, class, position; the table; row 3; accepted; not undone; not continued.
   EXPECT_EQ(f.run(3, {"1", "2", "2", "N", "3", "A", "N", "N"}), DialogueEnd::Menu);
-  EXPECT_EQ(f.promptHeads(), (std::vector<std::string>{" INSTRUCTOR  :", "FOR CLASS  :", "INTRODUCE THE DESIRED POSITION",
-                                                       "SHOW AGAIN?  (Y/N)", "G - for guide", "G - for guide",
-                                                       "UNDO OPTION?  (Y/N)", "CONTINUE?  (Y/N)"}));
+  EXPECT_EQ(f.promptHeads(),
+            (std::vector<std::string>{" INSTRUCTOR  :", "FOR CLASS  :", "INTRODUCE THE DESIRED POSITION",
+                                      "SHOW AGAIN?  (Y/N)", "G - for guide", "G - for guide", "UNDO OPTION?  (Y/N)",
+                                      "CONTINUE?  (Y/N)"}));
   // Every box at (11000, 8600) but the level I position prompt at 9000; their defaults.
   const std::vector<double> xs{11000, 11000, 9000, 11000, 11000, 11000, 11000, 11000};
   const std::vector<std::string> defaults{"", "", "", "N", "S", "S", "Y", "Y"};
@@ -121,7 +122,7 @@ TEST(ResolveDialogue, RefusedInstructorsClassesAndPositionsAreAskedAgain) {
   EXPECT_EQ(count("Pay attention to the code of the instructor!"), 2);
   EXPECT_EQ(count("Attention to key !"), 1);
   EXPECT_EQ(count("Pay attention to the class   code typed !"), 2);  // 5.5 and 3 are not listed
-  EXPECT_EQ(count("PAY ATTENTION TO THE POSITION CHOSEN!"), 4);    // empty, 7 (busy), -2, 31
+  EXPECT_EQ(count("PAY ATTENTION TO THE POSITION CHOSEN!"), 4);      // empty, 7 (busy), -2, 31
   EXPECT_EQ(count("Attention to key"), 1);
   // The position screen of instructor 1 and class 2 lists the free positions of the class.
   EXPECT_TRUE(f.screen.printed(" CHOOSE POSITION :"));
@@ -222,9 +223,9 @@ TEST(ResolveDialogue, NoCandidateBringsThePositionScreenBackWithItsNote) {
   // same instructor and class.
   const std::vector<std::string> texts = f.allTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "THERE ARE NO INSTRUCTORS TO BE CHOICE"), 2);
-  EXPECT_EQ(f.promptHeads(), (std::vector<std::string>{" INSTRUCTOR  :", "FOR CLASS  :", "INTRODUCE THE DESIRED POSITION",
-                                                       "INTRODUCE THE DESIRED POSITION", "SHOW AGAIN?  (Y/N)",
-                                                       "G - for guide"}));
+  EXPECT_EQ(f.promptHeads(),
+            (std::vector<std::string>{" INSTRUCTOR  :", "FOR CLASS  :", "INTRODUCE THE DESIRED POSITION",
+                                      "INTRODUCE THE DESIRED POSITION", "SHOW AGAIN?  (Y/N)", "G - for guide"}));
 }
 // Level I case (3, 10) turned to level II with T: instructor 3 under analysis for class 2, the
 // target 2 again; the level II table lists (5, 20) and (4, 7), the instructor of level I never.
@@ -307,9 +308,9 @@ TEST(ResolveDialogue, TheAutomaticWalkOffersTheInstructorsWithUnplacedHoursInTur
   for (const std::string& t : f.allTexts())
     if (t.rfind(" FOR INSTRUCTOR ", 0) == 0) instructors.push_back(t);
   EXPECT_EQ(instructors.size(), 3u);
-  EXPECT_EQ(f.promptHeads(), (std::vector<std::string>{"INTRODUCE THE DESIRED POSITION", "INTRODUCE THE DESIRED POSITION",
-                                                       "SHOW AGAIN?  (Y/N)", "G - for guide",
-                                                       "INTRODUCE THE DESIRED POSITION"}));
+  EXPECT_EQ(f.promptHeads(),
+            (std::vector<std::string>{"INTRODUCE THE DESIRED POSITION", "INTRODUCE THE DESIRED POSITION",
+                                      "SHOW AGAIN?  (Y/N)", "G - for guide", "INTRODUCE THE DESIRED POSITION"}));
   const std::vector<std::string> all = f.allTexts();
   std::vector<std::string> codes;
   for (std::size_t i = 0; i + 1 < all.size(); ++i)
@@ -345,8 +346,8 @@ TEST(ResolveDialogue, EAfterTheTableEndsTheProgramWithNothingWritten) {
   // "y" and "D" printed the table again; the legend came with the first question only.
   const std::vector<std::string> texts = f.allTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "        TABLE OF THE INSTRUCTORS FOR THE CHANGE"), 3);
-  EXPECT_EQ(f.view.changes, (std::vector<std::string>{"note on", "note off", "legend on", "legend off", "legend off",
-                                                      "legend off"}));
+  EXPECT_EQ(f.view.changes,
+            (std::vector<std::string>{"note on", "note off", "legend on", "legend off", "legend off", "legend off"}));
 }
 
 TEST(ResolveDialogue, TheGuidesOfBothLevelsInTheirFrame) {
@@ -368,7 +369,8 @@ TEST(ResolveDialogue, TheGuidesOfBothLevelsInTheirFrame) {
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[0].text, "  Solution finding for non-subscription of ");
   EXPECT_EQ(test::textsAt(one.screen, 9500, 5900)[0].text, "conditions which may be given up. ");
-  EXPECT_EQ(test::textsAt(one.screen, 9500, 3700)[0].text, "  If the case presented is agreed, press \u2013A- and Enter..");
+  EXPECT_EQ(test::textsAt(one.screen, 9500, 3700)[0].text,
+            "  If the case presented is agreed, press \u2013A- and Enter..");
   EXPECT_EQ(one.promptHeads().back(), "G - for guide");
   EXPECT_EQ(one.view.changes.back(), "guide on");
 }

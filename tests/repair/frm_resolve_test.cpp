@@ -95,8 +95,12 @@ TEST_F(ResolveWindows, TheMenuAndItsEightCases) {
     SCOPED_TRACE(c.name);
     QWidget* w = m.control(c.name);
     ASSERT_NE(w, nullptr);
-    if (auto* b = qobject_cast<QPushButton*>(w)) EXPECT_EQ(b->text(), c.caption);
-    if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_EQ(l->text(), c.caption);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      EXPECT_EQ(b->text(), c.caption);
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      EXPECT_EQ(l->text(), c.caption);
+    }
     EXPECT_EQ(w->geometry(), c.pixels);
     EXPECT_EQ(w->isVisibleTo(&m), c.visible);
   }
@@ -170,7 +174,8 @@ TEST_F(ResolveWindows, ASessionPlacesOneHourTheCheckerAccepts) {
   const std::vector<test::ChangedCell> cells = test::changedCells(copy.path(), program.folder);
   ASSERT_EQ(cells.size(), 5u) << ::testing::PrintToString(test::cellNames(cells));
   const test::SavedResult after = test::readSavedResult(before, program.folder);
-  for (const std::string& f : test::checkResult(before, *after.after, *after.run, test::phaseRules())) ADD_FAILURE() << f;
+  for (const std::string& f : test::checkResult(before, *after.after, *after.run, test::phaseRules()))
+    ADD_FAILURE() << f;
   if (session.shift == Shift::Morning) {
     EXPECT_EQ(after.unplacedMorning, was.unplacedMorning - 1);
     EXPECT_EQ(after.unplacedAfternoon, was.unplacedAfternoon);
@@ -186,9 +191,8 @@ TEST_F(ResolveWindows, ASessionPlacesOneHourTheCheckerAccepts) {
     std::ofstream out(answersFile);
     for (const std::string& a : answers) out << a << "\n";
   }
-  const test::BenchRun run =
-      test::runBench({"--data", copy.path().string(), "--resolve", std::to_string(session.caseValue), "--answers",
-                      answersFile.string()});
+  const test::BenchRun run = test::runBench({"--data", copy.path().string(), "--resolve",
+                                             std::to_string(session.caseValue), "--answers", answersFile.string()});
   fs::remove(answersFile);
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.lines.empty());
@@ -243,7 +247,9 @@ TEST_F(ResolveWindows, TheLegendStandsUnderTheFirstTable) {
   InputSource::global().onAsk = [&](const std::string& prompt) {
     frmorrfprb2* w = forms.find<frmorrfprb2>();
     if (w && prompt == "SHOW AGAIN?  (Y/N)") legend.push_back(w->label("Label6")->isVisibleTo(w));
-    if (w && prompt.rfind("INTRODUCE", 0) == 0) EXPECT_TRUE(w->label("Label2")->isVisibleTo(w));
+    if (w && prompt.rfind("INTRODUCE", 0) == 0) {
+      EXPECT_TRUE(w->label("Label2")->isVisibleTo(w));
+    }
   };
   m.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
   EXPECT_EQ(legend, (std::vector<bool>{true, false}));

@@ -99,8 +99,8 @@ TEST_F(ResolveBench, AScriptAnswersWhatItSees) {
   test::BenchProcess bench(args(s.caseValue, "-"));
   // Each answer only once its prompt has been read.
   const std::vector<std::string> answers = s.saveAnswers();
-  const char* const lastLines[] = {"? M - for MENU",     "? for MENU press M", "? M - For the MENU",
-                                   "? SHOW AGAIN?  (Y/N)", "? M - for MENU",     "? M - for MENU",
+  const char* const lastLines[] = {"? M - for MENU",        "? for MENU press M", "? M - For the MENU",
+                                   "? SHOW AGAIN?  (Y/N)",  "? M - for MENU",     "? M - for MENU",
                                    "? UNDO OPTION?  (Y/N)", "? CONTINUE?  (Y/N)"};
   ASSERT_EQ(answers.size(), std::size(lastLines));
   for (std::size_t i = 0; i < answers.size(); ++i) {
