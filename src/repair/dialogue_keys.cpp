@@ -103,8 +103,7 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
       raspunsnivel2_ = " ";
       return Step::GiveUp;
     }
-    // A row with no case has no partner to go on with.
-    if (isLetter(a, 'T') && s.cazci != 0) {
+    if (isLetter(a, 'T')) {
       pozitieretinuta_ = s.pozitiealeasa;
       marks_.pozitiemarcata2 = 0;
       view_.setBackColor(kLevelTwo);
@@ -153,15 +152,19 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
   return Step::StepUp;
 }
 
+std::string ExchangeDialogue::askOnQuestionLine(std::size_t blanks, const std::string& question) {
+  c_.pset(1000, 8000);
+  c_.print({std::string(blanks, ' ')});
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  return yesToD(ask(question, "Y"));
+}
+
 ExchangeDialogue::Step ExchangeDialogue::accept() {
   c_.pset(1000, 8000);
   c_.print({std::string(79, ' ')});
   c_.setForeColor(kRed);
-  c_.pset(1000, 8000);
-  c_.print({std::string(67, ' ')});
-  c_.setCurrentX(1000);
-  c_.setCurrentY(8000);
-  const std::string a = yesToD(ask(layout_.undoQuestion, "Y"));
+  const std::string a = askOnQuestionLine(67, layout_.undoQuestion);
   c_.setForeColor(kText);
   return isLetter(a, 'N') ? Step::Save : Step::GiveUp;
 }
@@ -171,11 +174,7 @@ ExchangeDialogue::Step ExchangeDialogue::save() {
   const Font font = c_.font();
   engine_.save(c_);
   c_.setFont(font);
-  c_.pset(1000, 8000);
-  c_.print({std::string(45, ' ')});
-  c_.setCurrentX(1000);
-  c_.setCurrentY(8000);
-  const std::string a = yesToD(ask(layout_.continueQuestion, "Y"));
+  const std::string a = askOnQuestionLine(45, layout_.continueQuestion);
   marks_.pozitiemarcata1 = 0;
   if (isLetter(a, 'N')) {
     c_.setForeColor(kLeft);

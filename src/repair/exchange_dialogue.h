@@ -81,6 +81,9 @@ class ExchangeDialogue {
 
   std::string ask(const std::string& prompt, const std::string& defaultAnswer = "");
   std::string ask(const std::string& prompt, const std::string& defaultAnswer, double x);
+  // The line of the questions at (1000, 8000) cleared with `blanks` blanks and a yes/no question
+  // asked there, its default yes; a yes comes back as "D".
+  std::string askOnQuestionLine(std::size_t blanks, const std::string& question);
   // The answer of the prompt of the current level.
   std::string& levelAnswer();
   void aspectnivel1();

@@ -2,24 +2,12 @@
 
 #include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
+#include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb2.h"
 
 namespace kv {
 
-namespace {
-
-constexpr Rgb kBackground{128, 255, 255};
-constexpr Rgb kButton{255, 192, 128};
-
-Font arialBold(double size) {
-  Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.bold = true;
-  return f;
-}
-
-}  // namespace
+using namespace case_menu;
 
 void frmnepromenu::load() {
   setCaption("   RESOLVE THE NON PROGRAMMED HOURS ");

@@ -213,6 +213,35 @@ TEST(ResolveDialogue, EveryRowFlaggedSaysSoAboveThePrompt) {
   EXPECT_EQ(note[0].text, "  Nu sunt instructori pentru schimb cu respectarea conditiilor.");
 }
 
+TEST(ResolveDialogue, AComplyingTableWithEveryRowFlaggedShowsNoCaseAndGivesTheInstructorUp) {
+  DialogueFixture f;
+  morningScene(f);
+  for (int i : {3, 4, 5}) f.freeDay(i, 1);
+  EXPECT_EQ(f.run(3, {"1", "2", "2", "N", "M"}), DialogueEnd::Menu);
+  // No row is a case: only the row line is drawn, the case is incompatible and taken as R.
+  EXPECT_EQ(f.casesDrawn(), (std::vector<int>{0}));
+  EXPECT_TRUE(f.printedEver("ATTENTION !  Situation incompatible."));
+  EXPECT_EQ(f.promptHeads(),
+            (std::vector<std::string>{" INSTRUCTOR  :", "FOR CLASS  :", "INTRODUCE THE DESIRED POSITION",
+                                      "SHOW AGAIN?  (Y/N)", " INSTRUCTOR  :"}));
+}
+
+TEST(ResolveDialogue, TheAutomaticWalkOfTheAfternoon) {
+  DialogueFixture f(fiveDays(6, 3));
+  f.lesson(Shift::Afternoon, 2, 3, 3, 7);
+  f.unplaced(Shift::Afternoon, 6, 3, 2);
+  EXPECT_EQ(f.run(6, {"M"}), DialogueEnd::Menu);
+  const std::vector<std::string> lines = f.screen.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 19), " FOR INSTRUCTOR  6 ");
+  // Every afternoon position of class 3 but 9 (day 2, hour 3).
+  std::string free;
+  for (int p = 1; p <= 30; ++p)
+    if (p != 9) free += " " + std::to_string(p) + " ";
+  EXPECT_EQ(lines[2], free);
+  EXPECT_TRUE(f.printedEver("       ORARUL DE DUPA-AMIAZA"));
+}
+
 TEST(ResolveDialogue, NoCandidateBringsThePositionScreenBackWithItsNote) {
   // At position 30 every instructor of class 2 teaches another class: no partner.
   DialogueFixture f;

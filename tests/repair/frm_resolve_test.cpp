@@ -70,40 +70,22 @@ TEST_F(ResolveWindows, TheMenuAndItsEightCases) {
   test::screenshot(m, "frmnepromenu");
   EXPECT_EQ(m.windowTitle(), "   RESOLVE THE NON PROGRAMMED HOURS ");
   EXPECT_EQ(m.pos(), QPoint(0, 0));
-  struct Control {
-    const char* name;
-    QString caption;
-    QRect pixels;
-    bool visible;
-  };
-  const Control controls[] = {
-      {"Label1", "RESOLVE THE NON PROGRAMMED HOURS", {152, 32, 433, 33}, true},
-      {"Label8", "THE MORNING TIMETABLE", {472, 120, 113, 33}, true},
-      {"Label9", "THE AFTERNOON TIMETABLE", {600, 120, 137, 33}, true},
-      {"Label2", "COMPLYING WITH THE CONDITIONS", {32, 224, 145, 33}, true},
-      {"Label3", "WITHOUT COMPLYING WITH THE CONDITIONS ", {32, 376, 161, 49}, true},
-      {"Label4", "AUTOMATIC SELECTION OF THE INSTRUCTOR TO BE RESOLVED", {232, 184, 249, 33}, true},
-      {"Label7", "MENTION THE INSTRUCTOR FOR THE RESOLVED THROUGH TYPING", {232, 424, 249, 33}, true},
-      {"Command1", "1", {496, 192, 49, 33}, true},
-      {"Command2", "2", {632, 192, 49, 33}, true},
-      {"Command7", "7", {496, 432, 49, 33}, true},
-      {"Command8", "8", {632, 432, 49, 33}, true},
-      {"cmdmenu", "M E N U", {544, 520, 105, 33}, true},
-      {"ghid", "ghid", {128, 528, 89, 33}, false},
-  };
-  for (const Control& c : controls) {
-    SCOPED_TRACE(c.name);
-    QWidget* w = m.control(c.name);
-    ASSERT_NE(w, nullptr);
-    if (auto* b = qobject_cast<QPushButton*>(w)) {
-      EXPECT_EQ(b->text(), c.caption);
-    }
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-      EXPECT_EQ(l->text(), c.caption);
-    }
-    EXPECT_EQ(w->geometry(), c.pixels);
-    EXPECT_EQ(w->isVisibleTo(&m), c.visible);
-  }
+  test::expectControls(
+      m, {
+             {"Label1", "RESOLVE THE NON PROGRAMMED HOURS", {152, 32, 433, 33}, true},
+             {"Label8", "THE MORNING TIMETABLE", {472, 120, 113, 33}, true},
+             {"Label9", "THE AFTERNOON TIMETABLE", {600, 120, 137, 33}, true},
+             {"Label2", "COMPLYING WITH THE CONDITIONS", {32, 224, 145, 33}, true},
+             {"Label3", "WITHOUT COMPLYING WITH THE CONDITIONS ", {32, 376, 161, 49}, true},
+             {"Label4", "AUTOMATIC SELECTION OF THE INSTRUCTOR TO BE RESOLVED", {232, 184, 249, 33}, true},
+             {"Label7", "MENTION THE INSTRUCTOR FOR THE RESOLVED THROUGH TYPING", {232, 424, 249, 33}, true},
+             {"Command1", "1", {496, 192, 49, 33}, true},
+             {"Command2", "2", {632, 192, 49, 33}, true},
+             {"Command7", "7", {496, 432, 49, 33}, true},
+             {"Command8", "8", {632, 432, 49, 33}, true},
+             {"cmdmenu", "M E N U", {544, 520, 105, 33}, true},
+             {"ghid", "ghid", {128, 528, 89, 33}, false},
+         });
 
   // Each case button stores its own number before the resolve window starts.
   std::vector<int> seen;
@@ -247,6 +229,10 @@ TEST_F(ResolveWindows, TheLegendStandsUnderTheFirstTable) {
   InputSource::global().onAsk = [&](const std::string& prompt) {
     frmorrfprb2* w = forms.find<frmorrfprb2>();
     if (w && prompt == "SHOW AGAIN?  (Y/N)") legend.push_back(w->label("Label6")->isVisibleTo(w));
+    if (w) {
+      EXPECT_EQ(w->windowTitle(), "resolve the non programmed hours");
+      EXPECT_EQ(w->pos(), QPoint(0, 0));
+    }
     if (w && prompt.rfind("INTRODUCE", 0) == 0) {
       EXPECT_TRUE(w->label("Label2")->isVisibleTo(w));
     }

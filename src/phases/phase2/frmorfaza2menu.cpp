@@ -3,23 +3,11 @@
 #include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
 #include "phases/phase2/frmneprogramari.h"
+#include "platform/qt/case_menu_style.h"
 
 namespace kv {
 
-namespace {
-
-constexpr Rgb kBackground{128, 255, 255};
-constexpr Rgb kButton{255, 192, 128};
-
-Font arialBold(double size) {
-  Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.bold = true;
-  return f;
-}
-
-}  // namespace
+using namespace case_menu;
 
 void frmorfaza2menu::load() {
   setCaption(" ");

@@ -3,13 +3,14 @@
 #include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
 #include "phases/phase3/frmfaza3.h"
+#include "platform/qt/case_menu_style.h"
 
 namespace kv {
 
-namespace {
+using case_menu::kBackground;
+using case_menu::kButton;
 
-constexpr Rgb kBackground{128, 255, 255};
-constexpr Rgb kButton{255, 192, 128};
+namespace {
 
 Font boldFont(double size) {
   Font f;

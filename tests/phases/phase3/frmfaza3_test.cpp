@@ -57,34 +57,15 @@ TEST_F(PhaseThreeWindows, MenuControlsAtTheirPlaces) {
   ASSERT_NE(m, nullptr);
   test::screenshot(*m, "frmfaza3menu");
   EXPECT_EQ(m->windowTitle(), " ");
-  struct Control {
-    const char* name;
-    QString caption;
-    QRect pixels;
-    bool visible;
-  };
-  const Control controls[] = {
-      {"Label1", "EXECUTION  TIMETABLE  PHASE  - III -", {192, 120, 425, 25}, true},
-      {"Label4", "THE MORNING TIMETABLE", {264, 208, 121, 33}, true},
-      {"Label5", "THE AFTERNOON TIMETABLE", {408, 208, 121, 33}, true},
-      {"Command3", "1", {280, 296, 41, 33}, true},
-      {"Command4", "2", {424, 296, 41, 33}, true},
-      {"cmdmenu", "M  E  N  U", {576, 472, 113, 33}, true},
-      {"ghid", "ghid", {240, 400, 89, 33}, false},
-  };
-  for (const Control& c : controls) {
-    SCOPED_TRACE(c.name);
-    QWidget* w = m->control(c.name);
-    ASSERT_NE(w, nullptr);
-    if (auto* b = qobject_cast<QPushButton*>(w)) {
-      EXPECT_EQ(b->text(), c.caption);
-    }
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-      EXPECT_EQ(l->text(), c.caption);
-    }
-    EXPECT_EQ(w->geometry(), c.pixels);
-    EXPECT_EQ(w->isVisibleTo(m), c.visible);
-  }
+  test::expectControls(*m, {
+                               {"Label1", "EXECUTION  TIMETABLE  PHASE  - III -", {192, 120, 425, 25}, true},
+                               {"Label4", "THE MORNING TIMETABLE", {264, 208, 121, 33}, true},
+                               {"Label5", "THE AFTERNOON TIMETABLE", {408, 208, 121, 33}, true},
+                               {"Command3", "1", {280, 296, 41, 33}, true},
+                               {"Command4", "2", {424, 296, 41, 33}, true},
+                               {"cmdmenu", "M  E  N  U", {576, 472, 113, 33}, true},
+                               {"ghid", "ghid", {240, 400, 89, 33}, false},
+                           });
 }
 
 TEST_F(PhaseThreeWindows, ShiftButtonRunsAPassAndTheWindowKeepsItsDrawing) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <clocale>
 #include <cstdlib>
 
@@ -25,6 +27,22 @@ std::string screenshot(QWidget& window, const std::string& name) {
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+void expectControls(Form& window, const std::vector<ExpectedControl>& controls) {
+  for (const ExpectedControl& c : controls) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = window.control(c.name);
+    ASSERT_NE(w, nullptr);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      EXPECT_EQ(b->text(), c.caption);
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      EXPECT_EQ(l->text(), c.caption);
+    }
+    EXPECT_EQ(w->geometry(), c.pixels);
+    EXPECT_EQ(w->isVisibleTo(&window), c.visible);
+  }
 }
 
 }  // namespace kv::test
