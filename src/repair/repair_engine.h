@@ -27,6 +27,7 @@
 // the shift (the k-th afternoon class is class k); geometry().wholeDayClass(k) gives the school's.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/program.h"
@@ -68,6 +69,10 @@ struct RepairState {
 
   LiftedHour scoasa;  // reduce: A's hour at P out of the shift matrices (celulascoasa = held)
 };
+
+// The text of a field of the table of instructors for the change: the tag and the value's
+// decimal digits, cut to 5 characters ("CI=" and 123 give "CI=12").
+std::string textcamp(std::string_view tag, int value);
 
 // What a save came to.
 enum class RepairSave {

@@ -1,6 +1,12 @@
+#include <string>
+
 #include "repair/repair_engine.h"
 
 namespace kv {
+
+std::string textcamp(std::string_view tag, int value) {
+  return (std::string(tag) + std::to_string(value)).substr(0, 5);
+}
 
 void RepairEngine::takeOut() {
   RepairState& s = state_;

@@ -1,44 +1,25 @@
 #pragma once
-// A data folder whose DI.txt and B.txt hold the sizes a test gives, with helpers that write
-// single cells of the timetable files.
+// A data folder whose DI.txt and B.txt hold the sizes a test gives and whose other files are as
+// short as the test leaves them, with the geometry of a run and the write of a single cell.
 
-#include <filesystem>
-
-#include "data/program.h"
 #include "exchange/exchange_geometry.h"
-#include "records/working_files.h"
-#include "support/saved_sizes.h"
-#include "support/temp_folder.h"
+#include "support/hand_timetable.h"
 
 namespace kv::test {
 
-struct Sizes {
-  int days = 5, morningHours = 6, afternoonHours = 6;
-  int morningClasses = 2, afternoonClasses = 2, instructors = 10;
-  int extendedMorning = 0, extendedAfternoon = 0;
-};
+using Sizes = HandSizes;
 
-class ExchangeFolder {
+class ExchangeFolder : public HandTimetable {
  public:
-  explicit ExchangeFolder(const Sizes& s) : wf_(program_) {
-    program_.folder = temp_.path();
-    writeSavedSizes(wf_, s);
-  }
-  WorkingFiles& wf() { return wf_; }
-  Program& program() { return program_; }
-  ExchangeGeometry geometry(Shift shift) { return makeExchangeGeometry(readSavedSizes(wf_), shift); }
+  explicit ExchangeFolder(const Sizes& s) : HandTimetable(s, false) {}
+  ExchangeGeometry geometry(Shift shift) { return makeExchangeGeometry(readSavedSizes(wf()), shift); }
   // One cell of a timetable file, record and field given.
   void cell(WorkingFile f, long record, int field, int code) {
     tipcelule rec;
-    wf_.get(f, record, rec);
+    wf().get(f, record, rec);
     rec.setNumber(field, code);
-    wf_.put(f, record, rec);
+    wf().put(f, record, rec);
   }
-
- private:
-  TempFolder temp_;
-  Program program_;
-  WorkingFiles wf_;
 };
 
 }  // namespace kv::test

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,15 @@ test::HandSizes thirtyClasses() {
   s.morningClasses = 30;
   s.instructors = 12;
   return s;
+}
+
+// The class in which each (position, instructor) stands after a save, in the shift's map and in
+// the whole-day map (a morning position is its own whole-day position here).
+void expectClasses(const RepairEngine& e, std::initializer_list<std::array<int, 3>> expected) {
+  for (const auto& [position, instructor, cls] : expected) {
+    EXPECT_EQ(e.colectivcod(position, instructor), cls) << position << " " << instructor;
+    EXPECT_EQ(e.colectivcodzi(position, instructor), cls) << position << " " << instructor;
+  }
 }
 
 // Shows the case of the table row whose partner is `partner`; false when the table has none.
@@ -88,12 +99,7 @@ TEST(RepairSave, ResolveLevelOneWritesTheHoursCellAndTheTwoCellsOfTheClass) {
 
   EXPECT_EQ(e.grilacolective(3, 1, 25), 12);
   EXPECT_EQ(e.grilacolective(4, 2, 25), 7);
-  EXPECT_EQ(e.colectivcod(13, 12), 25);
-  EXPECT_EQ(e.colectivcod(20, 7), 25);
-  EXPECT_EQ(e.colectivcod(20, 12), 0);
-  EXPECT_EQ(e.colectivcodzi(13, 12), 25);
-  EXPECT_EQ(e.colectivcodzi(20, 7), 25);
-  EXPECT_EQ(e.colectivcodzi(20, 12), 0);
+  expectClasses(e, {{13, 12, 25}, {20, 7, 25}, {20, 12, 0}, {13, 7, 0}});
   EXPECT_EQ(screen.texts().back().text, "S A V E D ");
   EXPECT_EQ(screen.texts().back().font.size, 18);
   EXPECT_EQ(screen.foreColor(), (Rgb{50, 50, 150}));
@@ -121,11 +127,8 @@ TEST(RepairSave, ReduceLevelOneMovesTheInstructorsHourAndLeavesTheHoursFiles) {
   EXPECT_EQ(e.save(screen), RepairSave::Saved);
   EXPECT_EQ(before.changedSince(f.folder()),
             (std::vector<std::string>{"L.txt 26 5", "L.txt 40 5", "V.txt 26 5", "V.txt 40 5"}));
-  EXPECT_EQ(e.colectivcod(13, 12), 25);
-  EXPECT_EQ(e.colectivcod(20, 7), 25);
-  EXPECT_EQ(e.colectivcod(20, 12), 0);
-  EXPECT_EQ(e.colectivcod(13, 7), 0) << "the instructor no longer teaches at the chosen position";
-  EXPECT_EQ(e.colectivcodzi(13, 7), 0);
+  // The instructor no longer teaches at the chosen position.
+  expectClasses(e, {{13, 12, 25}, {20, 7, 25}, {20, 12, 0}, {13, 7, 0}});
   EXPECT_EQ(e.grilacolective(3, 1, 25), 12);
   EXPECT_FALSE(s.scoasa.held) << "the hour taken out is the exchange's now";
   EXPECT_EQ(screen.texts().back().text, "S A V E D");
@@ -192,14 +195,7 @@ TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
     EXPECT_EQ(f.cell(Shift::Morning, 2, 3, 3), 21);
     EXPECT_EQ(f.cell(Shift::Morning, 1, 3, 3), 7);
     EXPECT_EQ(f.cell(Shift::Morning, 3, 3, 3), 12);
-    EXPECT_EQ(e.colectivcod(9, 21), 3);
-    EXPECT_EQ(e.colectivcod(3, 7), 3);
-    EXPECT_EQ(e.colectivcod(15, 12), 3);
-    EXPECT_EQ(e.colectivcod(15, 7), 0);
-    EXPECT_EQ(e.colectivcod(3, 21), 0);
-    EXPECT_EQ(e.colectivcod(9, 12), 0);
-    EXPECT_EQ(e.colectivcodzi(9, 12), 0);
-    EXPECT_EQ(e.colectivcodzi(15, 12), 3);
+    expectClasses(e, {{9, 21, 3}, {3, 7, 3}, {15, 12, 3}, {15, 7, 0}, {3, 21, 0}, {9, 12, 0}});
     EXPECT_EQ(s.nivelcautare, 0);
     EXPECT_EQ(s.instructornivel1, 0);
   }

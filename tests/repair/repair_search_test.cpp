@@ -65,6 +65,13 @@ TEST(RepairSearch, CandidatesInTheirOrderAndTheTableFromTheLastOne) {
   EXPECT_EQ(e.state().randcurent, 3);
 }
 
+TEST(RepairSearch, TheTextsOfTheTablesFields) {
+  EXPECT_EQ(textcamp("OF1=", 0), "OF1=0");
+  EXPECT_EQ(textcamp("PZ=", 23), "PZ=23");
+  EXPECT_EQ(textcamp("CI=", 123), "CI=12");
+  EXPECT_EQ(textcamp("ZL2=", 1), "ZL2=1");
+}
+
 TEST(RepairSearch, FlagsOfTheCandidatesAndOfTheirRows) {
   // Partner 3 comes to position 2 (day 1) on his free day: ZL2 in every candidate. Instructor 1
   // must be free at day 3 hour 3 (position 15): OL1 there only.

@@ -4,7 +4,7 @@
 
 namespace kv::test {
 
-HandTimetable::HandTimetable(const HandSizes& s) : wf_(program_) {
+HandTimetable::HandTimetable(const HandSizes& s, bool writeEveryCell) : wf_(program_) {
   program_.folder = temp_.path();
   program_.data.maxorezi = 6;
   program_.data.nroredi = static_cast<Integer>(s.morningHours);
@@ -12,6 +12,7 @@ HandTimetable::HandTimetable(const HandSizes& s) : wf_(program_) {
   writeSavedSizes(wf_, s);
   sizes_ = readSavedSizes(wf_);
   // Every cell written, so the files have their whole length.
+  if (!writeEveryCell) return;
   for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
     const GridShape g = sizes_.grid(shift);
     for (int p = 1; p <= g.days * g.rowsPerDay; ++p)

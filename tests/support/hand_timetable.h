@@ -1,7 +1,8 @@
 #pragma once
 // A saved timetable made by hand in a temporary data folder: the sizes in DI.txt and B.txt, every
-// cell of V.txt, W.txt and L.txt written (0), and lessons written into the shift's file and L.txt
-// together, so that the engines that read a saved timetable can be run on a few lessons.
+// cell of V.txt, W.txt and L.txt written (0) unless the test wants the files as short as it
+// leaves them, and lessons written into the shift's file and L.txt together, so that the engines
+// that read a saved timetable can be run on a few lessons.
 
 #include <filesystem>
 
@@ -21,7 +22,7 @@ struct HandSizes {
 
 class HandTimetable {
  public:
-  explicit HandTimetable(const HandSizes& s = {});
+  explicit HandTimetable(const HandSizes& s = {}, bool writeEveryCell = true);
 
   Program& program() { return program_; }
   WorkingFiles& wf() { return wf_; }
