@@ -157,10 +157,6 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, i));
 }
 
-std::string textcamp(std::string_view tag, int value) {
-  return firstCharacters(std::string(tag) + std::to_string(value), 5);
-}
-
 void printCandidateTable(DialogueView& view, const RepairEngine& e, const DialogueLayout& layout) {
   Screen& c = view.canvas();
   const RepairState& s = e.state();

@@ -27,9 +27,6 @@ struct CaseMarks {
   int pozitienivel1zi = 0;     // level II: the whole-day position of the level I case
 };
 
-// The text of a field of the table: the tag and the value's digits, cut to 5 characters.
-std::string textcamp(std::string_view tag, int value);
-
 // Prints the table the engine has built (its rows 1..nrranduri), with a pause and a cleared window
 // after each 20 rows unless the search found exactly 20 candidates; then the line of blanks at
 // (1000, 1000) that the question after the table follows.

@@ -162,10 +162,7 @@ TEST(CaseDrawing, ALevelTwoCase) {
   EXPECT_EQ(lineFrom(s, 0, 700), "          instr. 1 : Popescu      Ana          - Matematica     ");
 }
 
-TEST(CaseDrawing, FieldTexts) {
-  EXPECT_EQ(textcamp("OF1=", 0), "OF1=0");
-  EXPECT_EQ(textcamp("PZ=", 23), "PZ=23");
-  EXPECT_EQ(textcamp("CI=", 123), "CI=12");
+TEST(CaseDrawing, FirstCharacters) {
   EXPECT_EQ(firstCharacters("\u0218tiin\u021be", 3), "\u0218ti");
   EXPECT_EQ(firstCharacters("12", 3), "12");
 }
