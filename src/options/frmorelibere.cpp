@@ -5,6 +5,7 @@
 #include "options/extended_zone.h"
 #include "options/extended_zone_marks.h"
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -39,6 +40,8 @@ void frmorelibere::load() {
     PdfPrinter printer(program().folder, "free-hours");
     printFreeHoursTable(printer, program().data, free_);
     if (!printer.error().empty()) canvas().print({printer.error()});
+    // Below the buttons and the table's first page.
+    showPrintNote(*this, printer.written(), {240, 9480, 10440, 600});
   });
   connect(button("cmdorel", "OPTIONS MENU", {6600, 6240, 2295, 615}), &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoiorelibere;

@@ -443,6 +443,10 @@ TEST_F(GuideWindowTest, ThePrintButtonPrintsTheWholeWorkingPath) {
   EXPECT_TRUE(forms().isOpen("frmh23"));
   ASSERT_EQ(page22->printed().size(), 1u);
   EXPECT_EQ(page22->printed()[0], school_.path() / "print" / "working-path-1.pdf");
+  EXPECT_EQ(printNote(*page22), "Printed: working-path-1.pdf\nin the folder " + (school_.path() / "print").string());
+  ASSERT_NE(page22->label("printNote"), nullptr);
+  EXPECT_EQ(controlsOverlapping(*page22, *page22->label("printNote")), std::vector<std::string>{});
+  screenshot(*page22, "guide-working-path-print-note");
   keepPdf(page22->printed()[0], "guide-working-path");
   if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   std::string text = pdfText(page22->printed()[0]);

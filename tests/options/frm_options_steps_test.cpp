@@ -214,6 +214,11 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   w->button("cmdimprimare")->click();
   const std::filesystem::path pdf = program().folder / "print" / "free-hours-1.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
+  // The window names the file and its folder, clear of its buttons.
+  EXPECT_EQ(test::printNote(*w), "Printed: free-hours-1.pdf\nin the folder " + pdf.parent_path().string());
+  ASSERT_NE(w->label("printNote"), nullptr);
+  EXPECT_EQ(test::controlsOverlapping(*w, *w->label("printNote")), std::vector<std::string>{});
+  test::screenshot(*w, "frmorelibere-print-note");
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "free-hours-medium.pdf",
                                std::filesystem::copy_options::overwrite_existing);

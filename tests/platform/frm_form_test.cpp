@@ -4,11 +4,13 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/qt/form.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/wrapped_caption.h"
 #include "support/qt/window_test.h"
@@ -134,6 +136,30 @@ TEST(FormBase, ColouredButtonIsFlatInItsColour) {
     EXPECT_EQ(image.pixelColor(p), QColor(255, 192, 128));
   }
   test::screenshot(f, "platform-coloured-button");
+}
+
+// The note of a print names the files and their folder; a folder too long for one line of the
+// note goes on over the next ones, shown whole. A print that wrote nothing leaves the note as it was.
+TEST(PrintNote, NamesTheFilesAndTheirFolderWhole) {
+  Program program;
+  Forms forms(program);
+  ProbeForm& f = forms.show<ProbeForm>();
+  const std::filesystem::path folder = "/home/planner/Documents/school-2026-2027/timetables/kvartelo/print";
+  showPrintNote(f, {}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "");
+  showPrintNote(f, {folder / "classes-table-1.pdf", folder / "classes-table-2.pdf"}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "Printed: classes-table-1.pdf, classes-table-2.pdf\nin the folder " + folder.string());
+  const QLabel* note = f.label("printNote");
+  ASSERT_NE(note, nullptr);
+  const QRect needs =
+      QFontMetrics(note->font()).boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap, note->text());
+  EXPECT_LE(needs.width(), note->width()) << "the whole note within its place";
+  EXPECT_LE(needs.height(), note->height());
+  showPrintNote(f, {folder / "timetable-class-1-by-codes-1.pdf"}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "Printed: timetable-class-1-by-codes-1.pdf\nin the folder " + folder.string());
+  showPrintNote(f, {}, {120, 1800, 2400, 1200});
+  EXPECT_NE(test::printNote(f), "");
+  EXPECT_EQ(f.findChildren<QLabel*>("printNote").size(), 1);
 }
 
 TEST(WrappedCaption, RunsOfBlanksBreakCentredLinesAndWidthBreaksEveryLine) {

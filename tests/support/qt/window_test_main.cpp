@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <clocale>
 #include <cstdlib>
@@ -25,6 +26,19 @@ std::string screenshot(QWidget& window, const std::string& name) {
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+std::string printNote(const Form& window) {
+  const QLabel* note = window.findChild<QLabel*>("printNote", Qt::FindDirectChildrenOnly);
+  return note && !note->isHidden() ? note->text().toStdString() : "";
+}
+
+std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidget& control) {
+  std::vector<std::string> names;
+  for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != &control && !w->isHidden() && w->geometry().intersects(control.geometry()))
+      names.push_back(w->objectName().toStdString());
+  return names;
 }
 
 }  // namespace kv::test
