@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "data/options_tables.h"
 #include "platform/database.h"
 #include "platform/options_cells.h"
 
@@ -28,6 +29,9 @@ class TableOptionsCells : public OptionsCells {
 
   void setText(int day, int row, int column, const std::string& text) override;
   std::string text(int day, int row, int column) override;
+  // All the changed cells in one transaction. When a day could not be read or a cell had no
+  // place in its table, or the transaction fails, no table is changed and the held cells are
+  // dropped: the step changes its tables as a set.
   bool store() override;
   std::string message() const override { return message_; }
 
