@@ -3,6 +3,7 @@
 // screenshots of windows go to the folder named by KVARTELO_SCREENSHOTS when it is set.
 
 #include <string>
+#include <vector>
 
 #include "platform/qt/form.h"
 
@@ -14,5 +15,13 @@ std::string screenshot(QWidget& window, const std::string& name);
 
 // Runs the posted events (deferred deletions, repaints) once.
 void settle();
+
+// The visible labels of the window whose text does not fit inside them (a line wider than the
+// label's inner width, or more lines than its inner height holds), as "name: text".
+std::vector<std::string> labelsCutShort(QWidget& window);
+
+// The planner brings the window to the front, as from another window of the program; the
+// desktop's answer is taken before this returns.
+void comeBackTo(QWidget& window);
 
 }  // namespace kv::test
