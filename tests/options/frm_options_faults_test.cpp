@@ -111,49 +111,34 @@ std::vector<std::vector<std::string>> recordsOf(const std::filesystem::path& fol
 // the window that tells the outcome.
 using Step = Form* (*)(frmoptiuni& menu, const std::function<void()>& breakNow);
 
-Form* emptying(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  menu.button("cmdgolireoptiuni")->click();
+// A menu button that opens the step's window W, then the window's button that runs the step.
+template <class W>
+Form* press(frmoptiuni& menu, const char* opens, const char* runs, const std::function<void()>& breakNow) {
+  menu.button(opens)->click();
   breakNow();
-  auto* w = menu.forms().find<frmgolireoptiuni>();
-  w->button("cmdstart")->click();
+  auto* w = menu.forms().find<W>();
+  w->button(runs)->click();
   return w;
 }
-Form* couplings(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  menu.button("cmdcuplajesioptionale")->click();
-  breakNow();
-  auto* w = menu.forms().find<frmcupsiop>();
-  w->button("cmdstart")->click();
-  return w;
+Form* emptying(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmgolireoptiuni>(m, "cmdgolireoptiuni", "cmdstart", b);
 }
-Form* freeHoursWindow(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  InputSource::global().queue("");  // the table's box after class 20
-  menu.button("cmdolc")->click();
-  breakNow();
-  return menu.forms().find<frmorelibere>();
+Form* couplings(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcupsiop>(m, "cmdcuplajesioptionale", "cmdstart", b);
 }
-Form* extendedZone(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  Form* w = freeHoursWindow(menu, breakNow);
-  w->button("cmdzonaextinsa")->click();
-  return w;
+Form* extendedZone(frmoptiuni& m, const std::function<void()>& b) {
+  InputSource::global().queue("");  // the free-hours table's box after class 20
+  return press<frmorelibere>(m, "cmdolc", "cmdzonaextinsa", b);
 }
-Form* freeHours(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  Form* w = freeHoursWindow(menu, breakNow);
-  w->button("cmdamplasare")->click();
-  return w;
+Form* freeHours(frmoptiuni& m, const std::function<void()>& b) {
+  InputSource::global().queue("");
+  return press<frmorelibere>(m, "cmdolc", "cmdamplasare", b);
 }
-Form* instructors(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  menu.button("cmdcupsiop")->click();
-  breakNow();
-  auto* w = menu.forms().find<frmcodidincupsiop>();
-  w->button("cmdstart")->click();
-  return w;
+Form* instructors(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcodidincupsiop>(m, "cmdcupsiop", "cmdstart", b);
 }
-Form* mergedRun(frmoptiuni& menu, const std::function<void()>& breakNow) {
-  menu.button("cmdcomasareop")->click();
-  breakNow();
-  auto* w = menu.forms().find<frmcomasareop>();
-  w->button("cmdstart")->click();
-  return w;
+Form* mergedRun(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcomasareop>(m, "cmdcomasareop", "cmdstart", b);
 }
 Form* chain(frmoptiuni& menu, const std::function<void()>& breakNow) {
   breakNow();  // the chain reloads every table before its first link: the fault lets them be read

@@ -28,6 +28,22 @@ void gapSchool(Phase3Fixture& f, int lastClass) {
   f.morning(2, 3, 2, 2).morning(2, 4, 4, 2).morning(2, 5, lastClass, 2);
 }
 
+// A case set up by hand: the moved instructor's hour at a shift position, lifted out.
+void liftCase(Phase3Pass& pass, int moved, int position, int cls) {
+  ExchangeCase& c = pass.caseState();
+  c.instructormutat = moved;
+  c.pozitiemutata = position;
+  c.clasatura = cls;
+  pass.lift();
+}
+// A row of the exchange table: the partner and the position the moved instructor would take.
+Candidate tableRow(int partner, int position) {
+  Candidate row;
+  row.ci = partner;
+  row.pz = position;
+  return row;
+}
+
 TEST(Phase3Pass, AGapAndASingleHourAreRemovedByAnExchange) {
   Phase3Fixture f;
   gapSchool(f, 4);
@@ -83,18 +99,25 @@ TEST(Phase3Pass, OnlyRowOneOfATwoRowTableIsJudged) {
   EXPECT_EQ(out.breaksAfter, out.breaksBefore);
 }
 
-TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted) {
-  // 1 moves class 1 from day 1 row 1 to 2's hour on day 2 row 3: neutral for 1, worse for 2, so
-  // the first level answers "T". At the second level 2 takes 3's hour on day 3 row 2 and 3 takes
-  // day 1 row 1: 3's two single hours go. 4's hour on day 1 is a candidate that is never judged.
+// 1 moves class 1 from day 1 row 1 to 2's hour on day 2 row 3: neutral for 1, worse for 2, so
+// the first level answers "T". At the second level 2 takes 3's hour on day 3 row 2 and 3 takes
+// day 1 row 1: 3's two single hours go. 4's hour on day 1 is a candidate that is never judged.
+TinySizes chainSizes() {
   TinySizes s;
   s.days = 3;
   s.morningClasses = 5;
-  Phase3Fixture f(s);
+  return s;
+}
+void chainSchool(Phase3Fixture& f) {
   f.morning(1, 1, 1, 1).morning(1, 2, 2, 1).morning(1, 3, 2, 1).morning(2, 1, 3, 1).morning(2, 2, 3, 1);
   f.morning(2, 3, 1, 2).morning(2, 4, 4, 2).morning(3, 1, 4, 2);
   f.morning(3, 2, 1, 3).morning(1, 2, 5, 3);
   f.morning(1, 5, 1, 4);
+}
+
+TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted) {
+  Phase3Fixture f(chainSizes());
+  chainSchool(f);
   Phase3Pass& pass = f.setUp();
   ASSERT_TRUE(f.ready());
   pass.firstLevelCase(1, 1);
@@ -173,15 +196,8 @@ TEST(Phase3Pass, AnAfternoonExchangeOnTheExtendedFirstHourIsNotWritten) {
     Phase3Pass& pass = f.setUp(4);
     ASSERT_TRUE(f.ready());
     const auto classes = pass.grids().grilaclase;
-    ExchangeCase& c = pass.caseState();
-    c.instructormutat = 1;
-    c.pozitiemutata = 1;
-    c.clasatura = 1;
-    pass.lift();
-    Candidate row;
-    row.ci = 2;
-    row.pz = f.sizes().grid(Shift::Afternoon).position(2, 3);
-    pass.commit(row);
+    liftCase(pass, 1, 1, 1);
+    pass.commit(tableRow(2, f.sizes().grid(Shift::Afternoon).position(2, 3)));
     if (extended == 1) {
       EXPECT_EQ(pass.commits(), 0);
       EXPECT_EQ(f.cell(Shift::Afternoon, 1, 1, 1), 1);
@@ -323,16 +339,11 @@ TEST(Phase3Pass, TheScanHandsOverTheFirstAndTheLastBusyHourOfEveryDay) {
 // A chain whose second level finds nothing acceptable: the second level is given up ("R"), and
 // the walk takes the first level of the same case up again.
 TEST(Phase3Pass, ASecondLevelGivenUpTakesTheFirstLevelOfTheCaseUpAgain) {
-  TinySizes s;
-  s.days = 3;
-  s.morningClasses = 5;
-  Phase3Fixture f(s);
+  Phase3Fixture f(chainSizes());
   // As in the chain above, but the third instructor also teaches class 1 on day 1: the only
   // second-level row judged would bring him to a second hour of it that day.
-  f.morning(1, 1, 1, 1).morning(1, 2, 2, 1).morning(1, 3, 2, 1).morning(2, 1, 3, 1).morning(2, 2, 3, 1);
-  f.morning(2, 3, 1, 2).morning(2, 4, 4, 2).morning(3, 1, 4, 2);
-  f.morning(3, 2, 1, 3).morning(1, 2, 5, 3).morning(1, 3, 1, 3);
-  f.morning(1, 5, 1, 4);
+  chainSchool(f);
+  f.morning(1, 3, 1, 3);
   const std::string files = test::digestTimetableFiles(f.program().folder);
   Phase3Pass& pass = f.setUp();
   ASSERT_TRUE(f.ready());
@@ -389,14 +400,8 @@ TEST(Phase3Pass, CandidateConditionsFreeDaysAndFixedOptionsOfEitherInstructor) {
     }
     Phase3Pass& pass = f.setUp();
     ASSERT_TRUE(f.ready());
-    ExchangeCase& k = pass.caseState();
-    k.instructormutat = 1;
-    k.pozitiemutata = 1;  // day 1, hour 1
-    k.clasatura = 1;
-    pass.lift();
-    Candidate cand;
-    cand.ci = 2;
-    cand.pz = 7;  // day 2, hour 2
+    liftCase(pass, 1, 1, 1);          // day 1, hour 1
+    Candidate cand = tableRow(2, 7);  // day 2, hour 2
     pass.flagCandidate(cand);
     for (int flag = 0; flag < kCandidateFlags; ++flag)
       EXPECT_EQ(cand.flags[flag], flag == c.flag ? 1 : 0) << "flag " << flag;
@@ -421,15 +426,8 @@ TEST(Phase3Pass, AMorningExchangeOnTheExtensionRowIsNotWritten) {
     ASSERT_TRUE(f.ready());
     const auto classes = pass.grids().grilaclase;
     const auto map = pass.grids().hartainstructori;
-    ExchangeCase& k = pass.caseState();
-    k.instructormutat = 1;
-    k.pozitiemutata = 1;
-    k.clasatura = 1;
-    pass.lift();
-    Candidate row;
-    row.ci = 2;
-    row.pz = f.sizes().grid(Shift::Morning).position(2, c.targetHour);
-    pass.commit(row);
+    liftCase(pass, 1, 1, 1);
+    pass.commit(tableRow(2, f.sizes().grid(Shift::Morning).position(2, c.targetHour)));
     EXPECT_EQ(pass.commits(), c.written ? 1 : 0);
     EXPECT_EQ(f.cell(Shift::Morning, 1, 1, 1), c.written ? 2 : 1);
     EXPECT_EQ(f.cell(Shift::Morning, 2, c.targetHour, 1), c.written ? 1 : 2);

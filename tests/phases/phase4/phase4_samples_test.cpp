@@ -39,6 +39,19 @@ Unplaced savedUnplaced(const std::filesystem::path& folder) {
   return {nep.neprogramaridi, nep.neprogramarida};
 }
 
+// The data as the construction starts from it: the chain's tables with the reload's options.
+SchoolData dataOfTheConstruction(const std::filesystem::path& folder) {
+  Program reference;
+  reference.folder = folder;
+  test::loadPhase4Route(reference);
+  SchoolData input = reference.data;
+  WorkingFiles wf(reference);
+  ReloadedTable table;
+  reloadSavedTimetable(wf, input, savedHourRows(reference), table);
+  reference.files.closeAll();
+  return input;
+}
+
 class Phase4OnSample : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
@@ -48,17 +61,7 @@ TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
   const test::SavedGrid before = test::readSavedGrid(temp.path());
   const Unplaced phase1 = savedUnplaced(temp.path());
 
-  // The data as the construction starts from it: the chain's tables with the reload's options.
-  Program reference;
-  reference.folder = temp.path();
-  test::loadPhase4Route(reference);
-  SchoolData input = reference.data;
-  {
-    WorkingFiles wf(reference);
-    ReloadedTable table;
-    reloadSavedTimetable(wf, input, savedHourRows(reference), table);
-    reference.files.closeAll();
-  }
+  const SchoolData input = dataOfTheConstruction(temp.path());
 
   test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", "5", "D"});
   ASSERT_EQ(r.end, Phase4End::Saved) << r.screen->text();
@@ -122,16 +125,7 @@ TEST_P(Phase4FillsTheGaps, PlacesHoursInTheCellsTakenOutAndSavesThem) {
   test::TempFolder temp;
   savedWithGap(school, gap, temp.path());
   const test::SavedGrid before = test::readSavedGrid(temp.path());
-  Program reference;
-  reference.folder = temp.path();
-  test::loadPhase4Route(reference);
-  SchoolData input = reference.data;
-  {
-    WorkingFiles wf(reference);
-    ReloadedTable table;
-    reloadSavedTimetable(wf, input, savedHourRows(reference), table);
-    reference.files.closeAll();
-  }
+  const SchoolData input = dataOfTheConstruction(temp.path());
   const int instructors = input.nrinstructori;
 
   test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", "5", "D"});
