@@ -1,7 +1,8 @@
 #pragma once
 // The options cells kept without a window: each day's table is read when a step first reaches
-// it, changed cells are held in memory and stored in one transaction per table. The windows use
-// it for the days whose window is not loaded; engine tests use it in place of the windows.
+// it, changed cells are held in memory and stored in one transaction over all the tables. The
+// windows use it for the days whose window is not loaded; engine tests use it in place of the
+// windows.
 
 #include <array>
 #include <filesystem>
