@@ -227,8 +227,8 @@ void Form::printNotice(double x, double y, const std::vector<std::string>& lines
   const int room = std::max(1, static_cast<int>((width() * kTwipsPerPixel - x - kMargin) / kTwipsPerPixel));
   canvas_.setForeColor({250, 0, 0});
   for (const std::string& text : lines) {
-    for (const QString& piece : QString::fromStdString(text).split('\n')) {
-      for (const QString& line : wrapCaption(piece, room, metrics, false)) {
+    for (const QString& paragraph : QString::fromStdString(text).split('\n')) {
+      for (const QString& line : wrapCaption(paragraph, room, metrics, false)) {
         // Below every control the line would run under.
         for (bool moved = true; moved;) {
           moved = false;
