@@ -41,6 +41,32 @@ std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidge
   return names;
 }
 
+std::vector<std::string> labelsCutShort(QWidget& window) {
+  std::vector<std::string> out;
+  for (QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(&window) || l->text().isEmpty()) continue;
+    const QRect inside = l->contentsRect();
+    const QFontMetrics m = l->fontMetrics();
+    bool fits = true;
+    if (l->wordWrap()) {
+      // Qt breaks the lines itself: a word it cannot break comes out wider than the label.
+      const QRect r = m.boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, l->text());
+      fits = r.height() <= inside.height() + 1 && r.width() <= inside.width() + 1;
+    } else {
+      const QStringList lines = l->text().split('\n');
+      fits = static_cast<int>(lines.size()) * m.height() <= inside.height() + 1;
+      for (const QString& line : lines) fits = fits && m.horizontalAdvance(line) <= inside.width() + 1;
+    }
+    if (!fits) out.push_back(l->objectName().toStdString() + ": " + l->text().toStdString());
+  }
+  return out;
+}
+
+void comeBackTo(QWidget& window) {
+  window.activateWindow();
+  settle();
+}
+
 }  // namespace kv::test
 
 int main(int argc, char** argv) {
