@@ -92,17 +92,17 @@ std::string options(int day) { return "opt" + std::to_string(day); }
 std::string cls(int c) { return "c" + std::to_string(c); }
 constexpr const char* kFree = "500";
 
-void everyoneAcceptsTheExtendedZone(SchoolCsv& s, int instructors) {
-  for (int i = 1; i <= instructors; ++i) s.at("zonext", i, "accepted in the extended zone  (y/n)") = "y";
-}
-
-void setGeneralData(SchoolCsv& s, const std::string& days, const std::string& morning, const std::string& afternoon,
-                    const std::string& extendedMorning, const std::string& extendedAfternoon) {
-  s.at("date", 1, "Number of working days") = days;
-  s.at("date", 1, "Number of hours in the morning") = morning;
-  s.at("date", 1, "Number of hours in the afternoon") = afternoon;
-  s.at("date", 1, "Morning extended timetable (y/n)") = extendedMorning;
-  s.at("date", 1, "Afternoon extended timetable (y/n)") = extendedAfternoon;
+// The general data as given, every instructor of the small school accepting the extended zone.
+std::function<void(SchoolCsv&)> extendedForEveryone(std::string days, std::string morning, std::string afternoon,
+                                                    std::string extendedMorning, std::string extendedAfternoon) {
+  return [=](SchoolCsv& s) {
+    s.at("date", 1, "Number of working days") = days;
+    s.at("date", 1, "Number of hours in the morning") = morning;
+    s.at("date", 1, "Number of hours in the afternoon") = afternoon;
+    s.at("date", 1, "Morning extended timetable (y/n)") = extendedMorning;
+    s.at("date", 1, "Afternoon extended timetable (y/n)") = extendedAfternoon;
+    for (int i = 1; i <= 27; ++i) s.at("zonext", i, "accepted in the extended zone  (y/n)") = "y";
+  };
 }
 
 struct Derived {
@@ -149,20 +149,10 @@ const std::vector<Derived>& derived() {
        true},
       // Six days of 4 + 4 hours, both shifts extended: every class needs lessons in its extended
       // cells on five days, the extended zone step puts them there, Saturday's included.
-      {"small-six-days-both-extended", "small",
-       [](SchoolCsv& s) {
-         setGeneralData(s, "6", "4", "4", "y", "y");
-         everyoneAcceptsTheExtendedZone(s, 27);
-       },
-       true},
+      {"small-six-days-both-extended", "small", extendedForEveryone("6", "4", "4", "y", "y"), true},
       // Five days of 6 + 5 hours, the afternoon extended: each afternoon class needs four lessons
       // in its extended cells, which share the morning's last row.
-      {"small-afternoon-extended", "small",
-       [](SchoolCsv& s) {
-         setGeneralData(s, "5", "6", "5", "n", "y");
-         everyoneAcceptsTheExtendedZone(s, 27);
-       },
-       true},
+      {"small-afternoon-extended", "small", extendedForEveryone("5", "6", "5", "n", "y"), true},
       // No afternoon: the afternoon classes learn in the morning, their free hours on Friday's
       // last morning hour.
       {"small-morning-only", "small",
@@ -185,6 +175,21 @@ const std::vector<Derived>& derived() {
          s.at("cond3", 1, "The condition No :") = "1";
        },
        false},
+      // An optional subject of seven pairs on Tuesday's third hour: instructors 7, 9, ..., 19 with
+      // classes 1 to 7, each of whom teaches that class besides; the options steps place it.
+      {"small-optional-seven-pairs", "small",
+       [](SchoolCsv& s) {
+         s.at("tbopt", 1, "Name") = "o1";
+         for (int j = 1; j <= 7; ++j) {
+           s.at("tbopt", 1, "c" + std::to_string(j)) = std::to_string(j);
+           s.at("tbopt", 1, "i" + std::to_string(j)) = std::to_string(5 + 2 * j);
+         }
+         s.at("tbopt", 1, "Day") = "2";
+         s.at("tbopt", 1, "Hour1") = "3";
+         s.at("tbopt", 1, "Hour2") = "0";
+         s.at("tbopt", 1, "Code") = "401";
+       },
+       true},
       // A coupling of instructors 1 and 2 in class 1 on Wednesday's third hour, in place of the
       // class's free hour on Friday.
       {"small-coupling-inside", "small",

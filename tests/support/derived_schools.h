@@ -2,8 +2,9 @@
 // Schools the samples lack, each derived from a sample school by editing a few of its CSV tables:
 // an extended shift whose extra row the options leave empty or hold one empty cell of, extended
 // shifts filled by the options steps (on a sixth working day too), a school without afternoon
-// hours, a coupling inside the day. makeSampleDataFolder, and every helper built on it, takes
-// their names as it takes the samples'.
+// hours, a coupling inside the day, a group that lists an instructor twice, an optional subject
+// of seven pairs. makeSampleDataFolder, and every helper built on it, takes their names as it
+// takes the samples'.
 
 #include <cstdint>
 #include <filesystem>

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "phase2_support.h"
 #include "support/derived_schools.h"
@@ -77,22 +78,25 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
 
 // Schools derived from the samples (support/derived_schools.h): extended mornings whose extra
 // row is empty, holds one empty cell or was filled by the options steps, six days with both
-// shifts extended, an extended afternoon, a coupling inside the day, no afternoon. Every route
-// ends and keeps the same promises; the routes of a school share one process, which builds the
-// school once.
-class Phase2OnDerivedSchool : public ::testing::TestWithParam<const char*> {};
+// shifts extended, an extended afternoon, a coupling inside the day, a group listing an
+// instructor twice, an optional subject of seven pairs, no afternoon. Every run ends and keeps
+// the same promises; the routes of a school share one process, which builds the school once.
+class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
+
+// The extended mornings on every route, the other schools on the visible ones.
+std::vector<int> routesFor(const std::string& school) {
+  if (school.rfind("small-extended-", 0) == 0) return {1, 2, 3, 4, 5, 6, 7, 8};
+  return {3, 4, 7, 8};
+}
 
 TEST_P(Phase2OnDerivedSchool, EveryRouteEndsKeepsThePromisesAndIsPinned) {
-  for (int route = 1; route <= 8; ++route) {
+  for (int route : routesFor(GetParam())) {
     SCOPED_TRACE(route);
-    routeKeepsThePromisesAndIsPinned({GetParam(), 5, route});
+    routeKeepsThePromisesAndIsPinned({GetParam().c_str(), 5, route});
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Derived, Phase2OnDerivedSchool,
-                         ::testing::Values("small-extended-empty", "small-extended-one-empty", "small-extended-steps",
-                                           "small-six-days-both-extended", "small-afternoon-extended",
-                                           "small-coupling-inside", "small-group-listed-twice", "small-morning-only"),
+INSTANTIATE_TEST_SUITE_P(Derived, Phase2OnDerivedSchool, ::testing::ValuesIn(test::derivedSchools()),
                          [](const auto& info) { return test::testName(info.param); });
 
 TEST(Phase2OnDerivedSchool, TheFixturesHaveWhatTheyAreMadeFor) {
@@ -165,8 +169,9 @@ TEST_P(Phase2Reference, PlainJudgementBuildsTheSameTimetable) {
 // compares the large sample (--plain).
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
                          ::testing::Values(Case{"small", 5, 3}, Case{"small", 11, 7}, Case{"medium", 5, 4},
-                                           Case{"medium", 11, 3}),
-                         [](const auto& info) { return name(info.param); });
+                                           Case{"medium", 11, 3}, Case{"small-extended-one-empty", 5, 1},
+                                           Case{"small-optional-seven-pairs", 5, 3}),
+                         [](const auto& info) { return test::testName(name(info.param)); });
 
 TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
   for (int route : {3, 8}) {

@@ -16,35 +16,15 @@ namespace {
 // Two days of five morning hours, four classes. Instructor 1 teaches class 1 at day 1 hour 1 and
 // would take instructor 2's hour of class 1 at day 2 hour 2 (position 7), where instructor 3
 // teaches class 3; instructor 2 would move to day 1 hour 3 (position 3).
-struct Group {
-  std::vector<int> members;
-  int limit;
-};
+using Group = test::Phase3Fixture::Group;
 
 // Phase III: the flag of the groups for instructor 1 at position 7.
 bool phase3Flags(const Group& group) {
   test::Phase3Fixture f;
-  f.morning(1, 1, 1, 1).morning(2, 2, 1, 2).morning(2, 2, 3, 3);
-  WorkingFiles& wf = f.wf();
-  wf.get(WorkingFile::DI, 1);
-  wf.recdi.setNumber(6, 1);
-  wf.put(WorkingFile::DI, 1);
-  wf.recdi.clear();
-  for (std::size_t m = 0; m < group.members.size(); ++m) wf.recdi.setNumber(static_cast<int>(m) + 2, group.members[m]);
-  wf.recdi.setNumber(12, group.limit);
-  wf.put(WorkingFile::DI, 2);
+  f.morning(1, 1, 1, 1).morning(2, 2, 1, 2).morning(2, 2, 3, 3).groups({group});
   Phase3Pass& pass = f.setUp();
   EXPECT_TRUE(f.ready());
-  ExchangeCase& c = pass.caseState();
-  c.instructormutat = 1;
-  c.pozitiemutata = 1;
-  c.clasatura = 1;
-  pass.lift();
-  Candidate k;
-  k.ci = 2;
-  k.pz = 7;
-  pass.flagCandidate(k);
-  return k.flags[GI1] == 1;
+  return test::flaggedCandidate(pass, 1, 1, 1, 2, 7).flags[GI1] == 1;
 }
 
 // Phase II: whether the same exchange is rejected on a route that complies with the conditions,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "../phase2/phase2_support.h"
 #include "phases/phase3/phase3.h"
@@ -99,19 +100,23 @@ INSTANTIATE_TEST_SUITE_P(Large, Phase3OnSample, ::testing::Values(Case{"large", 
                          [](const auto& info) { return name(info.param); });
 
 // Schools derived from the samples (support/derived_schools.h), both shifts in one process.
-class Phase3OnDerivedSchool : public ::testing::TestWithParam<const char*> {};
+class Phase3OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Phase3OnDerivedSchool, KeepsThePromisesAndImprovesItsMeasures) {
   for (int mode : {3, 4}) {
     SCOPED_TRACE(mode);
-    passKeepsThePromisesAndImprovesItsMeasures({GetParam(), 5, mode});
+    passKeepsThePromisesAndImprovesItsMeasures({GetParam().c_str(), 5, mode});
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Derived, Phase3OnDerivedSchool,
-                         ::testing::Values("small-extended-empty", "small-extended-one-empty", "small-extended-steps",
-                                           "small-six-days-both-extended", "small-afternoon-extended",
-                                           "small-coupling-inside", "small-group-listed-twice"),
+// (The school without afternoon hours has no afternoon pass to walk.)
+std::vector<std::string> schoolsWithTwoShifts() {
+  std::vector<std::string> names = test::derivedSchools();
+  std::erase(names, "small-morning-only");
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Derived, Phase3OnDerivedSchool, ::testing::ValuesIn(schoolsWithTwoShifts()),
                          [](const auto& info) { return test::testName(info.param); });
 
 TEST(Phase3Determinism, TwoPassesOnTheSameFilesBuildTheSameTimetable) {
