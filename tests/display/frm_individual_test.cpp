@@ -200,7 +200,9 @@ TEST_F(DisplayWindowTest, InstructorPageOnTheWindowRulesSpanEveryDay) {
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(13, ' ') + std::string(89, '_')), texts.end());
   EXPECT_GT(ruleEnd, lastHeadEnd);
-  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
+  if (std::getenv("KVARTELO_SCREENSHOTS")) {
+    EXPECT_FALSE(shot.empty());
+  }
 }
 
 TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
@@ -341,7 +343,9 @@ TEST_F(DisplayWindowTest, DirectChangesAskAllFourBeforeTellingWhy) {
   EXPECT_EQ(asked[5], "SAVE ?  (Y/N)");
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back().rfind("The hour must be a number from 1 to ", 0), 0u) << texts.back();
-  if (std::getenv("KVARTELO_SCREENSHOTS")) EXPECT_FALSE(shot.empty());
+  if (std::getenv("KVARTELO_SCREENSHOTS")) {
+    EXPECT_FALSE(shot.empty());
+  }
 }
 
 TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {

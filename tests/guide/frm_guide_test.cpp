@@ -127,7 +127,9 @@ TEST_F(GuideWindowTest, EveryPageLeadsWhereThePageOrderSays) {
     EXPECT_EQ(buttonCaptioned(*page, "<<") != nullptr, *row.previous != 0);
     EXPECT_EQ(buttonCaptioned(*page, row.nextCaption ? row.nextCaption : ">>") != nullptr, *row.next != 0);
     EXPECT_EQ(buttonCaptioned(*page, "pag.1") != nullptr || buttonCaptioned(*page, "pag1") != nullptr, *row.first != 0);
-    if (*row.first) EXPECT_NE(buttonCaptioned(*page, row.first), nullptr);
+    if (*row.first) {
+      EXPECT_NE(buttonCaptioned(*page, row.first), nullptr);
+    }
     page->unload();
     settle();
 
@@ -369,8 +371,9 @@ TEST_F(GuideWindowTest, EveryLabelShowsItsWholeText) {
       EXPECT_LE(l->geometry().right(), page->width());
       EXPECT_LE(l->geometry().bottom(), page->height());
       // Below the top of the button row only at its left, where no button stands.
-      if (l->geometry().bottom() > rowTop)
+      if (l->geometry().bottom() > rowTop) {
         EXPECT_LT(l->geometry().right(), twipsToPixels(w->presentation ? 7200 : 6120));
+      }
     }
     for (QPushButton* b : buttonsOf(*page)) {
       if (!b->geometry().intersects(page->rect())) continue;

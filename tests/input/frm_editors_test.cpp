@@ -104,7 +104,9 @@ TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
     SCOPED_TRACE(c.window);
     GridForm& w = c.open(forms());
     EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
-    if (c.movedToCorner) EXPECT_EQ(w.pos(), QPoint(0, 0));
+    if (c.movedToCorner) {
+      EXPECT_EQ(w.pos(), QPoint(0, 0));
+    }
 
     // The grid shows every field of the table, headed by its name, and every record in order.
     auto* grid = w.findChild<BoundGrid*>(QString::fromStdString(c.grid));
@@ -151,7 +153,9 @@ TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
     EXPECT_FALSE(isOpen(c.window));
     const TableRows after = rows(c.baseName);
     EXPECT_EQ(after.text(0, fieldName), "k1");
-    if (last > 0) EXPECT_EQ(after.text(static_cast<std::size_t>(last), fieldName), "k2");
+    if (last > 0) {
+      EXPECT_EQ(after.text(static_cast<std::size_t>(last), fieldName), "k2");
+    }
     // Nothing else moved: the other records and fields are as they were.
     for (std::size_t r = 1; r + 1 < after.count(); ++r) EXPECT_EQ(after.rows[r], before.rows[r]) << "record " << r + 1;
     test::settle();
@@ -212,7 +216,9 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
     w.button("cmdafisareselectata")->click();
     EXPECT_EQ(w.table()->rowCount(), c.rows);
     EXPECT_EQ(w.gridCaption().toStdString(), std::to_string(c.rows) + " registrations satisfyng the condition");
-    if (!c.firstName.empty()) EXPECT_EQ(w.table()->text(0, 1).toStdString(), c.firstName);
+    if (!c.firstName.empty()) {
+      EXPECT_EQ(w.table()->text(0, 1).toStdString(), c.firstName);
+    }
   }
   EXPECT_EQ(rows("inst").count(), static_cast<std::size_t>(all));
 

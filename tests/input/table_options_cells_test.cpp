@@ -39,7 +39,9 @@ TEST_F(TableOptionsCellsTest, WrittenCellsReachTheirRecordAndFieldOnlyWhenStored
   TableRows friday = rowsOf(5);
   EXPECT_EQ(friday.text(6, "c3"), "500");
   for (std::size_t r = 0; r < friday.count(); ++r)
-    if (r != 6) EXPECT_EQ(friday.text(r, "c3"), "") << "record " << r + 1;
+    if (r != 6) {
+      EXPECT_EQ(friday.text(r, "c3"), "") << "record " << r + 1;
+    }
   EXPECT_EQ(friday.text(6, "c2"), "");
   EXPECT_EQ(friday.text(6, "c4"), "");
   EXPECT_EQ(rowsOf(1).text(0, "c80"), "205");
