@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,16 +102,8 @@ TEST(Phase4Determinism, TwoRunsInOneProcessGiveTheSameTimetable) {
 // The second process of the test below: started with KVARTELO_PHASE4_DIGEST naming a file, the
 // test program writes the digest of one continuation there and ends before any test runs. It is
 // no test of its own, so an ordinary run does not list it.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
-    if (!out) return;
-    std::ofstream(out) << continuedDigest("8");
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter =
+    test::answerAsSecondProcess("KVARTELO_PHASE4_DIGEST", [] { return continuedDigest("8"); });
 
 TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
   std::vector<std::string> digests;
