@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <system_error>
@@ -44,11 +43,6 @@ fs::path resolved(const fs::path& p) {
   return r;
 }
 
-// Whole components: /src/kvartelo-data does not lie inside /src/kvartelo.
-bool within(const fs::path& inner, const fs::path& outer) {
-  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
 bool declaresProject(const fs::path& folder) {
   std::ifstream in(folder / "CMakeLists.txt");
   static const std::regex project(R"(^\s*project\s*\(\s*kvartelo(\s|\)|$))", std::regex::icase);
@@ -78,12 +72,11 @@ fs::path chosenDataFolder(const EnvironmentLookup& env) {
 }
 
 fs::path checkoutHolding(const fs::path& folder, const fs::path& builtFrom) {
-  const fs::path f = resolved(folder);
-  if (!builtFrom.empty()) {
-    const fs::path own = resolved(builtFrom);
-    if (within(f, own)) return own;
-  }
-  for (fs::path p = f;; p = p.parent_path()) {
+  const fs::path own = builtFrom.empty() ? fs::path() : resolved(builtFrom);
+  // The innermost checkout that holds the folder, whole components compared (/src/kvartelo-data
+  // does not lie inside /src/kvartelo): a clone kept inside another is the one named.
+  for (fs::path p = resolved(folder);; p = p.parent_path()) {
+    if (p == own) return p;
     if (declaresProject(p)) return p;
     if (p == p.parent_path()) return {};
   }

@@ -78,6 +78,12 @@ TEST_F(CheckoutFolders, AFolderInsideACheckoutIsFound) {
       EXPECT_EQ(found, c.inside ? fs::canonical(checkout()) : fs::path()) << c.folder << " built from " << builtFrom;
     }
   }
+  // A clone kept inside the checkout is the one named for a folder inside it.
+  const fs::path clone = checkout() / "build" / "clone";
+  fs::create_directories(clone);
+  fs::copy_file(checkout() / "CMakeLists.txt", clone / "CMakeLists.txt");
+  EXPECT_EQ(checkoutHolding(clone / "data", checkout()), fs::canonical(clone));
+  EXPECT_EQ(checkoutHolding(clone.parent_path() / "data", checkout()), fs::canonical(checkout()));
   // The checkout the program was built from counts without its CMakeLists.txt (a tree being
   // rebuilt); another folder does not.
   fs::remove(checkout() / "CMakeLists.txt");
