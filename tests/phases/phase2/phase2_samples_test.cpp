@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -186,19 +184,12 @@ TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
 
 // Started again by the test below with KVARTELO_PHASE2_DIGEST naming a file: writes the digest
 // of route 3 on the medium sample and ends the process before any test runs.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE2_DIGEST");
-    if (!out) return;
-    test::TempFolder folder;
-    test::copyPhase1Folder("medium", 5, folder.path());
-    test::runRoute(folder.path(), 3);
-    std::ofstream(out) << test::digestTimetableFiles(folder.path()) << "\n";
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter = test::answerAsSecondProcess("KVARTELO_PHASE2_DIGEST", [] {
+  test::TempFolder folder;
+  test::copyPhase1Folder("medium", 5, folder.path());
+  test::runRoute(folder.path(), 3);
+  return test::digestTimetableFiles(folder.path());
+});
 
 TEST(Phase2Determinism, TwoProcessesBuildTheSameTimetable) {
   const std::string other = test::lineFromSecondProcess("KVARTELO_PHASE2_DIGEST",
