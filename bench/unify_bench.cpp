@@ -2,15 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
+#include "bench_screen.h"
 #include "data/program.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase3/phase3.h"
 #include "phases/phase3/phase3_report.h"
-#include "platform/scripted_screen.h"
 #include "route_loading.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool runUnifyBench(const std::filesystem::path& folder, const std::string& varia
   const auto start = std::chrono::steady_clock::now();
   kv::decideNextRun(k, program.results);
   if (!loadRoute(program, program.control.stare, "")) return false;
-  kv::ScriptedScreen screen;
+  BenchScreen screen;
   screen.answers({variant, hours});
   Exits exits;
   if (kv::runStartButton(program, screen, exits) != kv::Phase1End::Saved || !exits.sequencer) {
@@ -57,19 +58,27 @@ bool runUnifyBench(const std::filesystem::path& folder, const std::string& varia
     bool phase3 = next == kv::UnificationRun::Phase3;
     if (!phase3) {
       if (!loadRoute(program, program.control.stare, "")) return false;
-      kv::ScriptedScreen s;
-      const kv::Phase2Result r = kv::runPhase2(program, s);
+      BenchScreen s;
+      kv::Phase2Result r;
+      try {
+        r = kv::runPhase2(program, s);
+      } catch (const std::exception& e) {
+        std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
+        return false;
+      }
       if (kv::phase2HandOver(program, r) != kv::Phase2Next::PhaseIII) continue;
       phase3 = true;
     }
     if (!loadRoute(program, program.control.stare, "")) return false;
-    kv::ScriptedScreen s;
+    BenchScreen s;
     last = kv::runPhase3(program, s);
     program.files.closeAll();
     if (last.failed) {
-      std::cerr << "kvartelo-bench: phase III stopped:\n" << s.text() << "\n";
+      std::cerr << "kvartelo-bench: phase III stopped: " << phase3StopReason(last, s) << "\n";
       return false;
     }
+    if (last.end != kv::Phase3End::Walked)
+      std::cerr << "kvartelo-bench: a phase III pass ended early: " << phase3StopReason(last, s) << "\n";
     if (kv::phase3EndOfPass(program, s, last, kv::shortDateToday()) == kv::Phase3Next::Report) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
