@@ -177,7 +177,8 @@ bool syncFolder(const fs::path& folder) {
 bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
   struct stat st {};
   const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".put-back");
+  fs::path temp = file;
+  temp.replace_filename(std::string(1, '.').append(file.filename().string()).append(".put-back"));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = "cannot make " + temp.filename().string() + ": " + why();
@@ -231,7 +232,7 @@ FileJournal::~FileJournal() {
   if (lock_ >= 0) ::close(lock_);
 }
 
-void FileJournal::commit(const std::vector<std::string>& names) {
+void FileJournal::commit(const std::vector<std::string>& names, bool created) {
   for (const std::string& name : names) {
     const fs::path file = folder_ / name;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -241,11 +242,13 @@ void FileJournal::commit(const std::vector<std::string>& names) {
     ::close(fd);
     if (!ok) throw JournalError("The working file " + name + " cannot be flushed to the disk: " + reason);
   }
+  if (created && !syncFolder(folder_))
+    throw JournalError("The folder " + folder_.string() + " cannot be flushed to the disk: " + why());
   passWritePoint(journalPath(folder_).c_str());
+  // As a database engine does, the removal itself is not waited for: lost in a power cut, it
+  // undoes a step whose files were all on the disk, and the set stays whole.
   if (::unlink(journalPath(folder_).c_str()) != 0 && errno != ENOENT)
     throw JournalError("The journal " + journalPath(folder_).string() + " cannot be removed: " + why());
-  if (!syncFolder(folder_))
-    throw JournalError("The folder " + folder_.string() + " cannot be flushed to the disk: " + why());
   ::close(lock_);
   lock_ = -1;
 }

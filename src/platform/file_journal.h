@@ -43,10 +43,9 @@ class FileJournal {
   FileJournal(const FileJournal&) = delete;
   FileJournal& operator=(const FileJournal&) = delete;
 
-  // Flushes the files named to the disk, then removes the journal: the step is done. Throws
-  // JournalError when the journal cannot be removed (the step is then still undone at the
-  // next start).
-  void commit(const std::vector<std::string>& names);
+  // Flushes the files named to the disk (and the folder, when the step `created` files in it),
+  // then removes the journal: the step is done. Throws JournalError when that cannot be done.
+  void commit(const std::vector<std::string>& names, bool created);
   // Removes the journal once the files were put back; false when it cannot be removed.
   bool discard();
 

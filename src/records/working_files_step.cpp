@@ -99,9 +99,13 @@ void WorkingFilesStep::commit() {
   if (committed_) return;
   if (journal_) {
     std::vector<std::string> changed;
-    for (const Kept* k : changedFiles()) changed.push_back(k->path.filename().string());
+    bool created = false;
+    for (const Kept* k : changedFiles()) {
+      changed.push_back(k->path.filename().string());
+      created = created || !k->bytes;
+    }
     try {
-      journal_->commit(changed);
+      journal_->commit(changed, created);
     } catch (const JournalError& e) {
       throw WorkingFileError(e.what());
     }
