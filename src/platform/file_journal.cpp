@@ -184,7 +184,7 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
     error = "cannot make " + temp.filename().string() + ": " + why();
     return false;
   }
-  bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
   if (!ok) error = "cannot write " + temp.filename().string() + ": " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -217,7 +217,7 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   };
   struct stat st {};
   if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
-  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(entries)) || ::fsync(fd) != 0) fail(why());
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(entries)) || ::fdatasync(fd) != 0) fail(why());
   passWritePoint(journal.c_str());
   if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
   if (!syncFolder(folder_)) {
@@ -237,7 +237,7 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
     const fs::path file = folder_ / name;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;  // not there: nothing of it to flush
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = ::fdatasync(fd) == 0;
     const std::string reason = why();
     ::close(fd);
     if (!ok) throw JournalError("The working file " + name + " cannot be flushed to the disk: " + reason);
