@@ -189,7 +189,9 @@ TEST(WorkingPathPages, EachPagePrintsItsLinesFromTheTop) {
     EXPECT_NE(texts.front().text.find(c.first), std::string::npos) << texts.front().text;
     EXPECT_EQ(texts.front().x, 0);
     EXPECT_EQ(rowOf(texts.back(), screen), c.emptyFirst + c.lines - 1);
-    if (*c.last) EXPECT_NE(texts.back().text.find(c.last), std::string::npos) << texts.back().text;
+    if (*c.last) {
+      EXPECT_NE(texts.back().text.find(c.last), std::string::npos) << texts.back().text;
+    }
     EXPECT_FALSE(screen.printed("left over from before"));
   }
   // Exact lines: the titles' blanks and the comment's closing line of two blanks.

@@ -104,7 +104,9 @@ TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
     SCOPED_TRACE(c.window);
     GridForm& w = c.open(forms());
     EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
-    if (c.movedToCorner) EXPECT_EQ(w.pos(), QPoint(0, 0));
+    if (c.movedToCorner) {
+      EXPECT_EQ(w.pos(), QPoint(0, 0));
+    }
 
     // The grid shows every field of the table, headed by its name, and every record in order.
     auto* grid = w.findChild<BoundGrid*>(QString::fromStdString(c.grid));
@@ -151,7 +153,9 @@ TEST_F(InputWindowTest, EveryEditorBindsItsTableAndWritesBackAChangedRecord) {
     EXPECT_FALSE(isOpen(c.window));
     const TableRows after = rows(c.baseName);
     EXPECT_EQ(after.text(0, fieldName), "k1");
-    if (last > 0) EXPECT_EQ(after.text(static_cast<std::size_t>(last), fieldName), "k2");
+    if (last > 0) {
+      EXPECT_EQ(after.text(static_cast<std::size_t>(last), fieldName), "k2");
+    }
     // Nothing else moved: the other records and fields are as they were.
     for (std::size_t r = 1; r + 1 < after.count(); ++r) EXPECT_EQ(after.rows[r], before.rows[r]) << "record " << r + 1;
     test::settle();
@@ -194,12 +198,16 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
   const int all = static_cast<int>(rows("inst").count());
   const int blankSubjects = all - 27;  // the records past the school's instructors
   const std::vector<FilterCase> cases = {
-      {"Matematica", 3, ""},       {"matematica", 3, ""},  // the case of letters does not count, as in the database's
-                                                           // comparison
-      {"Limba romana", 3, "Popa"}, {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
-      {"", blankSubjects, ""},  // the empty box selects by one blank: the records without a subject
-      {" ", all, "Popa"},       // exactly one blank shows every instructor again
-      {"O'Neil", 0, ""},           {"x' OR '1'='1", 0, ""},      {"\"; DROP TABLE instructori; --", 0, ""},
+      {"Matematica", 3, ""},
+      {"matematica", 3, ""},  // the case of letters does not count, as in the database's
+                              // comparison
+      {"Limba romana", 3, "Popa"},
+      {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
+      {"", blankSubjects, ""},       // the empty box selects by one blank: the records without a subject
+      {" ", all, "Popa"},            // exactly one blank shows every instructor again
+      {"O'Neil", 0, ""},
+      {"x' OR '1'='1", 0, ""},
+      {"\"; DROP TABLE instructori; --", 0, ""},
   };
   auto& w = forms().show<frmafisarei>();
   auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
@@ -212,7 +220,9 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
     w.button("cmdafisareselectata")->click();
     EXPECT_EQ(w.table()->rowCount(), c.rows);
     EXPECT_EQ(w.gridCaption().toStdString(), std::to_string(c.rows) + " registrations satisfyng the condition");
-    if (!c.firstName.empty()) EXPECT_EQ(w.table()->text(0, 1).toStdString(), c.firstName);
+    if (!c.firstName.empty()) {
+      EXPECT_EQ(w.table()->text(0, 1).toStdString(), c.firstName);
+    }
   }
   EXPECT_EQ(rows("inst").count(), static_cast<std::size_t>(all));
 
@@ -239,10 +249,8 @@ TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
     std::string first, second, last;
   };
   const std::vector<RenumberCase> cases = {
-      {{"12"}, "12", "13", "31"},
-      {{" 12"}, " 12", "13", "31"},
-      {{"12ab"}, "12ab", "13", "31"},
-      {{"abc", "0", "", "7"}, "7", "8", "26"},
+      {{"12"}, "12", "13", "31"},         {{" 12"}, " 12", "13", "31"},
+      {{"12ab"}, "12ab", "13", "31"},     {{"abc", "0", "", "7"}, "7", "8", "26"},
       {{"12.5"}, "12.5", "13.5", "31.5"},  // with a point, whatever the desktop's locale writes
   };
   auto& w = forms().show<frmafisarer>();

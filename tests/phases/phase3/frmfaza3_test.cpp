@@ -27,8 +27,8 @@ namespace {
 
 class PhaseThreeWindows : public ::testing::Test {
  protected:
-  PhaseThreeWindows() {
-    test::makeSavedTimetable("medium", temp_.path(), "3", "");
+  explicit PhaseThreeWindows(const char* school = "medium") {
+    test::makeSavedTimetable(school, temp_.path(), "3", "");
     program.folder = temp_.path();
   }
   ~PhaseThreeWindows() override { test::settle(); }
@@ -196,6 +196,68 @@ TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesIt
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(field(k), expected[static_cast<std::size_t>(k - 1)]) << "field " << k;
   EXPECT_EQ(bytes.find_first_not_of(' ', 0), 2u * 60) << "rows 1 and 2 untouched";
   EXPECT_EQ(program.results.tabelvariante(3, 11), shortDateToday());
+}
+
+// The same windows on the small sample, where a pass is quick.
+class SmallPhaseThreeWindows : public PhaseThreeWindows {
+ protected:
+  SmallPhaseThreeWindows() : PhaseThreeWindows("small") {}
+};
+
+// Once the fourth pass has filed its row the unification is over: the report stays, and the
+// shift menu reached through "MENU PHASE III" runs an ordinary pass that files nothing.
+TEST_F(SmallPhaseThreeWindows, AfterTheReportOfAUnificationThePhaseThreeMenuRunsAnOrdinaryPass) {
+  program.results.modferestre = 4;
+  program.control.pascomasare = 3;
+  program.results.varianta = "3";
+  program.results.orezifaza1 = "4";
+  openThroughChain(1);
+  frmfaza3* w = forms.find<frmfaza3>();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(printed(*w, "THE VERSION OF EXECUTION : 3"));
+  EXPECT_EQ(program.control.comasarefaze, 0);
+  const auto inventory = [&] {
+    std::ifstream in(program.folder / "c.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string filed = inventory();
+  ASSERT_FALSE(filed.empty());
+
+  w->Command1_Click();
+  test::settle();
+  frmfaza3menu* menu = forms.find<frmfaza3menu>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command3_Click();
+  frmfaza3* pass = forms.find<frmfaza3>();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(program.results.modferestre, 3);
+  EXPECT_EQ(pass->lastOutcome().end, Phase3End::Walked);
+  EXPECT_TRUE(printed(*pass, "before execution of program :"));
+  EXPECT_TRUE(printed(*pass, "( summing values for MO and AN )"));
+  EXPECT_FALSE(printed(*pass, "THE VERSION OF EXECUTION : "));
+  EXPECT_FALSE(pass->label("Label8")->isVisible());
+  EXPECT_TRUE(pass->lineVisible("Line5"));
+  EXPECT_EQ(program.control.pascomasare, 4);
+  EXPECT_EQ(inventory(), filed);
+  EXPECT_EQ(forms.shownLog.back(), "frmfaza3");
+  test::screenshot(*pass, "frmfaza3-ordinary-pass-after-unification");
+}
+
+// The pass runs when the window is shown, not when the planner merely comes back to it.
+TEST_F(SmallPhaseThreeWindows, ComingBackToThePhaseThreeWindowRunsNoSecondPass) {
+  openThroughChain(0);
+  forms.find<frmfaza3menu>()->Command3_Click();
+  frmfaza3* w = forms.find<frmfaza3>();
+  ASSERT_NE(w, nullptr);
+  frmmenu& mainMenu = forms.show<frmmenu>();
+  test::settle();
+  const std::vector<std::string> drawn = w->canvas().printedTexts();
+  const std::string before = files();
+  test::comeBackTo(*w);
+  test::comeBackTo(mainMenu);
+  test::comeBackTo(*w);
+  EXPECT_EQ(w->canvas().printedTexts(), drawn);
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

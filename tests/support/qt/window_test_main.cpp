@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <clocale>
 #include <cstdlib>
@@ -25,6 +26,45 @@ std::string screenshot(QWidget& window, const std::string& name) {
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+std::string printNote(const Form& window) {
+  const QLabel* note = window.findChild<QLabel*>("printNote", Qt::FindDirectChildrenOnly);
+  return note && !note->isHidden() ? note->text().toStdString() : "";
+}
+
+std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidget& control) {
+  std::vector<std::string> names;
+  for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != &control && !w->isHidden() && w->geometry().intersects(control.geometry()))
+      names.push_back(w->objectName().toStdString());
+  return names;
+}
+
+std::vector<std::string> labelsCutShort(QWidget& window) {
+  std::vector<std::string> out;
+  for (QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(&window) || l->text().isEmpty()) continue;
+    const QRect inside = l->contentsRect();
+    const QFontMetrics m = l->fontMetrics();
+    bool fits = true;
+    if (l->wordWrap()) {
+      // Qt breaks the lines itself: a word it cannot break comes out wider than the label.
+      const QRect r = m.boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, l->text());
+      fits = r.height() <= inside.height() + 1 && r.width() <= inside.width() + 1;
+    } else {
+      const QStringList lines = l->text().split('\n');
+      fits = static_cast<int>(lines.size()) * m.height() <= inside.height() + 1;
+      for (const QString& line : lines) fits = fits && m.horizontalAdvance(line) <= inside.width() + 1;
+    }
+    if (!fits) out.push_back(l->objectName().toStdString() + ": " + l->text().toStdString());
+  }
+  return out;
+}
+
+void comeBackTo(QWidget& window) {
+  window.activateWindow();
+  settle();
 }
 
 }  // namespace kv::test
