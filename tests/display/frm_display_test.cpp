@@ -179,7 +179,7 @@ TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {
                                std::filesystem::copy_options::overwrite_existing);
 
   // The text of the page reads back from the PDF where a text extractor is at hand.
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return;
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   const std::filesystem::path txt = program.folder / "print" / "timetable-morning-classes-by-codes-1.txt";
   ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
   std::ifstream in(txt);

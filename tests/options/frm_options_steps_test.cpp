@@ -228,18 +228,6 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "free-hours-medium.pdf",
                                std::filesystem::copy_options::overwrite_existing);
-  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-    const std::filesystem::path txt = program().folder / "print" / "free-hours-1.txt";
-    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-    std::ifstream in(txt);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const char* fragment : {"TABLE WITH FREE HOURS PER CLASS AND PER WEEK", "class code", "free hours",
-                                 "-----------------------------------------------------"})
-      EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
-    // Class 2 with its one free hour, class 30 the last line.
-    EXPECT_NE(text.find(" 2" + std::string(32, ' ') + "1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" 30"), std::string::npos);
-  }
 
   w->button("cmdorel")->click();
   EXPECT_EQ(program().control.stare, starerepaus);
@@ -249,6 +237,19 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   EXPECT_EQ(stored(5, 6, 2), "500");
   EXPECT_EQ(stored(5, 12, 21), "500");
   EXPECT_EQ(stored(5, 6, 1), "");
+
+  // Last, the printed page read back as text, where a text extractor is at hand.
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const std::filesystem::path txt = program().folder / "print" / "free-hours-1.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+  std::ifstream in(txt);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (const char* fragment : {"TABLE WITH FREE HOURS PER CLASS AND PER WEEK", "class code", "free hours",
+                               "-----------------------------------------------------"})
+    EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
+  // Class 2 with its one free hour, class 30 the last line.
+  EXPECT_NE(text.find(" 2" + std::string(32, ' ') + "1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 30"), std::string::npos);
 }
 
 TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {

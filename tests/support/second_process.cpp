@@ -6,13 +6,41 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "support/temp_folder.h"
 
 extern char** environ;
 
 namespace kv::test {
+namespace {
+
+class SecondProcessAnswer : public ::testing::Environment {
+ public:
+  SecondProcessAnswer(std::string variable, std::function<std::string()> compute)
+      : variable_(std::move(variable)), compute_(std::move(compute)) {}
+  void SetUp() override {
+    const char* file = std::getenv(variable_.c_str());
+    if (!file) return;
+    std::ofstream(file) << compute_() << "\n";
+    // std::exit runs no destructor of a live local: whatever compute_ made is gone already.
+    std::exit(0);
+  }
+
+ private:
+  std::string variable_;
+  std::function<std::string()> compute_;
+};
+
+}  // namespace
+
+::testing::Environment* answerAsSecondProcess(std::string variable, std::function<std::string()> compute) {
+  return ::testing::AddGlobalTestEnvironment(new SecondProcessAnswer(std::move(variable), std::move(compute)));
+}
 
 ProcessEnd runSecondProcess(const std::vector<std::pair<std::string, std::string>>& variables,
                             const std::string& filter) {
@@ -54,7 +82,10 @@ ProcessEnd runSecondProcess(const std::vector<std::pair<std::string, std::string
 std::string lineFromSecondProcess(const std::string& variable, const std::string& filter) {
   TempFolder temp;
   const std::string file = (temp.path() / "line").string();
-  const ProcessEnd end = runSecondProcess({{variable, file}}, filter);
+  // The second process gets a temporary folder of its own, to show it leaves nothing behind.
+  const std::filesystem::path tmp = temp.path() / "tmp";
+  std::filesystem::create_directory(tmp);
+  const ProcessEnd end = runSecondProcess({{variable, file}, {"TMPDIR", tmp.string()}}, filter);
   if (!end.started) {
     ADD_FAILURE() << "the second process could not start";
     return "";
@@ -63,6 +94,8 @@ std::string lineFromSecondProcess(const std::string& variable, const std::string
     ADD_FAILURE() << "the second process did not end well";
     return "";
   }
+  for (const auto& left : std::filesystem::directory_iterator(tmp))
+    ADD_FAILURE() << "the second process left " << left.path().filename() << " in its temporary folder";
   std::string line;
   std::getline(std::ifstream(file), line);
   if (line.empty()) ADD_FAILURE() << "the second process wrote nothing";

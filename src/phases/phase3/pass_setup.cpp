@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include "exchange/exchange_conditions.h"
@@ -55,10 +54,9 @@ bool Phase3Pass::setUp() {
   for (int g = 1; g <= run_.conditions.groups; ++g)
     for (int m = 1; m <= capacity::groupMembers; ++m) {
       const int code = run_.conditions.members(g, m);
-      // A member field of 0 is no member.
+      // A member field of 0 is no member. A member listed twice is counted twice.
       if (code < 1 || code > capacity::maxCode) continue;
-      std::vector<int>& gs = groupsOf_[static_cast<std::size_t>(code)];
-      if (std::find(gs.begin(), gs.end(), g) == gs.end()) gs.push_back(g);
+      groupsOf_[static_cast<std::size_t>(code)].push_back(g);
     }
 
   for (WorkingFile f : {WorkingFile::A, WorkingFile::X, WorkingFile::Y, WorkingFile::L, WorkingFile::V, WorkingFile::W})

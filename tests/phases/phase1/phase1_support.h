@@ -35,10 +35,13 @@ Phase1Result runOn(const SchoolData& input, const std::string& version, const st
 // the options of instructors without fixed options, keep the conditions only on the routes that
 // comply with them, and know nothing of option days or of phase I's working counts.
 struct ResultRules {
-  bool optionsStay = true;                    // every option cell as the options table has it
-  bool conditions = true;                     // free days, blocked hours, group limits (and fixed options stay)
-  bool optionDays = true;                     // no new lesson on a day the instructor has an option
-  bool workingCounts = true;                  // oreinstructori
+  bool optionsStay = true;    // every option cell as the options table has it
+  bool conditions = true;     // free days, blocked hours, group limits (and fixed options stay)
+  bool optionDays = true;     // no new lesson on a day the instructor has an option
+  bool workingCounts = true;  // oreinstructori
+  // A group's members at an hour: every listing counts (phase I, phase III), or a member listed
+  // twice counts once (phase II counts the classes whose instructor is a member).
+  bool groupMembersOncePerClass = false;
   std::vector<std::string> yes = {"Y", "y"};  // the letters that mark junctions and free days
 };
 

@@ -111,7 +111,7 @@ TEST_F(Judgement, ASpacingMarkHoldsForTheWholeCase) {
   EXPECT_EQ(first(3, 1, 2, 7, 2).marks.semnspatiere, 3);
 }
 
-TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAlways) {
+TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAndOptionalsAlways) {
   teaches(2, 1, 2);
   conditions_.freeDay(1, 1) = 1;  // A must be free on day 1
   EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
@@ -141,6 +141,16 @@ TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAlways) {
   data_.cuplajcolectiv(1) = Variant::fromNumber(1);
   EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
   EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  data_.nrcuplaje = Variant::fromNumber(0);
+  // So does an optional subject of day 1 whose seventh pair is A with class 1.
+  data_.nroptionale = Variant::fromNumber(1);
+  data_.optionalzi(1) = Variant::fromNumber(1);
+  data_.optionalinstr(7)(1) = Variant::fromNumber(1);
+  data_.optionalcolectiv(7)(1) = Variant::fromNumber(1);
+  EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  data_.optionalcolectiv(7)(1) = Variant::fromNumber(2);
+  EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Recorded);
 }
 
 TEST_F(Judgement, ACellHoldingACouplingRejectsAClassNumberAboveTheInstructorsDoesNot) {

@@ -255,6 +255,46 @@ TEST_F(TinyRun, TheCommitRefusesWithoutAssignedHoursAndOnTheSharedRow) {
   }
 }
 
+TEST(Phase2Run, APartnerTeachingTheOtherShiftAtTheTargetIsNoPartner) {
+  // One day of 3 morning hours and an extended afternoon of 2 + 1, whose first hour shares the
+  // whole-day row 3 with the morning's last. Instructor 1 owes morning class 1 an hour; the class
+  // has 2 at hour 1, 3 at hour 2 and nobody at hour 3. Instructor 2 teaches the afternoon class
+  // at its first hour, row 3: only 3 can move to hour 3 and give 1 his hour.
+  test::ExchangeFolder folder({1, 3, 2, 1, 1, 3, 0, 1});
+  Program& p = folder.program();
+  p.data.maxorezi = 5;
+  p.data.nrinstructori = 3;
+  for (int i = 1; i <= 3; ++i)
+    for (int c = 1; c <= 2; ++c) p.data.repartizareore(i, c) = 6;
+  auto teaches = [&](int who, int hour) {
+    folder.cell(WorkingFile::V, hour, 1, who);
+    folder.cell(WorkingFile::L, hour, 1, who);
+  };
+  teaches(2, 1);
+  teaches(3, 2);
+  folder.cell(WorkingFile::W, 1, 1, 2);
+  folder.cell(WorkingFile::L, 3, 2, 2);
+  folder.cell(WorkingFile::X, 1, 1, 1);
+  for (int route : {3, 7}) {
+    SCOPED_TRACE(route);
+    p.results.modfaza2 = static_cast<Integer>(route);
+    ScriptedScreen screen;
+    const Phase2Result r = runPhase2(p, screen);
+    EXPECT_EQ(r.after, 0);
+    TimetableMatrix m = makeTimetableMatrix();
+    readWholeDay(folder.wf(), readSavedSizes(folder.wf()), m);
+    EXPECT_EQ(m(1, 1, 1), 2);
+    EXPECT_EQ(m(1, 2, 1), 1);
+    EXPECT_EQ(m(1, 3, 1), 3);
+    EXPECT_EQ(m(1, 3, 2), 2);
+    // Back to the timetable before the run for the next route.
+    teaches(3, 2);
+    folder.cell(WorkingFile::V, 3, 1, 0);
+    folder.cell(WorkingFile::L, 3, 1, 0);
+    folder.cell(WorkingFile::X, 1, 1, 1);
+  }
+}
+
 TEST(Phase2HandOver, UnificationFlags) {
   struct Case {
     Shift shift;

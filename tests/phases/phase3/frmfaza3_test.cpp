@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
@@ -42,6 +43,13 @@ class PhaseThreeWindows : public ::testing::Test {
   bool printed(Form& w, const std::string& fragment) {
     for (const std::string& t : w.canvas().printedTexts())
       if (t.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  // A text printed and the number printed right after it, with a blank before and after.
+  bool printedWithNumber(Form& w, const std::string& text, int number) {
+    const std::vector<std::string> texts = w.canvas().printedTexts();
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i] == text && texts[i + 1] == " " + std::to_string(number) + " ") return true;
     return false;
   }
   std::string files() const { return test::digestTimetableFiles(program.folder); }
@@ -162,10 +170,10 @@ TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesIt
   ASSERT_EQ(out.end, Phase3End::Walked);
   for (const std::string& line :
        {std::string("THE VERSION OF EXECUTION : 3"), std::string("                  for phase I : 4.5"),
-        "number of individual hours  = " + std::to_string(out.individualAfter),
-        "number of hour gaps = " + std::to_string(out.breaksAfter), std::string(" the morning timetable ="),
-        std::string(" 7 "), std::string("Total ="), std::string(" 12 ")})
+        std::string(" the morning timetable ="), std::string(" 7 "), std::string("Total ="), std::string(" 12 ")})
     EXPECT_TRUE(printed(*w, line)) << line;
+  EXPECT_TRUE(printedWithNumber(*w, "number of individual hours  = ", out.individualAfter));
+  EXPECT_TRUE(printedWithNumber(*w, "number of hour gaps = ", out.breaksAfter));
   for (const char* head : {"Label1", "Label9", "Label4", "Label10", "Label5", "Label7", "Label8", "Label6", "Label20"})
     EXPECT_TRUE(w->label(head)->isVisible()) << head;
   EXPECT_FALSE(w->label("Label2")->isVisible());

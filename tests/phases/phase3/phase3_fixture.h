@@ -3,6 +3,7 @@
 // into V.txt or W.txt and L.txt together, and a pass set up on it for one shift.
 
 #include <memory>
+#include <vector>
 
 #include "phases/phase3/phase3.h"
 #include "platform/scripted_screen.h"
@@ -46,6 +47,26 @@ class Phase3Fixture {
   }
   Phase3Fixture& morning(int day, int hour, int cls, int code) { return lesson(Shift::Morning, day, hour, cls, code); }
 
+  // The groups of instructors in DI.txt: their count in record 1, the members and the limit of
+  // group g in record g + 1.
+  struct Group {
+    std::vector<int> members;
+    int limit;
+  };
+  Phase3Fixture& groups(const std::vector<Group>& all) {
+    wf_.get(WorkingFile::DI, 1);
+    wf_.recdi.setNumber(6, static_cast<double>(all.size()));
+    wf_.put(WorkingFile::DI, 1);
+    for (std::size_t g = 0; g < all.size(); ++g) {
+      wf_.recdi.clear();
+      for (std::size_t m = 0; m < all[g].members.size(); ++m)
+        wf_.recdi.setNumber(static_cast<int>(m) + 2, all[g].members[m]);
+      wf_.recdi.setNumber(12, all[g].limit);
+      wf_.put(WorkingFile::DI, static_cast<long>(g) + 2);
+    }
+    return *this;
+  }
+
   // The code in V.txt / W.txt at (day, hour, class).
   int cell(Shift shift, int day, int hour, int cls) {
     TimetableMatrix m = makeTimetableMatrix("check");
@@ -77,5 +98,20 @@ class Phase3Fixture {
   std::unique_ptr<Phase3Pass> pass_;
   bool ready_ = false;
 };
+
+// The condition flags of a candidate of a first-level case: `moved` lifts his hour of class `cls`
+// at shift position `position` and would take `partner`'s hour at shift position `pz`.
+inline Candidate flaggedCandidate(Phase3Pass& pass, int moved, int position, int cls, int partner, int pz) {
+  ExchangeCase& c = pass.caseState();
+  c.instructormutat = moved;
+  c.pozitiemutata = position;
+  c.clasatura = cls;
+  pass.lift();
+  Candidate k;
+  k.ci = partner;
+  k.pz = pz;
+  pass.flagCandidate(k);
+  return k;
+}
 
 }  // namespace kv::test

@@ -278,31 +278,11 @@ TEST(Phase3Pass, CandidateConditionsGroupsAvailabilityFreeDaysAndFixedOptions) {
   Phase3Fixture f;
   f.morning(1, 1, 1, 1).morning(2, 2, 1, 2).morning(2, 2, 3, 3);
   // Group 1: instructors 1 and 3, at most 1 at a time; group 2 has one member and empty fields.
-  WorkingFiles& wf = f.wf();
-  wf.get(WorkingFile::DI, 1);
-  wf.recdi.setNumber(6, 2);
-  wf.put(WorkingFile::DI, 1);
-  wf.recdi.clear();
-  wf.recdi.setNumber(2, 1);
-  wf.recdi.setNumber(3, 3);
-  wf.recdi.setNumber(12, 1);
-  wf.put(WorkingFile::DI, 2);
-  wf.recdi.clear();
-  wf.recdi.setNumber(2, 4);
-  wf.recdi.setNumber(12, 1);
-  wf.put(WorkingFile::DI, 3);
+  f.groups({{{1, 3}, 1}, {{4}, 1}});
   Phase3Pass& pass = f.setUp();
   ASSERT_TRUE(f.ready());
-  ExchangeCase& c = pass.caseState();
-  c.instructormutat = 1;
-  c.pozitiemutata = 1;
-  c.clasatura = 1;
-  pass.lift();
   // 1 would take day 2 row 2, where 3 teaches class 3: group 1 is over its limit.
-  Candidate k;
-  k.ci = 2;
-  k.pz = 7;
-  pass.flagCandidate(k);
+  const Candidate k = test::flaggedCandidate(pass, 1, 1, 1, 2, 7);
   EXPECT_EQ(k.flags[GI1], 1);
   EXPECT_EQ(k.flags[GI2], 0);  // a member field of 0 matches no empty class
   EXPECT_EQ(k.mark, 1);

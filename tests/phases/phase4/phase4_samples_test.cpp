@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -219,16 +217,8 @@ TEST(Phase4Determinism, TwoRunsInOneProcessGiveTheSameTimetable) {
 // The second process of the test below: started with KVARTELO_PHASE4_DIGEST naming a file, the
 // test program writes the digest of one continuation there and ends before any test runs. It is
 // no test of its own, so an ordinary run does not list it.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
-    if (!out) return;
-    std::ofstream(out) << continuedDigest("8");
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter =
+    test::answerAsSecondProcess("KVARTELO_PHASE4_DIGEST", [] { return continuedDigest("8"); });
 
 TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
   std::vector<std::string> digests;

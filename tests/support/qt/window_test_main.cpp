@@ -7,9 +7,11 @@
 #include <QPixmap>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 
 #include "support/comma_locale.h"
 #include "support/qt/window_test.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 
@@ -71,6 +73,13 @@ void comeBackTo(QWidget& window) {
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Without a session's runtime folder Qt makes one of its own in the temporary folder and leaves
+  // it there: the tests get one that goes with them.
+  std::optional<kv::test::TempFolder> runtime;
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR"); !r || !*r) {
+    runtime.emplace();
+    setenv("XDG_RUNTIME_DIR", runtime->path().c_str(), 1);
+  }
   // The windows run as on a desktop whose locale writes decimals with a comma: no number they
   // read or show may depend on it.
   const char* comma = kv::test::commaLocale();
