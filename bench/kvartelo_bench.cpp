@@ -30,6 +30,9 @@
 //                                                 exchanges stay in DIR
 //   kvartelo-bench [--samples DIR] [--plain]      versions 5 and 11 on the three sample schools
 //
+// A step on the working files that a killed run left unfinished in DIR is undone first, and
+// said so.
+//
 // --plain runs the reference form of the construction (scans and whole copies instead of the
 // incremental counts); it gives the same timetable.
 
@@ -47,6 +50,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/unattended_screen.h"
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "phase1_save_bench.h"
@@ -56,7 +60,6 @@
 #include "phases/phase2/phase2.h"
 #include "phases/phase4/phase4.h"
 #include "phases/phase4/phase4_save.h"
-#include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
 #include "resolve_bench.h"
 #include "route_loading.h"
@@ -169,7 +172,7 @@ bool runPhase1(const fs::path& folder, const std::string& variant, const std::st
   if (!loadPhase1Route(folder, data)) return false;
   kv::Phase1Run run;
   kv::SearchState search;
-  kv::ScriptedScreen screen;
+  kv::UnattendedScreen screen;
   screen.answers({variant, hours});
   kv::ConstructionOptions options;
   if (plain) options.mode = kv::PlacementBoard::Mode::Plain;
@@ -210,7 +213,7 @@ bool runPhase4(const fs::path& folder, const std::string& variant, const std::st
   program.data.maxorezi = static_cast<kv::Integer>(limit);
   auto run = std::make_unique<kv::Phase4Run>();
   auto search = std::make_unique<kv::SearchState>();
-  kv::ScriptedScreen screen;
+  kv::UnattendedScreen screen;
   screen.answers({"d", "d", variant});
   kv::ConstructionOptions options;
   if (plain) options.mode = kv::PlacementBoard::Mode::Plain;
@@ -251,9 +254,11 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   const int code = std::atoi(route.c_str());
   if (code < 1 || code > 8) usage("--route takes 1..8");
   program.results.modfaza2 = static_cast<kv::Integer>(code);
-  // Without --save the folder is put back as it was when the run ends.
-  kv::WorkingFilesStep keep(folder);
-  kv::ScriptedScreen screen;
+  // Without --save the folder is put back as it was when the run ends; with it the run is the
+  // step it is in the program.
+  std::optional<kv::WorkingFilesStep> keep;
+  if (!save) keep.emplace(folder);
+  kv::UnattendedScreen screen;
   kv::Phase2Options options;
   options.plain = plain;
   const auto start = std::chrono::steady_clock::now();
@@ -267,7 +272,6 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("phase2 route=%s seconds=%.3f unplaced_before=%d unplaced_after=%d\n", route.c_str(), seconds, r.before,
               r.after);
-  if (save) keep.commit();
   return true;
 }
 
@@ -306,6 +310,10 @@ int benchSamples(const fs::path& samples, bool plain) {
 
 int run(int argc, char** argv) {
   const Options o = parse(argc, argv);
+  // A step that a killed run left unfinished in the folder is undone before anything reads it.
+  if (o.data && !o.import)
+    if (const std::string undone = kv::undoUnfinishedStep(*o.data); !undone.empty())
+      std::cerr << "kvartelo-bench: " << undone << "\n";
   if (o.import) {
     if (!o.data) usage("--import needs --data DIR");
     return importSchool(*o.import, *o.data) ? 0 : 1;

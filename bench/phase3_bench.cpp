@@ -3,10 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "app/unattended_screen.h"
 #include "data/program.h"
 #include "phases/phase3/phase3.h"
-#include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
 #include "route_loading.h"
 
@@ -21,15 +22,15 @@ bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shif
   program.results.modferestre = shift == "morning" ? 3 : 4;
 
   // Without --save the folder is left as it was found.
-  kv::WorkingFilesStep keep(folder);
-  if (save) keep.commit();
-  kv::ScriptedScreen screen;
+  std::optional<kv::WorkingFilesStep> keep;
+  if (!save) keep.emplace(folder);
+  kv::UnattendedScreen screen;
   const auto start = std::chrono::steady_clock::now();
   const kv::Phase3Outcome out = kv::runPhase3(program, screen);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   program.files.closeAll();
   if (out.failed || out.end != kv::Phase3End::Walked) {
-    std::cerr << "kvartelo-bench: the pass did not walk:\n" << screen.text() << "\n";
+    std::cerr << "kvartelo-bench: the pass did not walk: " << kv::phase3StopReason(out, screen) << "\n";
     return false;
   }
   std::printf("phase3 shift=%s seconds=%.3f gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n",

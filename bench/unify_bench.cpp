@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "app/unattended_unification.h"
@@ -14,6 +15,7 @@ bool runUnifyBench(const std::filesystem::path& folder, const std::string& varia
   const auto start = std::chrono::steady_clock::now();
   const kv::UnattendedUnification u = kv::runUnattendedUnification(program, variant, hours, kv::shortDateToday());
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (const std::string& note : u.notes) std::cerr << "kvartelo-bench: " << note << "\n";
   if (!u.failure.empty()) {
     std::cerr << "kvartelo-bench: " << u.failure << "\n";
     return false;

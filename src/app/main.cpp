@@ -11,6 +11,7 @@
 #include "data/program.h"
 #include "platform/data_folder.h"
 #include "platform/qt/form.h"
+#include "records/working_files_step.h"
 
 int main(int argc, char** argv) {
   const kv::DataFolder folder = kv::openDataFolder([](const char* name) { return std::getenv(name); });
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   }
   kv::Program program;
   program.folder = folder.path;
+  // A step on the working files that a killed run left unfinished is undone before anything
+  // reads them, and the planner is told.
+  if (const std::string undone = kv::undoUnfinishedStep(program.folder); !undone.empty())
+    QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromStdString(undone));
   // A new data folder gets every input table, so that the editors have rows to fill; tables
   // already there are left as they are.
   const kv::LoadResult tables = kv::createInputDatabase(program.folder);

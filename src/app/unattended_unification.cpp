@@ -4,11 +4,11 @@
 
 #include "app/chain_loaders.h"
 #include "app/loading_chain.h"
+#include "app/unattended_screen.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase3/phase3_report.h"
-#include "platform/scripted_screen.h"
 
 namespace kv {
 
@@ -37,7 +37,11 @@ std::string loadTables(Program& program, std::string& problem) {
 }  // namespace
 
 UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
-                                               const std::string& today) {
+                                               const std::string& today,
+                                               const std::function<void(const std::string&)>& afterStep) {
+  const auto stepDone = [&](const char* step) {
+    if (afterStep) afterStep(step);
+  };
   UnattendedUnification u;
   ControlState& c = program.control;
   startUnification(c);
@@ -51,13 +55,15 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
     sequencer = false;
     while (!window.empty()) {
       // Each run prints into its own screen, as each opens its own window.
-      ScriptedScreen screen;
+      UnattendedScreen screen;
       if (window == "frmalgoritmf5") {
         u.runs.push_back("I");
         screen.answers({version, hours});
         SequencerExits exits;
         if (runStartButton(program, screen, exits) != Phase1End::Saved || !exits.sequencer)
           u.failure = "phase I did not save:\n" + screen.text();
+        else
+          stepDone("phase I");
         sequencer = true;
         window.clear();
       } else if (window == "frmneprogramari") {
@@ -69,6 +75,7 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
           u.failure = std::string("phase II stopped: ") + e.what();
           break;
         }
+        stepDone("phase II");
         const Phase2Next next = phase2HandOver(program, r);
         window = next == Phase2Next::PhaseIII ? loadTables(program, u.failure) : "";
         sequencer = next == Phase2Next::Sequencer;
@@ -78,10 +85,14 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
         program.files.closeAll();
         window.clear();
         if (u.last.failed) {
-          u.failure = "phase III stopped:\n" + screen.text();
+          u.failure = "phase III stopped: " + phase3StopReason(u.last, screen);
           break;
         }
+        stepDone("phase III");
+        if (u.last.end != Phase3End::Walked)
+          u.notes.push_back("a phase III pass ended early: " + phase3StopReason(u.last, screen));
         sequencer = phase3EndOfPass(program, screen, u.last, today) == Phase3Next::Sequencer;
+        stepDone("inventory");
       } else {
         u.failure = "the unification opened " + window;
         window.clear();

@@ -5,6 +5,7 @@
 // hands over to phase III itself, and the fourth phase III pass files the variant. The benchmark
 // and the tests run it on a data folder.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,17 @@
 namespace kv {
 
 struct UnattendedUnification {
-  std::vector<std::string> runs;  // in their order: "I", "II 3" (the route), "III 4" (the shift), ...
-  Phase3Outcome last;             // the pass that ended the unification
-  std::string failure;            // why a run stopped it; empty when the variant was filed
+  std::vector<std::string> runs;   // in their order: "I", "II 3" (the route), "III 4" (the shift), ...
+  Phase3Outcome last;              // the pass that ended the unification
+  std::vector<std::string> notes;  // what a run that did not stop it said of its early end
+  std::string failure;             // why a run stopped it; empty when the variant was filed
 };
 
 // `today` is the date filed with the variant. Every file the runs opened is closed at the end.
+// `afterStep`, when given, is called after each step on the working files: "phase I", "phase II",
+// "phase III" and "inventory" (the end of a pass, which may file a variant).
 UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,
-                                               const std::string& today);
+                                               const std::string& today,
+                                               const std::function<void(const std::string&)>& afterStep = {});
 
 }  // namespace kv

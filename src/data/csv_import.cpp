@@ -17,6 +17,7 @@
 #include "data/input_tables.h"
 #include "data/loaders.h"
 #include "data/school_data.h"
+#include "platform/file_journal.h"
 
 namespace kv {
 
@@ -259,14 +260,27 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   }
   if (!r.ok) return r;
 
+  // The folders the import makes go again when it is refused: a refused import leaves nothing.
+  const fs::path folder = (dataDir.lexically_normal() / "").parent_path();
+  fs::path made;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    made = p;
+    if (p == p.parent_path()) break;
+  }
+  auto refused = [&](LoadResult& result) -> LoadResult& {
+    for (fs::path p = folder; !made.empty(); p = p.parent_path()) {
+      if (!fs::is_directory(p, ec) || !fs::is_empty(p, ec) || !fs::remove(p, ec) || p == made) break;
+    }
+    return result;
+  };
   fs::create_directories(dataDir, ec);
   if (ec || !fs::is_directory(dataDir, ec)) {
     r.refuse("The data folder " + dataDir.string() + " cannot be created: " + ec.message() + ".");
-    return r;
+    return refused(r);
   }
   if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
     r.refuse("The data folder " + dataDir.string() + " cannot be written: " + std::strerror(errno) + ".");
-    return r;
+    return refused(r);
   }
 
   // Every table is built in a staging folder and read there along the loaders first, so a
@@ -283,6 +297,19 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
       r.refuse("The school is not imported: the program could not load it as it stands.");
       r.merge(loaded);
     }
+  }
+
+  // A step that a killed run left unfinished on the earlier timetable is undone first, so that
+  // its working files go to the backup whole.
+  if (r.ok) {
+    const Playback p = playBackJournal(dataDir);
+    if (p.busy)
+      r.refuse(p.problem);
+    else if (p.found && !p.done)
+      r.refuse(
+          "The timetable saved before cannot be moved aside: a step on its working files did not end and "
+          "cannot be undone: " +
+          p.problem + ".");
   }
 
   // Putting in place: the earlier tables are moved aside, the new ones moved in, and the working
@@ -344,7 +371,7 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   }
   fs::remove_all(staging, ec);
   if (r.ok || fs::is_empty(earlier, ec)) fs::remove_all(earlier, ec);
-  return r;
+  return r.ok ? r : refused(r);
 }
 
 }  // namespace kv

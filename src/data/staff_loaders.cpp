@@ -41,6 +41,8 @@ LoadResult loadClasses(SchoolData& d, const std::filesystem::path& folder) {
                 ", at most " + std::to_string(capacity::classes) + " classes are loaded.");
       classes = capacity::classes;
     }
+    // A record beyond the capacity would never be read: refused, not passed over.
+    in.capRecords(capacity::classes, "classes");
     const std::size_t n =
         in.requireRecords(static_cast<std::size_t>(std::max(classes, 0)), "\"" + std::string(fld::totalClasses) + "\"");
     for (std::size_t k = 1; k <= n; ++k) {

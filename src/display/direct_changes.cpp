@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/answer_numbers.h"
+#include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 #include "records/working_files_step.h"
 
@@ -40,6 +41,11 @@ void DirectChanges::run() {
   changes_.clear();
   tabelmodificari_.fill(Variant());
   showTitle();
+  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
+    say("The saved timetable cannot be changed:", check.problem);
+    screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
+    return;
+  }
   try {
     for (WorkingFile f : {WorkingFile::B, WorkingFile::DI, WorkingFile::V, WorkingFile::W}) files_.open(f);
     sizes_ = readSavedSizes(files_);

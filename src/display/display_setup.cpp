@@ -7,6 +7,7 @@
 #include "data/field_number.h"
 #include "display/instructors_table.h"
 #include "display/timetable_display.h"
+#include "records/saved_set_check.h"
 
 namespace kv {
 
@@ -79,6 +80,10 @@ bool TimetableDisplay::setUp() {
   screen_.print({"*** SHOW TIMETABLE ***"});
   screen_.print();
 
+  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
+    endWithMessage({"   The saved timetable cannot be shown:", "   " + check.problem});
+    return false;
+  }
   readSizes();
   data_.nrinstructori = 200;
 

@@ -8,6 +8,7 @@
 
 #include "data/field_number.h"
 #include "display/answer_numbers.h"
+#include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 
 namespace kv {
@@ -75,6 +76,10 @@ void IndividualPages::run(const std::string& modindividual) {
 
 bool IndividualPages::setUp() {
   screen_.setForeColor(kBlue);
+  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
+    endWithMessage("   " + check.problem, "   The saved timetable cannot be shown.");
+    return false;
+  }
   buildNamesByCode();
 
   files_.open(WorkingFile::B);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/write_points.h"
+
 namespace kv {
 
 RecordFile::~RecordFile() { close(); }
@@ -81,6 +83,11 @@ bool RecordFile::put(long record, std::string_view bytes) {
     std::string gap(static_cast<std::size_t>(at - st.st_size), ' ');
     rec = gap + rec;
     at = st.st_size;
+  }
+  if (writePointReached(path_.c_str())) {
+    // Killed in the middle of the record, as a power cut can leave it.
+    [[maybe_unused]] const ssize_t half = ::pwrite(fd_, rec.data(), rec.size() / 2, at);
+    killAtWritePoint();
   }
   std::size_t done = 0;
   while (done < rec.size()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/print_item.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -41,10 +42,12 @@ void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField
 }
 
 void emptyInventory(WorkingFiles& wf) {
+  WorkingFilesStep step(wf.program().folder);
   for (int a = 1; a <= kInventoryVariants; ++a) {
     for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
     wf.put(WorkingFile::c, a);
   }
+  step.commit();
 }
 
 int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
@@ -65,10 +68,15 @@ int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
   t(row, 10) = fieldNumberText(static_cast<double>(o.maxorezi));
   t(row, 11) = o.date;
 
-  wf.open(WorkingFile::c);
-  // Field 1 carries the variant too, so the inventory's first column names it.
-  for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
-  wf.put(WorkingFile::c, row);
+  {
+    // Opening c.txt makes it when it is missing: that is part of the step too.
+    WorkingFilesStep step(wf.program().folder);
+    wf.open(WorkingFile::c);
+    // Field 1 carries the variant too, so the inventory's first column names it.
+    for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
+    wf.put(WorkingFile::c, row);
+    step.commit();
+  }
   readInventory(wf, t, 2);
   return row;
 }

@@ -1,12 +1,8 @@
 #include "records/working_files_step.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "records/working_files.h"
 
@@ -32,59 +28,143 @@ Found look(const std::filesystem::path& path) {
   return {true, std::move(bytes), true};
 }
 
-// Rewrites the file in place, so openings that still hold it see the kept bytes.
-bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return ::close(fd) == 0;
+// The steps running in this process, by folder: a step inside another one of the same folder
+// writes no journal of its own.
+std::map<std::string, int>& runningSteps() {
+  static std::map<std::string, int> steps;
+  return steps;
+}
+
+std::string folderKey(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::absolute(folder, ec).lexically_normal().string();
+}
+
+std::string names(const std::vector<std::string>& files) {
+  std::string out;
+  for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
+  return out;
 }
 
 }  // namespace
 
-WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) {
+WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
+  const bool outermost = runningSteps()[folderKey(folder_)] == 0;
+  if (outermost) {
+    const Playback p = playBackJournal(folder_);
+    if (p.busy) throw WorkingFileError(p.problem);
+    if (p.found && !p.done)
+      throw WorkingFileError("An earlier step on the working files did not end and cannot be undone: " + p.problem +
+                             ". Nothing was written.");
+  }
+  std::vector<JournalEntry> entries;
   for (int i = 0; i < kWorkingFileCount; ++i) {
-    std::filesystem::path path = workingFilePath(folder, static_cast<WorkingFile>(i));
+    std::filesystem::path path = workingFilePath(folder_, static_cast<WorkingFile>(i));
     Found f = look(path);
     // A file that is there but cannot be read could not be put back: refuse before writing.
     if (f.exists && f.regular && !f.bytes)
-      throw WorkingFileError("The working file " + path.filename().string() + " in " + folder.string() +
+      throw WorkingFileError("The working file " + path.filename().string() + " in " + folder_.string() +
                              " cannot be read, so it could not be put back if the step failed; nothing was written.");
     const bool leaveAlone = f.exists && !f.regular;
+    if (!leaveAlone) entries.push_back({path.filename().string(), f.bytes});
     kept_.push_back({std::move(path), std::move(f.bytes), leaveAlone});
   }
+  if (outermost) {
+    try {
+      journal_ = std::make_unique<FileJournal>(folder_, entries);
+    } catch (const JournalError& e) {
+      throw WorkingFileError(e.what());
+    }
+  }
+  ++runningSteps()[folderKey(folder_)];
 }
 
 WorkingFilesStep::~WorkingFilesStep() {
   if (!committed_) rollback();
+  const std::string key = folderKey(folder_);
+  if (--runningSteps()[key] <= 0) runningSteps().erase(key);
+}
+
+std::vector<const WorkingFilesStep::Kept*> WorkingFilesStep::changedFiles() const {
+  std::vector<const Kept*> changed;
+  for (const Kept& k : kept_) {
+    if (k.leaveAlone) continue;
+    const Found now = look(k.path);
+    if (now.exists != k.bytes.has_value() || now.bytes != k.bytes) changed.push_back(&k);
+  }
+  return changed;
+}
+
+void WorkingFilesStep::commit() {
+  if (committed_) return;
+  if (journal_) {
+    std::vector<std::string> changed;
+    bool created = false;
+    for (const Kept* k : changedFiles()) {
+      changed.push_back(k->path.filename().string());
+      created = created || !k->bytes;
+    }
+    try {
+      journal_->commit(changed, created);
+    } catch (const JournalError& e) {
+      throw WorkingFileError(e.what());
+    }
+    journal_.reset();
+  }
+  committed_ = true;
 }
 
 bool WorkingFilesStep::rollback() {
   if (committed_) return restoreProblem_.empty();
   committed_ = true;
-  for (const Kept& k : kept_) {
-    if (k.leaveAlone) continue;
-    const Found now = look(k.path);
-    if (now.exists == k.bytes.has_value() && now.bytes == k.bytes) continue;  // untouched
+  std::vector<std::string> notBack;
+  for (const Kept* k : changedFiles()) {
     bool back = false;
-    if (!k.bytes) {
+    if (!k->bytes) {
       std::error_code ec;
-      back = !now.exists || (std::filesystem::remove(k.path, ec) && !ec);
+      back = std::filesystem::remove(k->path, ec) || !ec;
     } else {
-      back = writeWhole(k.path, *k.bytes);
+      std::string error;
+      back = replaceFile(k->path, *k->bytes, error);
     }
-    if (!back) restoreProblem_ += (restoreProblem_.empty() ? "" : ", ") + k.path.filename().string();
+    if (!back) notBack.push_back(k->path.filename().string());
+  }
+  restoreProblem_ = names(notBack);
+  if (journal_) {
+    // The journal stays while a file is not back: the next step or start puts it back.
+    if (restoreProblem_.empty() && syncFolder(folder_)) journal_->discard();
+    journal_.reset();
   }
   return restoreProblem_.empty();
+}
+
+std::string WorkingFilesStep::rollbackOutcome() const {
+  if (restoreProblem_.empty()) return "The working files are as they were before the step.";
+  return "These working files could not be put back as they were: " + restoreProblem_ +
+         "; the journal in the data folder keeps their earlier bytes, and they are put back before the next step.";
+}
+
+void WorkingFilesStep::fail(const std::exception& e) {
+  if (rollback()) throw;
+  throw WorkingFileError(std::string(e.what()) + " " + rollbackOutcome());
+}
+
+Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
+  const auto running = runningSteps().find(folderKey(folder));
+  if (running != runningSteps().end() && running->second > 0) return {};
+  return playBackJournal(folder);
+}
+
+std::string undoUnfinishedStep(const std::filesystem::path& folder) {
+  const Playback p = playBackUnfinishedStep(folder);
+  if (!p.found) return {};
+  if (p.done)
+    return "The last step on the working files did not end (the program was stopped while it wrote them). It was "
+           "undone: the working files are as they were before it" +
+           (p.files.empty() ? std::string(".") : " (" + names(p.files) + " put back).");
+  return "The last step on the working files did not end (the program was stopped while it wrote them) and could "
+         "not be undone: " +
+         p.problem + ". It is tried again before the next step.";
 }
 
 }  // namespace kv

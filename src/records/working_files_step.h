@@ -1,41 +1,58 @@
 #pragma once
-// A step that writes working files changes them as a set: the files as they stood before the step
-// are kept, and unless the step commits, every one of them is put back (and the files the step
-// created are removed) when the guard goes, so a save that fails part-way never leaves a folder
-// that mixes two timetables.
+// A step that writes working files changes them as a set: the whole set changes or none of it,
+// also when the process is killed part-way. Before the step writes anything, the bytes of every
+// working file are kept in memory and in a rollback journal in the data folder, flushed to the
+// disk; the commit removes the journal. Unless the step commits, every file is put back (and the
+// files the step created are removed) when the guard goes. A journal left behind by a process
+// that was killed is played back first, at the program's start and before each step.
 //
 //   WorkingFilesStep step(folder);
 //   ... write L.txt, V.txt, ... (a failure throws) ...
 //   step.commit();
 
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/file_journal.h"
 
 namespace kv {
 
 class WorkingFilesStep {
  public:
-  // Keeps the bytes of every working file of `folder` as they are now. Throws WorkingFileError
-  // when a working file exists but cannot be read (it could not be put back), before anything
-  // is written. Something other than a file under a working file's name (a folder, say) is
-  // left alone: no step can write it.
+  // Plays back a journal left in the folder, keeps the bytes of every working file as they are
+  // now and writes them to the journal. Throws WorkingFileError, before anything is written,
+  // when a journal left behind cannot be played back, when a working file exists but cannot be
+  // read (it could not be put back) or when the journal cannot be written. Something other than
+  // a file under a working file's name (a folder, say) is left alone: no step can write it. A
+  // step begun inside another step of the same folder is covered by the outer one's journal.
   explicit WorkingFilesStep(std::filesystem::path folder);
   ~WorkingFilesStep();
   WorkingFilesStep(const WorkingFilesStep&) = delete;
   WorkingFilesStep& operator=(const WorkingFilesStep&) = delete;
 
-  // The step got through: its files stay.
-  void commit() { committed_ = true; }
+  // The step got through: the files it changed are flushed to the disk and the journal removed,
+  // so its files stay. Throws WorkingFileError when that cannot be done; the step is then put
+  // back when the guard goes.
+  void commit();
   // Puts every working file back as it was kept; returns false when one of them could not be
-  // written back (restoreProblem() names it). Files are rewritten in place, so openings still
-  // held read the kept bytes; a file the step created is removed, so close its openings first. Called by the destructor
-  // when the step did not commit; a second call does nothing.
+  // put back (restoreProblem() names it; the journal then stays, and the file is put back by
+  // the next step or at the next start). A file is put back through a new file renamed into
+  // its place, so openings still held read what the step wrote: close them first. A file the
+  // step created is removed. Called by the destructor when the step did not commit; a second
+  // call does nothing.
   bool rollback();
   // The files that could not be put back by the rollback, named for the planner; empty when
   // every file is as it was.
   const std::string& restoreProblem() const { return restoreProblem_; }
+  // What became of the files after a rollback, as a sentence for the planner.
+  std::string rollbackOutcome() const;
+  // For a handler of a failure inside the step: puts the files back and throws the failure
+  // again, as a WorkingFileError that also names the files that could not be put back.
+  [[noreturn]] void fail(const std::exception& e);
 
  private:
   struct Kept {
@@ -43,9 +60,21 @@ class WorkingFilesStep {
     std::optional<std::string> bytes;  // none: the file did not exist
     bool leaveAlone = false;           // not a file: never written, never put back
   };
+  // The kept files whose bytes differ from the kept ones now.
+  std::vector<const Kept*> changedFiles() const;
+  std::filesystem::path folder_;
   std::vector<Kept> kept_;
+  std::unique_ptr<FileJournal> journal_;  // none inside another step of the folder
   bool committed_ = false;
   std::string restoreProblem_;
 };
+
+// Plays back a journal that a killed step left in the data folder; a step of this process that
+// is running on the folder has left nothing (its journal is its own).
+Playback playBackUnfinishedStep(const std::filesystem::path& folder);
+// The same, and what to tell the planner: empty when there was nothing to undo, else that the
+// last step was undone, or why it could not be (another process at work on the folder left no
+// journal behind: nothing is said).
+std::string undoUnfinishedStep(const std::filesystem::path& folder);
 
 }  // namespace kv

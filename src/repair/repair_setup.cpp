@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "records/general_files.h"
+#include "records/saved_set_check.h"
 #include "repair/repair_engine.h"
 
 namespace kv {
@@ -18,6 +19,11 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
   map_ = PositionMap{};
   problem_.clear();
   SchoolData& data = program_.data;
+  // A step a killed run left unfinished is undone first; a damaged set is never worked on.
+  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
+    problem_ = check.problem;
+    return Start::Refused;
+  }
   try {
     wf_.tabelneprogramari.fill(0);
     wf_.open(WorkingFile::DI);

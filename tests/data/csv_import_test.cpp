@@ -12,6 +12,7 @@
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "platform/file_journal.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -224,6 +225,12 @@ TEST_F(CsvImportSample, CasesOfTheFolderOfCsvFiles) {
        false, "49 records, at most 48"},
       {"502 couplings", [this] { addRows("tbcup.csv", 1, 502, [](int) { return "c,0,0,0,0,0,0,0"; }); }, false,
        "502 records, at most 501"},
+      // The general data can count 80 classes at most: an 81st record would never be read.
+      {"81 class records",
+       [this] {
+         addRows("col.csv", 13, 69, [](int i) { return "C" + std::to_string(i) + ",X" + std::to_string(i) + ",0,mo"; });
+       },
+       false, "col.db, table \"colective\": 81 records, at most 80 classes"},
       {"NUL byte",
        [this] {
          std::string inst = csvText("inst.csv");
@@ -247,9 +254,24 @@ TEST_F(CsvImportSample, CasesOfTheFolderOfCsvFiles) {
       EXPECT_EQ(read("inst").text(0, "Numele"), "Popa");
       EXPECT_EQ(read("tbcup").count(), 200u);
     } else {
-      EXPECT_FALSE(fs::exists(data() / "inst.db")) << "nothing is written on a refusal";
+      EXPECT_FALSE(fs::exists(data())) << "a refused import leaves no data folder it made";
     }
   }
+}
+
+// A refused import takes away the folders it made for the data folder, and only those.
+TEST_F(CsvImportSample, ARefusedImportLeavesNoFolderItMade) {
+  namespace fs = std::filesystem;
+  std::string date = csvText("date.csv");
+  date.replace(date.find(",27,12,6"), 8, ",27,81,6");
+  write("date.csv", date);
+  const fs::path deeper = folder() / "new" / "data";
+  EXPECT_FALSE(importCsvSchool(csv(), deeper, ImportOptions{true, false}).ok);
+  EXPECT_FALSE(fs::exists(folder() / "new"));
+  fs::create_directory(data());
+  EXPECT_FALSE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  EXPECT_TRUE(fs::is_directory(data())) << "a folder that was there stays";
+  EXPECT_TRUE(fs::is_empty(data()));
 }
 
 // Importing into a folder that holds a saved timetable moves its working files to a dated
@@ -259,6 +281,11 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
   ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
   const char* saved[] = {"L.txt", "V.txt", "DI.txt", "c.txt"};
   for (const char* name : saved) std::ofstream(data() / name) << name;
+  // A step that a killed run left unfinished on L.txt: the backup gets the file as it was before.
+  {
+    const FileJournal unfinished(data(), {{"L.txt", std::string("L.txt")}});
+    std::ofstream(data() / "L.txt") << "half written";
+  }
   std::ofstream(data() / "notes.txt") << "the planner's own";
 
   const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
@@ -277,6 +304,7 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), name);
   }
   EXPECT_TRUE(fs::exists(data() / "notes.txt"));
+  EXPECT_FALSE(fs::exists(data() / kJournalName));
   // Without working files, nothing to move and nothing said.
   const LoadResult again = importCsvSchool(csv(), data(), ImportOptions{true, false});
   EXPECT_TRUE(again.ok);

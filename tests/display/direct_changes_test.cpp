@@ -24,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string bytesOf(const fs::path& p) { return test::bytesOfFile(p); }
 
 // The 4 bytes of a cell of a timetable file.
 std::string fieldOf(const std::string& file, long record, int field) {
@@ -206,12 +203,27 @@ TEST_F(DirectChangesOnSample, TheLaterOfTwoChangesOfACellWins) {
 
 // A fault at L.txt, the last file of the save, comes after V.txt and W.txt were rewritten: every
 // file of the folder is put back byte for byte and the window says the changes were not saved.
+// Something that is not a file under L.txt's name is found before any change is asked for.
 TEST_F(DirectChangesOnSample, AFailedSaveLeavesEveryFileAsItWas) {
   struct Case {
     const char* name;
     bool readOnly;  // else L.txt is replaced by a folder
+    std::initializer_list<std::string> answers;
+    std::string firstLine, secondLine;
   };
-  for (const Case& c : {Case{"L.txt a folder", false}, Case{"L.txt read-only", true}}) {
+  const Case cases[] = {
+      {"L.txt a folder",
+       false,
+       {""},
+       "The saved timetable cannot be changed:",
+       "L.txt cannot be read: it is not a file"},
+      {"L.txt read-only",
+       true,
+       {"1", "2", "3", "13", "0", "Y", ""},
+       "The changes were NOT saved: The working file L.txt cannot be opened",
+       "The timetable files are as they were before the save."},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::runUnprivileged(folder(), [&] {
       const fs::path l = folder() / "L.txt";
@@ -224,15 +236,13 @@ TEST_F(DirectChangesOnSample, AFailedSaveLeavesEveryFileAsItWas) {
       }
       const auto before = test::sha256OfFiles(folder());
       screen.asked.clear();
-      run({"1", "2", "3", "13", "0", "Y", ""});
+      run(c.answers);
       EXPECT_FALSE(changes.saved());
       EXPECT_EQ(test::sha256OfFiles(folder()), before);
       const std::vector<std::string> lines = screen.lines();
       ASSERT_GE(lines.size(), 3u);
-      EXPECT_EQ(lines[lines.size() - 2].rfind("The changes were NOT saved: The working file L.txt cannot be opened", 0),
-                0u)
-          << lines[lines.size() - 2];
-      EXPECT_EQ(lines.back(), "The timetable files are as they were before the save.");
+      EXPECT_EQ(lines[lines.size() - 2].rfind(c.firstLine, 0), 0u) << lines[lines.size() - 2];
+      EXPECT_EQ(lines.back(), c.secondLine);
       EXPECT_EQ(screen.asked.back().prompt, "Press Enter");
       // Put the fault away for the next case.
       if (c.readOnly) {

@@ -109,7 +109,7 @@ TEST_F(MissingData, AWorkingFileThatCannotBeOpenedIsNamed) {
   display(1, {"Enter"});
   ASSERT_EQ(screen.asked.size(), 1u);
   EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
-  EXPECT_TRUE(screen.printed("   The working file L.txt cannot be opened"));
+  EXPECT_TRUE(screen.printed("   L.txt cannot be read: it is not a file"));
   EXPECT_EQ(program.data.nrinstructori, 4);
 }
 

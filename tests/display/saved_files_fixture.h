@@ -15,6 +15,7 @@
 #include "platform/scripted_screen.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
+#include "support/saved_sizes.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -59,6 +60,7 @@ class SavedFilesTest : public TempFolderTest {
       wf.recb.setNumber(2, f[1]);
       wf.put(WorkingFile::B, f[0]);
     }
+    padSavedSet(wf);
     wf.closeAll();
   }
 

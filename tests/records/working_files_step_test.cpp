@@ -1,19 +1,24 @@
 // The working files as a set: a step that does not commit leaves every file byte for byte as it
-// was (files it created removed, openings still held see the old bytes), one that commits keeps
-// what it wrote, and a file that could not be put back is named.
+// was (files it created removed), one that commits keeps what it wrote, a file that could not be
+// put back is named and never emptied, and a step that a killed process left unfinished is undone
+// from its journal before the next one.
 
 #include "records/working_files_step.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "data/program.h"
+#include "platform/file_journal.h"
 #include "records/working_files.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
@@ -27,10 +32,6 @@ namespace fs = std::filesystem;
 void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class WorkingFilesStepTest : public test::TempFolderTest {
@@ -64,7 +65,8 @@ TEST_F(WorkingFilesStepTest, WithoutCommitEveryFileIsPutBackAndNewOnesRemoved) {
   }
   EXPECT_EQ(test::sha256OfFiles(folder()), before);
   EXPECT_FALSE(fs::exists(folder() / "V.txt"));
-  // The openings the step wrote through are still open and read the kept bytes.
+  // A file is put back as a new file in its place: a new opening reads the kept bytes.
+  wf.closeAll();
   wf.get(WorkingFile::L, 1);
   EXPECT_EQ(std::string(wf.recl.bytes()), std::string(80, 'L'));
   EXPECT_EQ(wf.recordCount(WorkingFile::DI), 1);
@@ -92,9 +94,10 @@ TEST_F(WorkingFilesStepTest, CommitKeepsWhatTheStepWrote) {
     step.commit();
   }
   wf.closeAll();
-  EXPECT_EQ(readFile(folder() / "L.txt"), std::string(80, 'x') + std::string(80, 'L'));
-  EXPECT_EQ(readFile(folder() / "V.txt"), std::string(80, 'v'));
+  EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(80, 'x') + std::string(80, 'L'));
+  EXPECT_EQ(test::bytesOfFile(folder() / "V.txt"), std::string(80, 'v'));
   EXPECT_EQ(fs::file_size(folder() / "DI.txt"), 3u * 52);
+  EXPECT_FALSE(fs::exists(folder() / kJournalName));
 }
 
 TEST_F(WorkingFilesStepTest, ExplicitRollbackReportsSuccessAndLeavesNothingForTheDestructor) {
@@ -103,9 +106,9 @@ TEST_F(WorkingFilesStepTest, ExplicitRollbackReportsSuccessAndLeavesNothingForTh
   writeThrough(wf);
   EXPECT_TRUE(step.rollback());
   EXPECT_EQ(step.restoreProblem(), "");
-  EXPECT_EQ(readFile(folder() / "L.txt"), std::string(160, 'L'));
-  // Written after the rollback (through a new opening: the old one held the removed file), the
-  // step is over and does not undo it when it goes.
+  EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'L'));
+  // Written after the rollback (through a new opening: the old one holds the file the step
+  // wrote), the step is over and does not undo it when it goes.
   wf.closeAll();
   wf.put(WorkingFile::V, 1);
   EXPECT_TRUE(step.rollback());
@@ -158,6 +161,172 @@ TEST_F(WorkingFilesStepTest, AFolderThatCannotBeWrittenIsNamed) {
     }
     ::chmod(folder().c_str(), 0755);
   });
+}
+
+// The journal holds the earlier bytes from before the first change to the end of the step.
+TEST_F(WorkingFilesStepTest, TheJournalIsThereFromBeforeTheFirstChangeToTheEndOfTheStep) {
+  for (bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "rollback");
+    WorkingFiles wf(program);
+    {
+      WorkingFilesStep step(folder());
+      EXPECT_TRUE(fs::exists(folder() / kJournalName));
+      EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".new")));
+      writeThrough(wf);
+      wf.closeAll();
+      if (commit) step.commit();
+    }
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+  }
+}
+
+// A process killed in the middle of a step (here a child that ends without unwinding) leaves
+// its journal: the next step, or the start of the program, puts every file back first.
+TEST_F(WorkingFilesStepTest, AStepThatNeverEndedIsUndoneBeforeTheNext) {
+  const auto before = test::sha256OfFiles(folder());
+  auto killedStep = [&] {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      WorkingFiles wf(program);
+      WorkingFilesStep step(folder());
+      writeThrough(wf);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(fs::exists(folder() / kJournalName));
+    ASSERT_NE(test::sha256OfFiles(folder()), before);
+  };
+
+  killedStep();
+  EXPECT_EQ(undoUnfinishedStep(folder()),
+            "The last step on the working files did not end (the program was stopped while it wrote them). It was "
+            "undone: the working files are as they were before it (DI.txt, L.txt, V.txt put back).");
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+  EXPECT_EQ(undoUnfinishedStep(folder()), "") << "nothing left to undo";
+
+  killedStep();
+  {
+    WorkingFilesStep next(folder());
+    EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'L'));
+    EXPECT_FALSE(fs::exists(folder() / "V.txt"));
+    next.commit();
+  }
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// When the writes keep failing (the disk full, here a limit on the size of a file), the put back
+// of L.txt fails too: L.txt stays as the step left it, never emptied, and the journal keeps its
+// earlier bytes, which go back once writes work again.
+TEST_F(WorkingFilesStepTest, APutBackUnderAWriteThatKeepsFailingLeavesTheOldBytes) {
+  const auto before = test::sha256OfFiles(folder());
+  struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+      ::getrlimit(RLIMIT_FSIZE, &kept);
+      oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit l = kept;
+      l.rlim_cur = bytes;
+      ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+      ::setrlimit(RLIMIT_FSIZE, &kept);
+      std::signal(SIGXFSZ, oldSignal);
+    }
+    rlimit kept{};
+    void (*oldSignal)(int) = nullptr;
+  };
+  WorkingFiles wf(program);
+  std::string problem, outcome;
+  std::string written;
+  {
+    WorkingFilesStep step(folder());
+    {
+      const FileSizeLimit limit(100);
+      try {
+        wf.recl.assign(std::string(80, 'x'));
+        wf.put(WorkingFile::L, 1);  // within the limit
+        wf.put(WorkingFile::L, 2);  // beyond it
+        ADD_FAILURE() << "the write went through";
+      } catch (const WorkingFileError&) {
+        wf.closeAll();
+        written = test::bytesOfFile(folder() / "L.txt");
+        EXPECT_FALSE(step.rollback());
+      }
+    }
+    problem = step.restoreProblem();
+    outcome = step.rollbackOutcome();
+  }
+  EXPECT_EQ(problem, "L.txt");
+  EXPECT_EQ(outcome,
+            "These working files could not be put back as they were: L.txt; the journal in the data folder keeps "
+            "their earlier bytes, and they are put back before the next step.");
+  // Record 2 got as far as the limit: a torn record, as a full disk leaves it.
+  EXPECT_EQ(written, std::string(100, 'x') + std::string(60, 'L'));
+  EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), written) << "left as the step left it, not emptied";
+  EXPECT_TRUE(fs::exists(folder() / kJournalName));
+  EXPECT_FALSE(fs::exists(folder() / ".L.txt.put-back"));
+
+  // Writes work again: the next step puts L.txt back first.
+  {
+    WorkingFilesStep next(folder());
+    next.commit();
+  }
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A step inside another of the same folder (the benchmark keeps the folder around a phase that
+// is a step itself) writes no journal of its own: the outer one covers both.
+TEST_F(WorkingFilesStepTest, AStepInsideAnotherOfTheSameFolderIsCoveredByTheOuterJournal) {
+  const auto before = test::sha256OfFiles(folder());
+  WorkingFiles wf(program);
+  {
+    WorkingFilesStep outer(folder());
+    const std::string journal = test::bytesOfFile(folder() / kJournalName);
+    {
+      WorkingFilesStep inner(folder());
+      EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal);
+      writeThrough(wf);
+      inner.commit();
+    }
+    EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal) << "the inner commit leaves the outer journal";
+    wf.closeAll();
+  }
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A journal whose step still runs in another process is neither played back nor replaced.
+TEST_F(WorkingFilesStepTest, AStepOfAnotherProcessStillRunningIsLeftAlone) {
+  FileJournal running(folder(), {{"L.txt", std::string(160, 'L')}});
+  const std::string journal = test::bytesOfFile(folder() / kJournalName);
+  writeFile(folder() / "L.txt", std::string(160, 'n'));
+  EXPECT_EQ(undoUnfinishedStep(folder()), "");
+  try {
+    WorkingFilesStep step(folder());
+    ADD_FAILURE() << "the step began";
+  } catch (const WorkingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Another kvartelo is changing the working files in " + folder().string() +
+                                         "; nothing was written. Try again once it has ended.");
+  }
+  EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'n'));
+  EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal);
+}
+
+// A journal that is not whole cannot be trusted: it is moved aside, said, and blocks nothing.
+TEST_F(WorkingFilesStepTest, ADamagedJournalIsMovedAsideAndSaid) {
+  { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
+  std::string bytes = test::bytesOfFile(folder() / kJournalName);
+  bytes[bytes.size() / 2] ^= 1;
+  writeFile(folder() / kJournalName, bytes);
+  const std::string told = undoUnfinishedStep(folder());
+  EXPECT_NE(told.find("could not be undone: the journal " + (folder() / kJournalName).string() +
+                      " is damaged and cannot be played back; it was moved to " + (folder() / kJournalName).string() +
+                      ".damaged"),
+            std::string::npos)
+      << told;
+  EXPECT_FALSE(fs::exists(folder() / kJournalName));
+  WorkingFilesStep step(folder());
+  step.commit();
 }
 
 }  // namespace

@@ -60,13 +60,16 @@ std::string sha256(std::string_view bytes) {
   return out;
 }
 
+std::string bytesOfFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    out[std::filesystem::relative(e.path(), folder).string()] = sha256(bytes);
+    out[std::filesystem::relative(e.path(), folder).string()] = sha256(bytesOfFile(e.path()));
   }
   return out;
 }

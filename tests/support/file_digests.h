@@ -11,6 +11,9 @@ namespace kv::test {
 // The SHA-256 of the bytes, as 64 lower-case hexadecimal digits.
 std::string sha256(std::string_view bytes);
 
+// The bytes of a file; empty when it cannot be read.
+std::string bytesOfFile(const std::filesystem::path& file);
+
 // Every regular file under `folder` (recursively), by its path relative to the folder.
 std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder);
 

@@ -1,11 +1,17 @@
 #pragma once
 // The sizes of a hand-made saved timetable written where the engines read them: DI.txt record 1
 // (classes, instructors, days, hour rows, hours of each shift, classes of each shift) and B.txt
-// records 2 to 5 (the extension of each shift, the classes of each shift).
+// records 2 to 5 (the extension of each shift, the classes of each shift), and every file of
+// the set made as long as those sizes say, as a save leaves it.
 
 #include "records/working_files.h"
 
 namespace kv::test {
+
+// Makes every file of the saved set (DI.txt, B.txt, N.txt, L.txt, V.txt, W.txt, X.txt, Y.txt) as
+// long as the sizes in DI.txt and B.txt call for, with blank records where a file is shorter:
+// the records already there stay as they are.
+void padSavedSet(WorkingFiles& wf);
 
 // `S` has the fields days, morningHours, afternoonHours, morningClasses, afternoonClasses,
 // instructors, extendedMorning and extendedAfternoon (each fixture keeps its own defaults).
@@ -27,6 +33,7 @@ void writeSavedSizes(WorkingFiles& wf, const S& s) {
     wf.recb.setNumber(2, b[r - 2]);
     wf.put(WorkingFile::B, r);
   }
+  padSavedSet(wf);
 }
 
 }  // namespace kv::test

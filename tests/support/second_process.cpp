@@ -1,5 +1,6 @@
 #include "support/second_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,28 +42,55 @@ class SecondProcessAnswer : public ::testing::Environment {
   return ::testing::AddGlobalTestEnvironment(new SecondProcessAnswer(std::move(variable), std::move(compute)));
 }
 
-std::string lineFromSecondProcess(const std::string& variable, const std::string& filter) {
-  TempFolder temp;
-  const std::string file = (temp.path() / "line").string();
-  // The second process gets a temporary folder of its own, to show it leaves nothing behind.
-  const std::filesystem::path tmp = temp.path() / "tmp";
-  std::filesystem::create_directory(tmp);
-  std::vector<std::string> env = {variable + "=" + file, "TMPDIR=" + tmp.string()};
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind(variable + "=", 0) != 0 && std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+ProcessEnd runSecondProcess(const std::vector<std::pair<std::string, std::string>>& variables,
+                            const std::string& filter) {
+  std::vector<std::string> env;
+  for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& v : variables) replaced = replaced || entry.rfind(v.first + "=", 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string exe = "/proc/self/exe";
   std::string filterArg = "--gtest_filter=" + filter;
   std::vector<char*> argv = {exe.data(), filterArg.data(), nullptr};
+  ProcessEnd end;
+  // What the second process prints of its own tests is not this test's.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return end;
+  end.started = true;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return end;
+  if (WIFSIGNALED(status)) {
+    end.killed = true;
+    end.signal = WTERMSIG(status);
+  } else if (WIFEXITED(status)) {
+    end.exitCode = WEXITSTATUS(status);
+  }
+  return end;
+}
+
+std::string lineFromSecondProcess(const std::string& variable, const std::string& filter) {
+  TempFolder temp;
+  const std::string file = (temp.path() / "line").string();
+  // The second process gets a temporary folder of its own, to show it leaves nothing behind.
+  const std::filesystem::path tmp = temp.path() / "tmp";
+  std::filesystem::create_directory(tmp);
+  const ProcessEnd end = runSecondProcess({{variable, file}, {"TMPDIR", tmp.string()}}, filter);
+  if (!end.started) {
     ADD_FAILURE() << "the second process could not start";
     return "";
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (end.killed || end.exitCode != 0) {
     ADD_FAILURE() << "the second process did not end well";
     return "";
   }

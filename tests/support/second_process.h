@@ -1,13 +1,30 @@
 #pragma once
-// Determinism across processes: the running test program started again, with an environment
-// variable naming a file into which that second process writes what it computed.
+// A second process of the running test program: started again with environment variables of its
+// own and a gtest filter, for what one process cannot show (the same timetable built in two
+// processes, the working files after a process killed in the middle of a step).
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kv::test {
+
+// How a second process ended.
+struct ProcessEnd {
+  bool started = false;
+  bool killed = false;  // by a signal, signal() telling which
+  int signal = 0;
+  int exitCode = -1;  // when it exited
+};
+
+// Starts this test program again with the variables added to (or replacing those of) the
+// environment and the gtest filter `filter`, and waits for it. The filter must name a test of the
+// program: gtest sets up its environments only when a test is to run.
+ProcessEnd runSecondProcess(const std::vector<std::pair<std::string, std::string>>& variables,
+                            const std::string& filter);
 
 // Starts this test program again with `variable`=<a temporary file> and the gtest filter
 // `filter`, waits for it, and returns the first line it wrote to the file. Adds a test failure

@@ -31,12 +31,12 @@ void frmneprogramari::activate() {
   try {
     lastResult_ = runPhase2(program(), canvas());
   } catch (const std::exception& e) {
-    // The working files are back as they were; the planner is told why the run stopped.
+    // The planner is told why the run stopped and what became of the working files.
     failed_ = true;
     canvas().setBusy(false);
     canvas().setForeColor({250, 0, 0});
     canvas().pset(500, 9500);
-    canvas().print({std::string("   Phase II stopped, the working files are unchanged: ") + e.what()});
+    canvas().print({std::string("   Phase II stopped: ") + e.what()});
   }
   running_ = false;
   if (failed_) return;

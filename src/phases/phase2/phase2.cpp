@@ -1,6 +1,7 @@
 #include "phases/phase2/phase2.h"
 
 #include <array>
+#include <exception>
 #include <memory>
 
 #include "exchange/exchange_conditions.h"
@@ -11,6 +12,7 @@
 #include "phases/phase2/case_journal.h"
 #include "phases/phase2/phase2_route.h"
 #include "records/general_files.h"
+#include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 #include "records/working_files.h"
 #include "records/working_files_step.h"
@@ -56,12 +58,17 @@ class Run {
       : program_(program), data_(program.data), screen_(screen), wf_(program), plain_(options.plain) {}
 
   Phase2Result go() {
+    requireSoundSavedSet(program_.folder);
     WorkingFilesStep step(program_.folder);
-    OpenFiles files(wf_);
-    setUp();
-    if (total_ > 0) walk();
-    endScreen();
-    step.commit();
+    try {
+      OpenFiles files(wf_);
+      setUp();
+      if (total_ > 0) walk();
+      endScreen();
+      step.commit();
+    } catch (const std::exception& e) {
+      step.fail(e);
+    }
     Phase2Result r;
     r.shift = route_.shift;
     r.before = totalinitial_;

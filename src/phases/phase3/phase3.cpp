@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "records/saved_set_check.h"
 #include "records/working_files_step.h"
 
 namespace kv {
@@ -12,12 +13,17 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
   program.control.stare = stareferestre;
   Phase3Outcome out;
   try {
+    requireSoundSavedSet(program.folder);
     WorkingFilesStep step(program.folder);
     WorkingFiles wf(program);
     auto run = std::make_unique<Phase3Run>();
     Phase3Pass pass(program, wf, screen, *run);
-    out.end = pass.run();
-    step.commit();
+    try {
+      out.end = pass.run();
+      step.commit();
+    } catch (const std::exception& e) {
+      step.fail(e);
+    }
     out.commits = pass.commits();
     out.secondLevelCommits = pass.secondLevelCommits();
     out.individualBefore = run->individualBefore;
@@ -25,7 +31,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     out.individualAfter = run->totalindividuale;
     out.breaksAfter = run->totalferestre;
   } catch (const std::exception& e) {
-    // The files are back as they were before the pass; the planner is told why it stopped.
+    // The planner is told why the pass stopped and what became of the working files.
     screen.setForeColor({250, 0, 0});
     screen.pset(1000, 9000);
     screen.print({std::string("   Phase III stopped: ") + e.what()});

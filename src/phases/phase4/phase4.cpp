@@ -6,6 +6,7 @@
 #include "phases/phase4/phase4_construction.h"
 #include "phases/phase4/phase4_reload.h"
 #include "phases/phase4/phase4_save.h"
+#include "records/saved_set_check.h"
 #include "records/working_files.h"
 
 namespace kv {
@@ -13,6 +14,7 @@ namespace kv {
 Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& search, Screen& screen,
                             ConstructionOptions options) {
   SchoolData& data = program.data;
+  requireSoundSavedSet(program.folder);
   {
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);

@@ -60,8 +60,13 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
   result.otherYesLetter = 'Y';
   try {
     WorkingFilesStep step(program.folder);
-    ConstructionSaver(wf).save(program.data, result);
-    step.commit();
+    try {
+      ConstructionSaver(wf).save(program.data, result);
+      step.commit();
+    } catch (const std::exception& e) {
+      wf.closeAll();
+      step.fail(e);
+    }
   } catch (const std::exception& e) {
     wf.closeAll();
     reportFailure(screen, e.what());

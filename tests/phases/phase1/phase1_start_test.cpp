@@ -331,8 +331,9 @@ TEST_F(Phase1StartTest, EveryExitEndsOnItsWindowWithTheFlagsAndTheLimitItShould)
       EXPECT_FALSE(fs::exists(temp.path() / "L.txt"));
     }
     if (c.end == Phase1End::SaveFailed) {
-      EXPECT_TRUE(s.printed("The timetable was NOT saved. The working file L.txt cannot be created: the data folder " +
-                            p.folder.string() + " is missing."))
+      EXPECT_TRUE(
+          s.printed("The timetable was NOT saved. The journal of the working files cannot be made: the data folder " +
+                    p.folder.string() + " is missing."))
           << s.text();
       EXPECT_TRUE(s.printed("   For the MENU press Enter."));
       EXPECT_EQ(s.asked.back().prompt, "Tastati Enter");

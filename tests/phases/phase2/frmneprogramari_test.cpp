@@ -171,7 +171,7 @@ TEST_F(PhaseTwoWindows, UnificationRunsBothShiftsWithoutTheMenuUntilNeitherChang
 }
 
 TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyWere) {
-  // A folder standing where Y.txt should be: the run cannot open it.
+  // A folder standing where Y.txt should be: the saved set is refused before the run reads it.
   auto others = [&] {
     return test::digestFiles(program.folder, {"L.txt", "V.txt", "W.txt", "X.txt", "DI.txt", "B.txt"});
   };
@@ -181,7 +181,9 @@ TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyW
   program.results.modfaza2 = 4;
   frmneprogramari& win = forms.show<frmneprogramari>();
   EXPECT_TRUE(win.lastRunFailed());
-  EXPECT_TRUE(printed(win, "Phase II stopped, the working files are unchanged:"));
+  EXPECT_TRUE(printed(win,
+                      "Phase II stopped: The saved timetable cannot be used: Y.txt cannot be read: it is not "
+                      "a file."));
   EXPECT_TRUE(forms.isOpen("frmneprogramari"));
   EXPECT_EQ(others(), before);
 }

@@ -1,0 +1,321 @@
+#include "platform/file_journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/write_points.h"
+
+namespace kv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The journal: a head line, the number of files, then for each file its name, whether it
+// existed and its bytes; last a checksum of everything before it. Numbers are 8 bytes, least
+// significant first.
+constexpr std::string_view kHead = "kvartelo journal 1\n";
+
+std::string why() { return std::strerror(errno); }
+
+fs::path journalPath(const fs::path& folder) { return folder / kJournalName; }
+fs::path newJournalPath(const fs::path& folder) { return folder / (std::string(kJournalName) + ".new"); }
+
+std::uint64_t checksum(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+void putNumber(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool takeNumber(std::string_view& in, std::uint64_t& v) {
+  if (in.size() < 8) return false;
+  v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+  in.remove_prefix(8);
+  return true;
+}
+
+bool takeBytes(std::string_view& in, std::uint64_t n, std::string& out) {
+  if (in.size() < n) return false;
+  out.assign(in.substr(0, n));
+  in.remove_prefix(n);
+  return true;
+}
+
+std::string encode(const std::vector<JournalEntry>& entries) {
+  std::string out(kHead);
+  putNumber(out, entries.size());
+  for (const JournalEntry& e : entries) {
+    putNumber(out, e.name.size());
+    out += e.name;
+    out.push_back(e.bytes ? '\1' : '\0');
+    putNumber(out, e.bytes ? e.bytes->size() : 0);
+    if (e.bytes) out += *e.bytes;
+  }
+  putNumber(out, checksum(out));
+  return out;
+}
+
+// A name the journal may put back: a file of the folder itself.
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::optional<std::vector<JournalEntry>> decode(std::string_view in) {
+  if (in.size() < kHead.size() + 16 || in.substr(0, kHead.size()) != kHead) return std::nullopt;
+  std::string_view body = in.substr(0, in.size() - 8);
+  std::string_view tail = in.substr(in.size() - 8);
+  std::uint64_t sum = 0;
+  if (!takeNumber(tail, sum) || sum != checksum(body)) return std::nullopt;
+  body.remove_prefix(kHead.size());
+  std::uint64_t count = 0;
+  if (!takeNumber(body, count)) return std::nullopt;
+  std::vector<JournalEntry> entries;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    JournalEntry e;
+    std::uint64_t n = 0, size = 0;
+    if (!takeNumber(body, n) || !takeBytes(body, n, e.name) || !plainName(e.name) || body.empty()) return std::nullopt;
+    const char present = body.front();
+    body.remove_prefix(1);
+    if (!takeNumber(body, size)) return std::nullopt;
+    if (present == '\1') {
+      std::string bytes;
+      if (!takeBytes(body, size, bytes)) return std::nullopt;
+      e.bytes = std::move(bytes);
+    } else if (present != '\0' || size != 0) {
+      return std::nullopt;
+    }
+    entries.push_back(std::move(e));
+  }
+  if (!body.empty()) return std::nullopt;
+  return entries;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int fd, std::string& out) {
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The bytes of a regular file; none when there is no file (or something else) under the name.
+// `readable` is false when a file is there and cannot be read.
+std::optional<std::string> fileBytes(const fs::path& file, bool& readable) {
+  readable = true;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string bytes;
+  readable = fd >= 0 && readAll(fd, bytes);
+  if (fd >= 0) ::close(fd);
+  if (!readable) return std::nullopt;
+  return bytes;
+}
+
+// Opens the file and takes its lock without waiting; -1 when it is not there, -2 when another
+// process holds it (errno tells the rest).
+int openLocked(const fs::path& file, int flags) {
+  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return -2;
+  }
+  return fd;
+}
+
+std::string busy(const fs::path& folder) {
+  return "Another kvartelo is changing the working files in " + folder.string() +
+         "; nothing was written. Try again once it has ended.";
+}
+
+}  // namespace
+
+bool syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
+  struct stat st {};
+  const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  fs::path temp = file;
+  temp.replace_filename(std::string(1, '.').append(file.filename().string()).append(".put-back"));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot make " + temp.filename().string() + ": " + why();
+    return false;
+  }
+  bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
+  if (!ok) error = "cannot write " + temp.filename().string() + ": " + why();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "cannot write " + temp.filename().string() + ": " + why();
+  }
+  if (ok) {
+    passWritePoint(file.c_str());
+    ok = ::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) error = "cannot rename " + temp.filename().string() + ": " + why();
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entries) : folder_(std::move(folder)) {
+  const fs::path journal = journalPath(folder_);
+  const fs::path temp = newJournalPath(folder_);
+  const std::string made = "The journal of the working files cannot be made: the data folder " + folder_.string();
+  std::error_code ec;
+  if (!fs::is_directory(folder_, ec)) throw JournalError(made + " is missing.");
+  if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
+  const int fd = openLocked(temp, O_RDWR | O_CREAT);
+  if (fd == -2) throw JournalError(busy(folder_));
+  const std::string cannot = "The journal " + journal.string() + " cannot be written (";
+  if (fd < 0) throw JournalError(cannot + why() + "); nothing was written.");
+  auto fail = [&](const std::string& reason) {
+    ::unlink(temp.c_str());
+    ::close(fd);
+    throw JournalError(cannot + reason + "); nothing was written.");
+  };
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(entries)) || ::fdatasync(fd) != 0) fail(why());
+  passWritePoint(journal.c_str());
+  if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
+  if (!syncFolder(folder_)) {
+    const std::string reason = why();
+    ::unlink(journal.c_str());
+    fail(reason);
+  }
+  lock_ = fd;
+}
+
+FileJournal::~FileJournal() {
+  if (lock_ >= 0) ::close(lock_);
+}
+
+void FileJournal::commit(const std::vector<std::string>& names, bool created) {
+  for (const std::string& name : names) {
+    const fs::path file = folder_ / name;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // not there: nothing of it to flush
+    const bool ok = ::fdatasync(fd) == 0;
+    const std::string reason = why();
+    ::close(fd);
+    if (!ok) throw JournalError("The working file " + name + " cannot be flushed to the disk: " + reason);
+  }
+  if (created && !syncFolder(folder_))
+    throw JournalError("The folder " + folder_.string() + " cannot be flushed to the disk: " + why());
+  passWritePoint(journalPath(folder_).c_str());
+  // As a database engine does, the removal itself is not waited for: lost in a power cut, it
+  // undoes a step whose files were all on the disk, and the set stays whole.
+  if (::unlink(journalPath(folder_).c_str()) != 0 && errno != ENOENT)
+    throw JournalError("The journal " + journalPath(folder_).string() + " cannot be removed: " + why());
+  ::close(lock_);
+  lock_ = -1;
+}
+
+bool FileJournal::discard() {
+  const bool removed = ::unlink(journalPath(folder_).c_str()) == 0 || errno == ENOENT;
+  const bool ok = removed && syncFolder(folder_);
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
+  return ok;
+}
+
+Playback playBackJournal(const fs::path& folder) {
+  Playback p;
+  // A journal being written when its process died never became the journal.
+  if (const int fd = openLocked(newJournalPath(folder), O_RDWR); fd >= 0) {
+    ::unlink(newJournalPath(folder).c_str());
+    ::close(fd);
+  }
+  const fs::path journal = journalPath(folder);
+  const int fd = openLocked(journal, O_RDWR);
+  if (fd == -1 && (errno == ENOENT || errno == ENOTDIR)) return p;
+  if (fd == -2) {
+    p.busy = true;
+    p.problem = busy(folder);
+    return p;
+  }
+  p.found = true;
+  if (fd < 0) {
+    p.problem = "the journal " + journal.string() + " cannot be opened: " + why();
+    return p;
+  }
+  std::string bytes;
+  std::optional<std::vector<JournalEntry>> entries;
+  if (!readAll(fd, bytes)) {
+    p.problem = "the journal " + journal.string() + " cannot be read: " + why();
+  } else if (entries = decode(bytes); !entries) {
+    const fs::path aside = journal.string() + ".damaged";
+    const bool moved = ::rename(journal.c_str(), aside.c_str()) == 0;
+    p.problem = "the journal " + journal.string() + " is damaged and cannot be played back" +
+                (moved ? "; it was moved to " + aside.string() : std::string());
+  } else {
+    for (const JournalEntry& e : *entries) {
+      const fs::path file = folder / e.name;
+      bool readable = true;
+      const std::optional<std::string> now = fileBytes(file, readable);
+      std::string error;
+      bool back = true;
+      if (readable && now == e.bytes) continue;  // as it was
+      if (e.bytes) {
+        back = replaceFile(file, *e.bytes, error);
+      } else {
+        back = ::unlink(file.c_str()) == 0 || errno == ENOENT;
+        if (!back) error = "cannot be removed: " + why();
+      }
+      if (back)
+        p.files.push_back(e.name);
+      else
+        p.problem += (p.problem.empty() ? "" : "; ") + e.name + " " + error;
+    }
+    if (p.problem.empty() && syncFolder(folder) && ::unlink(journal.c_str()) == 0 && syncFolder(folder))
+      p.done = true;
+    else if (p.problem.empty())
+      p.problem = "the journal " + journal.string() + " cannot be removed: " + why();
+  }
+  ::close(fd);
+  return p;
+}
+
+}  // namespace kv

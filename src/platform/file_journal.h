@@ -1,0 +1,76 @@
+#pragma once
+// A rollback journal for files of one folder, as a database engine keeps one: before a step
+// changes any of the files, the bytes they hold are written to a journal in the folder and
+// flushed to the disk (the journal and the folder); removing the journal is the step's commit.
+// A journal found in the folder belongs to a step that never ended (the process was killed, the
+// power failed): playing it back puts every file back as it was before that step.
+//
+// A file is put back through a new file renamed into its place, never by emptying it: a put
+// back that fails leaves the file as it stood and the journal in the folder, to be played back
+// later. The journal is locked while its step runs, so that another process started on the same
+// folder never plays back a step that is still running.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+inline constexpr const char* kJournalName = "working-files.journal";
+
+class JournalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct JournalEntry {
+  std::string name;                  // a file of the folder (a plain name, no folder in it)
+  std::optional<std::string> bytes;  // none: the file did not exist
+};
+
+// The journal of one running step.
+class FileJournal {
+ public:
+  // Writes the journal of `entries` into `folder` and flushes it to the disk. Throws
+  // JournalError when it cannot (the step must not begin) or when another process holds a
+  // journal of the folder.
+  FileJournal(std::filesystem::path folder, const std::vector<JournalEntry>& entries);
+  // Leaves the journal on the disk unless commit() or discard() removed it.
+  ~FileJournal();
+  FileJournal(const FileJournal&) = delete;
+  FileJournal& operator=(const FileJournal&) = delete;
+
+  // Flushes the files named to the disk (and the folder, when the step `created` files in it),
+  // then removes the journal: the step is done. Throws JournalError when that cannot be done.
+  void commit(const std::vector<std::string>& names, bool created);
+  // Removes the journal once the files were put back; false when it cannot be removed.
+  bool discard();
+
+ private:
+  std::filesystem::path folder_;
+  int lock_ = -1;  // the journal, open and locked while the step runs
+};
+
+// Replaces the file with the bytes through a new file of the same folder, flushed and renamed
+// into place (the file's permissions are kept). False, with the reason, when that cannot be
+// done: the file is then as it was.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// Flushes the folder's entries (names made, renamed, removed) to the disk.
+bool syncFolder(const std::filesystem::path& folder);
+
+struct Playback {
+  bool found = false;              // a journal was left in the folder
+  bool busy = false;               // another process is running a step on the folder
+  bool done = false;               // it was played back and removed
+  std::vector<std::string> files;  // the files it changed back, in the journal's order
+  std::string problem;             // why it was not played back
+};
+// Plays back a journal left in the folder, if there is one: every file it holds is put back
+// (a file it holds as missing is removed) and the journal removed. A journal that is not whole
+// is moved aside (the working files are then as the killed step left them, and said so).
+Playback playBackJournal(const std::filesystem::path& folder);
+
+}  // namespace kv

@@ -1,0 +1,39 @@
+#include "platform/write_points.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+long killPointFromEnvironment() {
+  const char* v = std::getenv("KVARTELO_KILL_AT_WRITE");
+  return v ? std::strtol(v, nullptr, 10) : 0;
+}
+
+const long killAt = killPointFromEnvironment();
+long passed = 0;
+std::function<void(long, const char*)> watcher;
+
+}  // namespace
+
+bool writePointReached(const char* file) {
+  ++passed;
+  if (watcher) watcher(passed, file);
+  return passed == killAt;
+}
+
+void killAtWritePoint() {
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(137);
+}
+
+long writePointsPassed() { return passed; }
+
+void watchWritePoints(std::function<void(long point, const char* file)> w) { watcher = std::move(w); }
+
+}  // namespace kv

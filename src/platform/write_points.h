@@ -1,0 +1,27 @@
+#pragma once
+// The points at which a step changes the files of the data folder on disk (each record written,
+// each move of the journal) are counted, so that a test can stop the process at any one of them
+// and show that the working files are whole when the program starts again.
+//
+// With KVARTELO_KILL_AT_WRITE=N in the environment (read once, when the program starts) the
+// process is killed with SIGKILL at point N; without it a point costs an addition and a test.
+
+#include <functional>
+
+namespace kv {
+
+// Counts one point, at which `file` is changed; true when the process is to be killed here. A
+// caller that writes may first leave half of its write on disk, as a power cut can, and then
+// call killAtWritePoint().
+bool writePointReached(const char* file);
+[[noreturn]] void killAtWritePoint();
+// Counts one point and kills the process when it is the one named.
+inline void passWritePoint(const char* file) {
+  if (writePointReached(file)) killAtWritePoint();
+}
+// The points passed so far by this process.
+long writePointsPassed();
+// For tests: called at every point with its number and the file it changes (none to stop).
+void watchWritePoints(std::function<void(long point, const char* file)> watcher);
+
+}  // namespace kv

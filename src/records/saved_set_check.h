@@ -1,0 +1,39 @@
+#pragma once
+// What the working files of a saved timetable must agree on, checked before a step reads them:
+// the size of each file against the sizes that DI.txt and B.txt record, and every number that
+// the readers take from them within its range. A damaged set (a file cut short or emptied, a
+// flipped byte, a number beyond its range) is refused with the file and what is wrong with it,
+// before anything is read into a step or written.
+
+#include <filesystem>
+#include <string>
+
+namespace kv {
+
+struct SavedSetCheck {
+  enum class State {
+    Sound,
+    NothingSaved,  // no timetable saved yet: DI.txt and the files of the set are empty or missing
+    Damaged,
+  };
+  State state = State::Sound;
+  std::string problem;  // Damaged: the file and what is wrong with it
+
+  bool damaged() const { return state == State::Damaged; }
+  bool nothingSaved() const { return state == State::NothingSaved; }
+};
+
+// Reads DI.txt, B.txt, N.txt, L.txt, V.txt, W.txt, X.txt and Y.txt of the folder whole and
+// checks them; creates and writes nothing.
+SavedSetCheck checkSavedSet(const std::filesystem::path& folder);
+// The same for a step about to read the set: a journal that a killed step left in the folder is
+// played back first (one that cannot be makes the set damaged).
+SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder);
+
+// The sentence that tells the planner why a damaged set is not used.
+std::string savedSetRefusal(const SavedSetCheck& check);
+// For a step that must not go on with a damaged set: checks it before reading and throws
+// WorkingFileError with the refusal when it is damaged.
+void requireSoundSavedSet(const std::filesystem::path& folder);
+
+}  // namespace kv

@@ -1,0 +1,166 @@
+// The benchmark says what each phase says when it stops (answering its notices with Enter, as
+// the planner would), and undoes a step that a killed run left unfinished in its data folder.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/csv_import.h"
+#include "data/input_tables.h"
+#include "phase2/phase2_support.h"
+#include "support/file_digests.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BenchRun {
+  bool killed = false;
+  int exitCode = -1;
+  std::string out, err;
+};
+
+BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  test::TempFolder temp;
+  const fs::path out = temp.path() / "out", err = temp.path() / "err";
+  std::vector<std::string> all = {KVARTELO_BENCH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> vars(env.begin(), env.end());
+  vars.push_back("ASAN_OPTIONS=detect_leaks=0");
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) vars.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  BenchRun r;
+  const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "the benchmark cannot start";
+    return r;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = test::bytesOfFile(out);
+  r.err = test::bytesOfFile(err);
+  return r;
+}
+
+TEST(Benchmark, UndoesAStepThatAKilledRunLeftAndSaysSo) {
+  test::TempFolder folder;
+  test::copyPhase1Folder("small", 5, folder.path());
+  const auto before = test::sha256OfFiles(folder.path());
+  const std::string data = folder.path().string();
+  const BenchRun killed = bench({"--data", data, "--phase2", "--route", "3", "--save"}, {"KVARTELO_KILL_AT_WRITE=5"});
+  ASSERT_TRUE(killed.killed) << killed.err;
+  ASSERT_NE(test::sha256OfFiles(folder.path()), before);
+
+  const BenchRun next = bench({"--data", data, "--phase3", "--shift", "morning"});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err.rfind("kvartelo-bench: The last step on the working files did not end (the program was stopped "
+                           "while it wrote them). It was undone: the working files are as they were before it",
+                           0),
+            0u)
+      << next.err;
+  EXPECT_NE(next.out.find("phase3 shift=morning"), std::string::npos) << next.out;
+  EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+}
+
+// Every phase that stops says why in its own words, never "no answer queued for the input box".
+TEST(Benchmark, PrintsEveryPhasesOwnReasonForStopping) {
+  struct Case {
+    const char* name;
+    bool saved;  // a timetable of phase I in the folder
+    std::function<void(const fs::path&)> change;
+    std::vector<std::string> args;
+    std::string told;
+  };
+  const auto folderFor = [](const char* file) {
+    return [file](const fs::path& f) {
+      fs::remove(f / file);
+      fs::create_directory(f / file);
+    };
+  };
+  const Case cases[] = {
+      {"phase III, nothing saved",
+       false,
+       [](const fs::path&) {},
+       {"--phase3", "--shift", "morning"},
+       "kvartelo-bench: the pass did not walk: no timetable is saved in the folder: DI.txt gives no instructors or no "
+       "hour rows a day\n"},
+      {"phase III, the afternoon of a school without one",
+       true,
+       [](const fs::path& f) {
+         std::string error;
+         CsvTable date = *parseCsv(test::bytesOfFile(test::sampleCsvFolder("small") / "date.csv"), error);
+         date.rows[0][4] = "0";  // no afternoon hours
+         ASSERT_TRUE(writeInputTable(f, inputTable("date"), date.rows, false).ok);
+       },
+       {"--phase3", "--shift", "afternoon"},
+       "kvartelo-bench: the pass did not walk: the school has no afternoon hours (0 in its general data): there is no "
+       "afternoon timetable to improve\n"},
+      {"phase II, damaged X.txt",
+       true,
+       [](const fs::path& f) { fs::resize_file(f / "X.txt", 0); },
+       {"--phase2", "--route", "3"},
+       "kvartelo-bench: phase II stopped: The saved timetable cannot be used: X.txt is empty, but the sizes in DI.txt "
+       "and B.txt call for 2160 bytes.\n"},
+      {"phase IV, damaged L.txt",
+       true,
+       [](const fs::path& f) { fs::resize_file(f / "L.txt", 80); },
+       {"--phase4", "--variant", "5", "--hours", "6"},
+       "kvartelo-bench: The saved timetable cannot be used: L.txt holds 80 bytes, but the sizes in DI.txt and B.txt "
+       "call for 4800: the file is cut short.\n"},
+      {"phase IV, a save that cannot write",
+       true,
+       folderFor("A.txt"),
+       {"--phase4", "--variant", "5", "--hours", "6", "--save"},
+       "   Orarul NU a fost salvat. The working file A.txt"},
+      {"unification, a save that cannot write",
+       false,
+       folderFor("A.txt"),
+       {"--unify", "--variant", "5", "--hours", "6"},
+       "   The timetable was NOT saved. The working file A.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    if (c.saved)
+      test::copyPhase1Folder("small", 5, folder.path());
+    else
+      test::makeSampleDataFolder("small", folder.path());
+    c.change(folder.path());
+    std::vector<std::string> args = {"--data", folder.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("no answer queued"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace kv

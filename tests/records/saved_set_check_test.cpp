@@ -1,0 +1,114 @@
+// What the files of a saved timetable must agree on: nothing saved yet is no damage, the sizes in
+// DI.txt and B.txt agree with each other, files longer than the sizes (a smaller save after a
+// larger one) are sound, and something other than a file under a name of the set is named.
+
+#include "records/saved_set_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/program.h"
+#include "records/working_files.h"
+#include "support/saved_sizes.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sizes {
+  int days = 2, morningHours = 3, afternoonHours = 2;
+  int morningClasses = 3, afternoonClasses = 2, instructors = 4;
+  int extendedMorning = 0, extendedAfternoon = 0;
+};
+
+class SavedSetCheckTest : public test::TempFolderTest {
+ protected:
+  void SetUp() override { program.folder = folder(); }
+  void save(const Sizes& s = {}) {
+    WorkingFiles wf(program);
+    test::writeSavedSizes(wf, s);
+    wf.closeAll();
+  }
+  // Changes one number field of DI.txt record 1 or of B.txt.
+  void set(WorkingFile f, long r, int field, double value) {
+    WorkingFiles wf(program);
+    wf.get(f, r);
+    if (f == WorkingFile::DI)
+      wf.recdi.setNumber(field, value);
+    else
+      wf.recb.setNumber(field, value);
+    wf.put(f, r);
+    wf.closeAll();
+  }
+  std::string problem() const { return checkSavedSet(folder()).problem; }
+  Program program;
+};
+
+TEST_F(SavedSetCheckTest, NothingSavedIsNoDamage) {
+  EXPECT_TRUE(checkSavedSet(folder()).nothingSaved()) << "an empty folder";
+  save();
+  EXPECT_EQ(checkSavedSet(folder()).state, SavedSetCheck::State::Sound) << problem();
+  // DI.txt giving no instructors is the readers' own sign that nothing is saved.
+  set(WorkingFile::DI, 1, 2, 0);
+  EXPECT_TRUE(checkSavedSet(folder()).nothingSaved());
+  // No DI.txt at all while the other files hold a timetable is a damaged set.
+  fs::remove(folder() / "DI.txt");
+  EXPECT_EQ(problem(), "DI.txt is empty while B.txt holds 60 bytes");
+}
+
+TEST_F(SavedSetCheckTest, TheSizesAgree) {
+  struct Case {
+    const char* name;
+    WorkingFile file;
+    long record;
+    int field;
+    double value;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"hour rows", WorkingFile::DI, 1, 4, 6,
+       "DI.txt record 1: field 4 (hour rows a day) holds 6, but fields 8 and 9 "
+       "(morning and afternoon hours) add up to 5"},
+      {"classes", WorkingFile::DI, 1, 1, 4,
+       "DI.txt record 1: field 1 (classes) holds 4, but fields 10 and 11 (morning "
+       "and afternoon classes) add up to 5"},
+      {"morning classes in B.txt", WorkingFile::B, 4, 2, 2,
+       "B.txt record 4 field 2 (morning classes) holds 2, but DI.txt record 1 field 10 holds 3"},
+      {"afternoon classes in B.txt", WorkingFile::B, 5, 2, 3,
+       "B.txt record 5 field 2 (afternoon classes) holds 3, more than the 2 of DI.txt record 1 field 11"},
+      {"fixed options", WorkingFile::B, 3, 1, 2, "B.txt record 3 field 1 (fixed options) holds 2, outside 0..1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save();
+    set(c.file, c.record, c.field, c.value);
+    EXPECT_EQ(problem(), c.problem);
+    for (const char* f : {"DI.txt", "B.txt"}) fs::remove(folder() / f);
+  }
+}
+
+// A save for fewer days and classes leaves the later records of a larger one: never read, sound.
+TEST_F(SavedSetCheckTest, FilesLongerThanTheSizesAreSound) {
+  save({.days = 5,
+        .morningHours = 6,
+        .afternoonHours = 6,
+        .morningClasses = 30,
+        .afternoonClasses = 20,
+        .instructors = 9});
+  save();
+  EXPECT_EQ(checkSavedSet(folder()).state, SavedSetCheck::State::Sound) << problem();
+}
+
+TEST_F(SavedSetCheckTest, SomethingElseUnderAFileNameIsNamed) {
+  save();
+  fs::remove(folder() / "X.txt");
+  fs::create_directory(folder() / "X.txt");
+  EXPECT_EQ(problem(), "X.txt cannot be read: it is not a file");
+}
+
+}  // namespace
+}  // namespace kv
