@@ -6,7 +6,7 @@
 //                                                 the construction with those two answers;
 //                                                 --save answers yes to the save question and
 //                                                 leaves the working files in DIR
-//   kvartelo-bench --data DIR --phase4 --variant V --hours N [--save]
+//   kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]
 //                                                 continues the timetable saved in DIR (by a
 //                                                 --phase1 --save run, say) with version V and N
 //                                                 hours a day per instructor in place of the
@@ -17,11 +17,11 @@
 //                                                 timetable saved in DIR; without --save the
 //                                                 working files are put back as they were
 //   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
+//                                                 one phase III pass on the saved timetable of
+//                                                 DIR; --save keeps the changed working files
 //   kvartelo-bench --data DIR --unify --variant V --hours N
 //                                                 runs the whole unification of phases I, II
 //                                                 and III on the tables of DIR
-//                                                 one phase III pass on the saved timetable of
-//                                                 DIR; --save keeps the changed working files
 //   kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]
 //                                                 runs the resolve window's dialogue for case
 //                                                 CASE (1..8) on the timetable saved in DIR with
@@ -30,7 +30,7 @@
 //                                                 exchanges stay in DIR
 //   kvartelo-bench --data DIR --reduce CASE --answers FILE [--transcript]
 //                                                 the same with the reduce window's dialogue
-//   kvartelo-bench [--samples DIR]                versions 5 and 11 on the three sample schools
+//   kvartelo-bench [--samples DIR] [--plain]      versions 5 and 11 on the three sample schools
 //
 // --plain runs the reference form of the construction (scans and whole copies instead of the
 // incremental counts); it gives the same timetable.

@@ -13,6 +13,7 @@ class frmmenu : public Form {
   void load() override;
   // Every time the menu becomes the active window: hides the cover, closes every open file.
   void activate() override;
+  bool activatesOnReturn() const override { return true; }
 
  private:
   QPushButton* addMenuButton(const char* name, const char* caption, TwipsRect r, bool visible = true);

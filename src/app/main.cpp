@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
 
 #include "app/coperta.h"
 #include "app/frmmenu.h"
@@ -10,13 +13,26 @@
 #include "platform/qt/form.h"
 
 int main(int argc, char** argv) {
+  const kv::DataFolder folder = kv::openDataFolder([](const char* name) { return std::getenv(name); });
+  if (folder.path.empty()) std::cerr << folder.problem << "\n";
+  // "kvartelo --data-folder" names the data folder (made when missing) and ends, for scripts that
+  // fill it before the first start.
+  if (argc == 2 && std::string_view(argv[1]) == "--data-folder") {
+    if (folder.path.empty()) return 1;
+    std::cout << folder.path.string() << "\n";
+    return 0;
+  }
   QApplication app(argc, argv);
   // QApplication takes LC_NUMERIC from the desktop; every number of the program is written with
   // a decimal point, whatever the desktop's locale writes.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("kvartelo");
+  if (folder.path.empty()) {
+    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(folder.problem));
+    return 1;
+  }
   kv::Program program;
-  program.folder = kv::dataFolder();
+  program.folder = folder.path;
   // A new data folder gets every input table, so that the editors have rows to fill; tables
   // already there are left as they are.
   const kv::LoadResult tables = kv::createInputDatabase(program.folder);

@@ -20,6 +20,8 @@ struct InputTable {
   int labelField = -1;              // field numbered 1.. in a new folder; -1 when none
 
   std::string fileName() const { return baseName + ".db"; }
+  // The file and the table as messages name them: opt3.db, table "optiuni1".
+  std::string place() const { return fileName() + ", table \"" + table + "\""; }
   std::filesystem::path path(const std::filesystem::path& folder) const { return folder / fileName(); }
   bool hasField(std::string_view name) const;
 };

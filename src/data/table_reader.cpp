@@ -67,7 +67,7 @@ const std::string& TableReader::text(std::size_t r, std::size_t f) const {
 }
 
 std::string TableReader::where(std::size_t r, std::string_view field) const {
-  std::string s = table_.fileName() + ", table \"" + table_.table + "\"";
+  std::string s = table_.place();
   if (r > 0) s += ", record " + std::to_string(r);
   if (!field.empty()) s += ", field \"" + std::string(field) + "\"";
   return s;

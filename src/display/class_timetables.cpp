@@ -129,7 +129,8 @@ TimetableDisplay::Next TimetableDisplay::classTimetable(DisplayCase c) {
   if (codesOnScreen) return Next::TableOnWindow;
   screen_.print();
   if (!onPrinter) return Next::AskForPrint;
-  printer_.setDocName(afternoon ? "timetable-afternoon-classes" : "timetable-morning-classes");
+  printer_.setDocName(std::string(afternoon ? "timetable-afternoon-classes" : "timetable-morning-classes") +
+                      (byCodes ? "-by-codes" : "-by-names"));
   printer_.endDoc();
   return Next::End;
 }

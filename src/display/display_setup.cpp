@@ -242,6 +242,8 @@ bool TimetableDisplay::printerPageDialogue(const std::string& widthPrompt, int r
   }
   randuripagina_ = numericValue(answer("NUMBER OF LINES", "80"));
   if (randuripagina_ == 0) return false;
+  // The two answers are the sheet: the printer lays out each sheet the display starts as one page.
+  printer_.setSheet(randuripagina_, latimeimprimanta_);
   // Worked out before it is made whole, so that no answer, however large, overflows; a negative
   // count of lines gives no day a sheet, so every day starts a new one.
   const double days = std::floor(randuripagina_ / (rowsPerDay + 7));

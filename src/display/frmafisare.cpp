@@ -3,6 +3,7 @@
 #include "display/frmafisaremenu.h"
 #include "display/timetable_display.h"
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -17,7 +18,9 @@ void frmafisare::activate() {
   // Each printed timetable becomes a document of its own in print/ of the data folder.
   PdfPrinter printer(program().folder, "timetable");
   runStep([&] { TimetableDisplay(program(), canvas(), printer).run(program().control.modafisare); });
-  forms().show<frmafisaremenu>();
+  // The display ends in the display menu, so that is where the planner reads where a print went.
+  frmafisaremenu& menu = forms().show<frmafisaremenu>();
+  showPrintNote(menu, printer.written(), frmafisaremenu::kPrintNote);
   unload();
 }
 

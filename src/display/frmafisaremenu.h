@@ -10,6 +10,10 @@ class frmafisaremenu : public Form {
  public:
   explicit frmafisaremenu(Forms& forms) : Form(forms, "frmafisaremenu") {}
 
+  // Where the note of a timetable just printed stands: below the last row of labels, left of
+  // the menu button.
+  static constexpr TwipsRect kPrintNote{240, 8520, 7680, 720};
+
   void load() override;
 
   // The buttons' work, also called by the tests.

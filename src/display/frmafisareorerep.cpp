@@ -2,7 +2,7 @@
 
 #include "app/frmmenu.h"
 #include "display/listings.h"
-#include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -17,8 +17,9 @@ void frmafisareorerep::load() {
 }
 
 void frmafisareorerep::activate() {
-  PdfPrinter printer(program().folder, "hours-assignment");
-  if (runStep([&] { printHoursAssignment(program().data, printer); })) waitForEnter(canvas());
+  if (printWithNote(*this, "hours-assignment", [&](Printer& p) { printHoursAssignment(program().data, p); },
+                    {240, 1830, 6720, 570}))
+    waitForEnter(canvas());
   leave();
 }
 

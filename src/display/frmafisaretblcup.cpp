@@ -2,7 +2,7 @@
 
 #include "display/listings.h"
 #include "input/frmoptiuni.h"
-#include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -17,8 +17,9 @@ void frmafisaretblcup::load() {
 }
 
 void frmafisaretblcup::activate() {
-  PdfPrinter printer(program().folder, "couplings");
-  if (runStep([&] { printCouplingsTable(program().data, printer); })) waitForEnter(canvas());
+  if (printWithNote(*this, "couplings", [&](Printer& p) { printCouplingsTable(program().data, p); },
+                    {240, 1830, 6720, 570}))
+    waitForEnter(canvas());
   leave();
 }
 

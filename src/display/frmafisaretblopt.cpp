@@ -2,7 +2,7 @@
 
 #include "display/listings.h"
 #include "input/frmoptiuni.h"
-#include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -17,8 +17,9 @@ void frmafisaretblopt::load() {
 }
 
 void frmafisaretblopt::activate() {
-  PdfPrinter printer(program().folder, "optional-subjects");
-  if (runStep([&] { printOptionalSubjectsTable(program().data, printer); })) waitForEnter(canvas());
+  if (printWithNote(*this, "optional-subjects", [&](Printer& p) { printOptionalSubjectsTable(program().data, p); },
+                    {240, 1830, 6720, 570}))
+    waitForEnter(canvas());
   leave();
 }
 

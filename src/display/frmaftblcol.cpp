@@ -2,7 +2,7 @@
 
 #include "display/frmafisarec2.h"
 #include "display/listings.h"
-#include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -15,8 +15,8 @@ void frmaftblcol::load() {
 }
 
 void frmaftblcol::activate() {
-  PdfPrinter printer(program().folder, "classes");
-  if (runStep([&] { printClassesTable(program().data, printer); })) waitForEnter(canvas());
+  if (printWithNote(*this, "classes", [&](Printer& p) { printClassesTable(program().data, p); }, {480, 840, 5400, 600}))
+    waitForEnter(canvas());
   forms().show<frmafisarec2>();
   unload();
 }

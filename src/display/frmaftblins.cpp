@@ -2,7 +2,7 @@
 
 #include "display/frmafisarei1.h"
 #include "display/listings.h"
-#include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 
 namespace kv {
 
@@ -15,8 +15,9 @@ void frmaftblins::load() {
 }
 
 void frmaftblins::activate() {
-  PdfPrinter printer(program().folder, "instructors");
-  if (runStep([&] { printInstructorsTable(program().data, printer); })) waitForEnter(canvas());
+  if (printWithNote(*this, "instructors", [&](Printer& p) { printInstructorsTable(program().data, p); },
+                    {120, 900, 5760, 600}))
+    waitForEnter(canvas());
   forms().show<frmafisarei1>();
   unload();
 }

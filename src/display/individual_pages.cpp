@@ -258,7 +258,7 @@ void IndividualPages::classPage() {
   readShiftIntoMatrix(afternoon);
   drawClassPage(t, afternoon, rows);
   if (t == Target::Printer) {
-    printer_.setDocName("timetable-class-" + std::to_string(codafisat_));
+    printer_.setDocName("timetable-class-" + std::to_string(codafisat_) + case_.fileSuffix());
     printer_.endDoc();
   }
 }

@@ -43,6 +43,8 @@ struct IndividualCase {
   bool classPage() const { return number >= 5; }
   bool onPrinter() const { return number % 2 == 0; }
   bool byNames() const { return number == 3 || number == 4 || number == 7 || number == 8; }
+  // What tells the printed file of a page by codes from the one by names.
+  const char* fileSuffix() const { return byNames() ? "-by-names" : "-by-codes"; }
   // The case of `modindividual`: its numeric value; anything but 1..8 is case 1.
   static IndividualCase of(const std::string& modindividual);
 };

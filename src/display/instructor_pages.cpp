@@ -73,7 +73,7 @@ void IndividualPages::instructorPageOnPrinter() {
   print(p, {rule(13, 95)});
   print(p);
   instructorRows(p, 18, 10, 13, 95);
-  printer_.setDocName("timetable-instructor-" + std::to_string(codafisat_));
+  printer_.setDocName("timetable-instructor-" + std::to_string(codafisat_) + case_.fileSuffix());
   printer_.endDoc();
 }
 

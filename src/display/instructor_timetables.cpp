@@ -162,7 +162,7 @@ TimetableDisplay::Next TimetableDisplay::instructorTimetable(DisplayCase c) {
   }
 
   if (!onPrinter) return Next::AskForPrint;
-  printer_.setDocName("timetable-instructors");
+  printer_.setDocName(byNames ? "timetable-instructors-by-names" : "timetable-instructors-by-codes");
   printer_.endDoc();
   return Next::End;
 }

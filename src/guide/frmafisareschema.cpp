@@ -219,7 +219,8 @@ void frmafisareschema::load() {
   text(nullptr, freeHours, {7440, cy, 4080, fh}, k12b);
   cy += fh;
   const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thuresday", "Friday", "Saturday"};
-  const int dayRow = 225;
+  // Each day's box as high as its tag needs inside its border.
+  const int dayRow = std::max(225, (QFontMetrics(toQFont(kDefault)).height() + 4) * 15 + 15);
   for (int d = 0; d < 6; ++d) {
     const int top = cy + d * dayRow;
     dummy(nullptr, days[d], {7440, top, 1335, dayRow - 15}, kDefault);

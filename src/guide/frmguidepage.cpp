@@ -8,6 +8,7 @@
 #include "guide/guide_texts.h"
 #include "guide/working_path_print.h"
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -74,6 +75,8 @@ void GuidePageForm::load() {
       PdfPrinter printer(program().folder, "working-path");
       printWorkingPath(printer);
       printed_ = printer.written();
+      // Between the print button and the button row.
+      showPrintNote(*this, printed_, {240, 5760, 10500, 600});
     });
   }
 }

@@ -28,8 +28,8 @@ frmafisareop* findOptionsWindow(Forms& forms, int day);
 
 // The options cells as a step writes and reads them. A day is read as the planner left it (an
 // open window's changed row is stored first); the cells are held until store(), which writes
-// them in one transaction per table and shows them in the windows that are open. Whatever is
-// still held when the object goes is stored then.
+// them in one transaction over all the tables and shows them in the windows that are open.
+// Whatever is still held when the object goes is stored then.
 class WindowOptionsCells : public OptionsCells, public PendingEdits {
  public:
   explicit WindowOptionsCells(Forms& forms) : PendingEdits(forms), cells_(forms.program().folder) {}

@@ -12,6 +12,8 @@ class frmoptiuni : public Form {
   explicit frmoptiuni(Forms& forms) : Form(forms, "frmoptiuni") {}
   void load() override;
   void activate() override;
+  // Also when the planner comes back to the menu from another window.
+  bool activatesOnReturn() const override { return true; }
 
  private:
   QPushButton* addMenuButton(const char* name, const char* caption, TwipsRect r, bool visible = true);

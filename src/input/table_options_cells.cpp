@@ -14,13 +14,13 @@ void checkOptionsCell(int day, int row, int column) {
 
 namespace {
 
-std::string where(const InputTable& t) { return t.fileName() + ", table \"" + t.table + "\""; }
-
 std::string columnField(int column) { return column == 0 ? std::string(fld::hourCode) : fld::classColumn(column); }
 
 }  // namespace
 
 void TableOptionsCells::fail(std::string text) {
+  // Every cell of a missing field or record fails alike: each reason is told once.
+  if (("\n" + message_ + "\n").find("\n" + text + "\n") != std::string::npos) return;
   if (!message_.empty()) message_ += "\n";
   message_ += text;
 }
@@ -32,12 +32,12 @@ TableOptionsCells::Day& TableOptionsCells::day(int d) {
   const InputTable& t = optionsTable(d);
   Database db;
   if (!std::filesystem::exists(t.path(folder_)) || !db.open(t.path(folder_))) {
-    fail(where(t) + ": the file cannot be opened");
+    fail(t.place() + ": the file cannot be opened");
     return day;
   }
   auto rows = db.read(t.table);
   if (!rows) {
-    fail(where(t) + ": the table cannot be read (" + db.error() + ")");
+    fail(t.place() + ": the table cannot be read: " + db.problem());
     return day;
   }
   day.rows = std::move(*rows);
@@ -52,12 +52,12 @@ void TableOptionsCells::setText(int d, int row, int column, const std::string& t
   if (!dd.ok) return;
   const InputTable& t = optionsTable(d);
   if (static_cast<std::size_t>(row) >= dd.rows.count()) {
-    fail(where(t) + ": no record " + std::to_string(row + 1) + " for hour row " + std::to_string(row + 1));
+    fail(t.place() + ": no record " + std::to_string(row + 1) + " for hour row " + std::to_string(row + 1));
     return;
   }
   const int f = dd.fieldOf[column];
   if (f < 0) {
-    fail(where(t) + ": no field \"" + columnField(column) + "\"");
+    fail(t.place() + ": no field \"" + columnField(column) + "\"");
     return;
   }
   dd.rows.rows[row][f] = text;
@@ -72,28 +72,22 @@ std::string TableOptionsCells::text(int d, int row, int column) {
 }
 
 bool TableOptionsCells::store() {
-  bool ok = message_.empty();
+  std::vector<OptionsField> fields;
   for (int d = 1; d <= 6; ++d) {
-    Day& dd = days_[d - 1];
-    if (dd.changed.empty()) continue;
-    const InputTable& t = optionsTable(d);
-    Database db;
-    bool stored = db.open(t.path(folder_)) && db.begin();
-    for (auto it = dd.changed.begin(); stored && it != dd.changed.end(); ++it) {
-      const auto [row, column] = *it;
-      stored = db.setField(t.table, dd.rows.ids[row], columnField(column), dd.rows.rows[row][dd.fieldOf[column]]);
-    }
-    if (stored) stored = db.commit();
-    if (!stored) {
-      const std::string why = db.error();
-      if (db.isOpen()) db.rollback();
-      fail(where(t) + ": the changed cells could not be stored (" + why + ")");
-      ok = false;
-      continue;
-    }
-    dd.changed.clear();
+    const Day& dd = days_[d - 1];
+    for (const auto& [row, column] : dd.changed)
+      fields.push_back({d, dd.rows.ids[row], columnField(column), dd.rows.rows[row][dd.fieldOf[column]]});
   }
-  return ok;
+  std::string why;
+  const bool ok = message_.empty() && storeOptionsFields(folder_, fields, why);
+  if (!why.empty()) fail(why);
+  if (ok) {
+    for (Day& dd : days_) dd.changed.clear();
+    return true;
+  }
+  // Refused: what the step wrote is dropped, and the days are read afresh if used again.
+  days_ = {};
+  return false;
 }
 
 }  // namespace kv

@@ -1,7 +1,8 @@
 #pragma once
 // The options cells kept without a window: each day's table is read when a step first reaches
-// it, changed cells are held in memory and stored in one transaction per table. The windows use
-// it for the days whose window is not loaded; engine tests use it in place of the windows.
+// it, changed cells are held in memory and stored in one transaction over all the tables. The
+// windows use it for the days whose window is not loaded; engine tests use it in place of the
+// windows.
 
 #include <array>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "data/options_tables.h"
 #include "platform/database.h"
 #include "platform/options_cells.h"
 
@@ -28,6 +30,9 @@ class TableOptionsCells : public OptionsCells {
 
   void setText(int day, int row, int column, const std::string& text) override;
   std::string text(int day, int row, int column) override;
+  // All the changed cells in one transaction. When a day could not be read or a cell had no
+  // place in its table, or the transaction fails, no table is changed and the held cells are
+  // dropped: the step changes its tables as a set.
   bool store() override;
   std::string message() const override { return message_; }
 

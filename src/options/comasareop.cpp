@@ -7,7 +7,9 @@
 
 namespace kv {
 
-WindowRunHost::WindowRunHost(Forms& forms) : forms_(forms) {}
+// What the planner typed into an open options window is stored first: it is not the run's to
+// put back when the run stops half-way.
+WindowRunHost::WindowRunHost(Forms& forms) : forms_(forms) { storePendingEdits(forms_); }
 WindowRunHost::~WindowRunHost() = default;
 
 OptionsCells& WindowRunHost::cells() {
@@ -60,7 +62,10 @@ void comasareop::activate() {
   // take it for a relay.
   if (end == RunEnd::Failed) control.stare = starerepaus;
   frmcomasareop& start = forms().show<frmcomasareop>();
-  listSkipped(start.canvas(), notes);
+  if (end == RunEnd::Failed)
+    start.printNotice(1200, 2600, notes);  // where the mark would stand
+  else
+    listSkipped(start.canvas(), notes);
   unload();
 }
 

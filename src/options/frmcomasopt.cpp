@@ -31,9 +31,7 @@ void frmcomasopt::load() {
 
 void frmcomasopt::showFailure(const Skipped& notes) {
   label("Label2")->hide();
-  canvas().setForeColor(rgb(250, 0, 0));
-  canvas().pset(240, 5520);
-  listSkipped(canvas(), notes);
+  printNotice(240, 3840, notes);  // in place of "REZOLVAT"
 }
 
 void runChainLink(Form& link, std::int16_t linkState) {

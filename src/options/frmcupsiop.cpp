@@ -26,11 +26,13 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
   Skipped skipped;
   {
+    SchoolData& data = window.program().data;
+    const SchoolData before = data;
     WindowOptionsCells cells(window.forms());
-    skipped = step(window.program().data, cells);
+    skipped = step(data, cells);
     if (!cells.store()) {
-      window.canvas().setForeColor(rgb(250, 0, 0));
-      window.canvas().print({cells.message()});
+      data = before;
+      window.printNotice(kNoticeLeft, y, {kOptionsUnchanged, cells.message()});
       return false;
     }
   }
@@ -65,7 +67,7 @@ void frmcupsiop::load() {
   // Created hidden; nothing shows it.
   QPushButton* cmdgolire = addButton("cmdgolire", "", {720, 4080, 1815, 735}, {kButton, {}, kFont, false});
   setWrappedCaption(cmdgolire, "GOLIRE OPTIUNI");
-  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(forms(), canvas()); });
+  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 900); });
 }
 
 void frmcupsiop::activate() {

@@ -4,16 +4,18 @@
 #include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
 #include "options/emptying.h"
+#include "options/frmcupsiop.h"
 
 namespace kv {
 
-void emptyOptionsAndRelay(Forms& forms, Screen& screen) {
+void emptyOptionsAndRelay(Form& window, double y) {
+  Forms& forms = window.forms();
   {
     WindowOptionsCells cells(forms);
     emptyOptionsTables(forms.program().data, cells);
     // Nothing is reported as emptied that could not be stored.
     if (!cells.store()) {
-      screen.print({cells.message()});
+      window.printNotice(kNoticeLeft, y, {kOptionsUnchanged, cells.message()});
       return;
     }
   }
@@ -27,7 +29,7 @@ void frmgolireoptiuni::load() {
   moveToTopLeft();
   addLabel("Label1", "EMPTY  TABLES   WITH  OPTIONS", {240, 240, 5520, 480})->setAlignment(Qt::AlignCenter);
   QPushButton* cmdstart = addButton("cmdstart", "S T A R T", {480, 960, 1920, 600});
-  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(forms(), canvas()); });
+  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 1600); });
   QPushButton* menu = addButton("Command2", "MENU OPTIONS", {3600, 2400, 1920, 600});
   connect(menu, &QPushButton::clicked, this, [this] {
     forms().show<frmoptiuni>();

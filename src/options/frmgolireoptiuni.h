@@ -13,7 +13,8 @@ class frmgolireoptiuni : public Form {
   void activate() override;
 };
 
-// The emptying with its relay, as START and the hidden button of the couplings step run it.
-void emptyOptionsAndRelay(Forms& forms, Screen& screen);
+// The emptying with its relay, as START and the hidden button of the couplings step run it; when
+// the tables cannot be emptied, the window that ran it says so at the height y.
+void emptyOptionsAndRelay(Form& window, double y);
 
 }  // namespace kv

@@ -4,7 +4,9 @@
 #include "input/frmafisareop1.h"
 #include "options/extended_zone.h"
 #include "options/extended_zone_marks.h"
+#include "options/frmcupsiop.h"
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -39,13 +41,17 @@ void frmorelibere::load() {
     PdfPrinter printer(program().folder, "free-hours");
     printFreeHoursTable(printer, program().data, free_);
     if (!printer.error().empty()) canvas().print({printer.error()});
+    // Below the buttons and the table's first page.
+    showPrintNote(*this, printer.written(), {240, 9480, 10440, 600});
   });
   connect(button("cmdorel", "OPTIONS MENU", {6600, 6240, 2295, 615}), &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoiorelibere;
     forms().show<frmafisareop1>();
     unload();
   });
-  addLabel("Label1", "   12", {6240, 2640, 255, 495}, {kBack, {}, kWindowFont});
+  // A narrow label: its leading blanks count in its first line, but only the number is shown.
+  setWrappedCaption(addLabel("Label1", "", {6240, 2640, 255, 495}, {kBack, {}, kWindowFont}), "   12",
+                    Qt::AlignLeft | Qt::AlignTop);
   addLabel("Label2", "6 - 5 - 1", {5760, 3840, 855, 375}, {kBack, {}, kLabelFont});
   addLabel("Label3", "6 - 5 - 2", {5760, 4800, 855, 255}, {kBack, {}, kLabelFont});
 }
@@ -71,16 +77,18 @@ void frmorelibere::fillZone() {
   std::string message;
   const auto assignment = readHoursAssignment(d, program().folder, message);
   if (!assignment) {
-    canvas().print({message});
+    printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, message});
     return;
   }
   ExtendedZoneRun run;
   {
+    const SchoolData before = d;
     WindowOptionsCells cells(forms());
     hoursLeftAfterOptions(d, *assignment, cells);
     run = fillExtendedZone(d, free_, answers, cells);
     if (!cells.store()) {
-      canvas().print({cells.message()});
+      d = before;
+      printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, cells.message()});
       return;
     }
   }
@@ -99,7 +107,8 @@ void frmorelibere::placeFree() {
     WindowOptionsCells cells(forms());
     shortOf = placeFreeHours(program().data, free_, cells);
     if (!cells.store()) {
-      canvas().print({cells.message()});
+      // Beside the table of free hours, where the mark would stand.
+      printNotice(7000, 8900, {kOptionsUnchanged, cells.message()});
       return;
     }
   }

@@ -13,6 +13,9 @@ class frmorelibere : public Form {
   explicit frmorelibere(Forms& forms) : Form(forms, "frmorelibere") {}
   void load() override;
   void activate() override;
+  // Coming back to the window prints the table again below it and lets the extended zone be
+  // filled once more.
+  bool activatesOnReturn() const override { return true; }
 
   const FreeHours& freeHours() const { return free_; }
   // 1 once the extended zone has been filled since the last activation.

@@ -1,7 +1,9 @@
 #include "options/options_runs.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "data/options_tables.h"
 #include "options/couplings_step.h"
 #include "options/emptying.h"
 #include "options/extended_zone.h"
@@ -35,9 +37,38 @@ bool extendedZonePass(SchoolData& d, OptionsRunHost& host, FreeHours& free, Skip
   return true;
 }
 
+RunEnd mergedPasses(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes);
+RunEnd chainLinks(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes);
+
+// A run stores its steps one by one: when it stops half-way, the options tables and the school
+// data go back to where the run found them, so that it changes all of them or nothing.
+RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const std::function<RunEnd()>& run) {
+  const OptionsTablesSnapshot tables(host.folder());
+  const SchoolData before = d;
+  const RunEnd end = run();
+  if (end != RunEnd::Failed) return end;
+  d = before;
+  std::string why;
+  if (tables.putBack(why))
+    notes.insert(notes.begin(), kOptionsUnchanged);
+  else
+    notes.insert(notes.begin(), "THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: " + why);
+  return end;
+}
+
 }  // namespace
 
 RunEnd runMergedOptions(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
+  return asOneChange(d, host, notes, [&] { return mergedPasses(d, control, host, notes); });
+}
+
+RunEnd runOptionsChain(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
+  return asOneChange(d, host, notes, [&] { return chainLinks(d, control, host, notes); });
+}
+
+namespace {
+
+RunEnd mergedPasses(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
   FreeHours free;  // from the extended-zone pass to the free-hours pass
   for (;;) {
     if (d.nrzile == 0) return RunEnd::GeneralDataMissing;
@@ -75,7 +106,7 @@ RunEnd runMergedOptions(SchoolData& d, ControlState& control, OptionsRunHost& ho
   }
 }
 
-RunEnd runOptionsChain(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
+RunEnd chainLinks(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes) {
   for (;;) {
     switch (control.stare) {
       case staregolire35:
@@ -100,5 +131,7 @@ RunEnd runOptionsChain(SchoolData& d, ControlState& control, OptionsRunHost& hos
     if (!host.commit(notes) || !host.reload(notes)) return RunEnd::Failed;
   }
 }
+
+}  // namespace
 
 }  // namespace kv

@@ -24,6 +24,9 @@ int optionsRowsPerDay(const SchoolData& data);
 // Records and cells a step left out, each with the reason, for the step's window to list.
 using Skipped = std::vector<std::string>;
 
+// The first line of what a step or a run says when it could not store its cells.
+inline constexpr const char* kOptionsUnchanged = "NOTHING WAS CHANGED in the options tables:";
+
 // A coupling or an optional subject with a day, its values checked.
 struct OptionsEntry {
   bool coupling = true;

@@ -1,20 +1,101 @@
 #include "platform/data_folder.h"
 
-#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <system_error>
 
 namespace kv {
+namespace fs = std::filesystem;
 
-std::filesystem::path dataFolder() {
-  std::filesystem::path folder;
-  if (const char* d = std::getenv("KVARTELO_DATA"); d && *d) {
-    folder = d;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home && *home ? home : ".") / "kvartelo";
-  }
+namespace {
+
+const char* value(const EnvironmentLookup& env, const char* name) {
+  const char* v = env(name);
+  return v && *v ? v : nullptr;
+}
+
+fs::path homeFolder(const EnvironmentLookup& env) {
+  if (const char* home = value(env, "HOME")) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+// Where the data goes when KVARTELO_DATA does not say. A relative XDG_DATA_HOME is ignored, as
+// the desktop's base directory rules ask.
+fs::path defaultDataFolder(const EnvironmentLookup& env) {
+  if (const char* xdg = value(env, "XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "kvartelo";
+  return homeFolder(env) / ".local" / "share" / "kvartelo";
+}
+
+// The absolute path with every symbolic link and ".." of its existing part resolved; the part
+// that does not exist yet is taken as written, which is what it will be once made.
+fs::path resolved(const fs::path& p) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
+  fs::path absolute = fs::absolute(p, ec);
+  if (ec) absolute = p;
+  fs::path r = fs::weakly_canonical(absolute, ec);
+  if (ec) r = absolute.lexically_normal();
+  if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();  // no trailing separator
+  return r;
+}
+
+bool declaresProject(const fs::path& folder) {
+  std::ifstream in(folder / "CMakeLists.txt");
+  static const std::regex project(R"(^\s*project\s*\(\s*kvartelo(\s|\)|$))", std::regex::icase);
+  std::string line;
+  for (int n = 0; n < 40 && std::getline(in, line); ++n)  // the project() call opens the file
+    if (std::regex_search(line, project)) return true;
+  return false;
+}
+
+std::string refusal(const fs::path& chosen, const fs::path& folder, const fs::path& checkout, const fs::path& builtFrom,
+                    const EnvironmentLookup& env) {
+  std::string text = "The data folder " + chosen.string();
+  if (folder != chosen) text += " (that is " + folder.string() + ")";
+  text += (folder == checkout ? " is the source checkout " : " lies inside the source checkout ") + checkout.string() +
+          ".\nChoose a folder outside the checkout with the environment variable KVARTELO_DATA";
+  const fs::path fallback = defaultDataFolder(env);
+  if (value(env, "KVARTELO_DATA") && checkoutHolding(fallback, builtFrom).empty())
+    text += ", or unset it to keep the data in " + fallback.string();
+  return text + ".";
+}
+
+}  // namespace
+
+fs::path chosenDataFolder(const EnvironmentLookup& env) {
+  if (const char* d = value(env, "KVARTELO_DATA")) return d;
+  return defaultDataFolder(env);
+}
+
+fs::path checkoutHolding(const fs::path& folder, const fs::path& builtFrom) {
+  const fs::path own = builtFrom.empty() ? fs::path() : resolved(builtFrom);
+  // The innermost checkout that holds the folder, whole components compared (/src/kvartelo-data
+  // does not lie inside /src/kvartelo): a clone kept inside another is the one named.
+  for (fs::path p = resolved(folder);; p = p.parent_path()) {
+    if (p == own) return p;
+    if (declaresProject(p)) return p;
+    if (p == p.parent_path()) return {};
+  }
+}
+
+fs::path builtFromCheckout() { return KVARTELO_SOURCE_DIR; }
+
+DataFolder openDataFolder(const EnvironmentLookup& env, const fs::path& builtFrom) {
+  const fs::path chosen = chosenDataFolder(env);
+  if (const fs::path checkout = checkoutHolding(chosen, builtFrom); !checkout.empty())
+    return {{}, refusal(chosen, resolved(chosen), checkout, builtFrom, env)};
+  std::error_code ec;
+  fs::create_directories(chosen, ec);
+  if (ec || !fs::is_directory(chosen))
+    return {{},
+            "The data folder " + chosen.string() +
+                " cannot be made: " + (ec ? ec.message() : std::string("a file of that name is in the way")) + "."};
+  const fs::path absolute = fs::absolute(chosen, ec);
+  return {ec ? chosen : absolute, ""};
 }
 
 }  // namespace kv

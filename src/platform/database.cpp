@@ -252,13 +252,15 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
   return true;
 }
 
-bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text) {
+bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text,
+                        std::string_view schema) {
   if (!db_) {
     error_ = "database not open";
     return false;
   }
-  std::string sql =
-      "UPDATE " + quoteIdentifier(table) + " SET " + quoteIdentifier(field) + " = ?1 WHERE \"_rowid\" = ?2";
+  const std::string where =
+      schema.empty() ? quoteIdentifier(table) : quoteIdentifier(schema) + "." + quoteIdentifier(table);
+  std::string sql = "UPDATE " + where + " SET " + quoteIdentifier(field) + " = ?1 WHERE \"_rowid\" = ?2";
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
     fail();
@@ -272,6 +274,26 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   if (sqlite3_changes(db_) != 1) {
     error_ = "no record " + std::to_string(id);
+    return false;
+  }
+  return true;
+}
+
+bool Database::attach(const std::filesystem::path& path, std::string_view schema) {
+  if (!db_) {
+    error_ = "database not open";
+    return false;
+  }
+  const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
+  Statement st;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
+    fail();
+    return false;
+  }
+  const std::string file = path.string();
+  sqlite3_bind_text(st.s, 1, file.data(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    fail();
     return false;
   }
   return true;

@@ -59,8 +59,12 @@ class Database {
   // Appends records in order with one prepared statement (fast for many records); each record
   // as for insert. Stops at the first failure.
   bool insertRows(std::string_view table, const std::vector<std::vector<std::string>>& rows);
-  // Writes one field of the record with the given row id.
-  bool setField(std::string_view table, long long id, std::string_view field, const std::string& text);
+  // Writes one field of the record with the given row id; with a schema, in that attached file.
+  bool setField(std::string_view table, long long id, std::string_view field, const std::string& text,
+                std::string_view schema = {});
+  // Attaches another existing file under the schema name, so that one transaction spans both:
+  // SQLite commits the files of a transaction together or not at all.
+  bool attach(const std::filesystem::path& path, std::string_view schema);
   // For a file being built from nothing: no rollback journal and no sync to disk on commit.
   // The builder syncs the finished file itself before it puts it in place.
   bool setBuildMode();

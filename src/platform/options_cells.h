@@ -17,9 +17,9 @@ class OptionsCells {
   virtual void setText(int day, int row, int column, const std::string& text) = 0;
   virtual std::string text(int day, int row, int column) = 0;
 
-  // Stores every changed cell into its table, one transaction per table. Call it when the step's
-  // cells are written, before anything reads the tables. False, with message(), when a table
-  // could not be read or written; nothing of that table is then half stored.
+  // Stores every changed cell into its table, all the tables in one transaction. Call it when
+  // the step's cells are written, before anything reads the tables. False, with message(), when a
+  // table could not be read or written; then no table is changed at all.
   virtual bool store() = 0;
   virtual std::string message() const = 0;
 };

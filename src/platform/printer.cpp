@@ -43,6 +43,7 @@ void Printer::endDoc() {
   lineOpen_ = false;
   documentDone();
   docName_.clear();
+  sheet_ = {};
 }
 
 void RecordingPrinter::lineDone(const std::string& text) { current.back().push_back(text); }
@@ -50,6 +51,7 @@ void RecordingPrinter::pageDone() { current.emplace_back(); }
 void RecordingPrinter::documentDone() {
   documents.push_back(current);
   names.push_back(docName());
+  sheets.push_back(sheet());
   current = Document{Page{}};
 }
 

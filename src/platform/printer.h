@@ -2,6 +2,10 @@
 // The printer as the engines see it: lines of text with items at columns, new pages and an
 // explicit end of each document. RecordingPrinter keeps the text for tests; the program's printer
 // writes each document as a PDF into print/ of the data folder.
+//
+// A document that asks the planner for its page (lines a sheet, characters a line) names that
+// sheet and starts every sheet itself; the printer then lays each sheet out as one page. A
+// document that names no sheet runs on over as many pages as its lines take.
 
 #include <initializer_list>
 #include <string>
@@ -30,6 +34,17 @@ class Printer {
   void setDocName(std::string name) { docName_ = std::move(name); }
   const std::string& docName() const { return docName_; }
 
+  // The sheet as the planner answered it: printed lines on a sheet, characters on a line. Zero
+  // (the start of every document) is no sheet: the printer pages on its own. It holds until the
+  // document ends.
+  struct Sheet {
+    double lines = 0;
+    double width = 0;
+    bool given() const { return lines > 0 || width > 0; }
+  };
+  void setSheet(double lines, double width) { sheet_ = {lines, width}; }
+  const Sheet& sheet() const { return sheet_; }
+
  protected:
   virtual void lineDone(const std::string& text) = 0;
   virtual void pageDone() = 0;
@@ -40,6 +55,7 @@ class Printer {
   std::string line_;
   bool lineOpen_ = false;
   std::string docName_;
+  Sheet sheet_;
   Font font_{"Arial", 10, false, false, false};
 };
 
@@ -50,6 +66,7 @@ class RecordingPrinter : public Printer {
   using Document = std::vector<Page>;
   std::vector<Document> documents;  // ended documents
   std::vector<std::string> names;   // the name each ended document was given
+  std::vector<Sheet> sheets;        // the sheet each ended document was given
   Document current{Page{}};         // the document being printed
 
   // Every line of the ended documents and of the current one, in order.

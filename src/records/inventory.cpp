@@ -1,5 +1,7 @@
 #include "records/inventory.h"
 
+#include <algorithm>
+
 #include "platform/print_item.h"
 
 namespace kv {
@@ -79,9 +81,14 @@ void drawInventory(Screen& screen, const VariantTable& t) {
     }
     screen.print();
   }
+  // Printed from x 1510 a row number would run over the first column, which starts only 50
+  // twips further right: each number ends where that column starts, so the two stand side by
+  // side.
+  constexpr double kFirstColumn = 1060.0 + 500;
   for (int a = 1; a <= kInventoryVariants; ++a) {
-    screen.pset(1510, 500.0 * a + 1200);
-    screen.print({a});
+    const PrintItem number(a);
+    screen.pset(std::min(1510.0, kFirstColumn - screen.textWidth(number.printed())), 500.0 * a + 1200);
+    screen.print({number});
   }
 }
 

@@ -245,6 +245,16 @@ TEST_F(MenuTest, EveryActivationHidesTheCoverAndClosesEveryFile) {
   forms().show<frmmenu>();
   EXPECT_EQ(program().files.openCount(), 0u);
   EXPECT_TRUE(cover.isHidden());
+
+  // And so is the planner's coming back to it from another window of the program.
+  frmmenu& m = *forms().find<frmmenu>();
+  Form& other = forms().show<frmconditii>();
+  test::settle();
+  openSomeFile();
+  test::comeBackTo(other);
+  EXPECT_EQ(program().files.openCount(), 1u) << "leaving the menu closes nothing";
+  test::comeBackTo(m);
+  EXPECT_EQ(program().files.openCount(), 0u);
 }
 
 TEST_F(MenuTest, ExitEndsTheProgramAtOnce) {

@@ -106,6 +106,12 @@ TEST_F(SmallSchool, PrintedMorningByCodesAndByNames) {
     EXPECT_EQ(screen.asked[0].defaultAnswer, "100");
     EXPECT_EQ(screen.asked[1].prompt, "NUMBER OF LINES");
     EXPECT_EQ(screen.asked[1].defaultAnswer, "80");
+    // The document is named after its version, on a sheet of the answered lines and width.
+    EXPECT_EQ(printer.names, (std::vector<std::string>{c.modafisare == 9 ? "timetable-morning-classes-by-codes"
+                                                                         : "timetable-morning-classes-by-names"}));
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    EXPECT_EQ(printer.sheets[0].lines, 80);
+    EXPECT_EQ(printer.sheets[0].width, 150);
     auto pages = printedPages(printer);
     ASSERT_EQ(pages.size(), 1u);  // 80 lines hold Int(80 / 10) days, capped at the 2 days
     Lines expected = {"", ""};

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 
 #include "app/chain_loaders.h"
 #include "app/frmmenu.h"
@@ -25,6 +24,7 @@
 #include "phases/phase1/phase1_save.h"
 #include "platform/qt/pdf_printer.h"
 #include "platform/scripted_screen.h"
+#include "support/qt/pdf_text.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -172,20 +172,63 @@ TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {
   InputSource::global().queue("80");
   forms.show<frmafisaremenu>().showCase(9);
   EXPECT_EQ(InputSource::global().pending(), 0u);
-  const std::filesystem::path pdf = program.folder / "print" / "timetable-morning-classes-1.pdf";
+  const std::filesystem::path pdf = program.folder / "print" / "timetable-morning-classes-by-codes-1.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "timetable-medium-morning-codes.pdf",
                                std::filesystem::copy_options::overwrite_existing);
 
   // The text of the page reads back from the PDF where a text extractor is at hand.
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return;
-  const std::filesystem::path txt = program.folder / "print" / "timetable-morning-classes-1.txt";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const std::filesystem::path txt = program.folder / "print" / "timetable-morning-classes-by-codes-1.txt";
   ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
   std::ifstream in(txt);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   for (const char* fragment : {"M O N D A Y", "F R I D A Y", "hour", "9A", "10A"})
     EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
+}
+
+// The codes and the names versions of a timetable are files of their own, and the display menu
+// the planner comes back to names the file and its folder, clear of the menu's own texts.
+TEST_F(MediumSampleDisplayed, EachVersionIsAFileOfItsOwnNamedInTheMenu) {
+  std::filesystem::remove_all(program.folder / "print");
+  Forms forms(program);
+  struct Case {
+    int modafisare;
+    std::vector<std::string> answers;
+    const char* file;
+  };
+  const Case cases[] = {
+      {3, {"1", "57", "100", "80"}, "timetable-instructors-by-codes-1.pdf"},
+      {4, {"1", "57", "100", "80"}, "timetable-instructors-by-names-1.pdf"},
+      {9, {"100", "80"}, "timetable-morning-classes-by-codes-1.pdf"},
+      {11, {"100", "80"}, "timetable-morning-classes-by-names-1.pdf"},
+      {10, {"100", "80"}, "timetable-afternoon-classes-by-codes-1.pdf"},
+      {12, {"100", "80"}, "timetable-afternoon-classes-by-names-1.pdf"},
+  };
+  const std::filesystem::path folder = program.folder / "print";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modafisare);
+    for (const std::string& a : c.answers) InputSource::global().queue(a);
+    forms.show<frmafisaremenu>().showCase(c.modafisare);
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder / c.file));
+    frmafisaremenu* menu = forms.find<frmafisaremenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(test::printNote(*menu), std::string("Printed: ") + c.file + "\nin the folder " + folder.string());
+    const QLabel* note = menu->label("printNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(test::controlsOverlapping(*menu, *note), std::vector<std::string>{});
+    EXPECT_TRUE(menu->rect().contains(note->geometry()));
+    if (c.modafisare == 4) test::screenshot(*menu, "frmafisaremenu-print-note");
+    test::settle();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 6);
+  // A display on the window prints nothing, and the menu it ends in has no note.
+  InputSource::global().queue("m");
+  forms.show<frmafisaremenu>().showCase(5);
+  ASSERT_NE(forms.find<frmafisaremenu>(), nullptr);
+  EXPECT_EQ(test::printNote(*forms.find<frmafisaremenu>()), "");
 }
 
 // Answers every box as a planner going through the printouts would: the offered defaults, yes to
@@ -205,51 +248,10 @@ class PrintingPlanner : public ScriptedScreen {
   int pages_ = 0;
 };
 
-struct TextBox {
-  double xMin, yMin, xMax, yMax;
-  std::string word;
-};
-struct PdfPage {
-  double width = 0, height = 0;
-  std::vector<TextBox> words;
-};
-
-// The pages of a PDF and the box of every word on them, as a text extractor finds them.
-std::vector<PdfPage> textBoxes(const std::filesystem::path& pdf) {
-  const std::filesystem::path html = pdf.string() + ".html";
-  EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
-  std::ifstream in(html);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::vector<PdfPage> pages;
-  // The window tests run under a locale that writes decimals with a comma: read the point as
-  // pdftotext writes it, not as the locale would.
-  auto decimal = [](const std::string& text) {
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-  };
-  // clang-format off
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  const std::regex either(R"re((<page [^>]*>)|(<word [^>]*>[^<]*</word>))re");
-  // clang-format on
-  for (std::sregex_iterator it(text.begin(), text.end(), either), end; it != end; ++it) {
-    std::smatch m;
-    const std::string piece = it->str();
-    if (std::regex_match(piece, m, page)) {
-      pages.push_back({decimal(m[1]), decimal(m[2]), {}});
-    } else if (std::regex_match(piece, m, word) && !pages.empty()) {
-      pages.back().words.push_back({decimal(m[1]), decimal(m[2]), decimal(m[3]), decimal(m[4]), m[5]});
-    }
-  }
-  return pages;
-}
-
 // Every kind of printed document, printed from the medium sample: the text of each stays inside
 // the margins of its sheet, and each file is named after what it holds.
 TEST_F(MediumSampleDisplayed, EveryPrintoutStaysInsideTheMargins) {
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (!test::havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   std::filesystem::remove_all(program.folder / "print");
   struct Printout {
     std::string file;  // the file name it gets
@@ -277,18 +279,18 @@ TEST_F(MediumSampleDisplayed, EveryPrintoutStaysInsideTheMargins) {
     };
   };
   const std::vector<Printout> printouts = {
-      {"timetable-instructors-1", display(3)},
-      {"timetable-instructors-2", display(4, "250")},
-      {"timetable-morning-classes-1", display(9)},
-      {"timetable-afternoon-classes-1", display(10)},
-      {"timetable-morning-classes-2", display(11, "250")},
-      {"timetable-afternoon-classes-2", display(12)},
+      {"timetable-instructors-by-codes-1", display(3)},
+      {"timetable-instructors-by-names-1", display(4, "250")},
+      {"timetable-morning-classes-by-codes-1", display(9)},
+      {"timetable-afternoon-classes-by-codes-1", display(10)},
+      {"timetable-morning-classes-by-names-1", display(11, "250")},
+      {"timetable-afternoon-classes-by-names-1", display(12)},
       // After the morning by names on the window, its table of non-programmed hours on paper.
       {"non-programmed-hours-1", display(7)},
-      {"timetable-instructor-1-1", individual("2")},
-      {"timetable-instructor-3-1", individual("4")},
-      {"timetable-class-1-1", individual("6")},
-      {"timetable-class-3-1", individual("8")},
+      {"timetable-instructor-1-by-codes-1", individual("2")},
+      {"timetable-instructor-3-by-names-1", individual("4")},
+      {"timetable-class-1-by-codes-1", individual("6")},
+      {"timetable-class-3-by-names-1", individual("8")},
       {"classes-table-1", listing(stareafisare, printClassesTable)},
       {"instructors-table-1", listing(stareafisare, printInstructorsTable)},
       {"hours-assignment-table-1", listing(staretabelrepartizare, printHoursAssignment)},
@@ -306,13 +308,13 @@ TEST_F(MediumSampleDisplayed, EveryPrintoutStaysInsideTheMargins) {
     if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
       std::filesystem::copy_file(pdf, std::filesystem::path(dir) / pdf.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
-    const std::vector<PdfPage> pages = textBoxes(pdf);
+    const std::vector<test::PdfPage> pages = test::textBoxes(pdf);
     ASSERT_FALSE(pages.empty());
     std::size_t words = 0;
     for (std::size_t n = 0; n < pages.size(); ++n) {
-      const PdfPage& page = pages[n];
+      const test::PdfPage& page = pages[n];
       words += page.words.size();
-      for (const TextBox& w : page.words) {
+      for (const test::TextBox& w : page.words) {
         EXPECT_GE(w.xMin, margin - kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
         EXPECT_GE(w.yMin, margin - kSlack) << "page " << n + 1 << " \"" << w.word << "\"";
         EXPECT_LE(w.xMax, page.width - margin + kSlack) << "page " << n + 1 << " \"" << w.word << "\"";

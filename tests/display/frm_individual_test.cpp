@@ -20,6 +20,8 @@
 #include "display/frmafisaretblcup.h"
 #include "display/frmafisaretblopt.h"
 #include "display/frmafisindivmenu.h"
+#include "display/frmaftblcol.h"
+#include "display/frmaftblins.h"
 #include "display/frmmodif.h"
 #include "platform/database.h"
 #include "records/working_files.h"
@@ -348,31 +350,82 @@ TEST_F(DisplayWindowTest, DirectChangesAskAllFourBeforeTellingWhy) {
   }
 }
 
+// A printed page is named on the window while the navigation question waits: the file and its
+// folder, below the lines that tell which page went to the printer.
+TEST_F(DisplayWindowTest, APrintedPageIsNamedOnTheWindow) {
+  auto& menu = forms().show<frmafisindivmenu>();
+  std::vector<std::string> notes;
+  std::vector<std::string> overlapping = {"not seen"};
+  bool clearOfTheText = false;
+  forms().afterShow = [&](Form& f) {
+    if (f.formName() != "frmafisindivmenu") return;
+    if (auto* pages = forms().find<frmafisareindividual>()) {
+      notes.push_back(test::printNote(*pages));
+      const QLabel* note = pages->label("printNote");
+      if (!note) return;
+      overlapping = test::controlsOverlapping(*pages, *note);
+      // Three empty lines, the line of the page printed and an empty one stand above it.
+      clearOfTheText = note->geometry().top() >= twipsToPixels(5 * pages->canvas().textHeight());
+      test::screenshot(*pages, "display-individual-print-note");
+    }
+  };
+  // Two pages by codes of instructors 1 and 2, then one by names of instructor 1.
+  answer({"1", "C", "M"});
+  menu.button("Command2")->click();
+  answer({"1", "M"});
+  menu.button("Command4")->click();
+  forms().afterShow = nullptr;
+  const std::string folder = (folder_.path() / "print").string();
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"Printed: timetable-instructor-2-by-codes-1.pdf\nin the folder " + folder,
+                                      "Printed: timetable-instructor-1-by-names-1.pdf\nin the folder " + folder}));
+  EXPECT_EQ(overlapping, std::vector<std::string>{});
+  EXPECT_TRUE(clearOfTheText);
+  EXPECT_EQ(documents("timetable-instructor-1-by-codes"), 1);
+}
+
 TEST_F(DisplayWindowTest, ListingWindowsPrintThenHandOn) {
   struct ListingCase {
     const char* document;
+    const char* window;
     const char* next;
     void (*show)(Forms&);
-    bool movedToTheCorner;  // only the couplings' and optional subjects' listings move on load
+    bool movedToTheCorner;  // the hours assignment's listing stays where it opens
   };
   const ListingCase cases[] = {
-      {"hours-assignment", "frmmenu", [](Forms& f) { f.show<frmafisareorerep>(); }, false},
-      {"couplings", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblcup>(); }, true},
-      {"optional-subjects", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblopt>(); }, true},
+      {"hours-assignment-table", "frmafisareorerep", "frmmenu", [](Forms& f) { f.show<frmafisareorerep>(); }, false},
+      {"couplings-table", "frmafisaretblcup", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblcup>(); }, true},
+      {"optional-subjects-table", "frmafisaretblopt", "frmoptiuni", [](Forms& f) { f.show<frmafisaretblopt>(); }, true},
+      {"classes-table", "frmaftblcol", "frmafisarec2", [](Forms& f) { f.show<frmaftblcol>(); }, true},
+      {"instructors-table", "frmaftblins", "frmafisarei1", [](Forms& f) { f.show<frmaftblins>(); }, true},
   };
   for (const ListingCase& c : cases) {
     SCOPED_TRACE(c.document);
     const std::size_t asked = InputSource::global().prompts.size();
     answer({""});
     std::optional<bool> moved;
+    std::string note;
+    std::vector<std::string> overlapping = {"not seen"};
     forms().beforeActivate = [&](Form& f) {
-      if (f.formName() != "frmmenu" && f.formName() != "frmoptiuni") moved = f.testAttribute(Qt::WA_Moved);
+      if (f.formName() == c.window) moved = f.testAttribute(Qt::WA_Moved);
+      // The listing is still open when it hands on: its note stood there while Enter was awaited.
+      if (Form* listing = f.formName() == c.next ? forms().find(c.window) : nullptr) {
+        note = test::printNote(*listing);
+        if (const QLabel* label = listing->label("printNote")) {
+          overlapping = test::controlsOverlapping(*listing, *label);
+          if (!listing->rect().contains(label->geometry())) overlapping.push_back("outside the window");
+        }
+        test::screenshot(*listing, std::string(c.window) + "-print-note");
+      }
       return true;
     };
     c.show(forms());
     forms().beforeActivate = nullptr;
     EXPECT_EQ(moved, c.movedToTheCorner);
     EXPECT_EQ(documents(c.document), 1);
+    EXPECT_EQ(note,
+              "Printed: " + std::string(c.document) + "-1.pdf\nin the folder " + (folder_.path() / "print").string());
+    EXPECT_EQ(overlapping, std::vector<std::string>{});
     EXPECT_TRUE(isOpen(c.next));
     ASSERT_EQ(InputSource::global().prompts.size(), asked + 1);
     EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");

@@ -173,6 +173,11 @@ TEST_F(IndividualPagesTest, ClassCellsByCodesAndByNames) {
     s.answers({"1", "M"});
     pg.run(c.mode);
     const bool paper = std::string(c.mode) == "6" || std::string(c.mode) == "8";
+    // A page by codes and one by names of the same class are files of their own.
+    if (paper) {
+      EXPECT_EQ(p.names, (std::vector<std::string>{c.mode == std::string("6") ? "timetable-class-1-by-codes"
+                                                                              : "timetable-class-1-by-names"}));
+    }
     const std::vector<std::string> lines = paper ? p.documents.at(0)[0] : windowLines(s);
     std::vector<std::pair<int, std::string>> items = {{1, "              HOUR  1   "}};
     for (int d = 1; d <= 6; ++d) items.push_back({18 * d + 10, c.cells[d - 1]});
@@ -476,6 +481,10 @@ TEST_F(InstructorPagesTest, CellsByCodesAndByNames) {
     s.answers({"2", "M"});
     pg.run(c.mode);
     const bool paper = std::string(c.mode) == "2" || std::string(c.mode) == "4";
+    if (paper) {
+      EXPECT_EQ(p.names, (std::vector<std::string>{c.mode == std::string("2") ? "timetable-instructor-2-by-codes"
+                                                                              : "timetable-instructor-2-by-names"}));
+    }
     const std::string line = paper ? p.documents.at(0)[0].at(12) : windowLines(s).at(12);
     std::vector<std::pair<int, std::string>> items = {{1, "              HOUR  1   "}};
     for (int d = 1; d <= 4; ++d) items.push_back({paper ? 18 * d + 10 : 15 * d + 15, c.cells[d - 1]});

@@ -91,6 +91,11 @@ TEST_F(FourInstructors, PrintedByCodesAndByNames) {
     screen = ScriptedScreen();
     display(c.modafisare, {"1", "4", "100", "80"});
     EXPECT_EQ(screen.asked[2].prompt, "MAXIMUM NUMBER OF CHARACTERS (CAPITAL LETTERS)\nON A LINE\nPRINT PREVIEW:");
+    EXPECT_EQ(printer.names, (std::vector<std::string>{c.modafisare == 3 ? "timetable-instructors-by-codes"
+                                                                         : "timetable-instructors-by-names"}));
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    EXPECT_EQ(printer.sheets[0].lines, 80);
+    EXPECT_EQ(printer.sheets[0].width, 150);
     auto pages = printedPages(printer);
     ASSERT_EQ(pages.size(), 1u);
     Lines expected = {"", "", "", "", "", "                          M O N D A Y"};

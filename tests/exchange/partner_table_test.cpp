@@ -63,6 +63,30 @@ TEST(PartnerTable, ExtensionRowsAreDroppedWhereTheShiftIsExtended) {
   }
 }
 
+TEST(PartnerTable, TheExtensionRowsOfEveryDayOfASixDayWeekAreDropped) {
+  // Six days, both shifts extended: morning and afternoon rows 7 a day. The morning run drops its
+  // extension row (7) and the first row of every day, Saturday's included; the afternoon run the
+  // first row of every day.
+  test::ExchangeFolder folder({6, 6, 6, 2, 2, 10, 1, 1});
+  for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
+    const ExchangeGeometry g = folder.geometry(shift);
+    CandidateList l;
+    for (int day = 1; day <= 6; ++day) {
+      l.add(day, (day - 1) * 7 + 1);
+      l.add(day, (day - 1) * 7 + 7);
+      l.add(day, (day - 1) * 7 + 4);
+    }
+    PartnerTable t;
+    buildPartnerTable(l, g, {}, 0, t);
+    std::vector<Pair> kept;
+    for (int day = 6; day >= 1; --day) {
+      kept.push_back({day, (day - 1) * 7 + 4});
+      if (shift == Shift::Afternoon) kept.push_back({day, (day - 1) * 7 + 7});
+    }
+    EXPECT_EQ(rowsOf(t), kept) << (shift == Shift::Morning ? "morning" : "afternoon");
+  }
+}
+
 TEST(PartnerTable, AComplyingRouteGivesUpATableOfFlaggedRowsOnly) {
   test::ExchangeFolder folder({5, 6, 6, 2, 2, 10});
   const ExchangeGeometry g = folder.geometry(Shift::Morning);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -119,10 +121,28 @@ TEST_F(GuideWindowTest, EveryPageLeadsWhereThePageOrderSays) {
     SCOPED_TRACE(row.window);
     Form* page = showGuideWindow(forms(), row.window);
     ASSERT_NE(page, nullptr);
-    // The page number, where the page has one, is a label of its own.
+    // No caption: a blank title, not the program's name.
+    EXPECT_EQ(page->windowTitle(), " ");
+    // The page number, where the page has one, is a label of its own, shown as written, its
+    // leading blanks included.
     bool numberFound = !*row.number;
     for (QLabel* l : page->findChildren<QLabel*>())
-      if (captionOf(l) == row.number) numberFound = true;
+      if (captionOf(l) == row.number) {
+        numberFound = true;
+        EXPECT_EQ(l->text(), row.number);
+        // Drawn after its blanks: nothing but the page's grey before them.
+        const QString number = QString::fromUtf8(row.number);
+        const qsizetype blanks = number.indexOf(QRegularExpression("[^ ]"));
+        const QImage image = page->grab(l->geometry()).toImage();
+        int firstInk = image.width();
+        for (int x = 0; x < image.width() && firstInk == image.width(); ++x)
+          for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != QColor(224, 224, 224)) {
+              firstInk = x;
+              break;
+            }
+        EXPECT_GE(firstInk, l->fontMetrics().horizontalAdvance(number.left(blanks)) - 1);
+      }
     EXPECT_TRUE(numberFound) << row.number;
     EXPECT_EQ(buttonCaptioned(*page, "<<") != nullptr, *row.previous != 0);
     EXPECT_EQ(buttonCaptioned(*page, row.nextCaption ? row.nextCaption : ">>") != nullptr, *row.next != 0);
@@ -446,6 +466,10 @@ TEST_F(GuideWindowTest, ThePrintButtonPrintsTheWholeWorkingPath) {
   EXPECT_TRUE(forms().isOpen("frmh23"));
   ASSERT_EQ(page22->printed().size(), 1u);
   EXPECT_EQ(page22->printed()[0], school_.path() / "print" / "working-path-1.pdf");
+  EXPECT_EQ(printNote(*page22), "Printed: working-path-1.pdf\nin the folder " + (school_.path() / "print").string());
+  ASSERT_NE(page22->label("printNote"), nullptr);
+  EXPECT_EQ(controlsOverlapping(*page22, *page22->label("printNote")), std::vector<std::string>{});
+  screenshot(*page22, "guide-working-path-print-note");
   keepPdf(page22->printed()[0], "guide-working-path");
   if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   std::string text = pdfText(page22->printed()[0]);
@@ -517,9 +541,11 @@ TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {
   }
 }
 
-// Every copy in the chart's visible area shows its whole caption, and none hangs over the edge.
+// Every copy in the chart's visible area shows its whole caption, and none hangs over the edge;
+// every tag and text shows whole too (the tags of the day boxes of 5 - 4 among them).
 TEST_F(GuideWindowTest, TheChartsCopiesShowTheirWholeCaptions) {
   auto& chart = forms().show<frmafisareschema>();
+  EXPECT_EQ(labelsCutShort(chart), std::vector<std::string>{});
   for (QPushButton* b : chart.findChildren<QPushButton*>()) {
     if (!b->geometry().intersects(chart.rect())) continue;
     SCOPED_TRACE(captionOf(b).toStdString());
@@ -533,6 +559,7 @@ TEST_F(GuideWindowTest, TheChartsCopiesShowTheirWholeCaptions) {
 
 TEST_F(GuideWindowTest, TheWorkingPathReturnsToTheMenu) {
   auto& path = forms().show<frmh30>();
+  EXPECT_EQ(path.windowTitle(), " ");
   forms().show<frmh30>();
   int open = 0;
   for (Form* f : forms().openForms()) open += f->formName() == "frmh30";

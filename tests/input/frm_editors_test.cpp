@@ -198,12 +198,16 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
   const int all = static_cast<int>(rows("inst").count());
   const int blankSubjects = all - 27;  // the records past the school's instructors
   const std::vector<FilterCase> cases = {
-      {"Matematica", 3, ""},       {"matematica", 3, ""},  // the case of letters does not count, as in the database's
-                                                           // comparison
-      {"Limba romana", 3, "Popa"}, {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
-      {"", blankSubjects, ""},  // the empty box selects by one blank: the records without a subject
-      {" ", all, "Popa"},       // exactly one blank shows every instructor again
-      {"O'Neil", 0, ""},           {"x' OR '1'='1", 0, ""},      {"\"; DROP TABLE instructori; --", 0, ""},
+      {"Matematica", 3, ""},
+      {"matematica", 3, ""},  // the case of letters does not count, as in the database's
+                              // comparison
+      {"Limba romana", 3, "Popa"},
+      {"Limba romana ", 3, "Popa"},  // blanks at the end do not count
+      {"", blankSubjects, ""},       // the empty box selects by one blank: the records without a subject
+      {" ", all, "Popa"},            // exactly one blank shows every instructor again
+      {"O'Neil", 0, ""},
+      {"x' OR '1'='1", 0, ""},
+      {"\"; DROP TABLE instructori; --", 0, ""},
   };
   auto& w = forms().show<frmafisarei>();
   auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
@@ -245,10 +249,8 @@ TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
     std::string first, second, last;
   };
   const std::vector<RenumberCase> cases = {
-      {{"12"}, "12", "13", "31"},
-      {{" 12"}, " 12", "13", "31"},
-      {{"12ab"}, "12ab", "13", "31"},
-      {{"abc", "0", "", "7"}, "7", "8", "26"},
+      {{"12"}, "12", "13", "31"},         {{" 12"}, " 12", "13", "31"},
+      {{"12ab"}, "12ab", "13", "31"},     {{"abc", "0", "", "7"}, "7", "8", "26"},
       {{"12.5"}, "12.5", "13.5", "31.5"},  // with a point, whatever the desktop's locale writes
   };
   auto& w = forms().show<frmafisarer>();

@@ -1,6 +1,10 @@
 #include "input/table_options_cells.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "data/input_tables.h"
 #include "platform/database.h"
@@ -85,10 +89,13 @@ TEST_F(TableOptionsCellsTest, CellsOutsideTheGridAreAFaultOfTheCaller) {
   EXPECT_TRUE(cells.store());
 }
 
-TEST_F(TableOptionsCellsTest, AMissingTableOrRecordIsReportedNotStored) {
+// The cells of a step are stored as a set: a table that cannot be read, a record or field that
+// is not there, or a table that refuses the change half-way leaves every table as it was.
+TEST_F(TableOptionsCellsTest, AMissingTableOrRecordIsReportedAndNothingIsStored) {
   std::filesystem::remove(optionsTable(6).path(folder()));
   ASSERT_TRUE(writeInputTable(folder(), optionsTable(4), {{"1"}, {"2"}}).ok);
   TableOptionsCells cells(folder());
+  cells.setText(1, 0, 1, "7");
   cells.setText(6, 0, 1, "5");
   EXPECT_EQ(cells.text(6, 0, 1), "");
   cells.setText(4, 5, 1, "5");  // the table holds two records only
@@ -97,7 +104,58 @@ TEST_F(TableOptionsCellsTest, AMissingTableOrRecordIsReportedNotStored) {
   EXPECT_NE(cells.message().find("opt6.db"), std::string::npos) << cells.message();
   EXPECT_NE(cells.message().find("opt4.db, table \"optiuni1\": no record 6"), std::string::npos) << cells.message();
   EXPECT_FALSE(std::filesystem::exists(optionsTable(6).path(folder())));
-  EXPECT_EQ(rowsOf(4).text(1, "c2"), "9");  // what could be stored is
+  EXPECT_EQ(rowsOf(4).text(1, "c2"), "");
+  EXPECT_EQ(rowsOf(1).text(0, "c1"), "");
+  EXPECT_FALSE(cells.store()) << "a refused step stays refused";
+  EXPECT_EQ(rowsOf(1).text(0, "c1"), "");
+}
+
+TEST_F(TableOptionsCellsTest, ATableThatRefusesTheChangeHalfWayLeavesTheEarlierOnesAsTheyWere) {
+  auto bytes = [this] {
+    std::string all;
+    for (int d = 1; d <= 6; ++d) {
+      std::ifstream in(optionsTable(d).path(folder()), std::ios::binary);
+      all += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return all;
+  };
+  // Friday's table refuses every change; Monday to Thursday come before it.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(optionsTable(5).path(folder()).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refused BEFORE UPDATE ON optiuni1 BEGIN SELECT RAISE(ABORT, 'no change'); "
+                         "END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string before = bytes();
+  TableOptionsCells cells(folder());
+  for (int d = 1; d <= 6; ++d) cells.setText(d, 2, 3, "500");
+  EXPECT_FALSE(cells.store());
+  EXPECT_NE(cells.message().find("opt5.db, table \"optiuni1\": no change"), std::string::npos) << cells.message();
+  EXPECT_EQ(bytes(), before);
+  for (const char* journal : {"opt1.db-journal", "opt5.db-journal"})
+    EXPECT_FALSE(std::filesystem::exists(folder() / journal)) << journal;
+}
+
+// A run of several steps puts the tables back as it found them.
+TEST_F(TableOptionsCellsTest, ASnapshotPutsTheChangedFieldsBack) {
+  {
+    TableOptionsCells cells(folder());
+    cells.setText(2, 4, 7, "12");
+    ASSERT_TRUE(cells.store());
+  }
+  const OptionsTablesSnapshot snapshot(folder());
+  {
+    TableOptionsCells cells(folder());
+    cells.setText(2, 4, 7, "");
+    cells.setText(6, 13, 80, "500");
+    ASSERT_TRUE(cells.store());
+  }
+  std::string message;
+  ASSERT_TRUE(snapshot.putBack(message)) << message;
+  EXPECT_EQ(rowsOf(2).text(4, "c7"), "12");
+  EXPECT_EQ(rowsOf(6).text(13, "c80"), "");
 }
 
 }  // namespace

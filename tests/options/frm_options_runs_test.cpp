@@ -10,6 +10,7 @@
 #include "input/frmafisareop.h"
 #include "input/frmoptiuni.h"
 #include "input/table_options_cells.h"
+#include "options/comasareop.h"
 #include "options/frmcomasareop.h"
 #include "options/frmcomasopt.h"
 #include "platform/qt/form.h"
@@ -67,6 +68,11 @@ TEST_F(OptionsRunsWindows, TheMergedRunFromItsStartWindow) {
   auto* start = forms().find<frmcomasareop>();
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(start->canvas().printedTexts().empty());
+  // No caption: a blank title bar, not the program's name; the worker's too.
+  EXPECT_EQ(start->windowTitle(), " ");
+  comasareop worker(forms());
+  worker.load();
+  EXPECT_EQ(worker.windowTitle(), " ");
   test::screenshot(*start, "frmcomasareop");
   start->button("cmdstart")->click();
   // The worker runs the passes 74, 75, 76, 77, 79, 78 and hands the start window 78, which

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "options/frmgolireoptiuni.h"
 #include "options/frmorelibere.h"
 #include "platform/qt/form.h"
+#include "platform/qt/wrapped_caption.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -204,6 +206,10 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   EXPECT_EQ(w->freeHours().orelibere(21), 1);
   EXPECT_EQ(w->freeHours().orelibere(1), 0);  // its coupling takes its one free cell
   test::screenshot(*w, "frmorelibere-second-page");
+  // Every label shows its whole text; "   12" beside the first button shows its number.
+  EXPECT_EQ(test::labelsCutShort(*w), std::vector<std::string>{});
+  EXPECT_EQ(captionOf(w->label("Label1")), "   12");
+  EXPECT_EQ(w->label("Label1")->text(), "12");
 
   w->button("cmdzonaextinsa")->click();  // no extended shift: only the mark
   EXPECT_EQ(w->zonextgata(), 1);
@@ -214,21 +220,14 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   w->button("cmdimprimare")->click();
   const std::filesystem::path pdf = program().folder / "print" / "free-hours-1.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
+  // The window names the file and its folder, clear of its buttons.
+  EXPECT_EQ(test::printNote(*w), "Printed: free-hours-1.pdf\nin the folder " + pdf.parent_path().string());
+  ASSERT_NE(w->label("printNote"), nullptr);
+  EXPECT_EQ(test::controlsOverlapping(*w, *w->label("printNote")), std::vector<std::string>{});
+  test::screenshot(*w, "frmorelibere-print-note");
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "free-hours-medium.pdf",
                                std::filesystem::copy_options::overwrite_existing);
-  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-    const std::filesystem::path txt = program().folder / "print" / "free-hours-1.txt";
-    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-    std::ifstream in(txt);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const char* fragment : {"TABLE WITH FREE HOURS PER CLASS AND PER WEEK", "class code", "free hours",
-                                 "-----------------------------------------------------"})
-      EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
-    // Class 2 with its one free hour, class 30 the last line.
-    EXPECT_NE(text.find(" 2" + std::string(32, ' ') + "1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" 30"), std::string::npos);
-  }
 
   w->button("cmdorel")->click();
   EXPECT_EQ(program().control.stare, starerepaus);
@@ -238,6 +237,19 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   EXPECT_EQ(stored(5, 6, 2), "500");
   EXPECT_EQ(stored(5, 12, 21), "500");
   EXPECT_EQ(stored(5, 6, 1), "");
+
+  // Last, the printed page read back as text, where a text extractor is at hand.
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const std::filesystem::path txt = program().folder / "print" / "free-hours-1.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+  std::ifstream in(txt);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (const char* fragment : {"TABLE WITH FREE HOURS PER CLASS AND PER WEEK", "class code", "free hours",
+                               "-----------------------------------------------------"})
+    EXPECT_NE(text.find(fragment), std::string::npos) << fragment;
+  // Class 2 with its one free hour, class 30 the last line.
+  EXPECT_NE(text.find(" 2" + std::string(32, ' ') + "1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 30"), std::string::npos);
 }
 
 TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {
@@ -251,6 +263,49 @@ TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {
   EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
   EXPECT_EQ(program().data.acceptzonext(3), "Y");
   test::screenshot(*w, "frmorelibere-extended-zone-marks");
+}
+
+// The planner leaves the free-hours window for the options menu and comes back: the window's
+// activation runs again, the menu's as well on its turn.
+TEST_F(OptionsStepsWindows, ComingBackToTheFreeHoursWindowPrintsTheTableAgainAndLetsTheZoneBeFilled) {
+  frmoptiuni& menu = optionsMenu();
+  InputSource::global().queue("");  // the box after class 20
+  menu.button("cmdolc")->click();
+  auto* w = forms().find<frmorelibere>();
+  ASSERT_NE(w, nullptr);
+  test::settle();
+  auto headers = [&] {
+    const std::vector<std::string> t = w->canvas().printedTexts();
+    return std::count(t.begin(), t.end(), "              class code                 free hours");
+  };
+  EXPECT_EQ(headers(), 1);
+  w->button("cmdzonaextinsa")->click();
+  EXPECT_EQ(w->zonextgata(), 1);
+  w->button("cmdzonaextinsa")->click();
+  EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"SOLVED"}) << "once per activation";
+
+  // To the options menu: its activation counts the shifts again.
+  program().data.programcolective(1) = "DA";
+  test::comeBackTo(menu);
+  EXPECT_EQ(program().data.nrcolectivedi, 19);
+  EXPECT_EQ(program().data.nrcolectiveda, 11);
+  program().data.programcolective(1) = "DI";
+
+  // Back to the free hours: the table below what the window shows (paused after class 20), the
+  // zone to fill again.
+  InputSource::global().queue("");
+  test::comeBackTo(*w);
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_EQ(InputSource::global().prompts.back(), "To display the table below, type enter");
+  EXPECT_EQ(w->zonextgata(), 0);
+  EXPECT_GE(headers(), 1);
+  w->button("cmdzonaextinsa")->click();
+  EXPECT_EQ(w->zonextgata(), 1);
+  EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
+
+  // Nothing more runs while the window stays in front.
+  test::comeBackTo(*w);
+  EXPECT_EQ(w->zonextgata(), 1);
 }
 
 }  // namespace

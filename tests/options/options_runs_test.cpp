@@ -148,17 +148,69 @@ TEST_F(OptionsRuns, TheEmptyingPassClearsTheLoadedOptionsToo) {
   load(starecupsiop, program);  // the options arrays loaded, holding the sample's cells
   ASSERT_EQ(program.data.optzi5(6, 2), 500);
   program.control.stare = starerepaus;
-  struct OnePass : FolderHost {
-    using FolderHost::FolderHost;
+  // What the loaded options hold at each commit.
+  struct Watching : FolderHost {
+    Watching(Program& p) : FolderHost(p), program(p) {}
     bool commit(Skipped& notes) override {
-      FolderHost::commit(notes);
-      return false;  // stop after the first pass
+      seen.push_back(program.data.optzi5(6, 2));
+      return FolderHost::commit(notes);
     }
+    Program& program;
+    std::vector<int> seen;
   } host(program);
   Skipped notes;
-  runMergedOptions(program.data, program.control, host, notes);
-  EXPECT_EQ(program.control.stare, starecomasarecupsiop);
-  EXPECT_EQ(program.data.optzi5(6, 2), 0);
+  ASSERT_EQ(runMergedOptions(program.data, program.control, host, notes), RunEnd::Solved);
+  ASSERT_FALSE(host.seen.empty());
+  EXPECT_EQ(host.seen.front(), 0);
+}
+
+// A run that cannot store one of its later steps puts back the tables its earlier steps stored,
+// and the school data as it found them: it changes all or nothing.
+TEST_F(OptionsRuns, ARunStoppedHalfWayLeavesTheTablesAndTheDataAsItFoundThem) {
+  struct Case {
+    const char* run;
+    std::int16_t start;
+    std::int16_t refusedAt;  // the state stored by the step whose cells cannot be stored
+    int commits;             // those stored before it
+  } cases[] = {{"merged", stareoptiuni, starecomasarereincarcare, 3}, {"chain", staregolire35, starecodi35, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    test::SampleDataFolder folder("medium");
+    Program p;
+    p.folder = folder.path();
+    load(c.start, p);
+    const std::vector<std::string> before = tables(p.folder);
+    const SchoolData data = p.data;
+    struct Refusing : FolderHost {
+      Refusing(Program& p, std::int16_t at) : FolderHost(p), program(p), at(at) {}
+      bool commit(Skipped& notes) override {
+        if (program.control.stare == at) {
+          notes.push_back("opt5.db: the disk is full");
+          return false;
+        }
+        ++stored;
+        return FolderHost::commit(notes);
+      }
+      Program& program;
+      std::int16_t at;
+      int stored = 0;
+    } host(p, c.refusedAt);
+    Skipped notes;
+    const RunEnd end = std::string(c.run) == "merged" ? runMergedOptions(p.data, p.control, host, notes)
+                                                      : runOptionsChain(p.data, p.control, host, notes);
+    EXPECT_EQ(end, RunEnd::Failed);
+    EXPECT_EQ(host.stored, c.commits);
+    EXPECT_EQ(tables(p.folder), before);
+    for (int i = 1; i <= data.nrinstructori; ++i)
+      for (int k = 1; k <= data.nrcolective; ++k)
+        ASSERT_EQ(p.data.repartizareore(i, k), data.repartizareore(i, k)) << i << ", class " << k;
+    for (int d = 1; d <= 6; ++d)
+      for (int h = 1; h <= 14; ++h)
+        for (int k = 1; k <= data.nrcolective; ++k) ASSERT_EQ(p.data.optzi(d)(h, k), data.optzi(d)(h, k));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], kOptionsUnchanged);
+    EXPECT_EQ(notes[1], "opt5.db: the disk is full");
+  }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/qt/form.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/wrapped_caption.h"
 #include "support/qt/window_test.h"
@@ -107,6 +111,18 @@ TEST(FormBase, ActivationRunsBeforeShowReturnsAndWindowExistsOnce) {
   test::screenshot(a, "platform-probe");
 }
 
+// Qt would show the program's name in an empty title bar.
+TEST(FormBase, AWindowWithoutACaptionShowsABlankTitle) {
+  Program program;
+  Forms forms(program);
+  ProbeForm& f = forms.show<ProbeForm>();
+  f.setCaption("");
+  EXPECT_EQ(f.windowTitle(), " ");
+  EXPECT_EQ(f.windowHandle()->title(), " ");
+  f.setCaption("probe");
+  EXPECT_EQ(f.windowTitle(), "probe");
+}
+
 TEST(FormBase, UnloadedWindowIsDeletedLaterAndCreatedAnew) {
   Program program;
   Forms forms(program);
@@ -118,6 +134,78 @@ TEST(FormBase, UnloadedWindowIsDeletedLaterAndCreatedAnew) {
   test::settle();
   ProbeForm& q = forms.show<ProbeForm>();
   EXPECT_EQ(q.loads, 1) << "a fresh window";
+}
+
+// Windows that count their activations; a returning one runs its activation again when the
+// planner comes back to it, a plain one only when code shows it.
+template <bool Returns>
+class CountingForm : public Form {
+ public:
+  explicit CountingForm(Forms& f) : Form(f, Returns ? "frmreturning" : "frmplain") {}
+  void load() override { setClientTwips(3000, 2000); }
+  void activate() override {
+    ++activations;
+    if (during) during();
+  }
+  bool activatesOnReturn() const override { return Returns; }
+  int activations = 0;
+  std::function<void()> during;
+};
+using ReturningForm = CountingForm<true>;
+using PlainForm = CountingForm<false>;
+
+TEST(FormReturn, ComingBackFromAnotherWindowRunsTheActivationOfAWindowThatAsksForIt) {
+  Program program;
+  Forms forms(program);
+  ReturningForm& returning = forms.show<ReturningForm>();
+  PlainForm& plain = forms.show<PlainForm>();
+  test::settle();
+  // The desktop's own answers to the two shows run nothing more.
+  EXPECT_EQ(returning.activations, 1);
+  EXPECT_EQ(plain.activations, 1);
+
+  struct Step {
+    QWidget* to;
+    int returning, plain;
+  } steps[] = {
+      {&returning, 2, 1},  // back from the plain window
+      {&returning, 2, 1},  // already in front: nothing
+      {&plain, 2, 1},      // the plain window never runs its work again on a change of window
+      {&returning, 3, 1},
+  };
+  for (const Step& s : steps) {
+    test::comeBackTo(*s.to);
+    EXPECT_EQ(returning.activations, s.returning);
+    EXPECT_EQ(plain.activations, s.plain);
+  }
+  // A show by code runs the activation once, however the desktop answers it.
+  forms.show<ReturningForm>();
+  test::settle();
+  EXPECT_EQ(returning.activations, 4);
+}
+
+TEST(FormReturn, NoActivationRunsInsideAnotherWindowsWork) {
+  Program program;
+  Forms forms(program);
+  ReturningForm& returning = forms.show<ReturningForm>();
+  test::settle();
+  // The plain window's activation is a run that takes the events as it goes; the planner brings
+  // the returning window to the front meanwhile.
+  PlainForm* plain = nullptr;
+  forms.beforeActivate = [&](Form& f) {
+    if (auto* p = dynamic_cast<PlainForm*>(&f)) {
+      plain = p;
+      p->during = [&] { test::comeBackTo(returning); };
+    }
+    return true;
+  };
+  forms.show<PlainForm>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(returning.activations, 1) << "not inside the plain window's activation";
+  // The planner's next coming back is one again.
+  test::comeBackTo(*plain);
+  test::comeBackTo(returning);
+  EXPECT_EQ(returning.activations, 2);
 }
 
 // A coloured button shows its colour itself, flat, inside its edge.
@@ -134,6 +222,30 @@ TEST(FormBase, ColouredButtonIsFlatInItsColour) {
     EXPECT_EQ(image.pixelColor(p), QColor(255, 192, 128));
   }
   test::screenshot(f, "platform-coloured-button");
+}
+
+// The note of a print names the files and their folder; a folder too long for one line of the
+// note goes on over the next ones, shown whole. A print that wrote nothing leaves the note as it was.
+TEST(PrintNote, NamesTheFilesAndTheirFolderWhole) {
+  Program program;
+  Forms forms(program);
+  ProbeForm& f = forms.show<ProbeForm>();
+  const std::filesystem::path folder = "/home/planner/Documents/school-2026-2027/timetables/kvartelo/print";
+  showPrintNote(f, {}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "");
+  showPrintNote(f, {folder / "classes-table-1.pdf", folder / "classes-table-2.pdf"}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "Printed: classes-table-1.pdf, classes-table-2.pdf\nin the folder " + folder.string());
+  const QLabel* note = f.label("printNote");
+  ASSERT_NE(note, nullptr);
+  const QRect needs =
+      QFontMetrics(note->font()).boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap, note->text());
+  EXPECT_LE(needs.width(), note->width()) << "the whole note within its place";
+  EXPECT_LE(needs.height(), note->height());
+  showPrintNote(f, {folder / "timetable-class-1-by-codes-1.pdf"}, {120, 1800, 2400, 1200});
+  EXPECT_EQ(test::printNote(f), "Printed: timetable-class-1-by-codes-1.pdf\nin the folder " + folder.string());
+  showPrintNote(f, {}, {120, 1800, 2400, 1200});
+  EXPECT_NE(test::printNote(f), "");
+  EXPECT_EQ(f.findChildren<QLabel*>("printNote").size(), 1);
 }
 
 TEST(WrappedCaption, RunsOfBlanksBreakCentredLinesAndWidthBreaksEveryLine) {

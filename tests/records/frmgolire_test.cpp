@@ -72,6 +72,19 @@ TEST_F(FrmgolireTest, ShowsTheInventoryAsksAndEmptiesItOnD) {
   EXPECT_EQ(texts[4 * 10 + 9], "7");
   EXPECT_EQ(texts[0], "0");
   EXPECT_EQ(texts[110], " 1 ");
+  // Each row number stands beside its row's first value, not over it: it ends, in the window's
+  // own font, where column 1 starts.
+  const auto placed = w.canvas().placedTexts();
+  for (int a = 1; a <= 11; ++a) {
+    const auto& number = placed[110 + static_cast<std::size_t>(a - 1)];
+    const auto& first = placed[static_cast<std::size_t>((a - 1) * 10)];
+    SCOPED_TRACE(number.text);
+    EXPECT_EQ(number.text, " " + std::to_string(a) + " ");
+    EXPECT_EQ(number.y, first.y);
+    EXPECT_EQ(first.x, 1560);
+    EXPECT_LE(number.x + number.width, first.x + 0.5);
+    EXPECT_GE(number.x + number.width, first.x - 15) << "the number stands right beside the value";
+  }
   EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{" empty inventory of variants? (d/n)"});
   picture(w, "records-frmgolire");
 

@@ -47,11 +47,15 @@ TEST_F(InventoryTest, AnEmptyInventoryShowsZerosAndEmptyingWritesElevenRecords) 
 
   for (int a = 1; a <= 11; ++a)
     for (int b = 1; b <= 10; ++b) EXPECT_EQ(shownAt(screen, a, b), "0") << a << " " << b;
-  // The row numbers stand just left of the first column.
+  // The row numbers stand left of the first column (x 1560) and end where it starts, so that
+  // they do not run over its values.
   const auto texts = screen.texts();
   std::vector<std::string> rowNumbers;
   for (const ScreenEvent& e : texts)
-    if (e.x == 1510) rowNumbers.push_back(e.text + "@" + std::to_string(static_cast<int>(e.y)));
+    if (e.x < 1560) {
+      rowNumbers.push_back(e.text + "@" + std::to_string(static_cast<int>(e.y)));
+      EXPECT_DOUBLE_EQ(e.x + screen.textWidth(e.text), 1560) << e.text;
+    }
   ASSERT_EQ(rowNumbers.size(), 11u);
   EXPECT_EQ(rowNumbers[0], " 1 @1700");
   EXPECT_EQ(rowNumbers[10], " 11 @6700");

@@ -37,17 +37,8 @@ class RepairFixture : public HandTimetable {
     program().data.repartizareore(code, wholeDayClass) = static_cast<Integer>(hours);
     return *this;
   }
-  // A group of instructors in DI.txt (records 2 on, the count in record 1 field 6).
   RepairFixture& group(const std::vector<int>& members, int limit) {
-    WorkingFiles& w = wf();
-    w.get(WorkingFile::DI, 1);
-    const int g = static_cast<int>(w.recdi.number(6)) + 1;
-    w.recdi.setNumber(6, g);
-    w.put(WorkingFile::DI, 1);
-    w.recdi.clear();
-    for (std::size_t m = 0; m < members.size(); ++m) w.recdi.setNumber(static_cast<int>(m) + 2, members[m]);
-    w.recdi.setNumber(12, limit);
-    w.put(WorkingFile::DI, 1 + g);
+    HandTimetable::group(members, limit);
     return *this;
   }
   // A free day of an instructor (DI.txt record 50 + i, the first of fields 7 to 12 still 0).

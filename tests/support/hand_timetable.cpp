@@ -25,6 +25,18 @@ HandTimetable& HandTimetable::lesson(Shift shift, int day, int hour, int cls, in
   return *this;
 }
 
+HandTimetable& HandTimetable::group(const std::vector<int>& members, int limit) {
+  wf_.get(WorkingFile::DI, 1);
+  const int g = static_cast<int>(wf_.recdi.number(6)) + 1;
+  wf_.recdi.setNumber(6, g);
+  wf_.put(WorkingFile::DI, 1);
+  wf_.recdi.clear();
+  for (std::size_t m = 0; m < members.size(); ++m) wf_.recdi.setNumber(static_cast<int>(m) + 2, members[m]);
+  wf_.recdi.setNumber(12, limit);
+  wf_.put(WorkingFile::DI, 1 + g);
+  return *this;
+}
+
 int HandTimetable::cell(Shift shift, int day, int hour, int cls) {
   TimetableMatrix m = makeTimetableMatrix("check");
   readShift(wf_, sizes_, shift, m);

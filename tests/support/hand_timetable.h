@@ -5,6 +5,7 @@
 // that read a saved timetable can be run on a few lessons.
 
 #include <filesystem>
+#include <vector>
 
 #include "data/program.h"
 #include "records/general_files.h"
@@ -32,6 +33,9 @@ class HandTimetable {
   // A lesson of the code in a class of the shift at (day, hour of the shift).
   HandTimetable& lesson(Shift shift, int day, int hour, int cls, int code);
   HandTimetable& morning(int day, int hour, int cls, int code) { return lesson(Shift::Morning, day, hour, cls, code); }
+  // One more group of instructors in DI.txt: the count in record 1 field 6, the members and the
+  // limit of group g in record g + 1.
+  HandTimetable& group(const std::vector<int>& members, int limit);
   // The code in V.txt / W.txt at (day, hour, class of the shift).
   int cell(Shift shift, int day, int hour, int cls);
 

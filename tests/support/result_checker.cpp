@@ -89,9 +89,10 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
           if (h <= 14 && free.isText() && (free.toText() == "n" || free.toText() == "N"))
             fault("lesson at a blocked hour", where(d, h, c));
         }
-        if (morningClass(before.programcolective(c)) && h > before.nroredi)
+        // An extended morning has one row more; an extended afternoon starts on the morning's last.
+        if (morningClass(before.programcolective(c)) && h > before.nroredi + run.extinsdi)
           fault("morning class in an afternoon row", where(d, h, c));
-        if (afternoonClass(before.programcolective(c)) && h <= before.nroredi)
+        if (afternoonClass(before.programcolective(c)) && h <= before.nroredi - run.extinsda)
           fault("afternoon class in a morning row", where(d, h, c));
         // Group limit, where the groups do not share members.
         const int g = lastGroup[static_cast<std::size_t>(v)];
@@ -102,6 +103,9 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
             const int code = before.grupeconcomitente(g, m);
             if (code < 1) continue;
             if (code <= nI && lastGroup[static_cast<std::size_t>(code)] != g) own = false;
+            bool listedBefore = false;
+            for (int n = 1; n < m; ++n) listedBefore = listedBefore || before.grupeconcomitente(g, n) == code;
+            if (rules.groupMembersOncePerClass && listedBefore) continue;
             for (int k = 1; k <= nC; ++k)
               if (at(d, h, k) == code) ++members;
           }

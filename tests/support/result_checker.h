@@ -25,6 +25,9 @@ struct ResultRules {
   bool workingCounts = true;                  // oreinstructori
   bool dailyLimit = true;                     // no instructor over maxorezi new lessons a day
   bool junctions = true;                      // a class in two rows in a row only with junctions, never three
+  // A group's members at an hour: every listing counts (phase I, phase III), or a member listed
+  // twice counts once (phase II counts the classes whose instructor is a member).
+  bool groupMembersOncePerClass = false;
   std::vector<std::string> yes = {"Y", "y"};  // the letters that mark junctions and free days
 };
 

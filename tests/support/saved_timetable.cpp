@@ -31,6 +31,19 @@ struct NoExits : Phase1Exits {
   void showSequencer() override {}
 };
 
+void runAndSave(const std::filesystem::path& folder, const std::string& version, const std::string& hours,
+                const std::string& name) {
+  Program program;
+  program.folder = folder;
+  if (loadTablesForRoute(program, starefaza1) != "frmalgoritmf5")
+    throw std::runtime_error("the route of phase I does not reach its window");
+  ScriptedScreen screen;
+  screen.answers({version, hours.empty() ? std::to_string(program.data.maxorezi) : hours, "Y"});
+  NoExits exits;
+  if (runStartButton(program, screen, exits) != Phase1End::Saved)
+    throw std::runtime_error("phase I did not save the school " + name + ":\n" + screen.text());
+}
+
 }  // namespace
 
 void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder) {
@@ -40,15 +53,11 @@ void makeSavedTimetable(std::string_view name, const std::filesystem::path& fold
 void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
                         const std::string& hours) {
   makeSampleDataFolder(name, folder);
-  Program program;
-  program.folder = folder;
-  if (loadTablesForRoute(program, starefaza1) != "frmalgoritmf5")
-    throw std::runtime_error("the route of phase I does not reach its window");
-  ScriptedScreen screen;
-  screen.answers({version, hours.empty() ? std::to_string(program.data.maxorezi) : hours, "Y"});
-  NoExits exits;
-  if (runStartButton(program, screen, exits) != Phase1End::Saved)
-    throw std::runtime_error("phase I did not save the sample " + std::string(name) + ":\n" + screen.text());
+  runAndSave(folder, version, hours, std::string(name));
+}
+
+void saveTimetableOf(const std::filesystem::path& folder, const std::string& version) {
+  runAndSave(folder, version, "", folder.string());
 }
 
 void loadDisplayRoute(Program& program) {

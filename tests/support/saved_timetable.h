@@ -22,6 +22,9 @@ void makeSavedTimetable(std::string_view name, const std::filesystem::path& fold
 // The same with the version and the hours a day answered as given.
 void makeSavedTimetable(std::string_view name, const std::filesystem::path& folder, const std::string& version,
                         const std::string& hours);
+// Runs phase I on the school whose input tables are in `folder` (execution variant `version`,
+// the general data's hours a day) and saves the working files; for schools derived from a sample.
+void saveTimetableOf(const std::filesystem::path& folder, const std::string& version = "1");
 
 // Reads the tables of the display route (general data, couplings, optional subjects, classes,
 // instructors) into the program's school data; the program's folder must be set. Throws

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/csv_import.h"
+#include "support/derived_schools.h"
 
 namespace kv::test {
 
@@ -28,6 +29,10 @@ std::filesystem::path sampleCsvFolder(std::string_view name) {
 }
 
 std::filesystem::path makeSampleDataFolder(std::string_view name, const std::filesystem::path& folder) {
+  if (isDerivedSchool(name)) {
+    makeDerivedDataFolder(name, folder);
+    return folder;
+  }
   ImportOptions options;
   options.syncToDisk = false;  // a test folder need not survive a power cut
   LoadResult r = importCsvSchool(sampleCsvFolder(name), folder, options);

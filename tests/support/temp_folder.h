@@ -36,7 +36,8 @@ class TempFolderTest : public ::testing::Test {
 // The folder of CSV files of sample school "small", "medium" or "large".
 std::filesystem::path sampleCsvFolder(std::string_view name);
 
-// Imports sample school `name` into `folder` (created when missing) and returns the folder.
+// Imports sample school `name`, or a school derived from one (derived_schools.h), into
+// `folder` (created when missing) and returns the folder.
 // Throws std::runtime_error with the importer's messages when the import fails.
 std::filesystem::path makeSampleDataFolder(std::string_view name, const std::filesystem::path& folder);
 

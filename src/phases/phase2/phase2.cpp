@@ -141,6 +141,13 @@ class Run {
   }
 
   // ---- The walk over the non-programmed hours.
+  //
+  // Why every run ends: every hour that comes to the choice among its cases takes a sequence
+  // number and the run stops past their limit; an hour given up there is marked and never taken
+  // again, so the sweeps run out as well. An hour given up in the middle of its search (a cell on
+  // the extended morning's extra row, a table given up) takes no number, but the target index it
+  // leaves is reset only by a choice or a commit: each such hour moves it on by one at least, so
+  // within a week's positions of them an hour passes its list and comes to a choice.
   void walk() {
     bool turn = true;
     for (;;) {
@@ -193,9 +200,10 @@ class Run {
   HourEnd analyse(int a, int k) {
     a_ = a;
     k_ = k;
-    // Each hour starts its search afresh: no chain pending, every target position to try.
+    // No chain is pending when an hour starts. The target indexes are not reset here: an hour
+    // given up in the middle of its search leaves them where they stopped, and the next hour
+    // goes on from there (see the main loop).
     instructorinitial_ = 0;
-    levelOne_ = levelTwo_ = 0;
     chainsUsed_ = 0;
     chainIndex_.assign(chainIndex_.size(), -1);
     positions_.clear();

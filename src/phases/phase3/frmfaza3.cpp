@@ -85,7 +85,9 @@ void frmfaza3::activate() {
     forms().show<frmcomasare>();
     unload();
   } else if (next == Phase3Next::Report) {
-    // The unification ends here; the report and the inventory stay until the planner leaves.
+    // The unification ends here; the report and the inventory stay until the planner leaves,
+    // and a pass started from the menu afterwards is an ordinary one.
+    program().control.comasarefaze = 0;
     for (const char* line : {"Line5", "Line6", "Line7", "Line8"}) setLineVisible(line, false);
     for (const char* line : {"Line1", "Line2"}) setLineVisible(line, true);
     for (const char* head :

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include "exchange/exchange_conditions.h"
@@ -51,15 +50,7 @@ bool Phase3Pass::setUp() {
   run_.geometry = makeExchangeGeometry(sizes, mode == 2 || mode == 4 ? Shift::Afternoon : Shift::Morning);
   run_.map.markCouplingsAndOptionals(program_.data, run_.geometry);
   run_.conditions = loadExchangeConditions(wf_, run_.geometry);
-  groups_.groupsOf.assign(capacity::maxCode + 1, {});
-  for (int g = 1; g <= run_.conditions.groups; ++g)
-    for (int m = 1; m <= capacity::groupMembers; ++m) {
-      const int code = run_.conditions.members(g, m);
-      // A member field of 0 is no member.
-      if (code < 1 || code > capacity::maxCode) continue;
-      std::vector<int>& gs = groups_.groupsOf[static_cast<std::size_t>(code)];
-      if (std::find(gs.begin(), gs.end(), g) == gs.end()) gs.push_back(g);
-    }
+  groups_ = GroupIndex::build(run_.conditions);
 
   for (WorkingFile f : {WorkingFile::A, WorkingFile::X, WorkingFile::Y, WorkingFile::L, WorkingFile::V, WorkingFile::W})
     wf_.open(f);

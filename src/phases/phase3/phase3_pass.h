@@ -136,7 +136,7 @@ class Phase3Pass {
   int commits_ = 0;
   int secondLevelCommits_ = 0;
   Phase3End end_ = Phase3End::Walked;
-  // For each code, the groups it is a member of (each group once).
+  // For each code, the groups it is a member of, a group once for each time it lists the code.
   GroupIndex groups_;
 };
 

@@ -58,10 +58,15 @@ Phase3Next phase3EndOfPass(Program& program, Screen& screen, const Phase3Outcome
   if (k.pascomasare <= 3) return Phase3Next::Sequencer;
 
   const PhaseResults& r = program.results;
-  // An early end of the pass made no counts: they print as nothing and file as empty columns.
-  const bool counted = outcome.end == Phase3End::Walked && !outcome.failed;
-  const std::string individual = counted ? std::to_string(outcome.individualAfter) : "";
-  const std::string breaks = counted ? std::to_string(outcome.breaksAfter) : "";
+  // The last counts the pass made (after its walk, or before it when the afternoon has no hours)
+  // print as numbers and are filed; a pass that ended before counting prints and files nothing.
+  const bool counted = !outcome.failed && (outcome.end == Phase3End::Walked || outcome.end == Phase3End::NoAfternoon);
+  auto countLine = [&](double y, const char* text, int value) {
+    if (counted)
+      printAt(screen, y, {text, value});
+    else
+      printAt(screen, y, {text});
+  };
 
   screen.cls();
   printAt(screen, 3200, {"THE VERSION OF EXECUTION : " + r.varianta});
@@ -69,8 +74,8 @@ Phase3Next phase3EndOfPass(Program& program, Screen& screen, const Phase3Outcome
   printAt(screen, 4100, {"                  for phase I : " + r.orezifaza1});
   printAt(screen, 4400, {"maximum number of hours "});
   printAt(screen, 4600, {"  for an instructor a day :", program.data.maxorezi});
-  printAt(screen, 5000, {"number of individual hours  = " + individual});
-  printAt(screen, 5400, {"number of hour gaps = " + breaks});
+  countLine(5000, "number of individual hours  = ", outcome.individualAfter);
+  countLine(5400, "number of hour gaps = ", outcome.breaksAfter);
   printAt(screen, 6100, {"NUMBER OF NON PROGRAMMED HOURS :"});
   printAt(screen, 6500, {" the morning timetable =", r.neprogramaridi});
   printAt(screen, 6900, {" the afternoon timetable =", r.neprogramarida});

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/qt/wrapped_caption.h"
+
 namespace kv {
 
 int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -117,7 +119,12 @@ void Form::paintEvent(QPaintEvent*) {
 }
 
 void Form::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !unloading_) deactivate();
+  if (e->type() == QEvent::ActivationChange && !unloading_) {
+    if (isActiveWindow())
+      forms_.activatedByDesktop(*this);
+    else
+      deactivate();
+  }
   QWidget::changeEvent(e);
 }
 
@@ -136,29 +143,57 @@ Form* Forms::find(const std::string& name) const {
 }
 
 void Forms::adopt(Form* f) {
+  f->id_ = ++lastId_;
   open_.push_back(f);
   f->load();
 }
 
 void Forms::present(Form* f) {
   shownLog.push_back(f->formName());
+  const bool offscreen = QGuiApplication::platformName() == "offscreen";
+  // The desktop answers the show by making the window active, later, unless it is active
+  // already (or, off screen, already shown): that answer is the show's, not the planner's.
+  if (!f->isVisible() || (!offscreen && !f->isActiveWindow())) f->shownAsNumber_ = ++shows_;
+  lastActive_ = f->id_;
   f->show();
-  if (QGuiApplication::platformName() != "offscreen") {
+  if (!offscreen) {
     f->raise();
     f->activateWindow();
   }
-  if (!beforeActivate || beforeActivate(*f)) {
-    try {
-      f->activate();
-    } catch (const std::exception& e) {
-      // Nothing may end the program: the fault is told, the window closed, the menu shown.
-      f->showFault(e.what());
-      f->unload();
-      if (afterFault) afterFault();
-      return;
-    }
-  }
+  if (!runActivation(f)) return;
   if (afterShow) afterShow(*f);
+}
+
+bool Forms::runActivation(Form* f) {
+  if (beforeActivate && !beforeActivate(*f)) return true;
+  ++activating_;
+  try {
+    f->activate();
+  } catch (const std::exception& e) {
+    --activating_;
+    // Nothing may end the program: the fault is told, the window closed, the menu shown.
+    f->showFault(e.what());
+    f->unload();
+    if (afterFault) afterFault();
+    return false;
+  }
+  --activating_;
+  return true;
+}
+
+void Forms::activatedByDesktop(Form& f) {
+  if (f.shownAsNumber_ > answered_) {
+    // The desktop answers the shows in their order: this one and every earlier one are done.
+    answered_ = f.shownAsNumber_;
+    lastActive_ = f.id_;
+    return;
+  }
+  const bool fromAnotherWindow = lastActive_ != 0 && lastActive_ != f.id_;
+  lastActive_ = f.id_;
+  // Not while a window's work takes the events (an input box, a long run painting): the
+  // planner came to the window in the middle of that work, which goes on undisturbed.
+  if (!fromAnotherWindow || !f.activatesOnReturn() || activating_ > 0 || insideWork()) return;
+  runActivation(&f);
 }
 
 bool Form::runStep(const std::function<void()>& step) {
@@ -180,6 +215,39 @@ void Form::showFault(const std::string& what) {
   canvas_.print({"   For the MENU press Enter."});
   canvas_.inputBox("The work of this window stopped because of a fault:\n" + what + "\nFor the MENU press Enter.", "",
                    "", 9500, 8300);
+}
+
+void Form::printNotice(double x, double y, const std::vector<std::string>& lines) {
+  constexpr double kMargin = 120;
+  // Bold in the window's own font, so that it is not missed.
+  const Font font = canvas_.font();
+  canvas_.setFontBold(true);
+  const QFontMetrics metrics(toQFont(canvas_.font()));
+  const double lineHeight = canvas_.textHeight();
+  const int room = std::max(1, static_cast<int>((width() * kTwipsPerPixel - x - kMargin) / kTwipsPerPixel));
+  canvas_.setForeColor({250, 0, 0});
+  for (const std::string& text : lines) {
+    for (const QString& paragraph : QString::fromStdString(text).split('\n')) {
+      for (const QString& line : wrapCaption(paragraph, room, metrics, false)) {
+        // Below every control the line would run under.
+        for (bool moved = true; moved;) {
+          moved = false;
+          const QRectF place(x / kTwipsPerPixel, y / kTwipsPerPixel, metrics.horizontalAdvance(line) + 1.0,
+                             lineHeight / kTwipsPerPixel);
+          for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(this) && place.intersects(QRectF(w->geometry()))) {
+              y = (w->geometry().bottom() + 2) * kTwipsPerPixel;
+              moved = true;
+            }
+        }
+        canvas_.setCurrentX(x);
+        canvas_.setCurrentY(y);
+        canvas_.print({line.toStdString()});
+        y = canvas_.currentY();
+      }
+    }
+  }
+  canvas_.setFont(font);
 }
 
 void Forms::forget(Form* f) { open_.erase(std::remove(open_.begin(), open_.end(), f), open_.end()); }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,7 +48,9 @@ class Form : public QWidget {
   Program& program();
   QtScreen& canvas() { return canvas_; }
 
-  void setCaption(const QString& caption) { setWindowTitle(caption); }
+  // A window without a caption shows an empty title bar: Qt would put the program's name in an
+  // empty title, so it gets one blank.
+  void setCaption(const QString& caption) { setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption); }
   void setClientTwips(int width, int height);
   void setBackColor(Rgb c);
   void moveToTopLeft() { move(0, 0); }
@@ -75,13 +78,22 @@ class Form : public QWidget {
   bool runStep(const std::function<void()>& step);
   // Shows a fault of the window's work: in red on the canvas, and in the box that waits for Enter.
   void showFault(const std::string& what);
+  // Prints what a step has to tell the planner in red and bold from (x, y) down, each line wrapped
+  // at the window's right edge and moved below any control it would run under, so all of it can be
+  // read.
+  void printNotice(double x, double y, const std::vector<std::string>& lines);
 
   // Run once, when the window is created: place the controls.
   virtual void load() {}
-  // Run by every show, before the show returns.
+  // Run by every show, before the show returns; and, for a window whose activatesOnReturn() says
+  // so, whenever the planner comes back to it from another window of the program.
   virtual void activate() {}
   // Run when the window loses the activation to another window of the program.
   virtual void deactivate() {}
+  // Whether the planner's coming back to the window runs its activation again. Most windows
+  // say no: their activation is a run (a phase, a display, a step) that must not start again on
+  // a mere change of the window in front.
+  virtual bool activatesOnReturn() const { return false; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -102,6 +114,9 @@ class Form : public QWidget {
   std::map<std::string, QWidget*> controls_;
   std::vector<LineControl> lines_;
   bool unloading_ = false;
+  friend class Forms;
+  std::uint64_t id_ = 0;             // tells the windows apart, also after one is gone
+  std::uint64_t shownAsNumber_ = 0;  // the show whose activation by the desktop is still to come
 };
 
 // The windows of the program, each at most once.
@@ -145,12 +160,23 @@ class Forms {
   std::function<bool(Form&)> beforeActivate;
 
   void forget(Form* f);
+  // The desktop made the window the active one: after a show of ours that is the show's own
+  // activation, which has run already; otherwise the planner came to it, and a window that
+  // comes back from another window of the program runs its activation again.
+  void activatedByDesktop(Form& f);
 
  private:
   void adopt(Form* f);
   void present(Form* f);
+  // The window's activation, a fault told in the window, which is then closed.
+  bool runActivation(Form* f);
   Program& program_;
   std::vector<Form*> open_;
+  std::uint64_t lastId_ = 0;
+  std::uint64_t shows_ = 0;     // shows that wait for the desktop's activation, numbered
+  std::uint64_t answered_ = 0;  // the last of them the desktop has answered
+  std::uint64_t lastActive_ = 0;
+  int activating_ = 0;  // activations running
 };
 
 }  // namespace kv

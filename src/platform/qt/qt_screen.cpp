@@ -55,6 +55,17 @@ InputSource& InputSource::global() {
   return source;
 }
 
+namespace {
+int workDepth = 0;
+// Marks the events taken while it lives as taken from inside a window's work.
+struct EventsOfWork {
+  EventsOfWork() { ++workDepth; }
+  ~EventsOfWork() { --workDepth; }
+};
+}  // namespace
+
+bool insideWork() { return workDepth > 0; }
+
 std::string InputSource::ask(QWidget* parent, const std::string& prompt, const std::string& title,
                              const std::string& defaultAnswer, double x, double y) {
   prompts.push_back(prompt);
@@ -71,6 +82,7 @@ std::string InputSource::ask(QWidget* parent, const std::string& prompt, const s
   dialog.setTextValue(QString::fromStdString(defaultAnswer));
   if (x >= 0 && y >= 0) dialog.move(static_cast<int>(x / kTwipsPerPixel), static_cast<int>(y / kTwipsPerPixel));
   QApplication::restoreOverrideCursor();
+  const EventsOfWork work;
   bool ok = dialog.exec() == QDialog::Accepted;
   return ok ? dialog.textValue().toStdString() : std::string();
 }
@@ -112,6 +124,7 @@ void QtScreen::changed() {
   // painting does not grow with the square of what has been drawn.
   static QElapsedTimer sincePaint;
   if (owner_->isVisible() && (!sincePaint.isValid() || sincePaint.elapsed() >= 40)) {
+    const EventsOfWork work;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     sincePaint.start();
   }
@@ -148,6 +161,16 @@ std::vector<std::string> QtScreen::printedTexts() const {
   std::vector<std::string> out;
   for (const Item& i : items_)
     if (i.kind == Item::Text) out.push_back(i.text);
+  return out;
+}
+
+std::vector<QtScreen::PlacedText> QtScreen::placedTexts() const {
+  std::vector<PlacedText> out;
+  for (const Item& i : items_)
+    if (i.kind == Item::Text)
+      out.push_back({i.x1, i.y1,
+                     QFontMetricsF(toQFont(i.font)).horizontalAdvance(QString::fromStdString(i.text)) * kTwipsPerPixel,
+                     i.text, i.color});
   return out;
 }
 

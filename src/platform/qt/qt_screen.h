@@ -19,6 +19,10 @@ QColor toQColor(Rgb c);
 QFont toQFont(const Font& f);
 
 // Where input boxes get their answers: the planner by default, a queue in tests.
+// True while the events are taken from inside a window's work (an input box waiting for its
+// answer, a long run painting what it drew), not by the program's own event loop.
+bool insideWork();
+
 class InputSource {
  public:
   // A queued answer when there is one; otherwise the planner is asked with a dialog.
@@ -52,6 +56,13 @@ class QtScreen : public Screen {
   void paint(QPainter& p) const;
   // Every text printed since the last clear, in order (for tests).
   std::vector<std::string> printedTexts() const;
+  // The same with where each stands: its place in twips and the width its font gives it.
+  struct PlacedText {
+    double x, y, width;
+    std::string text;
+    Rgb color;
+  };
+  std::vector<PlacedText> placedTexts() const;
 
  protected:
   void drawText(double x, double y, const std::string& text) override;

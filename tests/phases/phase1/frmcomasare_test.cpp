@@ -1,6 +1,8 @@
-// The whole unification of phases I, II and III on the medium sample, as the planner starts it
-// from the main menu: phase I, phase II on each shift until neither changes, phase III on the
-// morning and the afternoon, again, and the fourth phase III pass that files the variant.
+// The whole unification of phases I, II and III, as the planner starts it from the main menu:
+// on the medium sample phase I, phase II on each shift until neither changes, phase III on the
+// morning and the afternoon, again, and the fourth phase III pass that files the variant; on an
+// extended morning whose extra row is empty it ends too; on a school without afternoon the last
+// pass files the counts it printed.
 
 #include "phases/phase1/frmcomasare.h"
 
@@ -26,36 +28,64 @@
 namespace kv {
 namespace {
 
-TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
-  test::SampleDataFolder sample("medium");
-  Program program;
-  program.folder = sample.path();
-  Forms forms{program};
-  InputSource::global().setScripted(true);
+// A unification started from the main menu on a data folder holding school `school`, phase I
+// answered with the version and the hours a day. Each run the sequencer starts is listed as "I",
+// "II 3" / "II 4" (the route) or "III 3" / "III 4" (the shift).
+class UnificationRun {
+ public:
+  UnificationRun(const std::string& school, const std::string& version, const std::string& hours) : sample_(school) {
+    program.folder = sample_.path();
+    InputSource::global().setScripted(true);
+    forms.beforeActivate = [this](Form& shown) {
+      const std::string name = shown.formName();
+      if (name == "frmcomasare" && runs.empty()) {
+        EXPECT_EQ(shown.windowTitle(), "comasare");
+        test::screenshot(shown, "frmcomasare");
+      }
+      if (name == "frmneprogramari") runs.push_back("II " + std::to_string(program.results.modfaza2));
+      if (name == "frmfaza3") runs.push_back("III " + std::to_string(program.results.modferestre));
+      if (runs.size() > 200) throw std::runtime_error("the unification does not end");
+      return true;
+    };
+    forms.show<frmmenu>().button("cmdcomasare")->click();
+    frmalgoritmf5* phase1 = forms.find<frmalgoritmf5>();
+    if (!phase1) throw std::runtime_error("no phase I window");
+    EXPECT_FALSE(forms.isOpen("frmcomasare")) << "the sequencer closes once the phase I window is open";
+    InputSource::global().queue(version);
+    InputSource::global().queue(hours);
+    runs.push_back("I");
+    phase1->button("Command1")->click();
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+  }
+  ~UnificationRun() { test::settle(); }
 
-  // Each run the sequencer starts, as "I", "II 3" / "II 4" (the route) or "III 3" / "III 4" (the shift).
-  std::vector<std::string> runs;
-  forms.beforeActivate = [&](Form& shown) {
-    const std::string name = shown.formName();
-    if (name == "frmcomasare" && runs.empty()) {
-      EXPECT_EQ(shown.windowTitle(), "comasare");
-      test::screenshot(shown, "frmcomasare");
+  // The fields of record v of c.txt, blanks trimmed; empty when the file has no such record.
+  std::vector<std::string> inventoryRow(int v) const {
+    std::ifstream in(program.folder / "c.txt", std::ios::binary);
+    const std::string c((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
+    if (c.size() < static_cast<std::size_t>(v) * 60) return fields;
+    for (int k = 0; k < 10; ++k) {
+      std::string f = c.substr(static_cast<std::size_t>((v - 1) * 60 + k * 6), 6);
+      fields.push_back(f.substr(0, f.find_last_not_of(' ') + 1));
     }
-    if (name == "frmneprogramari") runs.push_back("II " + std::to_string(program.results.modfaza2));
-    if (name == "frmfaza3") runs.push_back("III " + std::to_string(program.results.modferestre));
-    if (runs.size() > 200) throw std::runtime_error("the unification does not end");
-    return true;
-  };
+    return fields;
+  }
 
-  forms.show<frmmenu>().button("cmdcomasare")->click();
-  frmalgoritmf5* phase1 = forms.find<frmalgoritmf5>();
-  ASSERT_NE(phase1, nullptr);
-  EXPECT_FALSE(forms.isOpen("frmcomasare")) << "the sequencer closes once the phase I window is open";
-  InputSource::global().queue("5");
-  InputSource::global().queue("4");
-  runs.push_back("I");
-  phase1->button("Command1")->click();
-  EXPECT_EQ(InputSource::global().pending(), 0u);
+ private:
+  test::SampleDataFolder sample_;
+
+ public:
+  Program program;
+  Forms forms{program};
+  std::vector<std::string> runs;
+};
+
+TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
+  UnificationRun u("medium", "5", "4");
+  Program& program = u.program;
+  Forms& forms = u.forms;
+  const std::vector<std::string>& runs = u.runs;
 
   // The order of the runs: phase II passes alternate by the rows of the sequencer until both
   // shifts stand unchanged, then phase III morning and afternoon; twice.
@@ -101,7 +131,50 @@ TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
   EXPECT_EQ(after.unplacedMorning, program.results.neprogramaridi);
   EXPECT_EQ(after.unplacedAfternoon, program.results.neprogramarida);
   test::expectPinned("unification", "medium_v5_h4", test::digestTimetableFiles(program.folder));
-  test::settle();
+}
+
+TEST(Unification, EndsOnASchoolWhoseExtendedMorningLeftItsExtraRowEmpty) {
+  // Phase II on the morning meets hours it gives up on the extra row, run after run.
+  UnificationRun u("small-extended-empty", "5", "6");
+  EXPECT_EQ(std::count(u.runs.begin(), u.runs.end(), "III 3") + std::count(u.runs.begin(), u.runs.end(), "III 4"), 4)
+      << ::testing::PrintToString(u.runs);
+  EXPECT_EQ(u.runs.back(), "III 4");
+  EXPECT_EQ(u.program.control.pascomasare, 4);
+  EXPECT_EQ(u.inventoryRow(5).at(0), "5");
+  const SchoolData& before = test::sampleSchool("small-extended-empty");
+  const test::SavedResult after = test::readSavedResult(before, u.program.folder);
+  for (const std::string& f : test::checkResult(before, *after.after, *after.run, test::phase2Rules(3)))
+    ADD_FAILURE() << f;
+  test::expectPinned("unification", "small-extended-empty_v5_h6", test::digestTimetableFiles(u.program.folder));
+}
+
+TEST(Unification, OnAMorningOnlySchoolTheInventoryRowHoldsTheCountsTheLastPassPrinted) {
+  // The fourth phase III pass is the afternoon's, which has no hours: it prints the counts it made
+  // before stopping, and those are filed.
+  UnificationRun u("small-morning-only", "5", "6");
+  ASSERT_EQ(u.runs.back(), "III 4") << ::testing::PrintToString(u.runs);
+  frmfaza3* last = u.forms.find<frmfaza3>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->lastOutcome().end, Phase3End::NoAfternoon);
+  const int individual = last->lastOutcome().individualAfter, gaps = last->lastOutcome().breaksAfter;
+  EXPECT_GT(individual + gaps, 0);
+  const std::vector<std::string> texts = last->canvas().printedTexts();
+  auto printedWith = [&](const std::string& text, int number) {
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i] == text && texts[i + 1] == " " + std::to_string(number) + " ") return true;
+    return false;
+  };
+  EXPECT_TRUE(printedWith("number of individual hours  = ", individual));
+  EXPECT_TRUE(printedWith("number of hour gaps = ", gaps));
+  const std::vector<std::string> row = u.inventoryRow(5);
+  ASSERT_EQ(row.size(), 10u);
+  const int unplaced = u.program.results.neprogramaridi;
+  EXPECT_EQ(row[1], std::to_string(unplaced));
+  EXPECT_EQ(row[2], "0");
+  EXPECT_EQ(row[4], std::to_string(individual));
+  EXPECT_EQ(row[5], std::to_string(unplaced + individual));
+  EXPECT_EQ(row[6], std::to_string(gaps));
+  EXPECT_EQ(row[7], std::to_string(unplaced + individual + gaps));
 }
 
 }  // namespace

@@ -18,24 +18,12 @@
 #include "options/free_hours.h"
 #include "options/instructors_step.h"
 #include "phase1_support.h"
+#include "support/derived_schools.h"
 #include "support/pinned.h"
 #include "support/temp_folder.h"
 
 namespace kv {
 namespace {
-
-// The school data of the folder as the loading chain reads it for an options step.
-std::unique_ptr<SchoolData> loadFor(std::int16_t stare, const std::filesystem::path& folder) {
-  auto data = std::make_unique<SchoolData>();
-  ControlState control;
-  control.stare = stare;
-  std::string messages;
-  DataChainHost host(
-      *data, control, folder, [](std::string_view) {}, [&](const LoadResult& r) { messages += r.text(); });
-  runLoadingPass(control, host);
-  EXPECT_EQ(messages, "");
-  return data;
-}
 
 TEST(OptionsStepsThenPhase1, PhaseOneKeepsTheCouplingsAndTheirInstructors) {
   test::SampleDataFolder sample("medium");
@@ -54,19 +42,19 @@ TEST(OptionsStepsThenPhase1, PhaseOneKeepsTheCouplingsAndTheirInstructors) {
   ASSERT_FALSE(freeHours.empty());
 
   {
-    auto data = loadFor(starecupsiop, folder);
+    auto data = test::loadStepTables(starecupsiop, folder);
     TableOptionsCells cells(folder);
     emptyOptionsTables(*data, cells);
     ASSERT_TRUE(cells.store()) << cells.message();
   }
   {
-    auto data = loadFor(starecupsiop, folder);
+    auto data = test::loadStepTables(starecupsiop, folder);
     TableOptionsCells cells(folder);
     EXPECT_TRUE(addCouplingsAndOptionals(*data, cells).empty());
     ASSERT_TRUE(cells.store()) << cells.message();
   }
   {
-    auto data = loadFor(starecodidincupsiop, folder);
+    auto data = test::loadStepTables(starecodidincupsiop, folder);
     TableOptionsCells cells(folder);
     EXPECT_TRUE(addInstructorsOfCouplings(*data, cells).empty());
     for (const auto& [at, text] : freeHours) {
@@ -104,42 +92,6 @@ TEST(OptionsStepsThenPhase1, PhaseOneKeepsTheCouplingsAndTheirInstructors) {
   test::expectPinned("options", "medium-steps-3-4-6-phase1-v1", std::to_string(test::digest(*r.data, *r.run)));
 }
 
-// The options steps in the order of the merged run: empty, couplings, extended zone, free hours,
-// instructors of the couplings; each on the tables as the previous one left them.
-void runOptionsSteps(const std::filesystem::path& folder) {
-  {
-    auto data = loadFor(starecupsiop, folder);
-    TableOptionsCells cells(folder);
-    emptyOptionsTables(*data, cells);
-    ASSERT_TRUE(cells.store()) << cells.message();
-  }
-  {
-    auto data = loadFor(starecupsiop, folder);
-    TableOptionsCells cells(folder);
-    EXPECT_TRUE(addCouplingsAndOptionals(*data, cells).empty());
-    ASSERT_TRUE(cells.store()) << cells.message();
-  }
-  {
-    auto data = loadFor(stareoptiuni, folder);
-    countShifts(*data);  // as the options menu does when it opens
-    TableOptionsCells cells(folder);
-    const FreeHours free = computeFreeHours(*data);
-    std::string message;
-    const auto assignment = readHoursAssignment(*data, folder, message);
-    ASSERT_TRUE(assignment) << message;
-    hoursLeftAfterOptions(*data, *assignment, cells);
-    EXPECT_TRUE(fillExtendedZone(*data, free, readExtendedZoneAnswers(folder), cells).notes.empty());
-    EXPECT_TRUE(placeFreeHours(*data, free, cells).empty());
-    ASSERT_TRUE(cells.store()) << cells.message();
-  }
-  {
-    auto data = loadFor(starecodidincupsiop, folder);
-    TableOptionsCells cells(folder);
-    EXPECT_TRUE(addInstructorsOfCouplings(*data, cells).empty());
-    ASSERT_TRUE(cells.store()) << cells.message();
-  }
-}
-
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p);
   std::stringstream s;
@@ -171,7 +123,7 @@ TEST(OptionsStepsThenPhase1, FreeHoursAndTheExtendedZoneAreKept) {
   const LoadResult imported = importCsvSchool(csv.path(), data.path(), options);
   ASSERT_TRUE(imported.ok) << imported.text();
 
-  runOptionsSteps(data.path());
+  test::runOptionsSteps(data.path());
 
   const auto input = test::loadPhase1Route(data.path());
   ASSERT_EQ(input->nrorezi, 12);
@@ -195,7 +147,7 @@ TEST(OptionsStepsThenPhase1, FreeHoursAndTheExtendedZoneAreKept) {
 
 TEST(OptionsStepsThenPhase1, AllStepsOnTheMediumSchool) {
   test::SampleDataFolder sample("medium");
-  runOptionsSteps(sample.path());
+  test::runOptionsSteps(sample.path());
   const auto input = test::loadPhase1Route(sample.path());
   test::Phase1Result r = test::runOn(*input, "1", ScriptedScreen::kDefault);
   ASSERT_EQ(r.outcome, Phase1Outcome::Built) << r.screen->text();

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -100,18 +98,11 @@ TEST(Phase1Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
 // The second process of the test below: started with KVARTELO_PHASE1_DIGEST naming a file, the
 // test program writes the digest of one run there and ends before any test runs. It is no test
 // of its own, so an ordinary run does not list it.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE1_DIGEST");
-    if (!out) return;
-    const SchoolData& input = test::sampleSchool("medium");
-    test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
-    std::ofstream(out) << test::digest(*r.data, *r.run);
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter = test::answerAsSecondProcess("KVARTELO_PHASE1_DIGEST", [] {
+  const SchoolData& input = test::sampleSchool("medium");
+  test::Phase1Result r = test::runOn(input, "8", ScriptedScreen::kDefault);
+  return std::to_string(test::digest(*r.data, *r.run));
+});
 
 TEST(Phase1Determinism, TwoProcessesBuildTheSameTimetable) {
   std::vector<std::string> digests;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../../exchange/exchange_fixture.h"
@@ -110,7 +111,7 @@ TEST_F(Judgement, ASpacingMarkHoldsForTheWholeCase) {
   EXPECT_EQ(first(3, 1, 2, 7, 2).marks.semnspatiere, 3);
 }
 
-TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAlways) {
+TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAndOptionalsAlways) {
   teaches(2, 1, 2);
   conditions_.freeDay(1, 1) = 1;  // A must be free on day 1
   EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
@@ -140,6 +141,16 @@ TEST_F(Judgement, ConditionsOnlyOnComplyingRoutesCouplingsAlways) {
   data_.cuplajcolectiv(1) = Variant::fromNumber(1);
   EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
   EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  data_.nrcuplaje = Variant::fromNumber(0);
+  // So does an optional subject of day 1 whose seventh pair is A with class 1.
+  data_.nroptionale = Variant::fromNumber(1);
+  data_.optionalzi(1) = Variant::fromNumber(1);
+  data_.optionalinstr(7)(1) = Variant::fromNumber(1);
+  data_.optionalcolectiv(7)(1) = Variant::fromNumber(1);
+  EXPECT_EQ(first(3, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Rejected);
+  data_.optionalcolectiv(7)(1) = Variant::fromNumber(2);
+  EXPECT_EQ(first(7, 1, 2, 5, 2).verdict, Verdict::Recorded);
 }
 
 TEST_F(Judgement, ACellHoldingACouplingRejectsAClassNumberAboveTheInstructorsDoesNot) {
@@ -150,6 +161,89 @@ TEST_F(Judgement, ACellHoldingACouplingRejectsAClassNumberAboveTheInstructorsDoe
   // A coupling code where the partner's hour should be: not an hour to exchange.
   map_.grilazi(2, 2) = 201;
   EXPECT_EQ(evaluateFirstLevel(ctx, 1, 2, 5, 3, 2).verdict, Verdict::Rejected);
+}
+
+// A chain of three: A takes the hour of class 1 that B teaches at pz1 (day 1, hour 2), B takes
+// C's at pz2 (day 2, hour 2), C takes the target (day 1, hour 5). Each case adds one thing to
+// the base and every mark of the case is looked at.
+class ChainJudgement : public Judgement {
+ public:
+  using Judgement::data_;
+  using Judgement::teaches;
+
+ protected:
+  ChainJudgement() : Judgement({2, 6, 0, 5, 0, 3}) {}
+  Evaluation second(bool withCounts) {
+    CaseContext ctx{data_, g_, grids_, map_, conditions_, decodeRoute(3)};
+    CaseCounts counts;
+    if (withCounts) {
+      counts.build(data_, g_, grids_, map_, conditions_);
+      ctx.counts = &counts;
+    }
+    return evaluateSecondLevel(ctx, 1, 2, 3, 1, 5, 2, 8);
+  }
+};
+
+TEST_F(ChainJudgement, TheMarksOfAChainOfThree) {
+  struct Case {
+    const char* what;
+    std::function<void(ChainJudgement&)> add;
+    CaseMarks marks;
+  };
+  auto mark = [](auto set) {
+    CaseMarks m;
+    m.semnferestrelungi = 1;
+    m.semnferestre = 1;
+    set(m);
+    return m;
+  };
+  const Case cases[] = {
+      {"nothing more", [](ChainJudgement&) {}, mark([](CaseMarks&) {})},
+      {"C keeps an hour two rows above: one gap more", [](ChainJudgement& j) { j.teaches(3, 2, 3); },
+       mark([](CaseMarks& m) { m.diferentaferestre = 1; })},
+      {"C keeps the first hour: a gap of three hours", [](ChainJudgement& j) { j.teaches(3, 2, 1); },
+       mark([](CaseMarks& m) {
+         m.diferentaferestre = 1;
+         m.semnferestrelungi = 2;
+       })},
+      {"two gaps in C's day",
+       [](ChainJudgement& j) {
+         j.teaches(3, 2, 1);
+         j.teaches(3, 3, 3);
+       },
+       mark([](CaseMarks& m) {
+         m.diferentaferestre = 1;
+         m.semnferestre = 3;
+       })},
+      {"three hours for C in a day of at most two",
+       [](ChainJudgement& j) {
+         j.data_.maxorezi = 2;
+         j.teaches(3, 2, 3);
+         j.teaches(3, 3, 4);
+       },
+       mark([](CaseMarks& m) { m.semnorezi = 3; })},
+      {"C has no hour of the class to give", [](ChainJudgement& j) { j.data_.repartizareore(3, 1) = 0; },
+       mark([](CaseMarks& m) { m.semnsaptamana = 3; })},
+      {"C teaches another class at the target", [](ChainJudgement& j) { j.teaches(3, 2, 5); },
+       mark([](CaseMarks& m) { m.semnsuprapunere = 3; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grids_ = ExchangeGrids{};
+    map_ = PositionMap{};
+    data_.maxorezi = 4;
+    data_.repartizareore(3, 1) = 3;
+    teaches(2, 1, 2);
+    teaches(3, 1, 8);
+    c.add(*this);
+    const Evaluation plain = second(false);
+    const Evaluation fast = second(true);
+    ASSERT_EQ(fast.verdict, Verdict::Recorded);
+    EXPECT_EQ(plain.verdict, fast.verdict);
+    const auto row = [](const CaseMarks& m) { return secondLevelRow(1, 2, 3, 5, 2, 8, 1, 1, 0, 0, m).col; };
+    EXPECT_EQ(row(plain.marks), row(fast.marks));
+    EXPECT_EQ(row(fast.marks), row(c.marks));
+  }
 }
 
 class ExtendedJudgement : public Judgement {

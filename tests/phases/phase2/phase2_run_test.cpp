@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "../../exchange/exchange_fixture.h"
 #include "phases/phase2/phase2.h"
 #include "platform/scripted_screen.h"
 #include "records/timetable_files.h"
+#include "support/pinned.h"
 
 namespace kv {
 namespace {
@@ -167,6 +170,129 @@ TEST_F(TinyRun, ACouplingBeforeTheWeekDoesNotFreeTheInstructorsOfLaterOnes) {
   left(1, 1, 1);
   const Phase2Result r = run(7);
   EXPECT_EQ(r.after, 1) << "instructor 3 would teach two lessons at day 1 hour 2";
+}
+
+// An hour that only a chain of three can place: A takes B's hour, B takes C's, C takes the free
+// cell. The commit writes three cells of V.txt and the same three of L.txt, and the hour is off
+// X.txt.
+TEST_F(TinyRun, ALevelTwoCommitWritesTheThreeCellsOfTheChain) {
+  make(2, 3, 3, 4);
+  folder_->program().data.maxorezi = 2;
+  // Class 1: 4 at day 1 hours 1, 2 and day 2 hour 3; free at day 1 hour 3; 2 (B) at day 2 hour 1,
+  // 3 (C) at day 2 hour 2. 4 teaches elsewhere at the free cell; A (1) teaches at C's hour. So
+  // A's only partner is B, who would have three hours on day 1 (at most two): recorded, not
+  // taken; his chain through C is.
+  teaches(4, 1, 1, 1);
+  teaches(4, 1, 1, 2);
+  teaches(4, 1, 2, 3);
+  teaches(4, 2, 1, 3);
+  teaches(2, 2, 1, 1);
+  teaches(2, 3, 1, 2);
+  teaches(2, 1, 2, 1);
+  teaches(3, 1, 2, 2);
+  teaches(1, 2, 2, 2);
+  left(1, 1, 1);
+  const Phase2Result r = run();
+  EXPECT_EQ(r.resolved, 1);
+  EXPECT_EQ(r.after, 0);
+  EXPECT_EQ(leftNow(1, 1), 0);
+  TimetableMatrix v = makeTimetableMatrix("V");
+  TimetableMatrix l = makeTimetableMatrix("L");
+  const SavedSizes sizes = readSavedSizes(folder_->wf());
+  readShift(folder_->wf(), sizes, Shift::Morning, v);
+  readWholeDay(folder_->wf(), sizes, l);
+  for (const TimetableMatrix* m : {&v, &l}) {
+    EXPECT_EQ((*m)(1, 3, 1), 3) << "C took the free cell";
+    EXPECT_EQ((*m)(2, 2, 1), 2) << "B took C's hour";
+    EXPECT_EQ((*m)(2, 1, 1), 1) << "A took B's hour";
+    EXPECT_EQ((*m)(1, 1, 1), 4);
+    EXPECT_EQ((*m)(1, 3, 2), 4);
+  }
+}
+
+// The commit's refusals: a case that the journal chose is not written when the instructor has
+// no hours of the class in the hours assignment, or when, with an extended afternoon, he would
+// stand at the row the morning shares with the afternoon while teaching an afternoon class
+// there. Nothing is written and the hour stays; the same school without the fault commits.
+TEST_F(TinyRun, TheCommitRefusesWithoutAssignedHoursAndOnTheSharedRow) {
+  for (int assigned : {6, 0}) {
+    SCOPED_TRACE(assigned);
+    make(1, 2, 1, 2);
+    teaches(2, 1, 1, 1);
+    left(1, 1, 1);
+    folder_->program().data.repartizareore(1, 1) = static_cast<Integer>(assigned);
+    const std::string before = test::digestTimetableFiles(folder_->program().folder);
+    const Phase2Result r = run();
+    EXPECT_EQ(r.resolved, assigned == 0 ? 0 : 1);
+    EXPECT_EQ(leftNow(1, 1), assigned == 0 ? 1 : 0);
+    if (assigned == 0) {
+      EXPECT_EQ(test::digestTimetableFiles(folder_->program().folder), before);
+    }
+  }
+  for (int extended : {1, 0}) {
+    SCOPED_TRACE(extended);
+    // One day: two morning hours, two afternoon hours; one class in each shift. B teaches the
+    // morning class at hour 2; A teaches the afternoon class at the afternoon's first row,
+    // which is the morning's hour 2 when the afternoon is extended.
+    folder_ = std::make_unique<test::ExchangeFolder>(test::Sizes{1, 2, 2, 1, 1, 2, 0, extended});
+    Program& p = folder_->program();
+    p.data.maxorezi = 4;
+    p.data.nrinstructori = 2;
+    for (int i = 1; i <= 2; ++i)
+      for (int c = 1; c <= 2; ++c) p.data.repartizareore(i, c) = 6;
+    folder_->cell(WorkingFile::V, 2, 1, 2);
+    folder_->cell(WorkingFile::L, 2, 1, 2);
+    folder_->cell(WorkingFile::W, 1, 1, 1);
+    folder_->cell(WorkingFile::L, extended == 1 ? 2 : 3, 2, 1);
+    left(1, 1, 1);
+    const std::string before = test::digestTimetableFiles(p.folder);
+    const Phase2Result r = run();
+    EXPECT_EQ(r.resolved, extended == 1 ? 0 : 1);
+    EXPECT_EQ(leftNow(1, 1), extended == 1 ? 1 : 0);
+    if (extended == 1) {
+      EXPECT_EQ(test::digestTimetableFiles(p.folder), before);
+    }
+  }
+}
+
+TEST(Phase2Run, APartnerTeachingTheOtherShiftAtTheTargetIsNoPartner) {
+  // One day of 3 morning hours and an extended afternoon of 2 + 1, whose first hour shares the
+  // whole-day row 3 with the morning's last. Instructor 1 owes morning class 1 an hour; the class
+  // has 2 at hour 1, 3 at hour 2 and nobody at hour 3. Instructor 2 teaches the afternoon class
+  // at its first hour, row 3: only 3 can move to hour 3 and give 1 his hour.
+  test::ExchangeFolder folder({1, 3, 2, 1, 1, 3, 0, 1});
+  Program& p = folder.program();
+  p.data.maxorezi = 5;
+  p.data.nrinstructori = 3;
+  for (int i = 1; i <= 3; ++i)
+    for (int c = 1; c <= 2; ++c) p.data.repartizareore(i, c) = 6;
+  auto teaches = [&](int who, int hour) {
+    folder.cell(WorkingFile::V, hour, 1, who);
+    folder.cell(WorkingFile::L, hour, 1, who);
+  };
+  teaches(2, 1);
+  teaches(3, 2);
+  folder.cell(WorkingFile::W, 1, 1, 2);
+  folder.cell(WorkingFile::L, 3, 2, 2);
+  folder.cell(WorkingFile::X, 1, 1, 1);
+  for (int route : {3, 7}) {
+    SCOPED_TRACE(route);
+    p.results.modfaza2 = static_cast<Integer>(route);
+    ScriptedScreen screen;
+    const Phase2Result r = runPhase2(p, screen);
+    EXPECT_EQ(r.after, 0);
+    TimetableMatrix m = makeTimetableMatrix();
+    readWholeDay(folder.wf(), readSavedSizes(folder.wf()), m);
+    EXPECT_EQ(m(1, 1, 1), 2);
+    EXPECT_EQ(m(1, 2, 1), 1);
+    EXPECT_EQ(m(1, 3, 1), 3);
+    EXPECT_EQ(m(1, 3, 2), 2);
+    // Back to the timetable before the run for the next route.
+    teaches(3, 2);
+    folder.cell(WorkingFile::V, 3, 1, 0);
+    folder.cell(WorkingFile::L, 3, 1, 0);
+    folder.cell(WorkingFile::X, 1, 1, 1);
+  }
 }
 
 TEST(Phase2HandOver, UnificationFlags) {

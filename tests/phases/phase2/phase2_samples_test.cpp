@@ -1,16 +1,17 @@
-// Phase II on the sample schools after phase I: on every visible route the timetable keeps the
-// promises of the result checker, never holds more unplaced hours than before, touches only its
-// own shift, is the same in one process and in two (pinned), and the reference form of the
-// judgement builds the same timetable.
+// Phase II on the sample schools and on schools derived from them, after phase I: on every
+// visible route (every route on the derived schools) the timetable keeps the promises of the
+// result checker, never holds more unplaced hours than before, touches only its own shift, is
+// the same in one process and in two (pinned), and the reference form of the judgement builds
+// the same timetable.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "phase2_support.h"
+#include "support/derived_schools.h"
 #include "support/pinned.h"
 #include "support/second_process.h"
 #include "support/temp_folder.h"
@@ -26,10 +27,9 @@ std::string name(const Case& c) {
   return std::string(std::get<0>(c)) + "_v" + std::to_string(std::get<1>(c)) + "_r" + std::to_string(std::get<2>(c));
 }
 
-class Phase2OnSample : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Phase2OnSample, KeepsThePromisesAndIsPinned) {
-  const auto [school, version, route] = GetParam();
+// One route on a copy of the school's phase I result.
+void routeKeepsThePromisesAndIsPinned(const Case& c) {
+  const auto [school, version, route] = c;
   test::TempFolder folder;
   test::copyPhase1Folder(school, version, folder.path());
   const SchoolData& before = test::sampleSchool(school);
@@ -51,10 +51,17 @@ TEST_P(Phase2OnSample, KeepsThePromisesAndIsPinned) {
   EXPECT_LE(now, was);
   EXPECT_EQ(was - now, o.result.resolved);
   EXPECT_EQ(test::digestFiles(folder.path(), {otherShift, otherHours, "DI.txt", "B.txt"}), untouched);
-  // (Past 200 analysed hours the window is cleared and the count at the start printed again.)
-  EXPECT_TRUE(o.screen->printed("NUMBER  OF  NON  SCHEDULED  HOURS  TO  BE  SOLVED  : " + std::to_string(was)));
-  test::expectPinned("phase2", name(GetParam()), test::digestTimetableFiles(folder.path()));
+  // (Past 200 analysed hours the window is cleared and the count at the start printed again;
+  // with nothing to place the count is not printed.)
+  if (was > 0) {
+    EXPECT_TRUE(o.screen->printed("NUMBER  OF  NON  SCHEDULED  HOURS  TO  BE  SOLVED  : " + std::to_string(was)));
+  }
+  test::expectPinned("phase2", name(c), test::digestTimetableFiles(folder.path()));
 }
+
+class Phase2OnSample : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Phase2OnSample, KeepsThePromisesAndIsPinned) { routeKeepsThePromisesAndIsPinned(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(VisibleRoutes, Phase2OnSample,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Values(5, 11),
@@ -66,6 +73,70 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
                          ::testing::Combine(::testing::Values("small"), ::testing::Values(5),
                                             ::testing::Values(1, 2, 5, 6)),
                          [](const auto& info) { return name(info.param); });
+
+// Schools derived from the samples (support/derived_schools.h): extended mornings whose extra
+// row is empty, holds one empty cell or was filled by the options steps, six days with both
+// shifts extended, an extended afternoon, a coupling inside the day, a group listing an
+// instructor twice, an optional subject of seven pairs, no afternoon. Every run ends and keeps
+// the same promises; the routes of a school share one process, which builds the school once.
+class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
+
+// The extended mornings on every route, the other schools on the visible ones.
+std::vector<int> routesFor(const std::string& school) {
+  if (school.rfind("small-extended-", 0) == 0) return {1, 2, 3, 4, 5, 6, 7, 8};
+  return {3, 4, 7, 8};
+}
+
+TEST_P(Phase2OnDerivedSchool, EveryRouteEndsKeepsThePromisesAndIsPinned) {
+  for (int route : routesFor(GetParam())) {
+    SCOPED_TRACE(route);
+    routeKeepsThePromisesAndIsPinned({GetParam().c_str(), 5, route});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Derived, Phase2OnDerivedSchool, ::testing::ValuesIn(test::derivedSchools()),
+                         [](const auto& info) { return test::testName(info.param); });
+
+TEST(Phase2OnDerivedSchool, TheFixturesHaveWhatTheyAreMadeFor) {
+  // The options put lessons on the extended rows where the options steps ran (on Saturday too);
+  // phase I leaves the empty extra row empty, and the one empty cell too.
+  struct Expect {
+    const char* school;
+    int extraLessons;     // lessons in the options on the extended rows of either shift
+    int saturdayLessons;  // of them on Saturday
+    int emptyExtraCells;  // empty cells of the morning's extra row after phase I
+  } cases[] = {
+      {"small-extended-empty", 0, 0, 40},     {"small-extended-one-empty", 0, 0, 1},
+      {"small-extended-steps", 2, 0, 0},      {"small-six-days-both-extended", 56, 1, 4},
+      {"small-afternoon-extended", 16, 0, 0},
+  };
+  for (const Expect& e : cases) {
+    SCOPED_TRACE(e.school);
+    const SchoolData& d = test::sampleSchool(e.school);
+    const bool extendedMorning = d.zonextdi == "D", extendedAfternoon = d.zonextda == "D";
+    int lessons = 0, saturday = 0;
+    for (int day = 1; day <= d.nrzile; ++day)
+      for (int c = 1; c <= d.nrcolective; ++c) {
+        const bool morning = d.programcolective(c) == "DI";
+        if (!(morning ? extendedMorning : extendedAfternoon)) continue;
+        const int v = d.optzi(day)(morning ? d.nroredi + 1 : d.nroredi, c);
+        if (v < 1 || v > d.nrinstructori) continue;
+        ++lessons;
+        saturday += day == 6;
+      }
+    EXPECT_EQ(lessons, e.extraLessons);
+    EXPECT_EQ(saturday, e.saturdayLessons);
+
+    test::TempFolder folder;
+    test::copyPhase1Folder(e.school, 5, folder.path());
+    const test::SavedResult saved = test::readSavedResult(d, folder.path());
+    int empty = 0;
+    for (int day = 1; extendedMorning && day <= d.nrzile; ++day)
+      for (int c = 1; c <= saved.run->numarcolectivedi; ++c)
+        empty += saved.run->matricelucru(day - 1, d.nroredi + 1, c) == 0;
+    EXPECT_EQ(empty, e.emptyExtraCells);
+  }
+}
 
 TEST(Phase2OnSample, PhaseOnesOwnResultPassesTheSameChecks) {
   // The checker reads the saved files the way it reads phase II's: phase I's result passes it.
@@ -96,8 +167,9 @@ TEST_P(Phase2Reference, PlainJudgementBuildsTheSameTimetable) {
 // compares the large sample (--plain).
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
                          ::testing::Values(Case{"small", 5, 3}, Case{"small", 11, 7}, Case{"medium", 5, 4},
-                                           Case{"medium", 11, 3}),
-                         [](const auto& info) { return name(info.param); });
+                                           Case{"medium", 11, 3}, Case{"small-extended-one-empty", 5, 1},
+                                           Case{"small-optional-seven-pairs", 5, 3}),
+                         [](const auto& info) { return test::testName(name(info.param)); });
 
 TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
   for (int route : {3, 8}) {
@@ -112,19 +184,12 @@ TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
 
 // Started again by the test below with KVARTELO_PHASE2_DIGEST naming a file: writes the digest
 // of route 3 on the medium sample and ends the process before any test runs.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE2_DIGEST");
-    if (!out) return;
-    test::TempFolder folder;
-    test::copyPhase1Folder("medium", 5, folder.path());
-    test::runRoute(folder.path(), 3);
-    std::ofstream(out) << test::digestTimetableFiles(folder.path()) << "\n";
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter = test::answerAsSecondProcess("KVARTELO_PHASE2_DIGEST", [] {
+  test::TempFolder folder;
+  test::copyPhase1Folder("medium", 5, folder.path());
+  test::runRoute(folder.path(), 3);
+  return test::digestTimetableFiles(folder.path());
+});
 
 TEST(Phase2Determinism, TwoProcessesBuildTheSameTimetable) {
   const std::string other = test::lineFromSecondProcess("KVARTELO_PHASE2_DIGEST",

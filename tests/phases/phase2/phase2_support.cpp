@@ -36,6 +36,7 @@ ResultRules phase2Rules(int route) {
   rules.conditions = decodeRoute(route).complying;
   rules.optionDays = false;
   rules.workingCounts = false;
+  rules.groupMembersOncePerClass = true;
   return rules;
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
@@ -27,8 +28,8 @@ namespace {
 
 class PhaseThreeWindows : public ::testing::Test {
  protected:
-  PhaseThreeWindows() {
-    test::makeSavedTimetable("medium", temp_.path(), "3", "");
+  explicit PhaseThreeWindows(const char* school = "medium") {
+    test::makeSavedTimetable(school, temp_.path(), "3", "");
     program.folder = temp_.path();
   }
   ~PhaseThreeWindows() override { test::settle(); }
@@ -42,6 +43,13 @@ class PhaseThreeWindows : public ::testing::Test {
   bool printed(Form& w, const std::string& fragment) {
     for (const std::string& t : w.canvas().printedTexts())
       if (t.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  // A text printed and the number printed right after it, with a blank before and after.
+  bool printedWithNumber(Form& w, const std::string& text, int number) {
+    const std::vector<std::string> texts = w.canvas().printedTexts();
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i] == text && texts[i + 1] == " " + std::to_string(number) + " ") return true;
     return false;
   }
   std::string files() const { return test::digestTimetableFiles(program.folder); }
@@ -143,10 +151,10 @@ TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesIt
   ASSERT_EQ(out.end, Phase3End::Walked);
   for (const std::string& line :
        {std::string("THE VERSION OF EXECUTION : 3"), std::string("                  for phase I : 4.5"),
-        "number of individual hours  = " + std::to_string(out.individualAfter),
-        "number of hour gaps = " + std::to_string(out.breaksAfter), std::string(" the morning timetable ="),
-        std::string(" 7 "), std::string("Total ="), std::string(" 12 ")})
+        std::string(" the morning timetable ="), std::string(" 7 "), std::string("Total ="), std::string(" 12 ")})
     EXPECT_TRUE(printed(*w, line)) << line;
+  EXPECT_TRUE(printedWithNumber(*w, "number of individual hours  = ", out.individualAfter));
+  EXPECT_TRUE(printedWithNumber(*w, "number of hour gaps = ", out.breaksAfter));
   for (const char* head : {"Label1", "Label9", "Label4", "Label10", "Label5", "Label7", "Label8", "Label6", "Label20"})
     EXPECT_TRUE(w->label(head)->isVisible()) << head;
   EXPECT_FALSE(w->label("Label2")->isVisible());
@@ -177,6 +185,68 @@ TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesIt
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(field(k), expected[static_cast<std::size_t>(k - 1)]) << "field " << k;
   EXPECT_EQ(bytes.find_first_not_of(' ', 0), 2u * 60) << "rows 1 and 2 untouched";
   EXPECT_EQ(program.results.tabelvariante(3, 11), shortDateToday());
+}
+
+// The same windows on the small sample, where a pass is quick.
+class SmallPhaseThreeWindows : public PhaseThreeWindows {
+ protected:
+  SmallPhaseThreeWindows() : PhaseThreeWindows("small") {}
+};
+
+// Once the fourth pass has filed its row the unification is over: the report stays, and the
+// shift menu reached through "MENU PHASE III" runs an ordinary pass that files nothing.
+TEST_F(SmallPhaseThreeWindows, AfterTheReportOfAUnificationThePhaseThreeMenuRunsAnOrdinaryPass) {
+  program.results.modferestre = 4;
+  program.control.pascomasare = 3;
+  program.results.varianta = "3";
+  program.results.orezifaza1 = "4";
+  openThroughChain(1);
+  frmfaza3* w = forms.find<frmfaza3>();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(printed(*w, "THE VERSION OF EXECUTION : 3"));
+  EXPECT_EQ(program.control.comasarefaze, 0);
+  const auto inventory = [&] {
+    std::ifstream in(program.folder / "c.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string filed = inventory();
+  ASSERT_FALSE(filed.empty());
+
+  w->Command1_Click();
+  test::settle();
+  frmfaza3menu* menu = forms.find<frmfaza3menu>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command3_Click();
+  frmfaza3* pass = forms.find<frmfaza3>();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(program.results.modferestre, 3);
+  EXPECT_EQ(pass->lastOutcome().end, Phase3End::Walked);
+  EXPECT_TRUE(printed(*pass, "before execution of program :"));
+  EXPECT_TRUE(printed(*pass, "( summing values for MO and AN )"));
+  EXPECT_FALSE(printed(*pass, "THE VERSION OF EXECUTION : "));
+  EXPECT_FALSE(pass->label("Label8")->isVisible());
+  EXPECT_TRUE(pass->lineVisible("Line5"));
+  EXPECT_EQ(program.control.pascomasare, 4);
+  EXPECT_EQ(inventory(), filed);
+  EXPECT_EQ(forms.shownLog.back(), "frmfaza3");
+  test::screenshot(*pass, "frmfaza3-ordinary-pass-after-unification");
+}
+
+// The pass runs when the window is shown, not when the planner merely comes back to it.
+TEST_F(SmallPhaseThreeWindows, ComingBackToThePhaseThreeWindowRunsNoSecondPass) {
+  openThroughChain(0);
+  forms.find<frmfaza3menu>()->Command3_Click();
+  frmfaza3* w = forms.find<frmfaza3>();
+  ASSERT_NE(w, nullptr);
+  frmmenu& mainMenu = forms.show<frmmenu>();
+  test::settle();
+  const std::vector<std::string> drawn = w->canvas().printedTexts();
+  const std::string before = files();
+  test::comeBackTo(*w);
+  test::comeBackTo(mainMenu);
+  test::comeBackTo(*w);
+  EXPECT_EQ(w->canvas().printedTexts(), drawn);
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

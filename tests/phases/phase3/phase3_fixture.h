@@ -3,6 +3,7 @@
 // for one shift.
 
 #include <memory>
+#include <vector>
 
 #include "phases/phase3/phase3.h"
 #include "platform/scripted_screen.h"
@@ -21,6 +22,16 @@ class Phase3Fixture : public HandTimetable {
     return *this;
   }
   Phase3Fixture& morning(int day, int hour, int cls, int code) { return lesson(Shift::Morning, day, hour, cls, code); }
+
+  // The groups of instructors in DI.txt, one after another.
+  struct Group {
+    std::vector<int> members;
+    int limit;
+  };
+  Phase3Fixture& groups(const std::vector<Group>& all) {
+    for (const Group& g : all) group(g.members, g.limit);
+    return *this;
+  }
 
   // A pass on the shift, set up and ready for its walk.
   Phase3Pass& setUp(Integer mode = 3) {
@@ -42,5 +53,20 @@ class Phase3Fixture : public HandTimetable {
   std::unique_ptr<Phase3Pass> pass_;
   bool ready_ = false;
 };
+
+// The condition flags of a candidate of a first-level case: `moved` lifts his hour of class `cls`
+// at shift position `position` and would take `partner`'s hour at shift position `pz`.
+inline Candidate flaggedCandidate(Phase3Pass& pass, int moved, int position, int cls, int partner, int pz) {
+  ExchangeCase& c = pass.caseState();
+  c.instructormutat = moved;
+  c.pozitiemutata = position;
+  c.clasatura = cls;
+  pass.lift();
+  Candidate k;
+  k.ci = partner;
+  k.pz = pz;
+  pass.flagCandidate(k);
+  return k;
+}
 
 }  // namespace kv::test

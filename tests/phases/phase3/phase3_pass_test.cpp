@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "phase3_fixture.h"
+#include "support/pinned.h"
 #include "support/saved_timetable_check.h"
 
 namespace kv {
@@ -21,6 +26,22 @@ void gapSchool(Phase3Fixture& f, int lastClass) {
   f.morning(2, 1, 1, 1).morning(2, 2, 3, 1);
   f.morning(1, 3, 4, 2);
   f.morning(2, 3, 2, 2).morning(2, 4, 4, 2).morning(2, 5, lastClass, 2);
+}
+
+// A case set up by hand: the moved instructor's hour at a shift position, lifted out.
+void liftCase(Phase3Pass& pass, int moved, int position, int cls) {
+  ExchangeCase& c = pass.caseState();
+  c.instructormutat = moved;
+  c.pozitiemutata = position;
+  c.clasatura = cls;
+  pass.lift();
+}
+// A row of the exchange table: the partner and the position the moved instructor would take.
+Candidate tableRow(int partner, int position) {
+  Candidate row;
+  row.ci = partner;
+  row.pz = position;
+  return row;
 }
 
 TEST(Phase3Pass, AGapAndASingleHourAreRemovedByAnExchange) {
@@ -78,18 +99,25 @@ TEST(Phase3Pass, OnlyRowOneOfATwoRowTableIsJudged) {
   EXPECT_EQ(out.breaksAfter, out.breaksBefore);
 }
 
-TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted) {
-  // 1 moves class 1 from day 1 row 1 to 2's hour on day 2 row 3: neutral for 1, worse for 2, so
-  // the first level answers "T". At the second level 2 takes 3's hour on day 3 row 2 and 3 takes
-  // day 1 row 1: 3's two single hours go. 4's hour on day 1 is a candidate that is never judged.
+// 1 moves class 1 from day 1 row 1 to 2's hour on day 2 row 3: neutral for 1, worse for 2, so
+// the first level answers "T". At the second level 2 takes 3's hour on day 3 row 2 and 3 takes
+// day 1 row 1: 3's two single hours go. 4's hour on day 1 is a candidate that is never judged.
+TinySizes chainSizes() {
   TinySizes s;
   s.days = 3;
   s.morningClasses = 5;
-  Phase3Fixture f(s);
+  return s;
+}
+void chainSchool(Phase3Fixture& f) {
   f.morning(1, 1, 1, 1).morning(1, 2, 2, 1).morning(1, 3, 2, 1).morning(2, 1, 3, 1).morning(2, 2, 3, 1);
   f.morning(2, 3, 1, 2).morning(2, 4, 4, 2).morning(3, 1, 4, 2);
   f.morning(3, 2, 1, 3).morning(1, 2, 5, 3);
   f.morning(1, 5, 1, 4);
+}
+
+TEST(Phase3Pass, ANeutralExchangeOpensTheSecondLevelWhoseChainOfThreeIsCommitted) {
+  Phase3Fixture f(chainSizes());
+  chainSchool(f);
   Phase3Pass& pass = f.setUp();
   ASSERT_TRUE(f.ready());
   pass.firstLevelCase(1, 1);
@@ -168,15 +196,8 @@ TEST(Phase3Pass, AnAfternoonExchangeOnTheExtendedFirstHourIsNotWritten) {
     Phase3Pass& pass = f.setUp(4);
     ASSERT_TRUE(f.ready());
     const auto classes = pass.grids().grilaclase;
-    ExchangeCase& c = pass.caseState();
-    c.instructormutat = 1;
-    c.pozitiemutata = 1;
-    c.clasatura = 1;
-    pass.lift();
-    Candidate row;
-    row.ci = 2;
-    row.pz = f.sizes().grid(Shift::Afternoon).position(2, 3);
-    pass.commit(row);
+    liftCase(pass, 1, 1, 1);
+    pass.commit(tableRow(2, f.sizes().grid(Shift::Afternoon).position(2, 3)));
     if (extended == 1) {
       EXPECT_EQ(pass.commits(), 0);
       EXPECT_EQ(f.cell(Shift::Afternoon, 1, 1, 1), 1);
@@ -233,31 +254,11 @@ TEST(Phase3Pass, CandidateConditionsGroupsAvailabilityFreeDaysAndFixedOptions) {
   Phase3Fixture f;
   f.morning(1, 1, 1, 1).morning(2, 2, 1, 2).morning(2, 2, 3, 3);
   // Group 1: instructors 1 and 3, at most 1 at a time; group 2 has one member and empty fields.
-  WorkingFiles& wf = f.wf();
-  wf.get(WorkingFile::DI, 1);
-  wf.recdi.setNumber(6, 2);
-  wf.put(WorkingFile::DI, 1);
-  wf.recdi.clear();
-  wf.recdi.setNumber(2, 1);
-  wf.recdi.setNumber(3, 3);
-  wf.recdi.setNumber(12, 1);
-  wf.put(WorkingFile::DI, 2);
-  wf.recdi.clear();
-  wf.recdi.setNumber(2, 4);
-  wf.recdi.setNumber(12, 1);
-  wf.put(WorkingFile::DI, 3);
+  f.groups({{{1, 3}, 1}, {{4}, 1}});
   Phase3Pass& pass = f.setUp();
   ASSERT_TRUE(f.ready());
-  ExchangeCase& c = pass.caseState();
-  c.instructormutat = 1;
-  c.pozitiemutata = 1;
-  c.clasatura = 1;
-  pass.lift();
   // 1 would take day 2 row 2, where 3 teaches class 3: group 1 is over its limit.
-  Candidate k;
-  k.ci = 2;
-  k.pz = 7;
-  pass.flagCandidate(k);
+  const Candidate k = test::flaggedCandidate(pass, 1, 1, 1, 2, 7);
   EXPECT_EQ(k.flags[GI1], 1);
   EXPECT_EQ(k.flags[GI2], 0);  // a member field of 0 matches no empty class
   EXPECT_EQ(k.mark, 1);
@@ -270,6 +271,128 @@ TEST(Phase3Pass, CandidateConditionsGroupsAvailabilityFreeDaysAndFixedOptions) {
   pass.flagCandidate(k2);
   EXPECT_EQ(k2.flags[OL2], 1);
   EXPECT_EQ(k2.flags[M1] + k2.flags[M2], 0);
+}
+
+// The scan hands over the first busy hour of each day, then, at the day's end, the last busy
+// hour after it (0 when there is none); an instructor without hours hands over once, with the
+// position left from before. Nobody else teaches the classes here, so no case changes anything.
+TEST(Phase3Pass, TheScanHandsOverTheFirstAndTheLastBusyHourOfEveryDay) {
+  Phase3Fixture f;  // 2 days of 5 morning hours, 4 instructors
+  f.morning(1, 2, 1, 1).morning(1, 4, 2, 1).morning(2, 3, 3, 1);
+  Phase3Pass& pass = f.setUp();
+  ASSERT_TRUE(f.ready());
+  std::vector<std::pair<int, int>> handed;  // (instructor, position)
+  bool going = pass.returnPoint(true);
+  while (going) {
+    handed.emplace_back(pass.walkState().instructoranaliza, pass.walkState().pozitiealeasa);
+    going = pass.returnPoint(false);
+  }
+  EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {1, 8}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+  EXPECT_EQ(pass.commits(), 0);
+  EXPECT_EQ(f.run().dupaexecutie, 1);
+}
+
+// A chain whose second level finds nothing acceptable: the second level is given up ("R"), and
+// the walk takes the first level of the same case up again.
+TEST(Phase3Pass, ASecondLevelGivenUpTakesTheFirstLevelOfTheCaseUpAgain) {
+  Phase3Fixture f(chainSizes());
+  // As in the chain above, but the third instructor also teaches class 1 on day 1: the only
+  // second-level row judged would bring him to a second hour of it that day.
+  chainSchool(f);
+  f.morning(1, 3, 1, 3);
+  const std::string files = test::digestTimetableFiles(f.program().folder);
+  Phase3Pass& pass = f.setUp();
+  ASSERT_TRUE(f.ready());
+  pass.firstLevelCase(1, 1);
+  ASSERT_EQ(pass.caseState().nivelcautare, 1);
+  ASSERT_EQ(pass.caseState().instructormutat, 2);
+
+  EXPECT_TRUE(pass.returnPoint(false));
+  EXPECT_EQ(pass.caseState().alegere2, 'R');
+  EXPECT_EQ(pass.caseState().nivelcautare, 0);
+  EXPECT_EQ(pass.commits(), 0);
+
+  // Taken up again: the first instructor, his hour and class, and the first level opens the
+  // second once more.
+  EXPECT_TRUE(pass.returnPoint(false));
+  EXPECT_EQ(pass.caseState().instructorinitial, 1);
+  EXPECT_EQ(pass.caseState().pozitieinitiala, 1);
+  EXPECT_EQ(pass.caseState().alegere1, 'T');
+  EXPECT_EQ(pass.caseState().nivelcautare, 1);
+  EXPECT_EQ(pass.commits(), 0);
+  EXPECT_EQ(test::digestTimetableFiles(f.program().folder), files);
+}
+
+// The free days (DI.txt records 51..) and the fixed options (B.txt) of both instructors of a
+// candidate: the moved one at the position he would take, the partner at the moved hour.
+TEST(Phase3Pass, CandidateConditionsFreeDaysAndFixedOptionsOfEitherInstructor) {
+  struct Case {
+    const char* what;
+    int instructor;  // 1 the moved one, 2 the partner
+    int freeDay;     // 0: none
+    bool fixed;
+    CandidateFlag flag;
+  } cases[] = {
+      {"the moved instructor's free day is the target's", 1, 2, false, ZL1},
+      {"the partner's free day is the moved hour's", 2, 1, false, ZL2},
+      {"the moved instructor has fixed options", 1, 0, true, OF1},
+      {"the partner has fixed options", 2, 0, true, OF2},
+      {"another day is free: nothing", 1, 1, false, kCandidateFlags},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Phase3Fixture f;
+    f.morning(1, 1, 1, 1).morning(2, 2, 1, 2);
+    WorkingFiles& wf = f.wf();
+    if (c.freeDay != 0) {
+      wf.get(WorkingFile::DI, 50 + c.instructor);
+      wf.recdi.setNumber(6 + c.freeDay, c.freeDay);
+      wf.put(WorkingFile::DI, 50 + c.instructor);
+    }
+    if (c.fixed) {
+      wf.get(WorkingFile::B, c.instructor);
+      wf.recb.setNumber(1, 1);
+      wf.put(WorkingFile::B, c.instructor);
+    }
+    Phase3Pass& pass = f.setUp();
+    ASSERT_TRUE(f.ready());
+    liftCase(pass, 1, 1, 1);          // day 1, hour 1
+    Candidate cand = tableRow(2, 7);  // day 2, hour 2
+    pass.flagCandidate(cand);
+    for (int flag = 0; flag < kCandidateFlags; ++flag)
+      EXPECT_EQ(cand.flags[flag], flag == c.flag ? 1 : 0) << "flag " << flag;
+    EXPECT_EQ(cand.mark, c.flag == kCandidateFlags ? 0 : 1);
+  }
+}
+
+// An extended morning's extension row (the hour after the morning's last) is never the place
+// of an exchange: nothing is written and the lifted hour is back; the rows before it are.
+TEST(Phase3Pass, AMorningExchangeOnTheExtensionRowIsNotWritten) {
+  struct Case {
+    int targetHour;
+    bool written;
+  } cases[] = {{6, false}, {3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.targetHour);
+    TinySizes s;
+    s.extendedMorning = 1;  // 5 hours and the extension row 6
+    Phase3Fixture f(s);
+    f.morning(1, 1, 1, 1).morning(2, c.targetHour, 1, 2);
+    Phase3Pass& pass = f.setUp();
+    ASSERT_TRUE(f.ready());
+    const auto classes = pass.grids().grilaclase;
+    const auto map = pass.grids().hartainstructori;
+    liftCase(pass, 1, 1, 1);
+    pass.commit(tableRow(2, f.sizes().grid(Shift::Morning).position(2, c.targetHour)));
+    EXPECT_EQ(pass.commits(), c.written ? 1 : 0);
+    EXPECT_EQ(f.cell(Shift::Morning, 1, 1, 1), c.written ? 2 : 1);
+    EXPECT_EQ(f.cell(Shift::Morning, 2, c.targetHour, 1), c.written ? 1 : 2);
+    if (!c.written) {
+      EXPECT_TRUE(pass.grids().grilaclase == classes);
+      EXPECT_TRUE(pass.grids().hartainstructori == map);
+    }
+    EXPECT_TRUE(test::shiftFilesAgreeWithL(f.program().folder).empty());
+  }
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "../phase2/phase2_support.h"
 #include "phases/phase3/phase3.h"
 #include "platform/scripted_screen.h"
+#include "support/derived_schools.h"
 #include "support/pinned.h"
 #include "support/saved_timetable.h"
 #include "support/saved_timetable_check.h"
@@ -28,20 +30,20 @@ std::string name(const Case& c) {
 }
 
 // Phase III moves lessons (options too, but never those of instructors with fixed options) and
-// keeps the conditions.
+// keeps the conditions; the groups as phase II left them, which counts a member listed twice once.
 test::ResultRules phase3Rules() {
   test::ResultRules rules;
   rules.optionsStay = false;
   rules.conditions = true;
   rules.optionDays = false;
   rules.workingCounts = false;
+  rules.groupMembersOncePerClass = true;
   return rules;
 }
 
-class Phase3OnSample : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Phase3OnSample, KeepsThePromisesAndImprovesItsMeasures) {
-  const auto [school, version, mode] = GetParam();
+// A pass on one shift of a copy of the school's timetable after phase I and phase II.
+void passKeepsThePromisesAndImprovesItsMeasures(const Case& c) {
+  const auto [school, version, mode] = c;
   test::TempFolder folder;
   test::copyPhase1Folder(school, version, folder.path());
   test::runRoute(folder.path(), 3);
@@ -78,9 +80,15 @@ TEST_P(Phase3OnSample, KeepsThePromisesAndImprovesItsMeasures) {
   EXPECT_EQ(out.individualAfter, now.singles);
   EXPECT_EQ(out.breaksAfter, now.breaks);
   std::printf("%s: exchanges %d (second level %d) singles %d -> %d gap score %d -> %d breaks %d -> %d\n",
-              name(GetParam()).c_str(), out.commits, out.secondLevelCommits, was.singles, now.singles, was.gapScore,
+              name(c).c_str(), out.commits, out.secondLevelCommits, was.singles, now.singles, was.gapScore,
               now.gapScore, was.breaks, now.breaks);
-  test::expectPinned("phase3", name(GetParam()), test::digestTimetableFiles(folder.path()));
+  test::expectPinned("phase3", name(c), test::digestTimetableFiles(folder.path()));
+}
+
+class Phase3OnSample : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Phase3OnSample, KeepsThePromisesAndImprovesItsMeasures) {
+  passKeepsThePromisesAndImprovesItsMeasures(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase3OnSample,
@@ -90,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase3OnSample,
 // Phases I and II on the large school take most of the time: one version there.
 INSTANTIATE_TEST_SUITE_P(Large, Phase3OnSample, ::testing::Values(Case{"large", 11, 3}, Case{"large", 11, 4}),
                          [](const auto& info) { return name(info.param); });
+
+// Schools derived from the samples (support/derived_schools.h), both shifts in one process.
+class Phase3OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Phase3OnDerivedSchool, KeepsThePromisesAndImprovesItsMeasures) {
+  for (int mode : {3, 4}) {
+    SCOPED_TRACE(mode);
+    passKeepsThePromisesAndImprovesItsMeasures({GetParam().c_str(), 5, mode});
+  }
+}
+
+// (The school without afternoon hours has no afternoon pass to walk.)
+std::vector<std::string> schoolsWithTwoShifts() {
+  std::vector<std::string> names = test::derivedSchools();
+  std::erase(names, "small-morning-only");
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Derived, Phase3OnDerivedSchool, ::testing::ValuesIn(schoolsWithTwoShifts()),
+                         [](const auto& info) { return test::testName(info.param); });
 
 TEST(Phase3Determinism, TwoPassesOnTheSameFilesBuildTheSameTimetable) {
   std::string digests[2];

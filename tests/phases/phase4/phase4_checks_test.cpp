@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "phases/phase1/phase1_support.h"
 
 namespace kv {
@@ -126,6 +128,24 @@ TEST(Phase4Checks, TheFirstNoticeThatHoldsIsShown) {
     EXPECT_EQ(screen.asked[0].prompt, c.prompt);
     EXPECT_EQ(screen.asked[0].x, 9500);
     EXPECT_EQ(screen.asked[0].y, 8300);
+  }
+}
+
+TEST(Phase4Checks, EachShiftsExtensionFlagComesFromItsOwnAnswer) {
+  struct Case {
+    const char *morning, *afternoon;
+    int extinsdi, extinsda;
+  } cases[] = {{"N", "N", 0, 0}, {"D", "N", 1, 0}, {"N", "D", 0, 1}, {"d", "D", 1, 1}, {"Y", "y", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.morning) + c.afternoon);
+    test::TinySchool s = school();
+    s.data().zonextdi = c.morning;
+    s.data().zonextda = c.afternoon;
+    Phase4Run run;
+    ScriptedScreen screen;
+    check(s.data(), screen, run);
+    EXPECT_EQ(run.extinsdi, c.extinsdi);
+    EXPECT_EQ(run.extinsda, c.extinsda);
   }
 }
 

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "../phase2/phase2_support.h"
 #include "phase4_support.h"
 #include "phases/phase1/phase1_support.h"
 #include "phases/phase4/phase4_reload.h"
@@ -36,6 +37,19 @@ Unplaced savedUnplaced(const std::filesystem::path& folder) {
   return {nep.neprogramaridi, nep.neprogramarida};
 }
 
+// The data as the construction starts from it: the chain's tables with the reload's options.
+SchoolData dataOfTheConstruction(const std::filesystem::path& folder) {
+  Program reference;
+  reference.folder = folder;
+  test::loadPhase4Route(reference);
+  SchoolData input = reference.data;
+  WorkingFiles wf(reference);
+  ReloadedTable table;
+  reloadSavedTimetable(wf, input, savedHourRows(reference), table);
+  reference.files.closeAll();
+  return input;
+}
+
 class Phase4OnSample : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
@@ -45,17 +59,7 @@ TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
   const test::SavedGrid before = test::readSavedGrid(temp.path());
   const Unplaced phase1 = savedUnplaced(temp.path());
 
-  // The data as the construction starts from it: the chain's tables with the reload's options.
-  Program reference;
-  reference.folder = temp.path();
-  test::loadPhase4Route(reference);
-  SchoolData input = reference.data;
-  {
-    WorkingFiles wf(reference);
-    ReloadedTable table;
-    reloadSavedTimetable(wf, input, savedHourRows(reference), table);
-    reference.files.closeAll();
-  }
+  const SchoolData input = dataOfTheConstruction(temp.path());
 
   test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", "5", "D"});
   ASSERT_EQ(r.end, Phase4End::Saved) << r.screen->text();
@@ -88,6 +92,115 @@ TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
 INSTANTIATE_TEST_SUITE_P(Samples, Phase4OnSample, ::testing::Values("small", "medium", "large"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A whole phase I timetable with cells taken out, so that the continuation has hours to place:
+// a day's lessons, or every lesson of every third instructor.
+struct Gap {
+  const char* name;
+  bool (*remove)(int day, int code);
+};
+const Gap kGaps[] = {
+    {"day2", [](int day, int) { return day == 2; }},
+    {"third", [](int, int code) { return code % 3 == 0; }},
+};
+
+int lessons(const test::SavedGrid& g, int instructors) {
+  int n = 0;
+  for (int v : g.cells) n += v >= 1 && v <= instructors;
+  return n;
+}
+
+// A phase I timetable of the school, made once, its lessons taken out as the gap says.
+void savedWithGap(const std::string& school, const Gap& gap, const std::filesystem::path& folder) {
+  test::copyPhase1Folder(school, 5, folder);
+  test::removeSavedLessons(folder, gap.remove);
+}
+
+class Phase4FillsTheGaps : public ::testing::TestWithParam<std::tuple<const char*, Gap>> {};
+
+TEST_P(Phase4FillsTheGaps, PlacesHoursInTheCellsTakenOutAndSavesThem) {
+  const std::string school = std::get<0>(GetParam());
+  const Gap gap = std::get<1>(GetParam());
+  test::TempFolder temp;
+  savedWithGap(school, gap, temp.path());
+  const test::SavedGrid before = test::readSavedGrid(temp.path());
+  const SchoolData input = dataOfTheConstruction(temp.path());
+  const int instructors = input.nrinstructori;
+
+  test::Phase4Result r = test::continueIn(temp.path(), {"d", "d", "5", "D"});
+  ASSERT_EQ(r.end, Phase4End::Saved) << r.screen->text();
+  for (const std::string& f : test::checkResult(input, r.program->data, r.run->construction, kYes)) ADD_FAILURE() << f;
+
+  // Hours were placed, in the cells taken out; every cell left stands where it was.
+  const test::SavedGrid after = test::readSavedGrid(temp.path());
+  EXPECT_GT(lessons(after, instructors), lessons(before, instructors));
+  for (std::size_t i = 0; i < before.cells.size(); ++i)
+    if (before.cells[i] != 0) {
+      ASSERT_EQ(after.cells[i], before.cells[i]) << "cell " << i;
+    }
+
+  // The result line: the cells of each shift still empty, and their sum.
+  const Phase4Run& run = *r.run;
+  int emptyMorning = 0, emptyAfternoon = 0;
+  for (int d = 1; d <= after.days; ++d)
+    for (int h = 1; h <= after.rows; ++h)
+      for (int c = 1; c <= after.classes; ++c) {
+        if (after.at(d, h, c) != 0) continue;
+        const bool morning = c <= run.nrclasedi;
+        if (morning && h <= input.nroredi + run.extinsdi) ++emptyMorning;
+        if (!morning && h > input.nroredi - run.extinsda) ++emptyAfternoon;
+      }
+  EXPECT_EQ(run.unplacedMorning(), emptyMorning);
+  EXPECT_EQ(run.unplacedAfternoon(), emptyAfternoon);
+  const std::string line = "NEPROGRAMARI :  " + std::to_string(emptyMorning) + " + " + std::to_string(emptyAfternoon) +
+                           " = " + std::to_string(emptyMorning + emptyAfternoon) + " ";
+  bool shown = false;
+  for (const std::string& l : r.screen->lines()) shown = shown || l.find(line) != std::string::npos;
+  EXPECT_TRUE(shown) << line << "\n" << r.screen->text();
+
+  // The save question, as the planner sees it.
+  const auto save = std::find_if(r.screen->asked.begin(), r.screen->asked.end(),
+                                 [](const InputRequest& a) { return a.prompt == "Salvati ? (d/n)"; });
+  ASSERT_NE(save, r.screen->asked.end());
+  EXPECT_EQ(save->title, "Salvare orar");
+  EXPECT_EQ(save->defaultAnswer, "N");
+  EXPECT_EQ(save->x, 9500);
+  EXPECT_EQ(save->y, 8300);
+  EXPECT_EQ(save + 1, r.screen->asked.end()) << "the last question";
+
+  test::expectPinned("phase4", school + "_v5_after_phase1_v5_" + gap.name, test::digestTimetableFiles(temp.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Phase4FillsTheGaps,
+                         ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::ValuesIn(kGaps)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The second answer to the continuation question: "e" or "E" ends the program at the first hour
+// the construction places, before anything is saved; "g" ends the construction there and the
+// run goes on to its result line and save.
+TEST(Phase4Answers, EEndsTheProgramAndGEndsTheConstructionAtItsFirstPlacedHour) {
+  for (const char* e : {"e", "E"}) {
+    SCOPED_TRACE(e);
+    test::TempFolder temp;
+    savedWithGap("small", kGaps[0], temp.path());
+    const std::string files = test::digestTimetableFiles(temp.path());
+    test::Phase4Result r = test::continueIn(temp.path(), {"d", e, "5"});
+    EXPECT_EQ(r.end, Phase4End::EndProgram) << r.screen->text();
+    EXPECT_EQ(r.screen->asked.size(), 3u) << "no save question";
+    EXPECT_FALSE(r.screen->printed("NEPROGRAMARI : "));
+    EXPECT_EQ(test::digestTimetableFiles(temp.path()), files);
+  }
+  test::TempFolder temp;
+  savedWithGap("small", kGaps[0], temp.path());
+  const int instructors = 27;
+  const int before = lessons(test::readSavedGrid(temp.path()), instructors);
+  test::Phase4Result r = test::continueIn(temp.path(), {"d", "g", "5", "D"});
+  ASSERT_EQ(r.end, Phase4End::Saved) << r.screen->text();
+  EXPECT_TRUE(r.screen->printed("NEPROGRAMARI : "));
+  EXPECT_EQ(lessons(test::readSavedGrid(temp.path()), instructors), before + 1);
+}
+
 // One continuation of medium in a fresh folder; the digest of its working files.
 std::string continuedDigest(const std::string& version) {
   test::TempFolder temp;
@@ -104,16 +217,8 @@ TEST(Phase4Determinism, TwoRunsInOneProcessGiveTheSameTimetable) {
 // The second process of the test below: started with KVARTELO_PHASE4_DIGEST naming a file, the
 // test program writes the digest of one continuation there and ends before any test runs. It is
 // no test of its own, so an ordinary run does not list it.
-class DigestWriter : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* out = std::getenv("KVARTELO_PHASE4_DIGEST");
-    if (!out) return;
-    std::ofstream(out) << continuedDigest("8");
-    std::exit(0);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const digestWriter = ::testing::AddGlobalTestEnvironment(new DigestWriter);
+[[maybe_unused]] ::testing::Environment* const digestWriter =
+    test::answerAsSecondProcess("KVARTELO_PHASE4_DIGEST", [] { return continuedDigest("8"); });
 
 TEST(Phase4Determinism, TwoProcessesGiveTheSameTimetable) {
   std::vector<std::string> digests;

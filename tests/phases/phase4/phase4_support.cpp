@@ -1,8 +1,10 @@
 #include "phase4_support.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "records/general_files.h"
+#include "records/timetable_files.h"
 #include "records/working_files.h"
 #include "support/saved_timetable.h"
 
@@ -11,6 +13,28 @@ namespace kv::test {
 void savePhase1(const std::string& name, const std::filesystem::path& folder, const std::string& version,
                 const std::string& hours) {
   makeSavedTimetable(name, folder, version, hours);
+}
+
+void removeSavedLessons(const std::filesystem::path& folder, const std::function<bool(int day, int code)>& remove) {
+  Program program;
+  program.folder = folder;
+  WorkingFiles wf(program);
+  const SavedSizes sizes = readSavedSizes(wf);
+  for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
+    const GridShape g = sizes.grid(shift);
+    struct Cell {
+      int position, column;
+    };
+    std::vector<Cell> cells;
+    forEachGridCell(wf, shift == Shift::Morning ? WorkingFile::V : WorkingFile::W, g,
+                    [&](int day, int row, int column, double value) {
+                      const int code = static_cast<int>(value);
+                      if (code >= 1 && code <= sizes.instructors && remove(day, code))
+                        cells.push_back({(day - 1) * g.rowsPerDay + row, column});
+                    });
+    for (const Cell& c : cells) updateTimetableCell(wf, sizes, shift, c.position, c.column, 0.0);
+  }
+  program.files.closeAll();
 }
 
 void loadPhase4Route(Program& program) {

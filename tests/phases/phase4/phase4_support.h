@@ -3,6 +3,7 @@
 // the tables read along the route of phase IV, and a whole continuation answered in advance.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace kv::test {
 // and saves it. Throws std::runtime_error when a step does not get through.
 void savePhase1(const std::string& name, const std::filesystem::path& folder, const std::string& version,
                 const std::string& hours);
+
+// Empties, in the shift files and in L.txt alike, the cells of the saved timetable that hold an
+// instructor (a code of 1 to the instructors) for whom remove(day, code) holds; couplings,
+// optional subjects and free hours stay.
+void removeSavedLessons(const std::filesystem::path& folder, const std::function<bool(int day, int code)>& remove);
 
 // Reads the tables along the route of phase IV into program.data (the folder must be set).
 void loadPhase4Route(Program& program);

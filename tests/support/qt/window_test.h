@@ -29,4 +29,16 @@ struct ExpectedControl {
 // Checks every control of the list on the window.
 void expectControls(Form& window, const std::vector<ExpectedControl>& controls);
 
+// The note a window shows after a print, "" when it shows none.
+std::string printNote(const Form& window);
+// The object names of the window's other visible controls whose area meets the control's.
+std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidget& control);
+// The visible labels of the window whose text does not fit inside them (a line wider than the
+// label's inner width, or more lines than its inner height holds), as "name: text".
+std::vector<std::string> labelsCutShort(QWidget& window);
+
+// The planner brings the window to the front, as from another window of the program; the
+// desktop's answer is taken before this returns.
+void comeBackTo(QWidget& window);
+
 }  // namespace kv::test

@@ -1,0 +1,72 @@
+#include "data/options_tables.h"
+
+#include "data/input_tables.h"
+
+namespace kv {
+
+bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<OptionsField>& fields,
+                        std::string& message) {
+  if (fields.empty()) return true;
+  // The first day's file is the connection's own, the others are attached to it.
+  std::array<std::string, 6> schema;
+  Database db;
+  for (const OptionsField& f : fields) {
+    std::string& s = schema[static_cast<std::size_t>(f.day - 1)];
+    if (!s.empty()) continue;
+    const InputTable& t = optionsTable(f.day);
+    const bool first = !db.isOpen();
+    s = first ? "main" : "day" + std::to_string(f.day);
+    if (first ? !db.open(t.path(folder)) : !db.attach(t.path(folder), s)) {
+      message = t.place() + ": " + db.problem();
+      return false;
+    }
+  }
+  bool ok = db.begin();
+  const OptionsField* failed = nullptr;
+  for (auto it = fields.begin(); ok && it != fields.end(); ++it) {
+    ok = db.setField(optionsTable(it->day).table, it->id, it->field, it->text,
+                     schema[static_cast<std::size_t>(it->day - 1)]);
+    if (!ok) failed = &*it;
+  }
+  if (ok) ok = db.commit();
+  if (ok) return true;
+  const std::string why = db.problem();
+  db.rollback();
+  message = (failed ? optionsTable(failed->day).place() : std::string("the options tables")) + ": " + why;
+  return false;
+}
+
+OptionsTablesSnapshot::OptionsTablesSnapshot(std::filesystem::path folder) : folder_(std::move(folder)) {
+  for (int d = 1; d <= 6; ++d) {
+    const InputTable& t = optionsTable(d);
+    Database db;
+    if (std::filesystem::exists(t.path(folder_)) && db.open(t.path(folder_))) days_[d - 1] = db.read(t.table);
+  }
+}
+
+bool OptionsTablesSnapshot::putBack(std::string& message) const {
+  std::vector<OptionsField> fields;
+  for (int d = 1; d <= 6; ++d) {
+    const std::optional<TableRows>& was = days_[d - 1];
+    if (!was) continue;
+    const InputTable& t = optionsTable(d);
+    Database db;
+    std::optional<TableRows> now;
+    if (db.open(t.path(folder_))) now = db.read(t.table);
+    if (!now) {
+      message = t.place() + ": " + db.problem();
+      return false;
+    }
+    // The steps change fields only: records and fields are the ones the snapshot holds.
+    for (std::size_t r = 0; r < was->count() && r < now->count(); ++r)
+      for (std::size_t f = 0; f < was->fields.size(); ++f) {
+        const int g = now->fieldIndex(was->fields[f]);
+        if (g < 0 || now->ids[r] != was->ids[r]) continue;
+        if (now->rows[r][static_cast<std::size_t>(g)] != was->rows[r][f])
+          fields.push_back({d, was->ids[r], was->fields[f], was->rows[r][f]});
+      }
+  }
+  return storeOptionsFields(folder_, fields, message);
+}
+
+}  // namespace kv

@@ -1,0 +1,310 @@
+// Options steps, the merged run and the step-by-step chain on a school one of whose options
+// tables cannot be read or written: no table changes, byte for byte, and the window says so in
+// red where its own texts stand, whole and clear of its controls.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frmalgoritmd.h"
+#include "data/input_tables.h"
+#include "data/options_tables.h"
+#include "input/frmoptiuni.h"
+#include "options/frmcodidincupsiop.h"
+#include "options/frmcomasareop.h"
+#include "options/frmcomasopt.h"
+#include "options/frmcupsiop.h"
+#include "options/frmgolireoptiuni.h"
+#include "options/frmorelibere.h"
+#include "options/options_work.h"
+#include "platform/database.h"
+#include "platform/qt/form.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+// What is wrong with the options table of a day.
+enum class Fault {
+  NotADatabase,     // the file holds something else
+  MissingField,     // the table lacks the field of class 2
+  WriteRefused,     // the table reads, but refuses any change
+  FreeHourRefused,  // the table refuses only a change that writes the free-hour code
+};
+
+const char* faultName(Fault f) {
+  switch (f) {
+    case Fault::NotADatabase:
+      return "not a database";
+    case Fault::MissingField:
+      return "field c2 missing";
+    case Fault::WriteRefused:
+      return "changes refused";
+    case Fault::FreeHourRefused:
+      return "free hours refused";
+  }
+  return "";
+}
+
+void execute(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string why = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << why;
+}
+
+void breakTable(const std::filesystem::path& folder, int day, Fault fault) {
+  const std::filesystem::path file = optionsTable(day).path(folder);
+  switch (fault) {
+    case Fault::NotADatabase:
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+      return;
+    case Fault::MissingField:
+      execute(file, "ALTER TABLE \"optiuni1\" DROP COLUMN \"c2\"");
+      return;
+    case Fault::WriteRefused:
+    case Fault::FreeHourRefused: {
+      std::string when;
+      if (fault == Fault::FreeHourRefused) {
+        // A field that becomes "500"; the other fields of the record may hold it already.
+        for (int c = 1; c <= 80; ++c) {
+          const std::string f = "\"c" + std::to_string(c) + "\"";
+          when += (c == 1 ? " WHEN " : " OR ") + ("(NEW." + f + " = '500' AND OLD." + f + " IS NOT '500')");
+        }
+      }
+      execute(file, "CREATE TRIGGER \"refused\" BEFORE UPDATE ON \"optiuni1\"" + when +
+                        " BEGIN SELECT RAISE(ABORT, 'the table refuses the change'); END");
+      return;
+    }
+  }
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The records of a table as texts, for tables that are the same without being the same bytes.
+std::vector<std::vector<std::string>> recordsOf(const std::filesystem::path& folder, int day) {
+  Database db;
+  if (!db.open(optionsTable(day).path(folder))) return {};
+  auto rows = db.read(optionsTable(day).table);
+  return rows ? rows->rows : std::vector<std::vector<std::string>>{};
+}
+
+// A step as the planner starts it from the options menu; `breakNow` makes the fault at the
+// moment it can be made (after the reload that opens the step, where there is one). Returns
+// the window that tells the outcome.
+using Step = Form* (*)(frmoptiuni& menu, const std::function<void()>& breakNow);
+
+// A menu button that opens the step's window W, then the window's button that runs the step.
+template <class W>
+Form* press(frmoptiuni& menu, const char* opens, const char* runs, const std::function<void()>& breakNow) {
+  menu.button(opens)->click();
+  breakNow();
+  auto* w = menu.forms().find<W>();
+  w->button(runs)->click();
+  return w;
+}
+Form* emptying(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmgolireoptiuni>(m, "cmdgolireoptiuni", "cmdstart", b);
+}
+Form* couplings(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcupsiop>(m, "cmdcuplajesioptionale", "cmdstart", b);
+}
+Form* extendedZone(frmoptiuni& m, const std::function<void()>& b) {
+  InputSource::global().queue("");  // the free-hours table's box after class 20
+  return press<frmorelibere>(m, "cmdolc", "cmdzonaextinsa", b);
+}
+Form* freeHours(frmoptiuni& m, const std::function<void()>& b) {
+  InputSource::global().queue("");
+  return press<frmorelibere>(m, "cmdolc", "cmdamplasare", b);
+}
+Form* instructors(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcodidincupsiop>(m, "cmdcupsiop", "cmdstart", b);
+}
+Form* mergedRun(frmoptiuni& m, const std::function<void()>& b) {
+  return press<frmcomasareop>(m, "cmdcomasareop", "cmdstart", b);
+}
+Form* chain(frmoptiuni& menu, const std::function<void()>& breakNow) {
+  breakNow();  // the chain reloads every table before its first link: the fault lets them be read
+  menu.button("cmdcomasareopt")->click();
+  return menu.forms().find<frmcomasopt>();
+}
+
+struct Case {
+  const char* step;
+  Step run;
+  int day;
+  Fault fault;
+  bool emptyFirst = false;  // the sample's options emptied first, so that the step writes the day
+};
+
+class OptionsFaults : public ::testing::TestWithParam<Case> {
+ protected:
+  OptionsFaults() : sample_("medium") {
+    program_.folder = sample_.path();
+    forms_ = std::make_unique<Forms>(program_);
+  }
+  ~OptionsFaults() override {
+    while (InputSource::global().pending()) InputSource::global().ask(nullptr, "", "", "", 0, 0);
+    forms_.reset();
+    test::settle();
+  }
+  Forms& forms() { return *forms_; }
+  Program& program() { return program_; }
+  const std::filesystem::path& folder() const { return program_.folder; }
+
+  frmoptiuni& optionsMenu() {
+    program_.control.stare = stareoptiuni;
+    frmalgoritmd::show(forms());
+    return *forms().find<frmoptiuni>();
+  }
+  std::array<std::string, 6> tableBytes() const {
+    std::array<std::string, 6> out;
+    for (int d = 1; d <= 6; ++d) out[d - 1] = bytesOf(optionsTable(d).path(folder()));
+    return out;
+  }
+  // Empties the options of every class.
+  void emptyTheOptions() {
+    std::vector<OptionsField> fields;
+    for (int d = 1; d <= 6; ++d)
+      for (std::size_t r = 0; r < 14; ++r)
+        for (int c = 1; c <= 30; ++c) fields.push_back({d, static_cast<long long>(r + 1), "c" + std::to_string(c), ""});
+    std::string message;
+    ASSERT_TRUE(storeOptionsFields(folder(), fields, message)) << message;
+  }
+
+  // What the window printed from its notice on: each line in red, whole inside the window and
+  // under none of its controls, and naming the table.
+  void expectNotice(Form& w, const std::string& file) {
+    const auto placed = w.canvas().placedTexts();
+    std::size_t first = placed.size();
+    // The first line of the notice, perhaps wrapped.
+    for (std::size_t i = 0; i < placed.size() && first == placed.size(); ++i)
+      if (placed[i].text.starts_with("NOTHING WAS CHANGED")) first = i;
+    ASSERT_LT(first, placed.size()) << "no notice in " << w.formName();
+    std::string said;
+    const double lineHeight = w.canvas().textHeight();
+    for (std::size_t i = first; i < placed.size(); ++i) {
+      const auto& t = placed[i];
+      SCOPED_TRACE(t.text);
+      said += t.text + " ";
+      EXPECT_EQ(t.color, (Rgb{250, 0, 0}));
+      EXPECT_GE(t.x, 0);
+      EXPECT_LE(t.x + t.width, w.width() * kTwipsPerPixel);
+      EXPECT_LE(t.y + lineHeight, w.height() * kTwipsPerPixel);
+      const QRectF line(t.x / kTwipsPerPixel, t.y / kTwipsPerPixel, t.width / kTwipsPerPixel,
+                        lineHeight / kTwipsPerPixel);
+      for (const QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(&w)) {
+          EXPECT_FALSE(line.intersects(QRectF(c->geometry()))) << c->objectName().toStdString();
+        }
+    }
+    EXPECT_NE(said.find(kOptionsUnchanged), std::string::npos) << said;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+    for (const std::string& t : w.canvas().printedTexts()) EXPECT_NE(t, "SOLVED");
+  }
+
+ private:
+  test::SampleDataFolder sample_;
+  Program program_;
+  std::unique_ptr<Forms> forms_;
+};
+
+TEST_P(OptionsFaults, ARefusedStepChangesNoTableAndSaysSo) {
+  const Case& c = GetParam();
+  if (c.emptyFirst) emptyTheOptions();
+  frmoptiuni& menu = optionsMenu();
+  std::array<std::string, 6> before;
+  Form* w = c.run(menu, [&] {
+    breakTable(folder(), c.day, c.fault);
+    before = tableBytes();
+  });
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(tableBytes(), before);
+  expectNotice(*w, optionsTable(c.day).fileName());
+  test::screenshot(*w, std::string("options-refused-") + c.step + "-opt" + std::to_string(c.day) + "-" +
+                           std::to_string(static_cast<int>(c.fault)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StepsAndFaults, OptionsFaults,
+    ::testing::Values(
+        Case{"6-3", emptying, 3, Fault::NotADatabase}, Case{"6-3", emptying, 4, Fault::MissingField},
+        Case{"6-3", emptying, 5, Fault::WriteRefused}, Case{"6-4", couplings, 3, Fault::NotADatabase},
+        Case{"6-4", couplings, 5, Fault::WriteRefused, true}, Case{"6-5-1", extendedZone, 3, Fault::NotADatabase},
+        Case{"6-5-2", freeHours, 5, Fault::NotADatabase}, Case{"6-5-2", freeHours, 5, Fault::WriteRefused, true},
+        Case{"6-6", instructors, 3, Fault::NotADatabase}, Case{"6-6", instructors, 5, Fault::WriteRefused, true},
+        Case{"merged", mergedRun, 3, Fault::NotADatabase}, Case{"merged", mergedRun, 5, Fault::WriteRefused},
+        Case{"chain", chain, 5, Fault::WriteRefused}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+      std::string name =
+          std::string(info.param.step) + "_opt" + std::to_string(info.param.day) + "_" + faultName(info.param.fault);
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+// A run that stops half-way, after some of its steps were stored, puts every table back as it
+// found it: the same records (the files' own counters of changes aside), the school data as the
+// run found them, and the window says that nothing was changed.
+class OptionsRunFaults : public OptionsFaults {};
+
+TEST_P(OptionsRunFaults, ARunStoppedHalfWayPutsTheTablesBack) {
+  const Case& c = GetParam();
+  if (c.emptyFirst) emptyTheOptions();
+  frmoptiuni& menu = optionsMenu();
+  std::array<std::vector<std::vector<std::string>>, 6> before;
+  Array2<Integer> assignment = program().data.repartizareore;
+  Form* w = c.run(menu, [&] {
+    breakTable(folder(), c.day, c.fault);
+    for (int d = 1; d <= 6; ++d) before[d - 1] = recordsOf(folder(), d);
+    assignment = program().data.repartizareore;
+  });
+  ASSERT_NE(w, nullptr);
+  for (int d = 1; d <= 6; ++d) EXPECT_EQ(recordsOf(folder(), d), before[d - 1]) << "day " << d;
+  for (int i = 1; i <= program().data.nrinstructori; ++i)
+    for (int k = 1; k <= program().data.nrcolective; ++k)
+      ASSERT_EQ(program().data.repartizareore(i, k), assignment(i, k)) << i << ", class " << k;
+  expectNotice(*w, optionsTable(c.day).fileName());
+  EXPECT_EQ(program().control.stare, starerepaus);
+  test::screenshot(*w, std::string("options-run-put-back-") + c.step);
+}
+
+// The emptied tables hold no free hour: the run's free hours are refused, and what the earlier
+// steps stored (the couplings) can be put back.
+INSTANTIATE_TEST_SUITE_P(FreeHoursRefused, OptionsRunFaults,
+                         ::testing::Values(Case{"merged", mergedRun, 5, Fault::FreeHourRefused, true},
+                                           Case{"chain", chain, 5, Fault::FreeHourRefused, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.step); });
+
+// The sample's tables hold free hours, and the table refuses to take them back either: the run
+// cannot put it back, and says so rather than that nothing changed.
+TEST_F(OptionsRunFaults, ARunThatCannotPutTheTablesBackSaysSo) {
+  frmoptiuni& menu = optionsMenu();
+  Form* w = mergedRun(menu, [&] { breakTable(folder(), 5, Fault::FreeHourRefused); });
+  ASSERT_NE(w, nullptr);
+  const std::vector<std::string> texts = w->canvas().printedTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(texts.front().starts_with("THE OPTIONS TABLES COULD NOT BE PUT BACK")) << texts.front();
+  for (const std::string& t : texts) EXPECT_FALSE(t.starts_with("NOTHING WAS CHANGED")) << t;
+  EXPECT_EQ(program().control.stare, starerepaus);
+}
+
+}  // namespace
+}  // namespace kv

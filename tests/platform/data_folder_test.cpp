@@ -1,0 +1,155 @@
+#include "platform/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An environment of a few variables, the rest unset.
+EnvironmentLookup environment(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+}
+
+TEST(DataFolderChoice, EnvironmentPicksTheFolder) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {{{"HOME", "/home/ana"}}, "/home/ana/.local/share/kvartelo"},
+      {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/srv/data"}}, "/srv/data/kvartelo"},
+      {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", ""}}, "/home/ana/.local/share/kvartelo"},
+      // A relative XDG_DATA_HOME is no base directory.
+      {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "data"}}, "/home/ana/.local/share/kvartelo"},
+      {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/srv/data"}, {"KVARTELO_DATA", "/school/2024"}}, "/school/2024"},
+      {{{"HOME", "/home/ana"}, {"KVARTELO_DATA", ""}}, "/home/ana/.local/share/kvartelo"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chosenDataFolder(environment(c.vars)), c.folder) << c.folder;
+}
+
+// A source checkout of the project in a temporary folder, reached also through a symbolic link
+// from beside it.
+class CheckoutFolders : public test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    fs::create_directories(checkout() / "src");
+    std::ofstream(checkout() / "CMakeLists.txt")
+        << "cmake_minimum_required(VERSION 3.25)\nproject(kvartelo LANGUAGES CXX)\n";
+    fs::create_directories(folder() / "elsewhere");
+    fs::create_directory_symlink(checkout(), folder() / "elsewhere" / "link");
+  }
+  fs::path checkout() const { return folder() / "kvartelo"; }
+};
+
+TEST_F(CheckoutFolders, AFolderInsideACheckoutIsFound) {
+  struct Case {
+    fs::path folder;
+    bool inside;
+  };
+  const Case cases[] = {
+      {checkout(), true},
+      {checkout() / "data", true},  // not there yet
+      {checkout() / "src" / "deeper" / "data", true},
+      {folder() / "elsewhere" / "link" / "data", true},
+      {folder() / "elsewhere" / ".." / "kvartelo" / "data", true},
+      {folder() / "elsewhere" / "link" / ".." / "kvartelo" / "src", true},
+      {checkout() / "src" / ".." / ".." / "data", false},
+      {folder() / "kvartelo-data", false},  // a name that only begins like the checkout's
+      {folder() / "elsewhere" / "data", false},
+      {folder(), false},
+  };
+  // Found by its CMakeLists.txt alone, and as the checkout the program was built from, written
+  // through the link with a trailing separator.
+  for (const fs::path& builtFrom : {fs::path(), folder() / "elsewhere" / "link" / ""}) {
+    for (const Case& c : cases) {
+      const fs::path found = checkoutHolding(c.folder, builtFrom);
+      EXPECT_EQ(found, c.inside ? fs::canonical(checkout()) : fs::path()) << c.folder << " built from " << builtFrom;
+    }
+  }
+  // A clone kept inside the checkout is the one named for a folder inside it.
+  const fs::path clone = checkout() / "build" / "clone";
+  fs::create_directories(clone);
+  fs::copy_file(checkout() / "CMakeLists.txt", clone / "CMakeLists.txt");
+  EXPECT_EQ(checkoutHolding(clone / "data", checkout()), fs::canonical(clone));
+  EXPECT_EQ(checkoutHolding(clone.parent_path() / "data", checkout()), fs::canonical(checkout()));
+  // The checkout the program was built from counts without its CMakeLists.txt (a tree being
+  // rebuilt); another folder does not.
+  fs::remove(checkout() / "CMakeLists.txt");
+  EXPECT_EQ(checkoutHolding(checkout() / "data", checkout()), fs::canonical(checkout()));
+  EXPECT_EQ(checkoutHolding(checkout() / "data", folder() / "elsewhere"), fs::path());
+}
+
+TEST_F(CheckoutFolders, ADataFolderInsideTheCheckoutIsRefusedAndNotMade) {
+  const fs::path data = folder() / "elsewhere" / "link" / "data";
+  const fs::path home = folder() / "home";
+  const DataFolder refused =
+      openDataFolder(environment({{"HOME", home.string()}, {"KVARTELO_DATA", data.string()}}), checkout());
+  EXPECT_TRUE(refused.path.empty());
+  const fs::path real = fs::canonical(checkout());
+  EXPECT_EQ(refused.problem, "The data folder " + data.string() + " (that is " + (real / "data").string() +
+                                 ") lies inside the source checkout " + real.string() +
+                                 ".\nChoose a folder outside the checkout with the environment variable "
+                                 "KVARTELO_DATA, or unset it to keep the data in " +
+                                 (home / ".local/share/kvartelo").string() + ".");
+  EXPECT_FALSE(fs::exists(checkout() / "data"));
+
+  // The checkout itself, chosen through XDG_DATA_HOME: the default is what was refused, so only
+  // KVARTELO_DATA is offered.
+  const DataFolder itself =
+      openDataFolder(environment({{"HOME", home.string()}, {"XDG_DATA_HOME", real.string()}}), {});
+  EXPECT_TRUE(itself.path.empty());
+  EXPECT_EQ(itself.problem, "The data folder " + (real / "kvartelo").string() + " lies inside the source checkout " +
+                                real.string() +
+                                ".\nChoose a folder outside the checkout with the environment "
+                                "variable KVARTELO_DATA.");
+  EXPECT_EQ(openDataFolder(environment({{"HOME", home.string()}, {"KVARTELO_DATA", real.string()}}), {}).problem,
+            "The data folder " + real.string() + " is the source checkout " + real.string() +
+                ".\nChoose a folder outside the checkout with the environment variable KVARTELO_DATA, or unset it "
+                "to keep the data in " +
+                (home / ".local/share/kvartelo").string() + ".");
+}
+
+TEST_F(CheckoutFolders, AMissingDataFolderIsMadeOnFirstStart) {
+  const fs::path home = folder() / "home";
+  const DataFolder made = openDataFolder(environment({{"HOME", home.string()}}), checkout());
+  EXPECT_EQ(made.problem, "");
+  EXPECT_EQ(made.path, home / ".local/share/kvartelo");
+  EXPECT_TRUE(fs::is_directory(made.path));
+  // Started again, the same folder, as it is.
+  EXPECT_EQ(openDataFolder(environment({{"HOME", home.string()}}), checkout()).path, made.path);
+
+  // A file where the folder should be: said, not taken for a folder.
+  std::ofstream(folder() / "taken") << "x";
+  const DataFolder blocked =
+      openDataFolder(environment({{"KVARTELO_DATA", (folder() / "taken").string()}}), checkout());
+  EXPECT_TRUE(blocked.path.empty());
+  EXPECT_EQ(blocked.problem.rfind("The data folder " + (folder() / "taken").string() + " cannot be made: ", 0), 0u)
+      << blocked.problem;
+}
+
+// The checkout these tests were built from is the one the program refuses.
+TEST(DataFolderChoice, TheProgramsOwnCheckoutIsRefused) {
+  const fs::path source = fs::path(KVARTELO_SAMPLES_DIR).parent_path();
+  EXPECT_EQ(fs::canonical(builtFromCheckout()), fs::canonical(source));
+  const DataFolder refused = openDataFolder(environment({{"KVARTELO_DATA", (source / "data").string()}}));
+  EXPECT_TRUE(refused.path.empty());
+  EXPECT_NE(refused.problem.find(" lies inside the source checkout " + fs::canonical(source).string() + ".\n"),
+            std::string::npos)
+      << refused.problem;
+  EXPECT_FALSE(fs::exists(source / "data"));
+}
+
+}  // namespace
+}  // namespace kv
