@@ -116,19 +116,9 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
     if (isLetter(a, 'T')) {
       pozitieretinuta_ = s.pozitiealeasa;
       marks_.pozitiemarcata2 = 0;
-      view_.setBackColor(kLevelTwo);
-      marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(s.cazpz);
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      engine_.startLevelTwo();
-      return Step::GiveUp;
+      return turnToLevelTwo();
     }
-    if (isLetter(a, 'A')) {
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      c_.setForeColor(kText);
-      return Step::Accept;
-    }
+    if (isLetter(a, 'A')) return acceptAtLevelOne();
     if (isLetter(a, 'J')) return Step::StepDown;
   } else {
     if (isLetter(a, 'J')) return Step::StepDown;
@@ -146,6 +136,22 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
     }
   }
   return selectTyped(a);
+}
+
+ExchangeDialogue::Step ExchangeDialogue::turnToLevelTwo() {
+  view_.setBackColor(kLevelTwo);
+  marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(engine_.state().cazpz);
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  engine_.startLevelTwo();
+  return Step::GiveUp;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::acceptAtLevelOne() {
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  c_.setForeColor(kText);
+  return Step::Accept;
 }
 
 ExchangeDialogue::Step ExchangeDialogue::selectTyped(const std::string& a) {

@@ -231,19 +231,9 @@ std::optional<ExchangeDialogue::Step> ExchangeDialogue::reduceKey(const std::str
     if (isLetter(a, 'T')) {
       marks_.randnivel1 = s.randcurent;
       view_.setLevelCaption("- II -", kRed, kLevelTwo);
-      view_.setBackColor(kLevelTwo);
-      marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(s.cazpz);
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      engine_.startLevelTwo();
-      return Step::GiveUp;
+      return turnToLevelTwo();
     }
-    if (isLetter(a, 'A')) {
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      c_.setForeColor(kText);
-      return Step::Accept;
-    }
+    if (isLetter(a, 'A')) return acceptAtLevelOne();
     if (isLetter(a, 'J')) return Step::StepDown;
     return std::nullopt;
   }

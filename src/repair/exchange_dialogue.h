@@ -83,6 +83,10 @@ class ExchangeDialogue {
   Step save();
   Step giveUp();
   Step endOfCase();
+  // The key T on a level I case: the level II look, the case kept, its partner under analysis.
+  Step turnToLevelTwo();
+  // The key A at level I.
+  Step acceptAtLevelOne();
   // The row of a typed answer (0 rolls one row up), or its refusal.
   Step selectTyped(const std::string& answer);
   // The step up or down through the table and the case of the row drawn.

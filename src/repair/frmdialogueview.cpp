@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "app/frmmenu.h"
+
 namespace kv {
 
 void FormDialogueView::setLevelCaption(const std::string& caption, Rgb fore, Rgb back) {
@@ -22,16 +24,24 @@ void FormDialogueView::showGuideFrame(bool visible) {
   for (const char* name : controls_.guideLines) form_.setLineVisible(name, visible);
 }
 
-std::optional<DialogueEnd> runDialogueOnce(Form& form, const DialogueControls& controls, RepairMode mode,
-                                           int caseValue, bool& running) {
-  if (running) return std::nullopt;
-  struct Running {
-    bool& flag;
-    ~Running() { flag = false; }
-  } guard{running = true};
-  FormDialogueView view(form, controls);
-  ExchangeDialogue dialogue(mode, form.program(), view);
-  return dialogue.run(caseValue);
+void RepairWindow::activate() {
+  // Input boxes wait in a local event loop; a show meanwhile must not start a second run.
+  if (running_) return;
+  {
+    struct Running {
+      bool& flag;
+      ~Running() { flag = false; }
+    } guard{running_ = true};
+    FormDialogueView view(*this, controls_);
+    ExchangeDialogue dialogue(mode_, program(), view);
+    last_ = dialogue.run(caseValue());
+  }
+  if (last_ == DialogueEnd::EndProgram) {
+    exitProgram(forms());
+    return;
+  }
+  showMenu();
+  unload();
 }
 
 }  // namespace kv

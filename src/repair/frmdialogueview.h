@@ -3,7 +3,6 @@
 // labels it shows and hides, the frame of a guide), named per window, and the activation that
 // runs the dialogue in the window.
 
-#include <optional>
 #include <vector>
 
 #include "platform/qt/form.h"
@@ -33,9 +32,27 @@ class FormDialogueView : public DialogueView {
   const DialogueControls& controls_;
 };
 
-// The activation of a repair window: runs the dialogue of the case and returns how it ended;
-// nothing while a run is on (input boxes wait in a local event loop, where a show may come).
-std::optional<DialogueEnd> runDialogueOnce(Form& form, const DialogueControls& controls, RepairMode mode,
-                                           int caseValue, bool& running);
+// A repair window: its activation runs the dialogue of the case its menu stored, then shows the
+// menu again and closes, or ends the program.
+class RepairWindow : public Form {
+ public:
+  RepairWindow(Forms& forms, const char* name, RepairMode mode, const DialogueControls& controls)
+      : Form(forms, name), mode_(mode), controls_(controls) {}
+  void activate() override;
+
+  // How the last activation ended (tests read it).
+  DialogueEnd lastEnd() const { return last_; }
+
+ protected:
+  // The case the menu stored.
+  virtual int caseValue() = 0;
+  virtual void showMenu() = 0;
+
+ private:
+  RepairMode mode_;
+  const DialogueControls& controls_;
+  bool running_ = false;
+  DialogueEnd last_ = DialogueEnd::Menu;
+};
 
 }  // namespace kv

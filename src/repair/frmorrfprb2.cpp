@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/frmmenu.h"
 #include "repair/frmdialogueview.h"
 #include "repair/frmnepromenu.h"
 
@@ -22,6 +21,8 @@ const DialogueControls kControls{
     "Label1", "Label2", {std::begin(kLegend), std::end(kLegend)}, {std::begin(kGuideLines), std::end(kGuideLines)}};
 
 }  // namespace
+
+frmorrfprb2::frmorrfprb2(Forms& forms) : RepairWindow(forms, "frmorrfprb2", RepairMode::Resolve, kControls) {}
 
 void frmorrfprb2::load() {
   setCaption("resolve the non programmed hours");
@@ -67,17 +68,6 @@ void frmorrfprb2::load() {
   for (const char* name : kGuideLines) setLineVisible(name, false);
 }
 
-void frmorrfprb2::activate() {
-  const std::optional<DialogueEnd> end =
-      runDialogueOnce(*this, kControls, RepairMode::Resolve, program().results.modneprogramari, running_);
-  if (!end) return;
-  last_ = *end;
-  if (last_ == DialogueEnd::EndProgram) {
-    exitProgram(forms());
-    return;
-  }
-  forms().show<frmnepromenu>();
-  unload();
-}
+void frmorrfprb2::showMenu() { forms().show<frmnepromenu>(); }
 
 }  // namespace kv

@@ -1,6 +1,5 @@
 #include "repair/frmorrfprb32.h"
 
-#include "app/frmmenu.h"
 #include "repair/frmdialogueview.h"
 #include "repair/frmredfermenu.h"
 
@@ -11,6 +10,8 @@ namespace {
 const DialogueControls kControls{"Label1", nullptr, {}, {"Line1", "Line2", "Line3", "Line4"}};
 
 }  // namespace
+
+frmorrfprb32::frmorrfprb32(Forms& forms) : RepairWindow(forms, "frmorrfprb32", RepairMode::Reduce, kControls) {}
 
 void frmorrfprb32::load() {
   setCaption("  reduce breaks and individual hours");
@@ -31,17 +32,6 @@ void frmorrfprb32::load() {
   for (const char* name : kControls.guideLines) setLineVisible(name, false);
 }
 
-void frmorrfprb32::activate() {
-  const std::optional<DialogueEnd> end =
-      runDialogueOnce(*this, kControls, RepairMode::Reduce, program().results.modferestre, running_);
-  if (!end) return;
-  last_ = *end;
-  if (last_ == DialogueEnd::EndProgram) {
-    exitProgram(forms());
-    return;
-  }
-  forms().show<frmredfermenu>();
-  unload();
-}
+void frmorrfprb32::showMenu() { forms().show<frmredfermenu>(); }
 
 }  // namespace kv

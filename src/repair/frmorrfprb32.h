@@ -3,23 +3,18 @@
 // singular hours for the case the reduce menu stored, and returns when the planner leaves: to
 // the reduce menu, or out of the program.
 
-#include "platform/qt/form.h"
-#include "repair/exchange_dialogue.h"
+#include "repair/frmdialogueview.h"
 
 namespace kv {
 
-class frmorrfprb32 : public Form {
+class frmorrfprb32 : public RepairWindow {
  public:
-  explicit frmorrfprb32(Forms& forms) : Form(forms, "frmorrfprb32") {}
+  explicit frmorrfprb32(Forms& forms);
   void load() override;
-  void activate() override;
 
-  // How the last activation ended (tests read it).
-  DialogueEnd lastEnd() const { return last_; }
-
- private:
-  bool running_ = false;
-  DialogueEnd last_ = DialogueEnd::Menu;
+ protected:
+  int caseValue() override { return program().results.modferestre; }
+  void showMenu() override;
 };
 
 }  // namespace kv
