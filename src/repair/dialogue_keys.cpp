@@ -44,13 +44,13 @@ ExchangeDialogue::Step ExchangeDialogue::showAgain() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::keyPrompt() {
-  if (reduce()) return reduceKeyPrompt();
   const RepairState& s = engine_.state();
   c_.pset(1000, 8000);
   c_.printOn({std::string(79, ' ')});
   c_.setCurrentX(1000);
   c_.setCurrentY(7700);
   c_.setForeColor(kText);
+  if (reduce()) return reduceKeyPrompt();
   auto incompatible = [this] {
     c_.setForeColor(kRed);
     c_.pset(9000, 3500);

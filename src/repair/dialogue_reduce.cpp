@@ -193,12 +193,8 @@ ExchangeDialogue::Step ExchangeDialogue::tableGiveUp() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::reduceKeyPrompt() {
+  // The line of the questions was cleared and the print position set as in the resolve window.
   const RepairState& s = engine_.state();
-  c_.pset(1000, 8000);
-  c_.printOn({std::string(79, ' ')});
-  c_.setCurrentX(1000);
-  c_.setCurrentY(7700);
-  c_.setForeColor(kText);
   if (s.nivelcautare == 1)
     view_.setLevelCaption("- II -", kRed, kLevelTwo);
   else
