@@ -28,6 +28,8 @@
 //                                                 the answers of FILE, one a line ("-": read from
 //                                                 standard input as each box asks); saved
 //                                                 exchanges stay in DIR
+//   kvartelo-bench --data DIR --reduce CASE --answers FILE [--transcript]
+//                                                 the same with the reduce window's dialogue
 //   kvartelo-bench [--samples DIR] [--plain]      versions 5 and 11 on the three sample schools
 //
 // A step on the working files that a killed run left unfinished in DIR is undone first, and
@@ -81,6 +83,7 @@ struct Options {
   std::string shift;
   bool unify = false;
   std::string resolve;
+  std::string reduce;
   std::string answers;
   bool transcript = false;
   bool plain = false;
@@ -98,6 +101,7 @@ struct Options {
             << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
             << "       kvartelo-bench --data DIR --unify --variant V --hours N\n"
             << "       kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]\n"
+            << "       kvartelo-bench --data DIR --reduce CASE --answers FILE [--transcript]\n"
             << "       kvartelo-bench [--samples DIR] [--plain]\n";
   std::exit(2);
 }
@@ -130,6 +134,8 @@ Options parse(int argc, char** argv) {
       o.unify = true;
     else if (a == "--resolve")
       o.resolve = value();
+    else if (a == "--reduce")
+      o.reduce = value();
     else if (a == "--answers")
       o.answers = value();
     else if (a == "--transcript")
@@ -338,11 +344,15 @@ int run(int argc, char** argv) {
     if (!o.data || o.answers.empty()) usage("--resolve needs --data and --answers");
     return runResolveBench(*o.data, o.resolve, o.answers, o.transcript) ? 0 : 1;
   }
+  if (!o.reduce.empty()) {
+    if (!o.data || o.answers.empty()) usage("--reduce needs --data and --answers");
+    return runReduceBench(*o.data, o.reduce, o.answers, o.transcript) ? 0 : 1;
+  }
   if (o.phase4) {
     if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
     return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify or --resolve");
+  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
 }

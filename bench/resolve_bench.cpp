@@ -17,6 +17,7 @@
 #include "records/timetable_files.h"
 #include "repair/dialogue_view.h"
 #include "repair/exchange_dialogue.h"
+#include "repair/repair_engine.h"
 #include "route_loading.h"
 
 namespace {
@@ -118,37 +119,43 @@ long long unplacedHours(const std::filesystem::path& folder, kv::Shift shift) {
 
 }  // namespace
 
-bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                     bool transcript) {
-  const int caseValue = std::atoi(caseText.c_str());
-  if (caseValue < 1 || caseValue > 8 || caseText != std::to_string(caseValue)) {
-    std::cerr << "kvartelo-bench: --resolve takes a case 1..8\n";
-    return false;
-  }
-  std::deque<std::string> lines;
-  std::istream* live = nullptr;
+namespace {
+
+// The answers of the planner: the lines of a file, or "-" for standard input. False, with the
+// reason written, when the file cannot be read.
+bool readAnswers(const std::string& answers, std::istream*& live, std::deque<std::string>& lines) {
+  live = nullptr;
   if (answers == "-") {
     live = &std::cin;
-  } else {
-    std::ifstream in(answers);
-    if (!in) {
-      std::cerr << "kvartelo-bench: cannot read the answers in " << answers << "\n";
-      return false;
-    }
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return true;
   }
+  std::ifstream in(answers);
+  if (!in) {
+    std::cerr << "kvartelo-bench: cannot read the answers in " << answers << "\n";
+    return false;
+  }
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return true;
+}
 
-  kv::Program program;
-  program.folder = folder;
-  if (!loadRoute(program, kv::stareneprogramari, "frmnepromenu")) return false;
-  program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
-  const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
-  const long long before = unplacedHours(folder, shift);
+// The case 1..8 of a repair option, or 0 with the reason written.
+int caseOf(const std::string& option, const std::string& caseText) {
+  const int caseValue = std::atoi(caseText.c_str());
+  if (caseValue < 1 || caseValue > 8 || caseText != std::to_string(caseValue)) {
+    std::cerr << "kvartelo-bench: " << option << " takes a case 1..8\n";
+    return 0;
+  }
+  return caseValue;
+}
 
+// The dialogue of the window run on the loaded program until the planner leaves or the answers
+// run out.
+void runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::istream* live,
+                 std::deque<std::string> lines, bool transcript) {
   {
     TranscriptScreen screen(live, std::move(lines), transcript);
     kv::RecordingDialogueView view(screen);
-    kv::ExchangeDialogue dialogue(kv::RepairMode::Resolve, program, view);
+    kv::ExchangeDialogue dialogue(mode, program, view);
     try {
       dialogue.run(caseValue);
     } catch (const AnswersRanOut&) {
@@ -156,8 +163,64 @@ bool runResolveBench(const std::filesystem::path& folder, const std::string& cas
     }
   }
   program.files.closeAll();
+}
+
+// The gaps and singular hours of every instructor in the shift of the reduce case, as the reduce
+// window's scan counts them; nothing when the timetable cannot be read.
+kv::GapCount gapsOfShift(kv::Program& program, int caseValue) {
+  kv::GapCount total;
+  {
+    kv::WorkingFiles wf(program);
+    kv::RepairEngine engine(kv::RepairMode::Reduce, program, wf);
+    if (engine.start(caseValue) == kv::RepairEngine::Start::Ready)
+      for (int i = 1; i <= engine.geometry().instructors(); ++i) {
+        const kv::GapCount c = engine.countGaps(i);
+        total.gaps += c.gaps;
+        total.singles += c.singles;
+      }
+  }
+  program.files.closeAll();
+  return total;
+}
+
+}  // namespace
+
+bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                     bool transcript) {
+  const int caseValue = caseOf("--resolve", caseText);
+  std::istream* live = nullptr;
+  std::deque<std::string> lines;
+  if (caseValue == 0 || !readAnswers(answers, live, lines)) return false;
+
+  kv::Program program;
+  program.folder = folder;
+  if (!loadRoute(program, kv::stareneprogramari, "frmnepromenu")) return false;
+  program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
+  const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
+  const long long before = unplacedHours(folder, shift);
+  runDialogue(program, kv::RepairMode::Resolve, caseValue, live, std::move(lines), transcript);
   const long long after = unplacedHours(folder, shift);
   std::printf("resolve case=%d unplaced_before=%lld unplaced_after=%lld\n", caseValue, before, after);
+  std::fflush(stdout);
+  return true;
+}
+
+bool runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                    bool transcript) {
+  const int caseValue = caseOf("--reduce", caseText);
+  std::istream* live = nullptr;
+  std::deque<std::string> lines;
+  if (caseValue == 0 || !readAnswers(answers, live, lines)) return false;
+
+  kv::Program program;
+  program.folder = folder;
+  if (!loadRoute(program, kv::stareferestre, "frmredfermenu")) return false;
+  program.results.modferestre = static_cast<kv::Integer>(caseValue);
+  const kv::GapCount before = gapsOfShift(program, caseValue);
+  runDialogue(program, kv::RepairMode::Reduce, caseValue, live, std::move(lines), transcript);
+  const kv::GapCount after = gapsOfShift(program, caseValue);
+  std::printf("reduce case=%d gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n", caseValue,
+              before.gaps, after.gaps, before.singles, after.singles);
   std::fflush(stdout);
   return true;
 }

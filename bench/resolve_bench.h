@@ -1,5 +1,5 @@
 #pragma once
-// The resolve window of the benchmark: its dialogue run headless on a saved timetable, the
+// The repair windows of the benchmark: its dialogue run headless on a saved timetable, the
 // planner's answers read from a file or, answer by answer, from standard input.
 
 #include <filesystem>
@@ -17,3 +17,11 @@
 // folder. False when the dialogue could not run.
 bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
                      bool transcript);
+
+// The same for the reduce window (reduce menu's route, case `caseText` 1..8 as the reduce window
+// numbers its cases). The last line is
+//   reduce case=C gaps_before=A gaps_after=B singles_before=C singles_after=D
+// with the gaps and singular hours of the case's shift, summed over the instructors as the
+// window's scan counts them.
+bool runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                    bool transcript);

@@ -49,25 +49,17 @@ std::string instructorLine(const SchoolData& d, int code) {
   return ": " + d.numeinstructori(code) + " " + d.prenumeinstructori(code) + " - " + d.disciplineinstructori(code);
 }
 
-// The text of a whole-day cell: the class, the name of the coupling or optional subject whose code
-// stands there, or 0.
-std::string cellText(const SchoolData& d, Integer value) {
-  if (value >= kFirstGroupCode) {
-    const int couplings = static_cast<int>(d.nrcuplaje.toWhole());
-    for (int k = 1; k <= couplings && k <= capacity::couplings; ++k)
-      if (d.cuplajcod(k).toWhole() == value) return d.cuplajnume(k).toText();
-    const int optionals = static_cast<int>(d.nroptionale.toWhole());
-    for (int k = 1; k <= optionals && k <= capacity::optionals; ++k)
-      if (d.optionalcod(k).toWhole() == value) return d.optionalnume(k).toText();
-  }
-  return std::to_string(value);
-}
-
 // The red positions of a week.
 struct WeekReds {
   int first = kNoPosition, second = kNoPosition;
   int third = 0;  // level II: red in the week of the instructor under analysis
+  // Reduce: the position A leaves, red at level I and a darker red in his week at level II.
+  int fourth = 0;
+  Rgb fourthColour = kRed;
 };
+
+// The red A's week takes at level II where he left the chosen position of level I.
+constexpr Rgb kLeftRed{240, 0, 0};
 
 // The week of one instructor, whole day by whole day, its first day on screen row `n` (a row is
 // 250 twips); returns the row of its last day.
@@ -103,6 +95,7 @@ int drawWeek(Screen& c, const RepairEngine& e, const SchoolData& data, int instr
     if (q == reds.first || q == reds.second ||
         (levelTwo && instructor == e.state().instructoranaliza && q == reds.third))
       colour = kRed;
+    if (q == reds.fourth) colour = reds.fourthColour;
     c.setForeColor(colour);
     c.pset(150.0 * column, 250.0 * n);
     c.printOn({firstCharacters(cellText(data, cell), 3)});
@@ -143,6 +136,18 @@ void drawCaseRow(Screen& c, const RepairEngine& e, const DialogueLayout& layout)
 }
 
 }  // namespace
+
+std::string cellText(const SchoolData& d, Integer value) {
+  if (value >= kFirstGroupCode) {
+    const int couplings = static_cast<int>(d.nrcuplaje.toWhole());
+    for (int k = 1; k <= couplings && k <= capacity::couplings; ++k)
+      if (d.cuplajcod(k).toWhole() == value) return d.cuplajnume(k).toText();
+    const int optionals = static_cast<int>(d.nroptionale.toWhole());
+    for (int k = 1; k <= optionals && k <= capacity::optionals; ++k)
+      if (d.optionalcod(k).toWhole() == value) return d.optionalnume(k).toText();
+  }
+  return std::to_string(value);
+}
 
 std::string firstCharacters(std::string_view text, std::size_t count) {
   std::size_t i = 0, seen = 0;
@@ -224,16 +229,20 @@ void drawCase(DialogueView& view, const RepairEngine& e, const SchoolData& data,
   c.pset(layout.levelOneBoxX, y[0]);
   c.print({"    - I -"});
   c.pset(layout.levelOneBoxX, y[1]);
-  c.print({"    ( instr / poz / nc )"});
+  c.print({layout.levelOneBoxCaption});
   c.pset(layout.levelOneBoxX, y[2]);
   c.print({"    ( ", marks.instructorafisat1, " - ", marks.pozitiemarcata1, " - ", marks.randretinut, " )"});
   if (levelTwo) {
     c.pset(layout.levelTwoBoxX, y[0]);
     c.print({"      - II -"});
     c.pset(layout.levelTwoBoxX, y[1]);
-    c.print({"-  ", "   ( instr / poz / nc )"});
+    c.print({"-  ", layout.levelTwoBoxCaption});
     c.pset(layout.levelTwoBoxX, y[2]);
-    c.print({"T  ", "   ( ", marks.instructorafisat2, " - ", marks.pozitiemarcata2, " - ", marks.randretinut2, " )"});
+    if (layout.levelTwoBoxPosition)
+      c.print({layout.levelTwoBoxMark, "   ( ", marks.instructorafisat2, " - ", marks.pozitiemarcata2, " - ",
+               marks.randretinut2, " )"});
+    else
+      c.print({layout.levelTwoBoxMark, "   ( ", marks.instructorafisat2, " - ", marks.randretinut2, " )"});
   }
 
   if (layout.freePositions) {
@@ -256,13 +265,17 @@ void drawCase(DialogueView& view, const RepairEngine& e, const SchoolData& data,
     int instructor;
     WeekReds reds;
   };
+  // In the reduce window A leaves the chosen position as well.
+  const bool leaves = e.mode() == RepairMode::Reduce;
   std::vector<Week> weeks;
   if (levelTwo) {
-    weeks = {{marks.instructorafisat1, {marks.pozitierosienivel1, kNoPosition, 0}},
+    weeks = {{marks.instructorafisat1,
+              {marks.pozitierosienivel1, kNoPosition, 0, leaves ? marks.pozitierosie4nivel1 : 0, kLeftRed}},
              {s.instructoranaliza, {caseWholeDay, kNoPosition, marks.pozitienivel1zi}},
              {s.cazci, {chosenWholeDay, caseWholeDay, 0}}};
   } else {
-    weeks = {{s.instructoranaliza, {caseWholeDay, kNoPosition, 0}}, {s.cazci, {chosenWholeDay, caseWholeDay, 0}}};
+    weeks = {{s.instructoranaliza, {caseWholeDay, kNoPosition, 0, leaves ? chosenWholeDay : 0}},
+             {s.cazci, {chosenWholeDay, caseWholeDay, 0}}};
   }
   int n = levelTwo ? 5 : 6;
   for (std::size_t w = 0; w < weeks.size(); ++w) {
@@ -273,7 +286,10 @@ void drawCase(DialogueView& view, const RepairEngine& e, const SchoolData& data,
       c.print({"          instr.", weeks[w].instructor, instructorLine(data, weeks[w].instructor)});
     }
     n = drawWeek(c, e, data, weeks[w].instructor, weeks[w].reds, n);
-    if (w == 0 && !levelTwo) marks.pozitierosienivel1 = caseWholeDay;
+    if (w == 0 && !levelTwo) {
+      marks.pozitierosienivel1 = caseWholeDay;
+      marks.pozitierosie4nivel1 = leaves ? chosenWholeDay : 0;
+    }
   }
 
   // The print position under the weeks, and the line of the key prompt cleared.

@@ -25,6 +25,10 @@ struct CaseMarks {
   int instructorafisat2 = 0, randretinut2 = 0;
   int pozitierosienivel1 = 0;  // the whole-day position red in A's week at the last level I case
   int pozitienivel1zi = 0;     // level II: the whole-day position of the level I case
+  // Reduce: the whole-day position A leaves, red in his week at the last level I case, and the
+  // table row on screen when the planner turned to level II.
+  int pozitierosie4nivel1 = 0;
+  int randnivel1 = 0;
 };
 
 // Prints the table the engine has built (its rows 1..nrranduri), with a pause and a cleared window
@@ -37,6 +41,16 @@ void printCandidateTable(DialogueView& view, const RepairEngine& e, const Dialog
 // prompt starts.
 void drawCase(DialogueView& view, const RepairEngine& e, const SchoolData& data, CaseMarks& marks,
               const DialogueLayout& layout);
+
+// The reduce window's position screen: the week of the instructor under analysis with its hours
+// numbered by shift position (in green, at level I and unless the level II return is pending)
+// and, a band lower, the classes he teaches there. `numbered` false leaves the numbers and the
+// classes out.
+void drawModificationWeek(DialogueView& view, const RepairEngine& e, const SchoolData& data, bool numbered);
+
+// The text of a whole-day cell: the class, the name of the coupling or optional subject whose code
+// stands there, or 0.
+std::string cellText(const SchoolData& d, Integer value);
 
 // The first `count` characters of a UTF-8 text.
 std::string firstCharacters(std::string_view text, std::size_t count);

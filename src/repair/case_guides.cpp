@@ -80,6 +80,63 @@ void ghidnivel2(Screen& c, const LevelTwoGuide& g) {
              });
 }
 
+namespace reduce {
+
+void ghidpozitie(Screen& c, int A) {
+  printLines(c, 9470, 1340,
+             {
+                 {"    Choose a position from the timetable of instructor ", A},
+                 {" here presented."},
+                 {"    The group code next to the chosen position shall"},
+                 {" be replaced with -0-, and then the instructor shall place "},
+                 {" in the analysis the said class in another position. "},
+                 {" This replacement must help eliminate gaps or solve "},
+                 {" other problems. "},
+                 {"    Next, the program shall present a table of instructors "},
+                 {" who assure the possibility of an exchange with "},
+                 {" the instructor from the analysis for chosen position. "},
+             });
+}
+
+void ghid65510(Screen& c, int F4, int F50) {
+  printLines(c, 9470, 1340,
+             {
+                 {"    To make an exchange of positions in the timetable"},
+                 {"between", F4, "instructor and ", F50, "instructor"},
+                 {"in order to eliminate a gap or a singular hour, "},
+                 {" analyze the case presented on the screen. "},
+                 {"    The changes appear in red in the timetables of the "},
+                 {" two instructors.  "},
+                 {"    If the case is agreed, press \u2013A- and Enter."},
+                 {"    If the case is not agreed press Enter to go to "},
+                 {" another case offered by the program,"},
+                 {"or you can press \u2013T- and Enter to analyze "},
+                 {" other cases involving three instructors for exchange."},
+             });
+}
+
+void ghidnivel2(Screen& c) {
+  printLines(c, 9470, 1340,
+             {
+                 {"    The case presented on the screen suggests an exchange "},
+                 {" between three instructors. "},
+                 {"    The changes proposed appear in red."},
+                 {"    Analyze the effect of these changes."},
+             });
+  // The second half stands a little further right.
+  printLines(c, 9500, 1340 + 4 * 200,
+             {
+                 {"  If the case presented is agreed, press \u2013A- and Enter."},
+                 {"  If the case presented is not agreed, press Enter "},
+                 {"to go to another case offered by the program."},
+                 {"  If there are no other cases to be analyzed, press \u2013R- "},
+                 {"and Enter to turn back to search level \u2013I-"},
+                 {"(the instructor from analysis and an instructor for exchange)."},
+             });
+}
+
+}  // namespace reduce
+
 Compatibility verificarecompatibilitate(const RepairEngine& e, int classes) {
   const RepairState& s = e.state();
   const int rows = e.geometry().hours();

@@ -24,6 +24,16 @@ struct LevelTwoGuide {
 };
 void ghidnivel2(Screen& c, const LevelTwoGuide& g);
 
+// The guides of the reduce window, lines 200 twips apart from Y 1540 at X 9470.
+namespace reduce {
+// The guide of the position choice for the instructor under analysis A.
+void ghidpozitie(Screen& c, int A);
+// The guide of a level I case: F4 the instructor under analysis, F50 the partner.
+void ghid65510(Screen& c, int F4, int F50);
+// The guide of a level II case.
+void ghidnivel2(Screen& c);
+}  // namespace reduce
+
 // The check of the case shown: the instructor under analysis must not already teach some class at
 // the case's position, nor the partner at the chosen position. The first class in which either
 // happens decides, the instructor under analysis tested first.

@@ -26,6 +26,7 @@ constexpr double kPositionPromptOneX = 9000;
 }  // namespace
 
 ExchangeDialogue::Step ExchangeDialogue::instructorPrompt() {
+  if (reduce()) return reduceInstructorPrompt();
   c_.cls();
   c_.print();
   for (;;) {
@@ -84,6 +85,7 @@ ExchangeDialogue::Step ExchangeDialogue::classPrompt() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::positionScreen() {
+  if (reduce()) return modificationScreen();
   RepairState& s = engine_.state();
   const SchoolData& d = program_.data;
   const bool levelTwo = s.nivelcautare == 1;
@@ -153,16 +155,17 @@ ExchangeDialogue::Step ExchangeDialogue::positionScreen() {
 
 ExchangeDialogue::Step ExchangeDialogue::search() {
   c_.cls();
-  c_.print();
+  if (!reduce()) c_.print();
   const int found = engine_.search();
   c_.print();
   if (found == 0) {
+    if (reduce()) return reduceNoCandidates();
     c_.print({"THERE ARE NO INSTRUCTORS TO BE CHOICE"});
     // Another position of the same instructor, as the key P would ask for.
     levelAnswer() = "p";
     return dispatch("p");
   }
-  printTable();
+  if (printTable() == TableOutcome::GiveUp) return tableGiveUp();
   return Step::ShowAgain;
 }
 

@@ -12,15 +12,16 @@ namespace kv {
 
 using namespace dialogue;
 
-void ExchangeDialogue::printTable() {
-  engine_.buildTable(resumeRow());
+TableOutcome ExchangeDialogue::printTable() {
+  const TableOutcome out = engine_.buildTable(resumeRow());
   printCandidateTable(view_, engine_, layout_);
+  return out;
 }
 
 ExchangeDialogue::Step ExchangeDialogue::showAgain() {
   for (;;) {
     // The legend of the columns stands under the first table of a run only.
-    if (!legendaafisata_) {
+    if (layout_.legend && !legendaafisata_) {
       view_.showLabels(DialogueLabel::Legend, true);
       legendaafisata_ = true;
     }
@@ -32,7 +33,7 @@ ExchangeDialogue::Step ExchangeDialogue::showAgain() {
       c_.cls();
       c_.print();
       engine_.flagCandidates();
-      printTable();
+      if (printTable() == TableOutcome::GiveUp) return tableGiveUp();
       continue;
     }
     if (isLetter(a, 'E')) return Step::EndProgram;
@@ -49,6 +50,7 @@ ExchangeDialogue::Step ExchangeDialogue::keyPrompt() {
   c_.setCurrentX(1000);
   c_.setCurrentY(7700);
   c_.setForeColor(kText);
+  if (reduce()) return reduceKeyPrompt();
   auto incompatible = [this] {
     c_.setForeColor(kRed);
     c_.pset(9000, 3500);
@@ -83,7 +85,11 @@ ExchangeDialogue::Step ExchangeDialogue::keyAsk() {
     if (isLetter(a, 'M')) return Step::Menu;
     if (!isLetter(a, 'G')) return dispatch(a);
     view_.showGuideFrame(true);
-    if (levelTwo)
+    if (reduce() && levelTwo)
+      reduce::ghidnivel2(c_);
+    else if (reduce())
+      reduce::ghid65510(c_, s.instructoranaliza, s.cazci);
+    else if (levelTwo)
       ghidnivel2(c_, {marks_.instructorafisat1, s.instructoranaliza, s.cazci, marks_.colectivzi, marks_.pozitiemarcata1,
                       marks_.randretinut, marks_.randretinut2});
     else
@@ -93,6 +99,10 @@ ExchangeDialogue::Step ExchangeDialogue::keyAsk() {
 
 ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
   RepairState& s = engine_.state();
+  if (reduce()) {
+    if (const std::optional<Step> step = reduceKey(a)) return *step;
+    return selectTyped(a);
+  }
   if (isLetter(a, 'M')) return Step::Menu;
   view_.showGuideFrame(false);
   if (s.nivelcautare == 0) {
@@ -106,19 +116,9 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
     if (isLetter(a, 'T')) {
       pozitieretinuta_ = s.pozitiealeasa;
       marks_.pozitiemarcata2 = 0;
-      view_.setBackColor(kLevelTwo);
-      marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(s.cazpz);
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      engine_.startLevelTwo();
-      return Step::GiveUp;
+      return turnToLevelTwo();
     }
-    if (isLetter(a, 'A')) {
-      c_.setCurrentX(1000);
-      c_.setCurrentY(8000);
-      c_.setForeColor(kText);
-      return Step::Accept;
-    }
+    if (isLetter(a, 'A')) return acceptAtLevelOne();
     if (isLetter(a, 'J')) return Step::StepDown;
   } else {
     if (isLetter(a, 'J')) return Step::StepDown;
@@ -135,6 +135,27 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
       return Step::GiveUp;
     }
   }
+  return selectTyped(a);
+}
+
+ExchangeDialogue::Step ExchangeDialogue::turnToLevelTwo() {
+  view_.setBackColor(kLevelTwo);
+  marks_.pozitienivel1zi = engine_.geometry().wholeDayPosition(engine_.state().cazpz);
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  engine_.startLevelTwo();
+  return Step::GiveUp;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::acceptAtLevelOne() {
+  c_.setCurrentX(1000);
+  c_.setCurrentY(8000);
+  c_.setForeColor(kText);
+  return Step::Accept;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::selectTyped(const std::string& a) {
+  RepairState& s = engine_.state();
   saltrand_ = 0;
   if (isLetter(a, 'S')) return Step::StepUp;
   // A typed number selects its row; other answers roll one row up.
@@ -150,6 +171,20 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
   saltrand_ = row + 1;
   s.randcurent = 0;
   return Step::StepUp;
+}
+
+ExchangeDialogue::Step ExchangeDialogue::selectRow(bool up) {
+  RepairState& s = engine_.state();
+  up ? engine_.stepUp(saltrand_) : engine_.stepDown();
+  // Back from level II with R, the reduce window shows again the row on screen when T was pressed,
+  // when the table still has it.
+  if (reduce() && isLetter(raspunsnivel2_, 'R')) {
+    if (marks_.randnivel1 >= 1 && marks_.randnivel1 <= s.randuri.nrranduri) s.randcurent = marks_.randnivel1;
+    raspunsnivel2_ = " ";
+  }
+  engine_.loadCase(s.randcurent);
+  drawCase(view_, engine_, program_.data, marks_, layout_);
+  return Step::KeyPrompt;
 }
 
 std::string ExchangeDialogue::askOnQuestionLine(std::size_t blanks, const std::string& question) {

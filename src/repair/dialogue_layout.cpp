@@ -58,8 +58,13 @@ DialogueLayout reduceLayout() {
   l.levelOneBoxX = 8050;
   l.levelTwoBoxX = 10550;
   l.boxLineY = {100, 400, 700};
+  l.levelOneBoxCaption = "    ( instr / poz / no )";
+  l.levelTwoBoxCaption = "   ( instr / no )";
+  l.levelTwoBoxMark = "T ";
+  l.levelTwoBoxPosition = false;
   l.classCaption = "     class";
   l.freePositions = false;
+  l.legend = false;
   return l;
 }
 

@@ -43,10 +43,18 @@ struct DialogueLayout {
   // The boxes of the two levels: X, and the Y of their three lines.
   double levelOneBoxX = 0, levelTwoBoxX = 0;
   std::array<double, 3> boxLineY{};
+  // The second line of each box, the mark before the third line of the level II box, and whether
+  // that box names a position.
+  std::string levelOneBoxCaption = "    ( instr / poz / nc )";
+  std::string levelTwoBoxCaption = "   ( instr / poz / nc )";
+  std::string levelTwoBoxMark = "T  ";
+  bool levelTwoBoxPosition = true;
   // The class line at the top of a case.
   std::string classCaption;
   // Whether a case lists the free positions of its class.
   bool freePositions = true;
+  // Whether the legend of the columns stands under the first table of a run.
+  bool legend = true;
 };
 
 const DialogueLayout& dialogueLayout(RepairMode mode);

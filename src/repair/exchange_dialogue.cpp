@@ -1,7 +1,6 @@
 #include "repair/exchange_dialogue.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "records/field_value.h"
 #include "repair/dialogue_answers.h"
@@ -17,10 +16,7 @@ ExchangeDialogue::ExchangeDialogue(RepairMode mode, Program& program, DialogueVi
       c_(view.canvas()),
       layout_(dialogueLayout(mode)),
       wf_(program),
-      engine_(mode, program, wf_) {
-  // The reduce window's own steps (its choice of an hour to move, its scan) are not in this cycle.
-  if (mode != RepairMode::Resolve) throw std::invalid_argument("the exchange dialogue runs the resolve window");
-}
+      engine_(mode, program, wf_) {}
 
 DialogueEnd ExchangeDialogue::run(int caseValue) {
   Step step = start(caseValue) ? Step::CaseTop : Step::Menu;
@@ -45,16 +41,10 @@ DialogueEnd ExchangeDialogue::run(int caseValue) {
         step = showAgain();
         break;
       case Step::StepUp:
-        engine_.stepUp(saltrand_);
-        engine_.loadCase(engine_.state().randcurent);
-        drawCase(view_, engine_, program_.data, marks_, layout_);
-        step = Step::KeyPrompt;
+        step = selectRow(true);
         break;
       case Step::StepDown:
-        engine_.stepDown();
-        engine_.loadCase(engine_.state().randcurent);
-        drawCase(view_, engine_, program_.data, marks_, layout_);
-        step = Step::KeyPrompt;
+        step = selectRow(false);
         break;
       case Step::KeyPrompt:
         step = keyPrompt();
@@ -74,15 +64,21 @@ DialogueEnd ExchangeDialogue::run(int caseValue) {
       case Step::EndOfCase:
         step = endOfCase();
         break;
+      case Step::Scan:
+        step = scan(true);
+        break;
       case Step::Menu:
-        return DialogueEnd::Menu;
       case Step::EndProgram:
-        return DialogueEnd::EndProgram;
+        // Leaving without a save: a hour taken out goes back.
+        engine_.putBack();
+        if (reduce()) c_.setForeColor(kLeft);
+        return step == Step::Menu ? DialogueEnd::Menu : DialogueEnd::EndProgram;
     }
   }
 }
 
 bool ExchangeDialogue::start(int caseValue) {
+  if (reduce()) return reduceStart(caseValue);
   c_.setForeColor(kRed);
   c_.print();
   c_.pset(2900, 2850);
@@ -102,6 +98,7 @@ bool ExchangeDialogue::start(int caseValue) {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::caseTop() {
+  if (reduce()) return reduceCaseTop();
   RepairState& s = engine_.state();
   c_.cls();
   ++contorcicluri_;
@@ -147,6 +144,7 @@ ExchangeDialogue::Step ExchangeDialogue::endOfScan() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::giveUp() {
+  if (reduce()) return reduceGiveUp();
   if (engine_.state().nivelcautare == 1) {
     raspunsnivel2_ = "S";
     aspectnivel2();
@@ -157,6 +155,7 @@ ExchangeDialogue::Step ExchangeDialogue::giveUp() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::endOfCase() {
+  if (reduce()) return reduceEndOfCase();
   if (isLetter(raspunsnivel2_, 'R')) {
     c_.cls();
     c_.print();
@@ -215,6 +214,8 @@ std::vector<long long> ExchangeDialogue::unplacedRow(int instructor) {
 }
 
 int ExchangeDialogue::resumeRow() const {
+  // The reduce window's table always starts from its first row; its key dialogue restores the row.
+  if (reduce()) return 0;
   const RepairState& s = engine_.state();
   const bool back = s.nivelcautare == 0 && isLetter(raspunsnivel2_, 'R') && s.pozitiealeasa == pozitieretinuta_;
   return back ? marks_.randretinut : 0;

@@ -12,8 +12,12 @@
 // the program.
 //
 // The reduce window runs the same cycle with its differences as parameters: the layout of the
-// mode (dialogue_layout.h) and the engine's mode.
+// mode (dialogue_layout.h) and the engine's mode. Its own steps (dialogue_reduce.cpp): the check
+// of the general data at the start, the scan of the instructors for gaps and singular hours, the
+// typed instructor, the instructor's week with its numbered positions and the hour taken out of
+// it for the search, its key dialogue and the end of a case, which puts that hour back.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,7 @@ class ExchangeDialogue {
     Save,
     GiveUp,
     EndOfCase,
+    Scan,  // reduce: the next instructor of the scan with a gap or a singular hour
     Menu,
     EndProgram,
   };
@@ -78,6 +83,30 @@ class ExchangeDialogue {
   Step save();
   Step giveUp();
   Step endOfCase();
+  // The key T on a level I case: the level II look, the case kept, its partner under analysis.
+  Step turnToLevelTwo();
+  // The key A at level I.
+  Step acceptAtLevelOne();
+  // The row of a typed answer (0 rolls one row up), or its refusal.
+  Step selectTyped(const std::string& answer);
+  // The step up or down through the table and the case of the row drawn.
+  Step selectRow(bool up);
+
+  // The reduce window's own steps.
+  bool reduceStart(int caseValue);
+  Step reduceCaseTop();
+  Step scan(bool advance);
+  Step reduceInstructorPrompt();
+  Step modificationScreen();
+  Step reduceNoCandidates();
+  Step tableGiveUp();
+  Step reduceKeyPrompt();
+  std::optional<Step> reduceKey(const std::string& answer);
+  Step reduceGiveUp();
+  Step reduceEndOfCase();
+  // Another instructor: the typed prompt, or the scan's next.
+  Step anotherInstructor() const;
+  bool reduce() const { return mode_ == RepairMode::Reduce; }
 
   std::string ask(const std::string& prompt, const std::string& defaultAnswer = "");
   std::string ask(const std::string& prompt, const std::string& defaultAnswer, double x);
@@ -93,7 +122,7 @@ class ExchangeDialogue {
   std::vector<long long> unplacedRow(int instructor);
   // The row the rebuilt level I table starts from after a return from level II (0: none).
   int resumeRow() const;
-  void printTable();
+  TableOutcome printTable();
   bool morning() const;
 
   RepairMode mode_;
@@ -118,6 +147,13 @@ class ExchangeDialogue {
   std::vector<int> listapozitii_;    // the positions offered on the position screen
   int pozitieretinuta_ = 0;          // the position chosen when the planner turned to level II
   int saltrand_ = 0;                 // the row typed plus 1, or 0: the step up's jump
+
+  // Reduce: the instructor the scan looked at last (also the typed one), the instructors skipped
+  // in a row for having neither gaps nor singular hours, and the start's header kept for the
+  // first case.
+  int instructorscanare_ = 0;
+  int instructorisariti_ = 0;
+  bool keepHeader_ = false;
 };
 
 }  // namespace kv

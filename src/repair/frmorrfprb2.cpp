@@ -1,8 +1,8 @@
 #include "repair/frmorrfprb2.h"
 
-#include <QLabel>
+#include <iterator>
 
-#include "app/frmmenu.h"
+#include "repair/frmdialogueview.h"
 #include "repair/frmnepromenu.h"
 
 namespace kv {
@@ -17,33 +17,12 @@ const char* const kLegend[] = {"Label3", "Label4", "Label5",  "Label6", "Label7"
                                "Label8", "Label9", "Label10", "Label11"};
 const char* const kGuideLines[] = {"Line3", "Line5", "Line6", "Line7"};
 
-// The window's controls as the dialogue sees them.
-class WindowView : public DialogueView {
- public:
-  explicit WindowView(Form& form) : form_(form) {}
-  Screen& canvas() override { return form_.canvas(); }
-  void setBackColor(Rgb back) override { form_.setBackColor(back); }
-  void setLevelCaption(const std::string& caption, Rgb fore, Rgb back) override {
-    QLabel* l = form_.label("Label1");
-    l->setText(QString::fromStdString(caption));
-    l->setStyleSheet(QString("color: %1; background-color: %2;").arg(toQColor(fore).name(), toQColor(back).name()));
-  }
-  void showLabels(DialogueLabel which, bool visible) override {
-    if (which == DialogueLabel::PositionNote) {
-      form_.label("Label2")->setVisible(visible);
-      return;
-    }
-    for (const char* name : kLegend) form_.label(name)->setVisible(visible);
-  }
-  void showGuideFrame(bool visible) override {
-    for (const char* name : kGuideLines) form_.setLineVisible(name, visible);
-  }
-
- private:
-  Form& form_;
-};
+const DialogueControls kControls{
+    "Label1", "Label2", {std::begin(kLegend), std::end(kLegend)}, {std::begin(kGuideLines), std::end(kGuideLines)}};
 
 }  // namespace
+
+frmorrfprb2::frmorrfprb2(Forms& forms) : RepairWindow(forms, "frmorrfprb2", RepairMode::Resolve, kControls) {}
 
 void frmorrfprb2::load() {
   setCaption("resolve the non programmed hours");
@@ -89,22 +68,6 @@ void frmorrfprb2::load() {
   for (const char* name : kGuideLines) setLineVisible(name, false);
 }
 
-void frmorrfprb2::activate() {
-  // Input boxes wait in a local event loop; a show meanwhile must not start a second run.
-  if (running_) return;
-  struct Running {
-    bool& flag;
-    ~Running() { flag = false; }
-  } guard{running_ = true};
-  WindowView view(*this);
-  ExchangeDialogue dialogue(RepairMode::Resolve, program(), view);
-  last_ = dialogue.run(program().results.modneprogramari);
-  if (last_ == DialogueEnd::EndProgram) {
-    exitProgram(forms());
-    return;
-  }
-  forms().show<frmnepromenu>();
-  unload();
-}
+void frmorrfprb2::showMenu() { forms().show<frmnepromenu>(); }
 
 }  // namespace kv

@@ -3,23 +3,18 @@
 // hours for the case the menu stored, and returns when the planner leaves: to the resolve menu,
 // or out of the program.
 
-#include "platform/qt/form.h"
-#include "repair/exchange_dialogue.h"
+#include "repair/frmdialogueview.h"
 
 namespace kv {
 
-class frmorrfprb2 : public Form {
+class frmorrfprb2 : public RepairWindow {
  public:
-  explicit frmorrfprb2(Forms& forms) : Form(forms, "frmorrfprb2") {}
+  explicit frmorrfprb2(Forms& forms);
   void load() override;
-  void activate() override;
 
-  // How the last activation ended (tests read it).
-  DialogueEnd lastEnd() const { return last_; }
-
- private:
-  bool running_ = false;
-  DialogueEnd last_ = DialogueEnd::Menu;
+ protected:
+  int caseValue() override { return program().results.modneprogramari; }
+  void showMenu() override;
 };
 
 }  // namespace kv

@@ -1,14 +1,27 @@
 #pragma once
-// Stand-in for the menu of the reduction of gaps and singular hours, until its part of the program is built: only its
-// caption, the values it stores and the window it hands on to.
+// The reduce menu: the eight cases of the interactive reduction of gaps and singular hours (shift,
+// compliance with the conditions, automatic or typed choice of the instructor). The captions
+// number the buttons row by row; the value each stores is the reduce window's own case number.
+// A case button stores its value and opens the reduce window, whose activation runs the whole
+// dialogue; when the planner leaves that window it shows this menu again.
 
-#include "app/frmstandin.h"
+#include "platform/qt/form.h"
 
 namespace kv {
 
-class frmredfermenu : public frmstandin {
+class frmredfermenu : public Form {
  public:
-  explicit frmredfermenu(Forms& forms) : frmstandin(forms, "frmredfermenu", "Reduce breaks and individual hours") {}
+  explicit frmredfermenu(Forms& forms) : Form(forms, "frmredfermenu") {}
+  void load() override;
+  void activate() override { shownAgain_ = true; }
+
+  // The value of modferestre the button captioned `caption` ("1".."8") stores.
+  static int caseOfCaption(int caption);
+  void chooseCase(int modferestre);
+  void cmdmenu_Click();
+
+ private:
+  bool shownAgain_ = false;
 };
 
 }  // namespace kv

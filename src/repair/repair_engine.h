@@ -74,6 +74,15 @@ struct RepairState {
 // decimal digits, cut to 5 characters ("CI=" and 123 give "CI=12").
 std::string textcamp(std::string_view tag, int value);
 
+// The count by which the reduce window's scan keeps an instructor: his days with a single taught
+// hour (zilesingulare) and his gaps (totalferestre), each counted only where it lies in the shift
+// of the run.
+struct GapCount {
+  int singles = 0;
+  int gaps = 0;
+  bool any() const { return singles > 0 || gaps > 0; }
+};
+
 // What a save came to.
 enum class RepairSave {
   Saved,         // written and in the matrices; "S A V E D" printed
@@ -124,6 +133,9 @@ class RepairEngine {
   int numarinregistrari() const;
   // True when ipze.txt accepts the instructor in the extended zone.
   bool acceptedInExtendedZone(int instructor) const;
+  // The singular hours and gaps of an instructor's whole-day week, each day's counted when its
+  // hour (a single hour's row, the last free row of the day's last gap) lies in the run's shift.
+  GapCount countGaps(int instructor) const;
 
   // ---- The choice of a case.
   // The shift positions at which class `cls` has no hour, in increasing order (the positions the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -29,6 +30,18 @@ inline HandSizes fiveDays(int afternoonHours = 0, int afternoonClasses = 0) {
   s.instructors = 9;
   return s;
 }
+
+// A scripted screen that calls `onAsk` with each input box before it answers, so a test can look
+// at the dialogue's state at that prompt.
+class WatchedScreen : public ScriptedScreen {
+ public:
+  std::string inputBox(const std::string& prompt, const std::string& title = "",
+                       const std::string& defaultAnswer = "", double x = -1, double y = -1) override {
+    if (onAsk) onAsk(prompt);
+    return ScriptedScreen::inputBox(prompt, title, defaultAnswer, x, y);
+  }
+  std::function<void(const std::string& prompt)> onAsk;
+};
 
 class DialogueFixture : public RepairFixture {
  public:
@@ -58,7 +71,7 @@ class DialogueFixture : public RepairFixture {
   // Runs the dialogue of the case with the answers; the run must end before they run out.
   DialogueEnd run(int caseValue, std::initializer_list<std::string> answers) {
     screen.answers(answers);
-    dialogue = std::make_unique<ExchangeDialogue>(RepairMode::Resolve, program(), view);
+    dialogue = std::make_unique<ExchangeDialogue>(mode, program(), view);
     const DialogueEnd end = dialogue->run(caseValue);
     EXPECT_EQ(screen.pendingAnswers(), 0u) << "answers left over";
     return end;
@@ -92,8 +105,9 @@ class DialogueFixture : public RepairFixture {
     return out;
   }
 
-  ScriptedScreen screen;
+  WatchedScreen screen;
   RecordingDialogueView view{screen};
+  RepairMode mode = RepairMode::Resolve;  // the window whose dialogue runs
   std::unique_ptr<ExchangeDialogue> dialogue;
 
  private:

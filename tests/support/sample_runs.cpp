@@ -45,7 +45,16 @@ void makePhase2(const std::string& school, int version, const fs::path& folder) 
   }
 }
 
+void makeUnified(const std::string& school, int version, const fs::path& folder) {
+  makeSampleDataFolder(school, folder);
+  runUnification(folder, std::to_string(version), std::to_string(sampleSchool(school).maxorezi));
+}
+
 }  // namespace
+
+void copyUnifiedFolder(const std::string& school, int version, const fs::path& to) {
+  copyMade("I-II-III " + school + "/" + std::to_string(version), to, makeUnified, school, version);
+}
 
 void copyPhase1Folder(const std::string& school, int version, const fs::path& to) {
   copyMade("I " + school + "/" + std::to_string(version), to, makePhase1, school, version);

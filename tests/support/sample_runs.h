@@ -30,6 +30,10 @@ Phase2Outcome runRoute(const std::filesystem::path& folder, int route, bool plai
 // afternoon, on the complying routes with single hours (3 and 4); made once per process.
 void copyPhase2Folder(const std::string& school, int version, const std::filesystem::path& to);
 
+// Copies into `to` the imported folder of sample `school` after the whole unification of phases I,
+// II and III with `version` and the school's hours a day; made once per process.
+void copyUnifiedFolder(const std::string& school, int version, const std::filesystem::path& to);
+
 // The unification of phases I, II and III on the imported school of `folder`, as the main menu's
 // button starts it: phase I with the version and the hours a day given, then the runs the
 // sequencer chooses until the fourth phase III pass files the variant. Returns the runs in their
