@@ -121,11 +121,10 @@ class Checker {
         field<tipdi>(di_, 1 + g, 1 + m, "group member", 0, capacity::instructors);
       field<tipdi>(di_, 1 + g, 12, "group limit", integerMin, integerMax);
     }
+    // A day is free when any of the six fields names it; a save writes day d into field 6 + d,
+    // but the readers take the fields as a list.
     for (long i = 1; i <= instructors; ++i)
-      for (int d = 1; d <= capacity::days; ++d)
-        if (const double v = di_.number<tipdi>(50 + i, 6 + d); v != 0 && v != d)
-          throw Damage{"DI.txt record " + std::to_string(50 + i) + " field " + std::to_string(6 + d) +
-                       " (free day) holds " + numberText(v) + ", neither 0 nor " + std::to_string(d)};
+      for (int f = 7; f <= 12; ++f) field<tipdi>(di_, 50 + i, f, "free day", 0, capacity::days);
 
     // N.txt pairs instructor i with class i, as far as either list goes.
     size(n_, static_cast<long>(std::max(s.instructorRecords, s.classes)) * tipn::length);

@@ -91,8 +91,8 @@ TEST_F(DamagedSavedSet, IsRefusedByEveryReaderWithTheFileNamedAndNothingWritten)
        [](const fs::path& f) { setField(f / "DI.txt", tipdi::length, 1, tipdi::offset(3), 4, "9"); },
        "DI.txt record 1 field 3 (days) holds 9, outside 0..6"},
       {"DI.txt free day", "DI.txt",
-       [](const fs::path& f) { setField(f / "DI.txt", tipdi::length, 53, tipdi::offset(8), 4, "4"); },
-       "DI.txt record 53 field 8 (free day) holds 4, neither 0 nor 2"},
+       [](const fs::path& f) { setField(f / "DI.txt", tipdi::length, 53, tipdi::offset(8), 4, "9"); },
+       "DI.txt record 53 field 8 (free day) holds 9, outside 0..6"},
       {"B.txt cut short", "B.txt", cutTo("B.txt", 100),
        "B.txt holds 100 bytes, but the sizes in DI.txt and B.txt "
        "call for 324: the file is cut short"},

@@ -141,12 +141,12 @@ TEST(RepairStart, StartsThatAreRefused) {
     EXPECT_EQ(f.started(), RepairEngine::Start::Ready);
   }
   {
-    // A code beyond 501 in V.txt is named with its record and field.
+    // A code beyond 500 is named with the first file, record and cell that hold it.
     RepairFixture f(sizes(4));
     f.morning(1, 2, 3, 777);
     RepairEngine& e = f.start(RepairMode::Resolve, 1);
     EXPECT_EQ(f.started(), RepairEngine::Start::Refused);
-    EXPECT_NE(e.problem().find("V.txt record 2 field 3"), std::string::npos) << e.problem();
+    EXPECT_EQ(e.problem(), "L.txt record 2 cell 3 holds 777, outside 0..500");
   }
   {
     // More instructors than the tables hold.
