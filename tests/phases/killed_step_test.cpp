@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/unattended_unification.h"
@@ -189,26 +190,58 @@ class KilledStep : public ::testing::Test {
   }
 
   // The step on the timetable that phase I saved for the small sample (and `prepare` changed),
-  // killed at the first and last point of each file it changes and at `extra` more.
-  void killThroughout(const std::string& step, std::size_t extra,
-                      const std::function<void(const fs::path&)>& prepare = {}) {
+  // killed at every point it passes.
+  void killEverywhere(const std::string& step, const std::function<void(const fs::path&)>& prepare = {}) {
+    prepareSaved(step, prepare);
+    std::vector<long> all;
+    for (const auto& [point, file] : files_) all.push_back(point);
+    killAt(all);
+  }
+
+  // The same, killed at the first and last point of each file it changes and at `extra` more.
+  void killThroughout(const std::string& step, std::size_t extra) {
+    prepareSaved(step, {});
+    killAt(sample(extra));
+  }
+
+  void prepareSaved(const std::string& step, const std::function<void(const fs::path&)>& prepare) {
     test::copyPhase1Folder("small", 5, saved_.path());
     if (prepare) prepare(saved_.path());
     reference(step, saved_.path());
-    for (long point : sample(extra)) killAt(point);
   }
 
-  // Kills a second process at the point, starts again here, and checks the folder.
-  void killAt(long point) {
+  // Kills a second process at each of the points, a few processes at a time (each on a copy of
+  // the folder of its own), then starts again here on each folder and checks it.
+  void killAt(const std::vector<long>& points) {
+    constexpr std::size_t kAtOnce = 4;
+    for (std::size_t from = 0; from < points.size(); from += kAtOnce) {
+      const std::size_t n = std::min(kAtOnce, points.size() - from);
+      std::vector<std::unique_ptr<test::TempFolder>> folders;
+      for (std::size_t i = 0; i < n; ++i) {
+        folders.push_back(std::make_unique<test::TempFolder>());
+        fs::copy(base_, folders[i]->path(), fs::copy_options::recursive);
+      }
+      std::vector<char> killed(n, 0);
+      {
+        std::vector<std::thread> runs;
+        for (std::size_t i = 0; i < n; ++i)
+          runs.emplace_back([&, i] { killed[i] = killedIn(step_, folders[i]->path(), points[from + i]); });
+        for (std::thread& t : runs) t.join();
+      }
+      for (std::size_t i = 0; i < n; ++i) checkStartedAgain(points[from + i], folders[i]->path(), killed[i] != 0);
+    }
+  }
+  void killAt(long point) { killAt(std::vector<long>{point}); }
+
+  // Starts again on a folder whose step was killed at the point, and checks it.
+  void checkStartedAgain(long point, const fs::path& folder, bool killed) {
     SCOPED_TRACE(step_ + " killed at point " + std::to_string(point) + " (" + fileAt(point) + ")");
-    test::TempFolder folder;
-    fs::copy(base_, folder.path(), fs::copy_options::recursive);
-    ASSERT_TRUE(killedIn(step_, folder.path(), point));
+    ASSERT_TRUE(killed);
 
     // The journal exists from its move into place until the step's commit removes it.
     const bool journalled = !(isJournal(fileAt(point)) && isFirstOfStep(point));
-    EXPECT_EQ(fs::exists(folder.path() / kJournalName), journalled);
-    const std::string told = undoUnfinishedStep(folder.path());
+    EXPECT_EQ(fs::exists(folder / kJournalName), journalled);
+    const std::string told = undoUnfinishedStep(folder);
     if (journalled)
       EXPECT_EQ(told.rfind("The last step on the working files did not end (the program was stopped while it "
                            "wrote them). It was undone: the working files are as they were before it",
@@ -218,9 +251,8 @@ class KilledStep : public ::testing::Test {
     else
       EXPECT_EQ(told, "");
     const std::size_t s = stepOf(point);
-    EXPECT_EQ(test::sha256OfFiles(folder.path()), boundaries_[s - 1].second) << "step " << s;
-    EXPECT_NE(checkSavedSet(folder.path()).state, SavedSetCheck::State::Damaged)
-        << checkSavedSet(folder.path()).problem;
+    EXPECT_EQ(test::sha256OfFiles(folder), boundaries_[s - 1].second) << "step " << s;
+    EXPECT_NE(checkSavedSet(folder).state, SavedSetCheck::State::Damaged) << checkSavedSet(folder).problem;
   }
 
   std::string fileAt(long point) const {
@@ -239,15 +271,17 @@ class KilledStep : public ::testing::Test {
 };
 
 // Phase II on the morning, complying with the conditions: every exchange it accepts is written
-// into L.txt, V.txt and X.txt as it goes.
-TEST_F(KilledStep, PhaseTwoRun) { killThroughout("phase2", 4); }
+// into L.txt, V.txt and X.txt as it goes. Killed at every one of its writes.
+TEST_F(KilledStep, PhaseTwoRun) { killEverywhere("phase2"); }
 
-// Phase I saved over a timetable saved before: ten files rewritten one after another.
+// Phase I saved over a timetable saved before: ten files rewritten one after another, some 860
+// writes; killed at the first and last write of each file and between.
 TEST_F(KilledStep, PhaseOneSaveOverASavedTimetable) { killThroughout("phase1", 2); }
 
 // Phase III on the morning, after phase II on both shifts left it gaps to close by exchanges.
+// Killed at every one of its writes.
 TEST_F(KilledStep, PhaseThreePass) {
-  killThroughout("phase3", 4, [](const fs::path& base) {
+  killEverywhere("phase3", [](const fs::path& base) {
     test::runRoute(base, 3);
     test::runRoute(base, 4);
   });
