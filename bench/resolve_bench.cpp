@@ -172,12 +172,7 @@ kv::GapCount gapsOfShift(kv::Program& program, int caseValue) {
   {
     kv::WorkingFiles wf(program);
     kv::RepairEngine engine(kv::RepairMode::Reduce, program, wf);
-    if (engine.start(caseValue) == kv::RepairEngine::Start::Ready)
-      for (int i = 1; i <= engine.geometry().instructors(); ++i) {
-        const kv::GapCount c = engine.countGaps(i);
-        total.gaps += c.gaps;
-        total.singles += c.singles;
-      }
+    if (engine.start(caseValue) == kv::RepairEngine::Start::Ready) total = engine.shiftGaps();
   }
   program.files.closeAll();
   return total;

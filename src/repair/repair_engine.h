@@ -136,6 +136,8 @@ class RepairEngine {
   // The singular hours and gaps of an instructor's whole-day week, each day's counted when its
   // hour (a single hour's row, the last free row of the day's last gap) lies in the run's shift.
   GapCount countGaps(int instructor) const;
+  // countGaps summed over every instructor: the shift's gaps and singular hours.
+  GapCount shiftGaps() const;
 
   // ---- The choice of a case.
   // The shift positions at which class `cls` has no hour, in increasing order (the positions the

@@ -33,4 +33,14 @@ GapCount RepairEngine::countGaps(int instructor) const {
   return out;
 }
 
+GapCount RepairEngine::shiftGaps() const {
+  GapCount total;
+  for (int i = 1; i <= g_.instructors(); ++i) {
+    const GapCount c = countGaps(i);
+    total.gaps += c.gaps;
+    total.singles += c.singles;
+  }
+  return total;
+}
+
 }  // namespace kv
