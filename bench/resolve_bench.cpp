@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/program.h"
@@ -148,6 +149,25 @@ int caseOf(const std::string& option, const std::string& caseText) {
   return caseValue;
 }
 
+// What a run of a repair window starts from: the checked case, the planner's answers and the
+// tables of the window's route.
+struct WindowRun {
+  kv::Program program;
+  int caseValue = 0;
+  std::istream* live = nullptr;
+  std::deque<std::string> lines;
+};
+
+// Checks the case given to `option`, reads the answers and loads the route of the state `stare`
+// up to `window`; false, with the reason written, when any of them fails.
+bool prepareRun(WindowRun& run, const std::filesystem::path& folder, const std::string& option,
+                const std::string& caseText, const std::string& answers, std::int16_t stare, std::string_view window) {
+  run.caseValue = caseOf(option, caseText);
+  if (run.caseValue == 0 || !readAnswers(answers, run.live, run.lines)) return false;
+  run.program.folder = folder;
+  return loadRoute(run.program, stare, window);
+}
+
 // The dialogue of the window run on the loaded program until the planner leaves or the answers
 // run out.
 void runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::istream* live,
@@ -182,18 +202,13 @@ kv::GapCount gapsOfShift(kv::Program& program, int caseValue) {
 
 bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
                      bool transcript) {
-  const int caseValue = caseOf("--resolve", caseText);
-  std::istream* live = nullptr;
-  std::deque<std::string> lines;
-  if (caseValue == 0 || !readAnswers(answers, live, lines)) return false;
-
-  kv::Program program;
-  program.folder = folder;
-  if (!loadRoute(program, kv::stareneprogramari, "frmnepromenu")) return false;
-  program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
+  WindowRun run;
+  if (!prepareRun(run, folder, "--resolve", caseText, answers, kv::stareneprogramari, "frmnepromenu")) return false;
+  const int caseValue = run.caseValue;
+  run.program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
   const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
   const long long before = unplacedHours(folder, shift);
-  runDialogue(program, kv::RepairMode::Resolve, caseValue, live, std::move(lines), transcript);
+  runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript);
   const long long after = unplacedHours(folder, shift);
   std::printf("resolve case=%d unplaced_before=%lld unplaced_after=%lld\n", caseValue, before, after);
   std::fflush(stdout);
@@ -202,18 +217,13 @@ bool runResolveBench(const std::filesystem::path& folder, const std::string& cas
 
 bool runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
                     bool transcript) {
-  const int caseValue = caseOf("--reduce", caseText);
-  std::istream* live = nullptr;
-  std::deque<std::string> lines;
-  if (caseValue == 0 || !readAnswers(answers, live, lines)) return false;
-
-  kv::Program program;
-  program.folder = folder;
-  if (!loadRoute(program, kv::stareferestre, "frmredfermenu")) return false;
-  program.results.modferestre = static_cast<kv::Integer>(caseValue);
-  const kv::GapCount before = gapsOfShift(program, caseValue);
-  runDialogue(program, kv::RepairMode::Reduce, caseValue, live, std::move(lines), transcript);
-  const kv::GapCount after = gapsOfShift(program, caseValue);
+  WindowRun run;
+  if (!prepareRun(run, folder, "--reduce", caseText, answers, kv::stareferestre, "frmredfermenu")) return false;
+  const int caseValue = run.caseValue;
+  run.program.results.modferestre = static_cast<kv::Integer>(caseValue);
+  const kv::GapCount before = gapsOfShift(run.program, caseValue);
+  runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript);
+  const kv::GapCount after = gapsOfShift(run.program, caseValue);
   std::printf("reduce case=%d gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n", caseValue,
               before.gaps, after.gaps, before.singles, after.singles);
   std::fflush(stdout);
