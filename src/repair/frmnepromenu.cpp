@@ -1,6 +1,5 @@
 #include "repair/frmnepromenu.h"
 
-#include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
 #include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb2.h"
@@ -45,15 +44,7 @@ void frmnepromenu::load() {
 
 void frmnepromenu::chooseCase(int modneprogramari) {
   program().results.modneprogramari = static_cast<Integer>(modneprogramari);
-  shownAgain_ = false;
-  // The whole dialogue runs in the resolve window's activation.
-  forms().show<frmorrfprb2>();
-  if (!shownAgain_) unload();
-}
-
-void frmnepromenu::cmdmenu_Click() {
-  forms().show<frmmenu>();
-  unload();
+  openWindow<frmorrfprb2>();
 }
 
 }  // namespace kv

@@ -4,22 +4,17 @@
 // stores its number and opens the resolve window, whose activation runs the whole dialogue.
 // When the planner leaves that window with M it shows this menu again, for another case.
 
-#include "platform/qt/form.h"
+#include "repair/frmrepairmenu.h"
 
 namespace kv {
 
-class frmnepromenu : public Form {
+class frmnepromenu : public RepairMenu {
  public:
-  explicit frmnepromenu(Forms& forms) : Form(forms, "frmnepromenu") {}
+  explicit frmnepromenu(Forms& forms) : RepairMenu(forms, "frmnepromenu") {}
   void load() override;
-  void activate() override { shownAgain_ = true; }
 
   // Command1 .. Command8: the case is the button's number.
   void chooseCase(int modneprogramari);
-  void cmdmenu_Click();
-
- private:
-  bool shownAgain_ = false;
 };
 
 }  // namespace kv

@@ -1,6 +1,5 @@
 #include "repair/frmredfermenu.h"
 
-#include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
 #include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb32.h"
@@ -52,8 +51,7 @@ void frmredfermenu::load() {
   for (int caption = 1; caption <= 8; ++caption) {
     const TwipsRect place{caption % 2 == 1 ? 7440 : 9480, rows[(caption - 1) / 2], 615, 495};
     const CaseButton& b = kButtons[caption - 1];
-    QPushButton* button =
-        addButton(b.name, QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
+    QPushButton* button = addButton(b.name, QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
     connect(button, &QPushButton::clicked, this, [this, value = b.value] { chooseCase(value); });
   }
   QPushButton* menu = addButton("cmdmenu", "M  E  N  U", {8040, 8520, 1695, 495}, {kButton, {}, arialBold(12), true});
@@ -64,15 +62,7 @@ void frmredfermenu::load() {
 
 void frmredfermenu::chooseCase(int modferestre) {
   program().results.modferestre = static_cast<Integer>(modferestre);
-  shownAgain_ = false;
-  // The whole dialogue runs in the reduce window's activation.
-  forms().show<frmorrfprb32>();
-  if (!shownAgain_) unload();
-}
-
-void frmredfermenu::cmdmenu_Click() {
-  forms().show<frmmenu>();
-  unload();
+  openWindow<frmorrfprb32>();
 }
 
 }  // namespace kv

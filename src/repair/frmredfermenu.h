@@ -5,23 +5,18 @@
 // A case button stores its value and opens the reduce window, whose activation runs the whole
 // dialogue; when the planner leaves that window it shows this menu again.
 
-#include "platform/qt/form.h"
+#include "repair/frmrepairmenu.h"
 
 namespace kv {
 
-class frmredfermenu : public Form {
+class frmredfermenu : public RepairMenu {
  public:
-  explicit frmredfermenu(Forms& forms) : Form(forms, "frmredfermenu") {}
+  explicit frmredfermenu(Forms& forms) : RepairMenu(forms, "frmredfermenu") {}
   void load() override;
-  void activate() override { shownAgain_ = true; }
 
   // The value of modferestre the button captioned `caption` ("1".."8") stores.
   static int caseOfCaption(int caption);
   void chooseCase(int modferestre);
-  void cmdmenu_Click();
-
- private:
-  bool shownAgain_ = false;
 };
 
 }  // namespace kv
