@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 
 extern char** environ;
 
@@ -110,6 +111,21 @@ BenchRun runBench(const std::vector<std::string>& args) {
   r.status = p.finish();
   r.lines = p.lines();
   return r;
+}
+
+void writeAnswers(const std::filesystem::path& file, const std::vector<std::string>& answers) {
+  std::ofstream out(file);
+  for (const std::string& a : answers) out << a << "\n";
+}
+
+BenchRun runRepairBench(const std::filesystem::path& folder, const std::string& option, int caseValue,
+                        const std::vector<std::string>& answers) {
+  const std::filesystem::path answersFile = folder / "answers.txt";
+  writeAnswers(answersFile, answers);
+  BenchRun run =
+      runBench({"--data", folder.string(), option, std::to_string(caseValue), "--answers", answersFile.string()});
+  std::filesystem::remove(answersFile);
+  return run;
 }
 
 }  // namespace kv::test

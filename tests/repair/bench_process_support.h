@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,13 @@ struct BenchRun {
   std::vector<std::string> lines;
 };
 BenchRun runBench(const std::vector<std::string>& args);
+
+// Writes the answers to `file`, one a line.
+void writeAnswers(const std::filesystem::path& file, const std::vector<std::string>& answers);
+
+// Runs the benchmark's headless repair window (`option` "--resolve" or "--reduce") on `folder` for
+// the case, its answers from a file written in the folder for the run and removed after it.
+BenchRun runRepairBench(const std::filesystem::path& folder, const std::string& option, int caseValue,
+                        const std::vector<std::string>& answers);
 
 }  // namespace kv::test

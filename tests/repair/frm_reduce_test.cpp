@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "reduce_session_support.h"
 #include "repair/frmorrfprb32.h"
 #include "repair/frmredfermenu.h"
+#include "repair_windows_support.h"
 #include "resolve_session_support.h"
 #include "support/changed_cells.h"
 #include "support/file_digests.h"
@@ -33,28 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReduceWindows : public ::testing::Test {
+class ReduceWindows : public test::RepairWindowsTest<frmredfermenu> {
  protected:
-  ~ReduceWindows() override {
-    InputSource::global().onAsk = nullptr;
-    while (InputSource::global().pending()) InputSource::global().ask(nullptr, "", "", "", 0, 0);
-    program.files.closeAll();
-    test::settle();
-  }
-  void useFolder(const fs::path& folder) {
-    program.folder = folder;
-    InputSource::global().prompts.clear();
-  }
   // The main menu's button: the loading chain ends in the reduce menu.
   frmredfermenu& openMenu() {
-    program.control.stare = stareferestre;
-    frmalgoritmd::show(forms);
-    frmredfermenu* m = forms.find<frmredfermenu>();
-    if (!m) throw std::runtime_error("the chain did not open the reduce menu");
-    return *m;
-  }
-  static void queue(const std::vector<std::string>& answers) {
-    for (const std::string& a : answers) InputSource::global().queue(a);
+    return RepairWindowsTest::openMenu(stareferestre, "the chain did not open the reduce menu");
   }
   // The button captioned `caption`.
   static QPushButton* captioned(frmredfermenu& m, int caption) {
@@ -62,10 +45,6 @@ class ReduceWindows : public ::testing::Test {
       if (b->text() == QString::number(caption)) return b;
     return nullptr;
   }
-
-  test::TempFolder temp_;
-  Program program;
-  Forms forms{program};
 };
 
 TEST_F(ReduceWindows, TheMenuAndTheValuesOfItsCaptions) {
@@ -151,21 +130,13 @@ TEST_F(ReduceWindows, ASessionRemovesAGapTheCheckerAccepts) {
 
   // The benchmark's headless window, given the same answers, leaves the same files and counts the
   // gaps it removed.
-  const fs::path answersFile = copy.path() / "answers.txt";
-  {
-    std::ofstream out(answersFile);
-    for (const std::string& a : answers) out << a << "\n";
-  }
-  const test::BenchRun run = test::runBench({"--data", copy.path().string(), "--reduce",
-                                             std::to_string(session.caseValue), "--answers", answersFile.string()});
-  fs::remove(answersFile);
+  const test::BenchRun run = test::runRepairBench(copy.path(), "--reduce", session.caseValue, answers);
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.lines.empty());
-  EXPECT_EQ(run.lines.back(), "reduce case=" + std::to_string(session.caseValue) +
-                                  " gaps_before=" + std::to_string(session.gapsBefore) +
-                                  " gaps_after=" + std::to_string(session.gapsAfter) +
-                                  " singles_before=" + std::to_string(session.singlesBefore) +
-                                  " singles_after=" + std::to_string(session.singlesAfter));
+  EXPECT_EQ(run.lines.back(),
+            "reduce case=" + std::to_string(session.caseValue) + " gaps_before=" + std::to_string(session.gapsBefore) +
+                " gaps_after=" + std::to_string(session.gapsAfter) + " singles_before=" +
+                std::to_string(session.singlesBefore) + " singles_after=" + std::to_string(session.singlesAfter));
   EXPECT_EQ(test::sha256OfFiles(copy.path()), test::sha256OfFiles(program.folder));
 }
 
@@ -182,30 +153,21 @@ TEST_F(ReduceWindows, TheWindowAtBothLevelsWithItsGuides) {
   f.program().files.closeAll();
   useFolder(f.folder());
   queue({"1", "N", "4", "N", "2", "G", "T", "N", "G", "M"});
-  int keyPrompts = 0;
-  std::map<int, Rgb> backs;
-  InputSource::global().onAsk = [&](const std::string& prompt) {
-    frmorrfprb32* w = forms.find<frmorrfprb32>();
-    if (!w || prompt.rfind("G - for guide", 0) != 0) return;
-    const QColor back = w->palette().color(QPalette::Window);
-    backs[keyPrompts] = Rgb{back.red(), back.green(), back.blue()};
-    static const std::map<int, const char*> names = {{1, "frmorrfprb32-level1"},
-                                                     {2, "frmorrfprb32-level1-guide"},
-                                                     {3, "frmorrfprb32-level2"},
-                                                     {4, "frmorrfprb32-level2-guide"}};
-    if (names.count(keyPrompts)) test::screenshot(*w, names.at(keyPrompts));
-    const bool guide = keyPrompts == 2 || keyPrompts == 4;
-    EXPECT_EQ(w->lineVisible("Line1"), guide) << keyPrompts;
-    EXPECT_EQ(w->lineVisible("Line4"), guide) << keyPrompts;
-    EXPECT_EQ(w->label("Label1")->text(), keyPrompts >= 3 ? "- II -" : "- I -");
-    ++keyPrompts;
-  };
+  test::KeyPrompts seen;
+  test::watchKeyPrompts<frmorrfprb32>(forms, seen,
+                                      {{1, "frmorrfprb32-level1"},
+                                       {2, "frmorrfprb32-level1-guide"},
+                                       {3, "frmorrfprb32-level2"},
+                                       {4, "frmorrfprb32-level2-guide"}},
+                                      {2, 4}, {"Line1", "Line4"}, [](frmorrfprb32& w, int keyPrompts) {
+                                        EXPECT_EQ(w.label("Label1")->text(), keyPrompts >= 3 ? "- II -" : "- I -");
+                                      });
   program.results.modferestre = 1;
   forms.show<frmorrfprb32>();
   EXPECT_EQ(InputSource::global().pending(), 0u);
-  EXPECT_EQ(keyPrompts, 5);
-  EXPECT_EQ(backs[1], (Rgb{180, 255, 190}));
-  EXPECT_EQ(backs[3], (Rgb{255, 217, 233}));
+  EXPECT_EQ(seen.count, 5);
+  EXPECT_EQ(seen.backs[1], (Rgb{180, 255, 190}));
+  EXPECT_EQ(seen.backs[3], (Rgb{255, 217, 233}));
   EXPECT_EQ(forms.shownLog.back(), "frmredfermenu");
   EXPECT_FALSE(forms.isOpen("frmorrfprb32"));
 }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "bench_process_support.h"
 #include "repair/frmnepromenu.h"
 #include "repair/frmorrfprb2.h"
+#include "repair_windows_support.h"
 #include "resolve_session_support.h"
 #include "support/changed_cells.h"
 #include "support/file_digests.h"
@@ -34,35 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ResolveWindows : public ::testing::Test {
+class ResolveWindows : public test::RepairWindowsTest<frmnepromenu> {
  protected:
   ResolveWindows() {
     test::copySessionFolder(temp_.path());
-    program.folder = temp_.path();
-    InputSource::global().prompts.clear();
-  }
-  ~ResolveWindows() override {
-    InputSource::global().onAsk = nullptr;
-    while (InputSource::global().pending()) InputSource::global().ask(nullptr, "", "", "", 0, 0);
-    program.files.closeAll();
-    test::settle();
+    useFolder(temp_.path());
   }
 
   // The main menu's button: the loading chain ends in the resolve menu.
   frmnepromenu& openMenu() {
-    program.control.stare = stareneprogramari;
-    frmalgoritmd::show(forms);
-    frmnepromenu* m = forms.find<frmnepromenu>();
-    if (!m) throw std::runtime_error("the chain did not open the resolve menu");
-    return *m;
+    return RepairWindowsTest::openMenu(stareneprogramari, "the chain did not open the resolve menu");
   }
-  static void queue(const std::vector<std::string>& answers) {
-    for (const std::string& a : answers) InputSource::global().queue(a);
-  }
-
-  test::TempFolder temp_;
-  Program program;
-  Forms forms{program};
 };
 
 TEST_F(ResolveWindows, TheMenuAndItsEightCases) {
@@ -168,14 +150,7 @@ TEST_F(ResolveWindows, ASessionPlacesOneHourTheCheckerAccepts) {
 
   // The benchmark's headless window, given the same answers on the same timetable, leaves the
   // same files.
-  const fs::path answersFile = copy.path() / "answers.txt";
-  {
-    std::ofstream out(answersFile);
-    for (const std::string& a : answers) out << a << "\n";
-  }
-  const test::BenchRun run = test::runBench({"--data", copy.path().string(), "--resolve",
-                                             std::to_string(session.caseValue), "--answers", answersFile.string()});
-  fs::remove(answersFile);
+  const test::BenchRun run = test::runRepairBench(copy.path(), "--resolve", session.caseValue, answers);
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.lines.empty());
   const int unplacedBefore = session.shift == Shift::Morning ? was.unplacedMorning : was.unplacedAfternoon;
@@ -192,30 +167,20 @@ TEST_F(ResolveWindows, TheWindowAtBothLevelsWithItsGuides) {
   queue(session.answersTo({"G", "T", std::to_string(session.levelTwoPosition), "N", "S", "G", "M"}));
   // The key prompts: the first case, the case of the row (shot), its guide (shot); at level II the
   // first case, the row above it (shot), its guide (shot).
-  int keyPrompts = 0;
-  std::map<int, Rgb> backs;
-  InputSource::global().onAsk = [&](const std::string& prompt) {
-    frmorrfprb2* w = forms.find<frmorrfprb2>();
-    if (!w || prompt.rfind("G - for guide", 0) != 0) return;
-    const QColor back = w->palette().color(QPalette::Window);
-    backs[keyPrompts] = Rgb{back.red(), back.green(), back.blue()};
-    static const std::map<int, const char*> names = {{1, "frmorrfprb2-level1"},
-                                                     {2, "frmorrfprb2-level1-guide"},
-                                                     {4, "frmorrfprb2-level2"},
-                                                     {5, "frmorrfprb2-level2-guide"}};
-    if (names.count(keyPrompts)) test::screenshot(*w, names.at(keyPrompts));
-    const bool guide = keyPrompts == 2 || keyPrompts == 5;
-    EXPECT_EQ(w->lineVisible("Line3"), guide) << keyPrompts;
-    EXPECT_EQ(w->lineVisible("Line7"), guide) << keyPrompts;
-    EXPECT_FALSE(w->label("Label1")->isVisibleTo(w));
-    ++keyPrompts;
-  };
+  test::KeyPrompts seen;
+  test::watchKeyPrompts<frmorrfprb2>(forms, seen,
+                                     {{1, "frmorrfprb2-level1"},
+                                      {2, "frmorrfprb2-level1-guide"},
+                                      {4, "frmorrfprb2-level2"},
+                                      {5, "frmorrfprb2-level2-guide"}},
+                                     {2, 5}, {"Line3", "Line7"},
+                                     [](frmorrfprb2& w, int) { EXPECT_FALSE(w.label("Label1")->isVisibleTo(&w)); });
   m.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
   EXPECT_EQ(InputSource::global().pending(), 0u);
-  EXPECT_EQ(keyPrompts, 6);
+  EXPECT_EQ(seen.count, 6);
   // Level I on its green background, level II on its pink one.
-  EXPECT_EQ(backs[1], (Rgb{180, 255, 190}));
-  EXPECT_EQ(backs[4], (Rgb{255, 217, 233}));
+  EXPECT_EQ(seen.backs[1], (Rgb{180, 255, 190}));
+  EXPECT_EQ(seen.backs[4], (Rgb{255, 217, 233}));
 }
 
 TEST_F(ResolveWindows, TheLegendStandsUnderTheFirstTable) {

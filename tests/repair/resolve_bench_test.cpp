@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,7 @@ class ResolveBench : public ::testing::Test {
 
   std::string answersFile(const std::vector<std::string>& answers) {
     const fs::path file = answers_.path() / "answers.txt";
-    std::ofstream out(file);
-    for (const std::string& a : answers) out << a << "\n";
+    test::writeAnswers(file, answers);
     return file.string();
   }
   std::vector<std::string> args(int caseValue, const std::string& answers, bool transcript = true) {
