@@ -3,9 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/scripted_screen.h"
 #include "repair/repair_engine.h"
-#include "resolve_session_support.h"
+#include "session_trial_support.h"
 #include "support/route_loader.h"
 #include "support/sample_runs.h"
 #include "support/temp_folder.h"
@@ -15,16 +14,6 @@ namespace kv::test {
 namespace {
 
 constexpr int kVersion = 5;
-
-GapCount shiftGaps(const RepairEngine& e) {
-  GapCount total;
-  for (int i = 1; i <= e.geometry().instructors(); ++i) {
-    const GapCount c = e.countGaps(i);
-    total.gaps += c.gaps;
-    total.singles += c.singles;
-  }
-  return total;
-}
 
 // A's hour at P taken out and its level I table built; false when it has no row to walk.
 bool table(RepairEngine& e, int instructor, int position) {
@@ -51,7 +40,7 @@ ReduceSession find() {
     WorkingFiles wf(*program);
     RepairEngine e(RepairMode::Reduce, *program, wf);
     if (e.start(caseValue) != RepairEngine::Start::Ready) throw std::runtime_error(e.problem());
-    const GapCount before = shiftGaps(e);
+    const GapCount before = e.shiftGaps();
     for (int i = 1; i <= e.geometry().instructors(); ++i) {
       if (e.countGaps(i).gaps == 0) continue;
       for (int p = 1; p <= e.geometry().positions(); ++p) {
@@ -64,21 +53,11 @@ ReduceSession find() {
           copyReduceSessionFolder(trial.path());
           const std::unique_ptr<Program> trialProgram = loadRoute(trial.path(), stareferestre, "frmredfermenu");
           GapCount after;
-          bool kept = false;
-          {
-            WorkingFiles twf(*trialProgram);
-            RepairEngine te(RepairMode::Reduce, *trialProgram, twf);
-            te.start(caseValue);
-            table(te, i, p);
-            te.loadCase(r);
-            ScriptedScreen screen;
-            kept = te.save(screen) == RepairSave::Saved;
-            after = shiftGaps(te);
-          }
-          trialProgram->files.closeAll();
+          const bool kept = saveOnCopy(
+              *trialProgram, RepairMode::Reduce, caseValue, [&](RepairEngine& te) { table(te, i, p); }, r,
+              [&](const RepairEngine& te) { after = te.shiftGaps(); });
           if (!kept || after.gaps >= before.gaps) continue;
-          const SavedResult result = readSavedResult(school, trial.path());
-          if (!checkResult(school, *result.after, *result.run, phaseRules()).empty()) continue;
+          if (!keepsPhasePromises(school, trial.path())) continue;
           program->files.closeAll();
           return {caseValue,    caseValue == 1 ? Shift::Morning : Shift::Afternoon,
                   i,            p,

@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/scripted_screen.h"
 #include "records/timetable_files.h"
 #include "repair/repair_engine.h"
+#include "session_trial_support.h"
 #include "support/route_loader.h"
 #include "support/sample_runs.h"
 #include "support/temp_folder.h"
@@ -54,17 +54,9 @@ ResolveSession find() {
             if (++trials > 400) throw std::runtime_error("no case of the sample keeps the phases' promises");
             // The save tried on a copy, and its result checked.
             copySessionFolder(trial.path());
-            WorkingFiles twf(*trialProgram);
-            RepairEngine te(RepairMode::Resolve, *trialProgram, twf);
-            te.start(caseValue);
-            table(te, i, k, p);
-            te.loadCase(r);
-            ScriptedScreen screen;
-            const RepairSave saved = te.save(screen);
-            trialProgram->files.closeAll();
-            if (saved != RepairSave::Saved) continue;
-            const SavedResult result = readSavedResult(before, trial.path());
-            if (!checkResult(before, *result.after, *result.run, phaseRules()).empty()) continue;
+            const auto choose = [&](RepairEngine& te) { table(te, i, k, p); };
+            if (!saveOnCopy(*trialProgram, RepairMode::Resolve, caseValue, choose, r)) continue;
+            if (!keepsPhasePromises(before, trial.path())) continue;
 
             ResolveSession s{caseValue, shift, i, g.wholeDayClass(k), p, r, 0};
             // A target of level II for the case's partner that has a table.
