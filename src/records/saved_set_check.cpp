@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "data/school_data.h"
 #include "data/table_reader.h"
@@ -221,11 +222,11 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder) {
 }
 
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
-  const Playback p = playBackUnfinishedStep(folder);
-  if (p.busy || (p.found && !p.done)) {
+  if (auto refused = playBackUnfinishedStep(folder).refusal(
+          "a step on the working files that did not end cannot be undone: ", "")) {
     SavedSetCheck out;
     out.state = SavedSetCheck::State::Damaged;
-    out.problem = p.busy ? p.problem : "a step on the working files that did not end cannot be undone: " + p.problem;
+    out.problem = std::move(*refused);
     return out;
   }
   return checkSavedSet(folder);
