@@ -62,8 +62,6 @@ File readFile(const std::filesystem::path& folder, WorkingFile f) {
   return file;
 }
 
-std::string numberText(double v) { return fieldNumberText(v); }
-
 class Checker {
  public:
   explicit Checker(const std::filesystem::path& folder)
@@ -170,8 +168,8 @@ class Checker {
   }
 
   static void outside(const File& f, long r, const std::string& where, double v, double lo, double hi) {
-    throw Damage{std::string(f.name()) + " record " + std::to_string(r) + " " + where + " holds " + numberText(v) +
-                 ", outside " + numberText(lo) + ".." + numberText(hi)};
+    throw Damage{std::string(f.name()) + " record " + std::to_string(r) + " " + where + " holds " + fieldNumberText(v) +
+                 ", outside " + fieldNumberText(lo) + ".." + fieldNumberText(hi)};
   }
 
   template <class Record>
