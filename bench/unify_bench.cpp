@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <iostream>
 
 #include "app/unattended_unification.h"

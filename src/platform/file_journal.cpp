@@ -261,6 +261,12 @@ bool FileJournal::discard() {
   return ok;
 }
 
+std::optional<std::string> Playback::refusal(std::string_view before, std::string_view after) const {
+  if (busy) return problem;
+  if (found && !done) return std::string(before).append(problem).append(after);
+  return std::nullopt;
+}
+
 Playback playBackJournal(const fs::path& folder) {
   Playback p;
   // A journal being written when its process died never became the journal.

@@ -67,6 +67,11 @@ struct Playback {
   bool done = false;               // it was played back and removed
   std::vector<std::string> files;  // the files it changed back, in the journal's order
   std::string problem;             // why it was not played back
+
+  // Why no step may begin after this playback: another process is at work on the folder, or a
+  // journal left behind could not be played back (its problem said between `before` and
+  // `after`). None when a step may begin.
+  std::optional<std::string> refusal(std::string_view before, std::string_view after) const;
 };
 // Plays back a journal left in the folder, if there is one: every file it holds is put back
 // (a file it holds as missing is removed) and the journal removed. A journal that is not whole

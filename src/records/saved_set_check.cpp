@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "data/school_data.h"
 #include "data/table_reader.h"
@@ -60,8 +61,6 @@ File readFile(const std::filesystem::path& folder, WorkingFile f) {
   file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return file;
 }
-
-std::string numberText(double v) { return fieldNumberText(v); }
 
 class Checker {
  public:
@@ -169,8 +168,8 @@ class Checker {
   }
 
   static void outside(const File& f, long r, const std::string& where, double v, double lo, double hi) {
-    throw Damage{std::string(f.name()) + " record " + std::to_string(r) + " " + where + " holds " + numberText(v) +
-                 ", outside " + numberText(lo) + ".." + numberText(hi)};
+    throw Damage{std::string(f.name()) + " record " + std::to_string(r) + " " + where + " holds " + fieldNumberText(v) +
+                 ", outside " + fieldNumberText(lo) + ".." + fieldNumberText(hi)};
   }
 
   template <class Record>
@@ -221,11 +220,11 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder) {
 }
 
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
-  const Playback p = playBackUnfinishedStep(folder);
-  if (p.busy || (p.found && !p.done)) {
+  if (auto refused = playBackUnfinishedStep(folder).refusal(
+          "a step on the working files that did not end cannot be undone: ", "")) {
     SavedSetCheck out;
     out.state = SavedSetCheck::State::Damaged;
-    out.problem = p.busy ? p.problem : "a step on the working files that did not end cannot be undone: " + p.problem;
+    out.problem = std::move(*refused);
     return out;
   }
   return checkSavedSet(folder);

@@ -51,11 +51,9 @@ std::string names(const std::vector<std::string>& files) {
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
   const bool outermost = runningSteps()[folderKey(folder_)] == 0;
   if (outermost) {
-    const Playback p = playBackJournal(folder_);
-    if (p.busy) throw WorkingFileError(p.problem);
-    if (p.found && !p.done)
-      throw WorkingFileError("An earlier step on the working files did not end and cannot be undone: " + p.problem +
-                             ". Nothing was written.");
+    if (const auto refused = playBackJournal(folder_).refusal(
+            "An earlier step on the working files did not end and cannot be undone: ", ". Nothing was written."))
+      throw WorkingFileError(*refused);
   }
   std::vector<JournalEntry> entries;
   for (int i = 0; i < kWorkingFileCount; ++i) {
