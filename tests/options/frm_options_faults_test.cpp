@@ -28,6 +28,7 @@
 #include "options/options_work.h"
 #include "platform/database.h"
 #include "platform/qt/form.h"
+#include "support/file_digests.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -91,11 +92,6 @@ void breakTable(const std::filesystem::path& folder, int day, Fault fault) {
       return;
     }
   }
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The records of a table as texts, for tables that are the same without being the same bytes.
@@ -176,7 +172,7 @@ class OptionsFaults : public ::testing::TestWithParam<Case> {
   }
   std::array<std::string, 6> tableBytes() const {
     std::array<std::string, 6> out;
-    for (int d = 1; d <= 6; ++d) out[d - 1] = bytesOf(optionsTable(d).path(folder()));
+    for (int d = 1; d <= 6; ++d) out[d - 1] = test::bytesOfFile(optionsTable(d).path(folder()));
     return out;
   }
   // Empties the options of every class.

@@ -2,6 +2,7 @@
 // The (partner, position) pairs of an exchange search's candidate list or of its table, for
 // comparing with what a test expects.
 
+#include <array>
 #include <vector>
 
 #include "exchange/partner_table.h"
@@ -14,19 +15,16 @@ struct CandidatePair {
   bool operator==(const CandidatePair&) const = default;
 };
 
+// Rows 1..count of a list or a table, in their order.
+inline std::vector<CandidatePair> pairsOf(const std::array<Candidate, kMaxCandidates + 1>& rows, int count) {
+  std::vector<CandidatePair> out;
+  for (int i = 1; i <= count; ++i)
+    out.push_back({rows[static_cast<std::size_t>(i)].ci, rows[static_cast<std::size_t>(i)].pz});
+  return out;
+}
 // Candidates 1..count of the list, in their order.
-inline std::vector<CandidatePair> pairsOf(const CandidateList& list) {
-  std::vector<CandidatePair> out;
-  for (int i = 1; i <= list.count; ++i)
-    out.push_back({list.rows[static_cast<std::size_t>(i)].ci, list.rows[static_cast<std::size_t>(i)].pz});
-  return out;
-}
+inline std::vector<CandidatePair> pairsOf(const CandidateList& list) { return pairsOf(list.rows, list.count); }
 // Rows 1..nrranduri of the table, in their order.
-inline std::vector<CandidatePair> pairsOf(const PartnerTable& table) {
-  std::vector<CandidatePair> out;
-  for (int r = 1; r <= table.nrranduri; ++r)
-    out.push_back({table.rows[static_cast<std::size_t>(r)].ci, table.rows[static_cast<std::size_t>(r)].pz});
-  return out;
-}
+inline std::vector<CandidatePair> pairsOf(const PartnerTable& table) { return pairsOf(table.rows, table.nrranduri); }
 
 }  // namespace kv::test

@@ -1,22 +1,16 @@
 #include "support/changed_cells.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "records/record_types.h"
 #include "records/working_files.h"
+#include "support/file_digests.h"
 
 namespace kv::test {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The field widths of a working file's records.
 template <class Record>
@@ -59,7 +53,7 @@ std::vector<ChangedCell> changedCells(const fs::path& before, const fs::path& af
   for (int i = 0; i < kWorkingFileCount; ++i) {
     const WorkingFile f = static_cast<WorkingFile>(i);
     const WorkingFileInfo& info = workingFileInfo(f);
-    const std::string a = bytesOf(before / info.name), b = bytesOf(after / info.name);
+    const std::string a = bytesOfFile(before / info.name), b = bytesOfFile(after / info.name);
     if (a == b) continue;
     const int length = info.recordLength;
     const long records = static_cast<long>((std::max(a.size(), b.size()) + length - 1) / length);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "exchange/exchange_commit.h"
 #include "exchange/exchange_conditions.h"
 #include "exchange/exchange_grids.h"
 #include "exchange/partner_table.h"
@@ -363,38 +364,23 @@ class Run {
     lowerHoursCell(wf_, g_.sizes, route_.shift, resolved, k_, true);
     wf_.tabelneprogramari(resolved, k_) = static_cast<Integer>(left - 1);
 
-    struct Write {
-      int position, code;
-    };
-    std::array<Write, 3> writes{{{target, b}, {posB, a}, {posC, c}}};
-    const int count = second ? 3 : 2;
-    for (int i = 0; i < count; ++i) writeShiftCell(wf_, g_, writes[i].position, k_, writes[i].code);
-    for (int i = 0; i < count; ++i) {
-      const DayHour dh = g_.dayHour(writes[i].position);
-      Integer& cell = grids_->grilaclase(dh.day, dh.hour, k_);
-      if (!plain_)
-        counts_->columnChange(writes[i].position, k_, cell, writes[i].code,
+    // a takes posB from b, b takes the target; at the second level c, who starts the chain, takes
+    // posC from a.
+    const Exchange x{
+        .cls = k_, .target = target, .moved = a, .partner = b, .pz = posB, .second = second, .first = c, .pz1 = posC};
+    writeExchange(wf_, g_, x);
+    if (!plain_) {
+      std::array<Exchange::Cell, 3> cells;
+      const int count = x.cells(cells);
+      for (int i = 0; i < count; ++i) {
+        const DayHour dh = g_.dayHour(cells[i].position);
+        Integer& cell = grids_->grilaclase(dh.day, dh.hour, k_);
+        counts_->columnChange(cells[i].position, k_, cell, cells[i].code,
                               g_.sizes.morningClassCount + g_.sizes.afternoonClassCount);
-      cell = static_cast<Integer>(writes[i].code);
-      writeLCell(wf_, g_, dh.day, g_.wholeDayRow(dh.hour), kg, writes[i].code);
+        cell = static_cast<Integer>(cells[i].code);
+      }
     }
-    Array2<Integer>& harta = grids_->hartainstructori;
-    const Integer cls = static_cast<Integer>(k_);
-    if (!second) {
-      harta(target, b) = cls;
-      harta(posB, a) = cls;
-      harta(posB, b) = 0;
-      map_->applyFirstLevel(g_, k_, a, target, b, posB);
-    } else {
-      harta(target, b) = cls;
-      harta(posB, a) = cls;
-      harta(posC, c) = cls;
-      harta(posC, a) = 0;
-      harta(posB, b) = 0;
-      // The map names the chain from its first instructor: c took posC from a, a took posB
-      // from b, b took the target.
-      map_->applySecondLevel(g_, k_, c, a, b, posC, posB, target);
-    }
+    applyExchange(*grids_, *map_, g_, x, false);
     if (!plain_)
       for (int who : {a, b, c})
         if (who > 0) counts_->refreshWeek(g_, *map_, who);

@@ -18,11 +18,11 @@ QColor toQColor(Rgb c);
 // The Linux font that stands in for a font named by the program (metric-compatible).
 QFont toQFont(const Font& f);
 
-// Where input boxes get their answers: the planner by default, a queue in tests.
 // True while the events are taken from inside a window's work (an input box waiting for its
 // answer, a long run painting what it drew), not by the program's own event loop.
 bool insideWork();
 
+// Where input boxes get their answers: the planner by default, a queue in tests.
 class InputSource {
  public:
   // A queued answer when there is one; otherwise the planner is asked with a dialog.

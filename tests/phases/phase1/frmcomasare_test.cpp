@@ -10,8 +10,6 @@
 
 #include <QPushButton>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,8 @@
 #include "phases/phase1/phase1_support.h"
 #include "phases/phase2/phase2_support.h"
 #include "phases/phase3/frmfaza3.h"
+#include "support/file_digests.h"
+#include "support/inventory_row.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable_check.h"
@@ -60,17 +60,7 @@ class UnificationRun {
   ~UnificationRun() { test::settle(); }
 
   // The fields of record v of c.txt, blanks trimmed; empty when the file has no such record.
-  std::vector<std::string> inventoryRow(int v) const {
-    std::ifstream in(program.folder / "c.txt", std::ios::binary);
-    const std::string c((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> fields;
-    if (c.size() < static_cast<std::size_t>(v) * 60) return fields;
-    for (int k = 0; k < 10; ++k) {
-      std::string f = c.substr(static_cast<std::size_t>((v - 1) * 60 + k * 6), 6);
-      fields.push_back(f.substr(0, f.find_last_not_of(' ') + 1));
-    }
-    return fields;
-  }
+  std::vector<std::string> inventoryRow(int v) const { return test::inventoryRow(program.folder, v); }
 
  private:
   test::SampleDataFolder sample_;
@@ -116,8 +106,7 @@ TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
   EXPECT_TRUE(last->isVisible());
   EXPECT_EQ(forms.shownLog.back(), "frmfaza3");
   test::screenshot(*last, "unification-report");
-  std::ifstream in(program.folder / "c.txt", std::ios::binary);
-  const std::string c((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string c = test::bytesOfFile(program.folder / "c.txt");
   ASSERT_EQ(c.size(), 5u * 60);
   EXPECT_EQ(c.find_first_not_of(' '), 4u * 60) << "rows 1 to 4 empty";
   EXPECT_EQ(c.substr(4 * 60, 6), "5     ");

@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,8 @@
 #include "app/frmmenu.h"
 #include "phases/phase3/frmfaza3menu.h"
 #include "phases/phase3/phase3_report.h"
+#include "support/file_digests.h"
+#include "support/inventory_row.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
@@ -163,14 +163,10 @@ TEST_F(PhaseThreeWindows, TheFourthPassOfAUnificationReportsTheVariantAndFilesIt
   test::screenshot(*w, "frmfaza3-unification-report");
 
   // Row 3 of c.txt: the variant, the counts and their running totals, the hours a day.
-  std::ifstream in(program.folder / "c.txt", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = test::bytesOfFile(program.folder / "c.txt");
   ASSERT_GE(bytes.size(), 3u * 60);
-  const std::string row = bytes.substr(2 * 60, 60);
-  auto field = [&](int k) {
-    std::string f = row.substr(static_cast<std::size_t>(k - 1) * 6, 6);
-    return f.substr(0, f.find_last_not_of(' ') + 1);
-  };
+  const std::vector<std::string> row = test::inventoryRow(program.folder, 3);
+  auto field = [&](int k) { return row[static_cast<std::size_t>(k - 1)]; };
   const int total = 12 + out.individualAfter;
   const std::vector<std::string> expected = {"3",
                                              "7",
@@ -205,10 +201,7 @@ TEST_F(SmallPhaseThreeWindows, AfterTheReportOfAUnificationThePhaseThreeMenuRuns
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(printed(*w, "THE VERSION OF EXECUTION : 3"));
   EXPECT_EQ(program.control.comasarefaze, 0);
-  const auto inventory = [&] {
-    std::ifstream in(program.folder / "c.txt", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
+  const auto inventory = [&] { return test::bytesOfFile(program.folder / "c.txt"); };
   const std::string filed = inventory();
   ASSERT_FALSE(filed.empty());
 

@@ -7,28 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/scripted_screen.h"
+#include "support/inventory_row.h"
 #include "support/temp_folder.h"
 
 namespace kv {
 namespace {
-
-// The ten fields of record v of c.txt, blanks trimmed.
-std::vector<std::string> inventoryRow(const std::filesystem::path& folder, int v) {
-  std::ifstream in(folder / "c.txt", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> fields;
-  for (int k = 0; k < 10; ++k) {
-    std::string f = bytes.substr(static_cast<std::size_t>((v - 1) * 60 + k * 6), 6);
-    fields.push_back(f.substr(0, f.find_last_not_of(' ') + 1));
-  }
-  return fields;
-}
 
 bool hasLine(const ScriptedScreen& s, const std::string& line) {
   const std::vector<std::string> lines = s.lines();
@@ -76,7 +63,7 @@ TEST(Phase3Report, TheCountsOfThePassArePrintedAsNumbersAndFiledOrNeitherWhenNon
       EXPECT_TRUE(hasLine(screen, "number of hour gaps = ")) << screen.text();
     }
     EXPECT_TRUE(hasLine(screen, " the morning timetable = 7 "));
-    const std::vector<std::string> row = inventoryRow(folder.path(), 2);
+    const std::vector<std::string> row = test::inventoryRow(folder.path(), 2);
     const std::vector<std::string> expected =
         c.counted ? std::vector<std::string>{"2", "7", "0", "7", "38", "45", "9", "54", "5", "6"}
                   : std::vector<std::string>{"2", "7", "0", "7", "", "7", "", "7", "5", "6"};

@@ -4,19 +4,12 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
-namespace kv::test {
+#include "support/file_digests.h"
 
-namespace {
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-}  // namespace
+namespace kv::test {
 
 std::vector<std::string> wordsOf(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -33,7 +26,7 @@ std::vector<std::vector<std::string>> pdfPageLines(const std::filesystem::path& 
   const std::filesystem::path txt = pdf.string() + ".txt";
   EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
   std::vector<std::vector<std::string>> pages(1);
-  std::istringstream lines(slurp(txt));
+  std::istringstream lines(bytesOfFile(txt));
   for (std::string l; std::getline(lines, l);) {
     // A form feed ends a page; what follows it is the next page's first line.
     for (auto ff = l.find('\f'); ff != std::string::npos; ff = l.find('\f')) {
@@ -55,7 +48,7 @@ std::vector<std::vector<std::string>> pdfPageLines(const std::filesystem::path& 
 std::vector<PdfPage> textBoxes(const std::filesystem::path& pdf) {
   const std::filesystem::path html = pdf.string() + ".html";
   EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
-  const std::string text = slurp(html);
+  const std::string text = bytesOfFile(html);
   std::vector<PdfPage> pages;
   // The window tests run under a locale that writes decimals with a comma: read the point as
   // pdftotext writes it, not as the locale would.
