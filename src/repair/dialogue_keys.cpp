@@ -114,11 +114,12 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
       return Step::GiveUp;
     }
     if (isLetter(a, 'T')) {
+      if (!caseShown()) return noCaseShown();
       pozitieretinuta_ = s.pozitiealeasa;
       marks_.pozitiemarcata2 = 0;
       return turnToLevelTwo();
     }
-    if (isLetter(a, 'A')) return acceptAtLevelOne();
+    if (isLetter(a, 'A')) return caseShown() ? acceptAtLevelOne() : noCaseShown();
     if (isLetter(a, 'J')) return Step::StepDown;
   } else {
     if (isLetter(a, 'J')) return Step::StepDown;
@@ -129,7 +130,7 @@ ExchangeDialogue::Step ExchangeDialogue::dispatch(const std::string& a) {
       engine_.resumeLevelOne();
       return Step::GiveUp;
     }
-    if (isLetter(a, 'A')) return Step::Accept;
+    if (isLetter(a, 'A')) return caseShown() ? Step::Accept : noCaseShown();
     if (isLetter(a, 'P')) {
       raspunsnivel1_.clear();
       return Step::GiveUp;
@@ -161,17 +162,26 @@ ExchangeDialogue::Step ExchangeDialogue::selectTyped(const std::string& a) {
   // A typed number selects its row; other answers roll one row up.
   const int row = answerWhole(a);
   if (row == 0) return Step::StepUp;
-  if (row < 0 || row > s.randuri.nrranduri) {
-    c_.setForeColor(kRed);
-    c_.pset(1000, 7700);
-    c_.print({"PAY ATTENTION TO THE ROW CHOSEN !  ( 1 .. " + std::to_string(s.randuri.nrranduri) + " )"});
-    c_.setForeColor(kText);
-    return Step::KeyAsk;
-  }
+  if (row < 0 || row > s.randuri.nrranduri)
+    return refuseKey("PAY ATTENTION TO THE ROW CHOSEN !  ( 1 .. " + std::to_string(s.randuri.nrranduri) + " )", 1000,
+                     7700);
   saltrand_ = row + 1;
   s.randcurent = 0;
   return Step::StepUp;
 }
+
+ExchangeDialogue::Step ExchangeDialogue::refuseKey(const std::string& message, double x, double y) {
+  c_.setForeColor(kRed);
+  c_.pset(x, y);
+  c_.print({message});
+  c_.setForeColor(kText);
+  return Step::KeyAsk;
+}
+
+bool ExchangeDialogue::caseShown() const { return engine_.state().cazci != 0; }
+
+// Said where the window says what is wrong with the case shown.
+ExchangeDialogue::Step ExchangeDialogue::noCaseShown() { return refuseKey("THERE IS NO CASE ON THE SCREEN !", 9000, 3500); }
 
 ExchangeDialogue::Step ExchangeDialogue::selectRow(bool up) {
   RepairState& s = engine_.state();

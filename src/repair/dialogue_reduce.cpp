@@ -225,11 +225,12 @@ std::optional<ExchangeDialogue::Step> ExchangeDialogue::reduceKey(const std::str
       return Step::GiveUp;
     }
     if (isLetter(a, 'T')) {
+      if (!caseShown()) return noCaseShown();
       marks_.randnivel1 = s.randcurent;
       view_.setLevelCaption("- II -", kRed, kLevelTwo);
       return turnToLevelTwo();
     }
-    if (isLetter(a, 'A')) return acceptAtLevelOne();
+    if (isLetter(a, 'A')) return caseShown() ? acceptAtLevelOne() : noCaseShown();
     if (isLetter(a, 'J')) return Step::StepDown;
     return std::nullopt;
   }
@@ -241,7 +242,7 @@ std::optional<ExchangeDialogue::Step> ExchangeDialogue::reduceKey(const std::str
     engine_.resumeLevelOne();
     return Step::GiveUp;
   }
-  if (isLetter(a, 'A')) return Step::Accept;
+  if (isLetter(a, 'A')) return caseShown() ? Step::Accept : noCaseShown();
   return std::nullopt;
 }
 

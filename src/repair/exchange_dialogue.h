@@ -89,6 +89,12 @@ class ExchangeDialogue {
   Step acceptAtLevelOne();
   // The row of a typed answer (0 rolls one row up), or its refusal.
   Step selectTyped(const std::string& answer);
+  // A refused key: its message in red at (x, y); the key prompt is asked again.
+  Step refuseKey(const std::string& message, double x, double y);
+  // True when the row drawn holds a case. The keys that work on the case (T, A) refuse a row
+  // without one: it has no partner to turn to or to accept.
+  bool caseShown() const;
+  Step noCaseShown();
   // The step up or down through the table and the case of the row drawn.
   Step selectRow(bool up);
 

@@ -199,7 +199,7 @@ TEST(ReduceDialogue, RefusedInstructorsAndPositionsAreAskedAgain) {
 }
 
 // A row outside the table is never taken: a typed 0 rolls one row up, a row past the last is
-// refused, and a table whose every candidate is left out shows no case and saves nothing.
+// refused, and a table whose every candidate is left out shows no case, which A cannot accept.
 TEST(ReduceDialogue, TheRowStaysWithinTheTable) {
   {
     DialogueFixture f;
@@ -218,10 +218,13 @@ TEST(ReduceDialogue, TheRowStaysWithinTheTable) {
     f.wf().open(WorkingFile::Y);
     f.wf().open(WorkingFile::W);
     f.keepBefore();
-    f.run(3, {"1", "N", "4", "N", "A", "N", "N"});
-    EXPECT_TRUE(f.printedEver("NOT SAVED: There is no case to save."));
+    f.run(3, {"1", "N", "4", "N", "A", "M"});
+    EXPECT_EQ(f.casesDrawn(), (std::vector<int>{0}));
+    EXPECT_TRUE(f.printedEver("THERE IS NO CASE ON THE SCREEN !"));
+    const std::vector<std::string> heads = f.promptHeads();
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), "G - for guide"), 2);
     EXPECT_EQ(f.changed(), std::vector<std::string>{});
-    expectNothingTakenOut(f.dialogue->engine(), f.program(), 3, "after the refused save");
+    expectNothingTakenOut(f.dialogue->engine(), f.program(), 3, "after the refused key");
   }
 }
 
