@@ -199,7 +199,8 @@ class RepairEngine {
   // step: the hours file counted down (resolve), the cells of the class in V.txt or W.txt, the
   // same cells in L.txt; after that the matrices follow. A check or write that fails writes
   // nothing, leaves the matrices as they were (an hour taken out goes back) and prints why in
-  // red; only a save prints "S A V E D". Every outcome leaves the engine at level I.
+  // red, and a write that failed also what became of the files; the files put back are read as
+  // they now stand. Only a save prints "S A V E D". Every outcome leaves the engine at level I.
   RepairSave save(Screen& screen);
   // The reason of the last save that was refused or not written.
   const std::string& saveProblem() const { return saveProblem_; }
@@ -208,7 +209,9 @@ class RepairEngine {
   // The case names a class of the shift, positions of the week and instructors.
   bool isCase(const Exchange& x) const;
   std::string checkCase(const Exchange& x);
-  void writeCase(const Exchange& x);
+  // The case written as one step; false, with the reason and the files' outcome kept, when it
+  // failed and was rolled back.
+  bool writeCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
 
   RepairMode mode_;
@@ -225,6 +228,7 @@ class RepairEngine {
   RepairState state_;
   std::string problem_;
   std::string saveProblem_;
+  std::string filesOutcome_;  // what became of the files after a write that failed
 };
 
 }  // namespace kv

@@ -1,4 +1,5 @@
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "records/timetable_files.h"
@@ -16,19 +17,28 @@ std::string cellName(const ExchangeGeometry& g, int position, int cls) {
   return "position " + std::to_string(position) + " of class " + std::to_string(g.wholeDayClass(cls));
 }
 
+// The files a save writes.
+void closeWritten(WorkingFiles& wf) {
+  for (WorkingFile f : {WorkingFile::X, WorkingFile::Y, WorkingFile::V, WorkingFile::W, WorkingFile::L}) wf.close(f);
+}
+
 // Closes the openings a save made, however it ends.
 class Openings {
  public:
   explicit Openings(WorkingFiles& wf) : wf_(wf) {}
-  ~Openings() {
-    for (WorkingFile f : {WorkingFile::X, WorkingFile::Y, WorkingFile::V, WorkingFile::W, WorkingFile::L}) wf_.close(f);
-  }
+  ~Openings() { closeWritten(wf_); }
   Openings(const Openings&) = delete;
   Openings& operator=(const Openings&) = delete;
 
  private:
   WorkingFiles& wf_;
 };
+
+// A reason for the planner, ended as a sentence.
+std::string sentence(std::string text) {
+  if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+  return text;
+}
 
 }  // namespace
 
@@ -44,6 +54,7 @@ RepairSave RepairEngine::save(Screen& screen) {
                    .first = second ? s.instructornivel1 : 0,
                    .pz1 = second ? s.pozitienivel1 : 0};
   saveProblem_.clear();
+  filesOutcome_.clear();
 
   RepairSave outcome = RepairSave::Saved;
   const int wholeDayClass = g_.wholeDayClass(x.cls);
@@ -56,12 +67,7 @@ RepairSave RepairEngine::save(Screen& screen) {
   } else if (saveProblem_ = checkCase(x); !saveProblem_.empty()) {
     outcome = RepairSave::Refused;
   } else {
-    try {
-      writeCase(x);
-    } catch (const std::exception& e) {
-      saveProblem_ = std::string(e.what()) + " The working files are as they were.";
-      outcome = RepairSave::NotWritten;
-    }
+    if (!writeCase(x)) outcome = RepairSave::NotWritten;
   }
 
   if (outcome == RepairSave::Saved) {
@@ -114,14 +120,32 @@ std::string RepairEngine::checkCase(const Exchange& x) {
   return {};
 }
 
-void RepairEngine::writeCase(const Exchange& x) {
-  WorkingFilesStep step(program_.folder);
-  // The save opens the files it writes anew, so that it writes as the files stand now.
-  WorkingFiles out(program_);
-  Openings openings(out);
-  if (mode_ == RepairMode::Resolve) lowerHoursCell(out, sizes_, g_.shift, x.placed(), x.cls, false);
-  writeExchange(out, g_, x);
-  step.commit();
+bool RepairEngine::writeCase(const Exchange& x) {
+  std::optional<WorkingFilesStep> step;
+  try {
+    step.emplace(program_.folder);
+    {
+      // The save opens the files it writes anew, so that it writes as the files stand now.
+      WorkingFiles out(program_);
+      Openings openings(out);
+      if (mode_ == RepairMode::Resolve) lowerHoursCell(out, sizes_, g_.shift, x.placed(), x.cls, false);
+      writeExchange(out, g_, x);
+    }
+    step->commit();
+    return true;
+  } catch (const std::exception& e) {
+    saveProblem_ = sentence(e.what());
+    // A step that never began wrote nothing.
+    filesOutcome_ = "The working files are as they were.";
+    if (step) {
+      step->rollback();
+      filesOutcome_ = step->rollbackOutcome();
+    }
+    // The files put back are new files renamed into their places, which the engine's openings
+    // do not see: they are opened again when next read.
+    closeWritten(wf_);
+    return false;
+  }
 }
 
 void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
@@ -136,6 +160,11 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     screen.pset(4000, 8500);
     screen.print(
         {outcome == RepairSave::Incompatible ? std::string("Situation incompatible") : "NOT SAVED: " + saveProblem_});
+    // What became of the files, on a line of its own.
+    if (!filesOutcome_.empty()) {
+      screen.setCurrentX(4000);
+      screen.print({filesOutcome_});
+    }
   }
   screen.setForeColor(kText);
   screen.setFontSize(11);

@@ -288,9 +288,12 @@ TEST(RepairSave, ASaveWhoseWriteFailsLeavesEveryFileAsItWas) {
       EXPECT_TRUE(e.map().grilazi == map.grilazi);
       EXPECT_FALSE(s.scoasa.held);
       EXPECT_FALSE(screen.printed("S A V E D"));
-      const std::string said = screen.texts().back().text;
+      // Why, and on a line of its own what became of the files.
+      const std::vector<ScreenEvent> texts = screen.texts();
+      ASSERT_GE(texts.size(), 2u);
+      const std::string said = texts[texts.size() - 2].text;
       EXPECT_EQ(said.rfind("NOT SAVED: The working file L.txt cannot be opened", 0), 0u) << said;
-      EXPECT_NE(said.find("The working files are as they were."), std::string::npos) << said;
+      EXPECT_EQ(texts.back().text, "The working files are as they were before the step.");
       ::chmod((f.folder() / "L.txt").c_str(), 0644);
     });
   }
