@@ -215,10 +215,8 @@ ExchangeDialogue::Step ExchangeDialogue::accept() {
 }
 
 ExchangeDialogue::Step ExchangeDialogue::save() {
-  // The confirmation is printed large; the window then goes on in its own font.
-  const Font font = c_.font();
+  // The window goes on in the size the save's message leaves, 11.
   engine_.save(c_);
-  c_.setFont(font);
   const std::string a = askOnQuestionLine(45, layout_.continueQuestion);
   marks_.pozitiemarcata1 = 0;
   if (isLetter(a, 'N')) {

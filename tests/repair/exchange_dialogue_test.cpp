@@ -60,8 +60,8 @@ TEST(ResolveDialogue, TypedMorningCaseSavedAtLevelOne) {
   EXPECT_EQ(saved[0].text, "S A V E D ");
   EXPECT_EQ(saved[0].color, (Rgb{250, 0, 0}));
   EXPECT_EQ(saved[0].font.size, 18);
-  // The window goes on in its own font, and "N" leaves in grey.
-  EXPECT_EQ(f.screen.font().size, 8.25);
+  // The window goes on in the size 11 the save left, and "N" leaves in grey.
+  EXPECT_EQ(f.screen.font().size, 11);
   EXPECT_EQ(f.screen.foreColor(), (Rgb{192, 192, 192}));
   // The legend stood under the first table only while its question was asked.
   EXPECT_EQ(f.view.changes,
