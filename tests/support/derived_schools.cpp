@@ -125,6 +125,18 @@ const std::vector<Derived>& derived() {
            for (int c = 1; c <= 8; ++c) s.at(options(d), 1, cls(c)) = kFree;
        },
        false},
+      // The morning extended, its extra row left empty as in small-extended-empty, and the zone's
+      // table accepting every instructor but 1 (no ipze.txt): the repairs bring the others onto
+      // the extra row, never instructor 1.
+      {"small-extended-zone-table", "small",
+       [](SchoolCsv& s) {
+         s.at("date", 1, "Morning extended timetable (y/n)") = "y";
+         for (int d = 1; d <= 5; ++d)
+           for (int c = 1; c <= 8; ++c) s.at(options(d), 1, cls(c)) = kFree;
+         for (int i = 1; i <= 27; ++i)
+           s.at("zonext", i, "accepted in the extended zone  (y/n)") = i == zoneTableRefuses ? "n" : "y";
+       },
+       false},
       // The morning extended, its extra row full of free hours but for class 1 on Monday, whose
       // free hour stands at the first hour instead.
       {"small-extended-one-empty", "small",
