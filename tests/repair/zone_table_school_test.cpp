@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -107,15 +108,33 @@ Search record(RepairEngine& e) {
   return out;
 }
 
+// A program on the folder with the tables the loading chain reads for the window's menu.
+std::unique_ptr<Program> windowProgram(const fs::path& folder, RepairMode mode) {
+  return mode == RepairMode::Resolve ? test::loadRoute(folder, stareneprogramari, "frmnepromenu")
+                                     : test::loadRoute(folder, stareferestre, "frmredfermenu");
+}
+
+// The searches `walk` makes with an engine of the window on the folder, started for the morning
+// case that is typed and complies; every file is closed after.
+std::vector<Search> searchesOf(const fs::path& folder, RepairMode mode,
+                               const std::function<void(RepairEngine&, WorkingFiles&, std::vector<Search>&)>& walk) {
+  std::vector<Search> out;
+  const bool resolve = mode == RepairMode::Resolve;
+  const std::unique_ptr<Program> program = windowProgram(folder, mode);
+  {
+    WorkingFiles wf(*program);
+    RepairEngine e(mode, *program, wf);
+    EXPECT_EQ(e.start(resolve ? 3 : 1), RepairEngine::Start::Ready) << e.problem();
+    walk(e, wf, out);
+  }
+  program->files.closeAll();
+  return out;
+}
+
 // Every search of the resolve window at a target on the extra row: each instructor with an hour
 // of a morning class left and each free position of the class on the extra row.
 std::vector<Search> resolveSearches(const fs::path& folder) {
-  std::vector<Search> out;
-  const std::unique_ptr<Program> program = test::loadRoute(folder, stareneprogramari, "frmnepromenu");
-  {
-    WorkingFiles wf(*program);
-    RepairEngine e(RepairMode::Resolve, *program, wf);
-    EXPECT_EQ(e.start(3), RepairEngine::Start::Ready) << e.problem();
+  return searchesOf(folder, RepairMode::Resolve, [](RepairEngine& e, WorkingFiles& wf, std::vector<Search>& out) {
     RepairState& s = e.state();
     for (int i = 1; i <= e.geometry().instructors(); ++i)
       for (int k = 1; k <= e.geometry().shiftClasses(); ++k) {
@@ -129,19 +148,12 @@ std::vector<Search> resolveSearches(const fs::path& folder) {
           out.push_back(record(e));
         }
       }
-  }
-  program->files.closeAll();
-  return out;
+  });
 }
 
 // Every search of the reduce window on the morning: each instructor's every hour taken out.
 std::vector<Search> reduceSearches(const fs::path& folder) {
-  std::vector<Search> out;
-  const std::unique_ptr<Program> program = test::loadRoute(folder, stareferestre, "frmredfermenu");
-  {
-    WorkingFiles wf(*program);
-    RepairEngine e(RepairMode::Reduce, *program, wf);
-    EXPECT_EQ(e.start(1), RepairEngine::Start::Ready) << e.problem();
+  return searchesOf(folder, RepairMode::Reduce, [](RepairEngine& e, WorkingFiles&, std::vector<Search>& out) {
     RepairState& s = e.state();
     for (int i = 1; i <= e.geometry().instructors(); ++i)
       for (int p = 1; p <= e.geometry().positions(); ++p) {
@@ -154,9 +166,7 @@ std::vector<Search> reduceSearches(const fs::path& folder) {
         out.push_back(record(e));
         e.putBack();
       }
-  }
-  program->files.closeAll();
-  return out;
+  });
 }
 
 // Who the searches bring onto the extra row: the partner when the chosen position lies there,
@@ -187,9 +197,7 @@ std::pair<Search, int> firstCaseOnExtraRow(const std::vector<Search>& searches) 
 // A session of the window's dialogue, typed and complying (morning): the case's answers, then the
 // key A, "N" to the undo question (the save) and "N" to go on.
 std::string runSession(const fs::path& folder, RepairMode mode, const std::vector<std::string>& answers) {
-  const std::unique_ptr<Program> program = mode == RepairMode::Resolve
-                                               ? test::loadRoute(folder, stareneprogramari, "frmnepromenu")
-                                               : test::loadRoute(folder, stareferestre, "frmredfermenu");
+  const std::unique_ptr<Program> program = windowProgram(folder, mode);
   ScriptedScreen screen;
   for (const std::string& a : answers) screen.answer(a);
   for (const char* a : {"A", "N", "N"}) screen.answer(a);
