@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "data/input_tables.h"
 #include "data/loaders.h"
-#include "platform/database.h"
 
 namespace kv {
 
@@ -48,7 +46,7 @@ class ShiftFill {
           if (dayCount[day] >= quota) break;
           if (classCount[c] >= need[c]) break;
           if (d_.zilecupopt(i, day) == "d") continue;
-          if (!yes(d_.acceptzonext(i))) continue;
+          if (!acceptsExtendedZone(d_.acceptzonext(i))) continue;
           if (d_.repartizareore(i, c) < 1) continue;
           if (atRow[day][ui]) continue;  // he teaches another class at this hour already
           --d_.repartizareore(i, c);
@@ -92,18 +90,6 @@ int quotaOf(int total, int days) { return total <= 0 ? 0 : (total + days - 1) / 
 
 }  // namespace
 
-std::vector<std::string> readExtendedZoneAnswers(const std::filesystem::path& folder) {
-  const InputTable& t = inputTable("zonext");
-  std::vector<std::string> out;
-  Database db;
-  if (!std::filesystem::exists(t.path(folder)) || !db.open(t.path(folder))) return out;
-  auto rows = db.read(t.table);
-  if (!rows) return out;
-  const std::string field = "accepted in the extended zone  (y/n)";
-  for (std::size_t r = 0; r < rows->count(); ++r) out.push_back(rows->text(r, field));
-  return out;
-}
-
 std::optional<Array2<Integer>> readHoursAssignment(SchoolData& data, const std::filesystem::path& folder,
                                                    std::string& message) {
   const Array2<Integer> kept = data.repartizareore;
@@ -132,10 +118,9 @@ void hoursLeftAfterOptions(SchoolData& data, const Array2<Integer>& assignment, 
 ExtendedZoneRun fillExtendedZone(SchoolData& d, const FreeHours& free, const std::vector<std::string>& answers,
                                  OptionsCells& cells) {
   ExtendedZoneRun run;
-  const int rowsRead = std::min<int>(static_cast<int>(answers.size()), capacity::instructors);
   if (answers.size() > static_cast<std::size_t>(capacity::instructors))
     run.notes.push_back("zona extinsa: only its first 200 rows name instructors");
-  for (int i = 1; i <= rowsRead; ++i) d.acceptzonext(i) = answers[static_cast<std::size_t>(i - 1)];
+  answerExtendedZone(answers, d.acceptzonext);
   d.nrinregistrari = static_cast<Integer>(std::min<std::size_t>(answers.size(), 32767));
 
   const int days = std::clamp<int>(d.nrzile, 0, capacity::days);

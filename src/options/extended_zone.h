@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/extended_zone_acceptance.h"
 #include "data/school_data.h"
 #include "options/free_hours.h"
 #include "options/options_work.h"
@@ -14,10 +15,6 @@
 #include "platform/screen.h"
 
 namespace kv {
-
-// The answers of the table "zona extinsa", row i for instructor i; a missing or empty table
-// gives none.
-std::vector<std::string> readExtendedZoneAnswers(const std::filesystem::path& folder);
 
 // The hours assignment as the table holds it; nothing, with the loader's message, when it
 // cannot be read.

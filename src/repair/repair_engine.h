@@ -104,8 +104,8 @@ class RepairEngine {
   // the sizes, the names (N.txt into the school data) and, for the resolve window, the class
   // counts of B.txt into nrcolectivedi, nrcolectiveda and nrcolective; the couplings and optional
   // subjects and then L.txt in the whole-day map, the conditions, the shift's timetable, and the
-  // instructors accepted in the extended zone (ipze.txt). Every file the window keeps open is
-  // opened. Refused leaves its reason in problem().
+  // instructors accepted in the extended zone (the table "zona extinsa", ipze.txt beyond its
+  // rows). Every file the window keeps open is opened. Refused leaves its reason in problem().
   Start start(int caseValue);
   const std::string& problem() const { return problem_; }
 
@@ -131,7 +131,8 @@ class RepairEngine {
   // instructors times the blocks of 20 classes of the shift (at most 8 in the resolve window, 4
   // in the reduce window).
   int numarinregistrari() const;
-  // True when ipze.txt accepts the instructor in the extended zone.
+  // True when the instructor is accepted in the extended zone: the answer of the table "zona
+  // extinsa" for the instructors it lists, the flag of ipze.txt beyond its rows.
   bool acceptedInExtendedZone(int instructor) const;
   // The singular hours and gaps of an instructor's whole-day week, each day's counted when its
   // hour (a single hour's row, the last free row of the day's last gap) lies in the run's shift.
@@ -213,6 +214,8 @@ class RepairEngine {
   // failed and was rolled back.
   bool writeCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
+  // The acceptance of every instructor in the extended zone, into extendedZone_.
+  void readExtendedZone();
 
   RepairMode mode_;
   Program& program_;

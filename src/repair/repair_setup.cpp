@@ -2,6 +2,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "data/extended_zone_acceptance.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
 #include "repair/repair_engine.h"
@@ -57,22 +58,28 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
         mode_ == RepairMode::Resolve ? sizes_.morningClassCount + sizes_.afternoonClassCount : sizes_.classes;
     map_.loadFromL(wf_, g_, lastClass);
 
-    // Who may teach on an extension row; a folder without ipze.txt accepts nobody, and the file
-    // is not made by looking.
-    extendedZone_.fill(0);
-    if (std::filesystem::exists(workingFilePath(program_.folder, WorkingFile::ipze))) {
-      const int n = std::min(sizes_.instructors, capacity::instructors);
-      for (int i = 1; i <= n; ++i) {
-        wf_.get(WorkingFile::ipze, i);
-        const char letter = wf_.recipze.raw(1)[0];
-        extendedZone_(i) = letter == 'y' || letter == 'Y' ? 1 : 0;
-      }
-    }
+    readExtendedZone();
   } catch (const std::exception& e) {
     problem_ = e.what();
     return Start::Refused;
   }
   return Start::Ready;
+}
+
+void RepairEngine::readExtendedZone() {
+  // The loading chain of the repairs reads no table of the zone, so the window reads it itself:
+  // the acceptance the extended zone was filled with. ipze.txt (not made by looking) answers only
+  // beyond the table's rows; a folder with neither accepts nobody.
+  const int n = std::min(sizes_.instructors, capacity::instructors);
+  Array1<std::string> acceptance{"acceptzonext", {{{0, capacity::instructors}}}};
+  if (std::filesystem::exists(workingFilePath(program_.folder, WorkingFile::ipze)))
+    for (int i = 1; i <= n; ++i) {
+      wf_.get(WorkingFile::ipze, i);
+      acceptance(i) = std::string(1, wf_.recipze.raw(1)[0]);
+    }
+  answerExtendedZone(readExtendedZoneAnswers(program_.folder), acceptance);
+  extendedZone_.fill(0);
+  for (int i = 1; i <= n; ++i) extendedZone_(i) = acceptsExtendedZone(acceptance(i)) ? 1 : 0;
 }
 
 int RepairEngine::numarinregistrari() const {

@@ -105,6 +105,14 @@ std::function<void(SchoolCsv&)> extendedForEveryone(std::string days, std::strin
   };
 }
 
+// The morning extended, its extra row left empty in the options: the five more free hours of
+// each morning class stand at the first hour of every day.
+void emptyExtraRow(SchoolCsv& s) {
+  s.at("date", 1, "Morning extended timetable (y/n)") = "y";
+  for (int d = 1; d <= 5; ++d)
+    for (int c = 1; c <= 8; ++c) s.at(options(d), 1, cls(c)) = kFree;
+}
+
 struct Derived {
   const char* name;
   const char* sample;
@@ -116,13 +124,15 @@ struct Derived {
 // 29 hours a week, each with one free hour on Friday (row 6 or 12); 27 instructors.
 const std::vector<Derived>& derived() {
   static const std::vector<Derived> all = {
-      // The morning extended, its extra row left empty in the options: the five more free hours
-      // of each morning class stand at the first hour of every day.
-      {"small-extended-empty", "small",
+      // The morning extended, its extra row left empty in the options.
+      {"small-extended-empty", "small", emptyExtraRow, false},
+      // The same empty extra row, and the zone's table accepting every instructor but 1 (no
+      // ipze.txt): the repairs bring the others onto the extra row, never instructor 1.
+      {"small-extended-zone-table", "small",
        [](SchoolCsv& s) {
-         s.at("date", 1, "Morning extended timetable (y/n)") = "y";
-         for (int d = 1; d <= 5; ++d)
-           for (int c = 1; c <= 8; ++c) s.at(options(d), 1, cls(c)) = kFree;
+         emptyExtraRow(s);
+         for (int i = 1; i <= 27; ++i)
+           s.at("zonext", i, "accepted in the extended zone  (y/n)") = i == zoneTableRefuses ? "n" : "y";
        },
        false},
       // The morning extended, its extra row full of free hours but for class 1 on Monday, whose

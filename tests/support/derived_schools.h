@@ -1,10 +1,10 @@
 #pragma once
 // Schools the samples lack, each derived from a sample school by editing a few of its CSV tables:
-// an extended shift whose extra row the options leave empty or hold one empty cell of, extended
-// shifts filled by the options steps (on a sixth working day too), a school without afternoon
-// hours, a coupling inside the day, a group that lists an instructor twice, an optional subject
-// of seven pairs. makeSampleDataFolder, and every helper built on it, takes their names as it
-// takes the samples'.
+// an extended shift whose extra row the options leave empty or hold one empty cell of, the empty
+// extra row with a zone table that refuses one instructor, extended shifts filled by the options
+// steps (on a sixth working day too), a school without afternoon hours, a coupling inside the
+// day, a group that lists an instructor twice, an optional subject of seven pairs.
+// makeSampleDataFolder, and every helper built on it, takes their names as it takes the samples'.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +34,10 @@ class SchoolCsv {
   Table& table(const std::string& name);
   std::vector<Table> tables_;
 };
+
+// The one instructor whose answer in the zone table of small-extended-zone-table is "n"; every
+// other instructor of that school answers "y".
+inline constexpr int zoneTableRefuses = 1;
 
 // The names of the derived schools.
 std::vector<std::string> derivedSchools();

@@ -35,6 +35,16 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
   auto where = [](int d, int h, int c) {
     return "day " + std::to_string(d) + " row " + std::to_string(h) + " class " + std::to_string(c);
   };
+  // The extra row of an extended morning follows the morning's rows; an extended afternoon's is
+  // the morning's last row.
+  auto extraRow = [&](int h, int c) {
+    if (morningClass(before.programcolective(c))) return run.extinsdi == 1 && h == before.nroredi + 1;
+    return afternoonClass(before.programcolective(c)) && run.extinsda == 1 && h == before.nroredi;
+  };
+  auto zoneRefuses = [&](int v) {
+    const auto i = static_cast<std::size_t>(v);
+    return !rules.extendedZone.empty() && (i >= rules.extendedZone.size() || !rules.extendedZone[i]);
+  };
 
   std::vector<int> lastGroup(static_cast<std::size_t>(nI) + 1, 0);
   for (int g = 1; g <= before.nrgrupeconcomitente; ++g)
@@ -51,6 +61,8 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
     for (int h = 0; h <= 15; ++h)
       for (int c = 1; c <= nC; ++c) {
         const int v = at(d, h, c), o = option(d, h, c);
+        if (v >= 1 && v <= nI && v != o && extraRow(h, c) && zoneRefuses(v))
+          fault("extra row taught by an instructor the zone refuses", where(d, h, c));
         // An instructor's option without fixed options is a lesson like another once it may move.
         const bool movable =
             !rules.optionsStay && o >= 1 && o <= nI && !(rules.conditions && yes(before.optiunifixe(o)));

@@ -28,12 +28,16 @@ struct ResultRules {
   // A group's members at an hour: every listing counts (phase I, phase III), or a member listed
   // twice counts once (phase II counts the classes whose instructor is a member).
   bool groupMembersOncePerClass = false;
+  // When given, by instructor code: who is accepted in the extended zone. A lesson the options did
+  // not put on the extra row of an extended shift is then taught only by an instructor it accepts.
+  std::vector<bool> extendedZone;
   std::vector<std::string> yes = {"Y", "y"};  // the letters that mark junctions and free days
 };
 
 // Options unchanged, no instructor twice at one hour, placed plus remaining hours equal to the
 // assignment, the working counts, the daily limit, free days, blocked hours, group limits,
-// junctions, classes only in their shift's rows, nothing outside the day, the result counts.
+// junctions, classes only in their shift's rows, the extra rows of extended shifts, nothing
+// outside the day, the result counts.
 // Returns the violations found (at most a few of each kind), empty when there are none.
 std::vector<std::string> checkResult(const SchoolData& before, const SchoolData& after, const Phase1Run& run,
                                      const ResultRules& rules = {});

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/extended_zone_acceptance.h"
 #include "phase2_support.h"
 #include "support/derived_schools.h"
 #include "support/pinned.h"
@@ -99,15 +100,20 @@ INSTANTIATE_TEST_SUITE_P(Derived, Phase2OnDerivedSchool, ::testing::ValuesIn(tes
 
 TEST(Phase2OnDerivedSchool, TheFixturesHaveWhatTheyAreMadeFor) {
   // The options put lessons on the extended rows where the options steps ran (on Saturday too);
-  // phase I leaves the empty extra row empty, and the one empty cell too.
+  // phase I leaves the empty extra row empty, and the one empty cell too. The zone table of
+  // small-extended-zone-table refuses one instructor alone, with no ipze.txt beside it.
   struct Expect {
     const char* school;
     int extraLessons;     // lessons in the options on the extended rows of either shift
     int saturdayLessons;  // of them on Saturday
     int emptyExtraCells;  // empty cells of the morning's extra row after phase I
+    int zoneRefuses = 0;  // the one instructor the zone table refuses (0: not looked at)
   } cases[] = {
-      {"small-extended-empty", 0, 0, 40},     {"small-extended-one-empty", 0, 0, 1},
-      {"small-extended-steps", 2, 0, 0},      {"small-six-days-both-extended", 56, 1, 4},
+      {"small-extended-empty", 0, 0, 40},
+      {"small-extended-one-empty", 0, 0, 1},
+      {"small-extended-zone-table", 0, 0, 40, test::zoneTableRefuses},
+      {"small-extended-steps", 2, 0, 0},
+      {"small-six-days-both-extended", 56, 1, 4},
       {"small-afternoon-extended", 16, 0, 0},
   };
   for (const Expect& e : cases) {
@@ -135,6 +141,15 @@ TEST(Phase2OnDerivedSchool, TheFixturesHaveWhatTheyAreMadeFor) {
       for (int c = 1; c <= saved.run->numarcolectivedi; ++c)
         empty += saved.run->matricelucru(day - 1, d.nroredi + 1, c) == 0;
     EXPECT_EQ(empty, e.emptyExtraCells);
+
+    if (e.zoneRefuses == 0) continue;
+    const std::vector<std::string> answers = readExtendedZoneAnswers(folder.path());
+    ASSERT_GE(answers.size(), static_cast<std::size_t>(d.nrinstructori));
+    std::vector<int> refused;
+    for (int i = 1; i <= d.nrinstructori; ++i)
+      if (!acceptsExtendedZone(answers[static_cast<std::size_t>(i - 1)])) refused.push_back(i);
+    EXPECT_EQ(refused, std::vector<int>{e.zoneRefuses});
+    EXPECT_FALSE(fs::exists(folder.path() / "ipze.txt"));
   }
 }
 

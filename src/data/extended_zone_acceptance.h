@@ -1,0 +1,27 @@
+#pragma once
+// Who may teach on the extended hour row of a shift. The table "zona extinsa" answers for the
+// instructors it lists, row i for instructor i; a flag kept elsewhere (the list of ipze.txt, or
+// what acceptzonext holds) decides only for the instructors beyond its rows. Only "y" or "Y"
+// accepts: an empty answer, "n" or any other text refuses.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/school_data.h"
+
+namespace kv {
+
+// The answers of the table "zona extinsa", row i for instructor i; a missing or empty table
+// gives none.
+std::vector<std::string> readExtendedZoneAnswers(const std::filesystem::path& folder);
+
+// Puts the answers over entries 1..N of `acceptance` (N the table's rows, at most 200); the
+// entries beyond keep the flags they hold. Returns the rows taken.
+int answerExtendedZone(const std::vector<std::string>& answers, Array1<std::string>& acceptance);
+
+// True when an answer or a flag accepts the extended zone: "y" or "Y".
+bool acceptsExtendedZone(std::string_view answer);
+
+}  // namespace kv
