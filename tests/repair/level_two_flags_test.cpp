@@ -123,9 +123,10 @@ struct ChainCase {
 };
 
 TEST(LevelTwoFlags, AComplyingResolveCaseSavesTheChainTheLevelOnePartnersFlagsAllow) {
-  // morningScene's table for instructor 1, class 2, target 2: rows 1 (5, 20), 2 (3, 15), 3 (3, 10),
-  // 4 (4, 7); A must be free at Tuesday's first hour (7), so row 4 is passed over and the first
-  // case is row 3 (B = 3 at 10). Level II for B at the target 2: rows 1 (5, 20), 2 (4, 7).
+  // Instructor 1 places an hour of class 2 at position 2; in class 2, 4 teaches at 7, 3 at 10 and
+  // 15, 5 at 20. The table: rows 1 (5, 20), 2 (3, 15), 3 (3, 10), 4 (4, 7). A must be free at
+  // Tuesday's first hour (7), so row 4 is passed over and the first case is row 3 (B = 3 at 10).
+  // Level II for B at the target 2: rows 1 (5, 20), 2 (4, 7).
   const std::vector<ChainCase> cases = {
       {"the condition of A",
        1,
