@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 #include "support/file_digests.h"
 
 namespace kv {
@@ -21,24 +22,7 @@ using test::fiveDays;
 
 const std::string kDefault = ScriptedScreen::kDefault;
 
-// Instructor 1 still has one hour of class 2 to place (3 a week there); he teaches class 1 at
-// positions 1 and 8. In class 2, instructor 4 teaches at 7, instructor 3 at 10 and 15, instructor
-// 5 at 20 (position = (day - 1) * 6 + hour). With the target 2 the search finds (4, 7), (3, 10),
-// (3, 15), (5, 20), and the table lists them last first: rows 1 (5, 20), 2 (3, 15), 3 (3, 10),
-// 4 (4, 7).
-void morningScene(DialogueFixture& f) {
-  f.morning(1, 1, 1, 1).morning(2, 2, 1, 1);
-  f.morning(2, 1, 2, 4).morning(2, 4, 2, 3).morning(3, 3, 2, 3).morning(4, 2, 2, 5);
-  f.unplaced(Shift::Morning, 1, 2, 1);
-  f.assign(1, 2, 3).assign(1, 1, 2).assign(3, 2, 2).assign(4, 2, 1).assign(5, 2, 1);
-  f.names(1, "Popescu", "Ana", "Matematica", "IX A");
-  f.names(2, "Ionescu", "Dan", "Fizica", "IX B");
-  f.names(3, "Marin", "Ion", "Chimie", "X A");
-  f.names(4, "Stan", "Eva", "Istorie", "X B");
-  // Every working file is there, as after a save of the phases.
-  f.wf().open(WorkingFile::Y);
-  f.wf().open(WorkingFile::W);
-}
+void morningScene(DialogueFixture& f) { test::resolveScene(f); }
 
 std::vector<std::string> withoutBlanks(std::vector<std::string> texts) {
   std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 
 namespace kv {
 namespace {
@@ -142,17 +143,8 @@ TEST(GapCountShiftEdges, TheScanOffersTheInstructorsCountedInTheRunsShift) {
       openTheOtherFiles(f);
       expected.push_back(expected.front());
       for (std::size_t n = 1; n < expected.size(); ++n) f.screen.answer("Y");
-      f.screen.answer("N");
-      f.screen.answer("M");
-      f.dialogue = std::make_unique<ExchangeDialogue>(RepairMode::Reduce, f.program(), f.view);
-      f.dialogue->run(caseValue);
-      EXPECT_EQ(f.screen.pendingAnswers(), 0u) << x.name << " " << caseValue;
-      std::vector<std::string> shown;
-      const std::vector<ScreenEvent>& ev = f.screen.events;
-      for (std::size_t i = 0; i + 1 < ev.size(); ++i)
-        if (ev[i].kind == ScreenEvent::Kind::Text && ev[i].text == "THE TIMETABLE OF INSTRUCTOR ")
-          shown.push_back(ev[i + 1].text);
-      EXPECT_EQ(shown, expected) << x.name << " " << caseValue;
+      test::runScript(f, caseValue, {"N", "M"});
+      EXPECT_EQ(test::weeksShown(f), expected) << x.name << " " << caseValue;
     }
   }
 }

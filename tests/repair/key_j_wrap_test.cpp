@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 #include "repair_fixture.h"
 
 namespace kv {
@@ -65,61 +67,35 @@ TEST(KeyJWrap, TheRollGoesRoundToTheFirstRowWithoutAFlag) {
   }
 }
 
-// The same round trip through the windows' key J, on tables found by a search.
-struct DialogueRoll {
-  const char* name;
-  int caseValue;
-  std::vector<std::pair<int, int>> mustBeFree;  // (day, hour) at which instructor 1 must be free
-  std::vector<int> drawn;
-};
-
-TEST(KeyJWrap, TheResolveWindowsKeyJ) {
-  // Instructor 1 places an hour of class 2 at position 2; in class 2, 4 teaches at 7, 3 at 10 and
-  // 15, 5 at 20: rows 1 (5, 20), 2 (3, 15), 3 (3, 10), 4 (4, 7). Instructor 1 must be free at
-  // Tuesday's first hour (row 4 flagged) and, in some cases, at Thursday's second (row 1).
+// The same round trip through the windows' key J, on tables found by a search. The tables are
+// those of the two scenes; instructor 1 must be free at the hour of the last row, and in some
+// cases at the hour of the first: resolve rows 4 (4, 7) and 1 (5, 20), reduce rows 3 (2, 2) and
+// 1 (4, 8).
+TEST(KeyJWrap, TheWindowsKeyJ) {
+  struct DialogueRoll {
+    const char* name;
+    RepairMode mode;
+    int caseValue;
+    std::vector<std::pair<int, int>> mustBeFree;  // (day, hour) at which instructor 1 must be free
+    std::vector<int> drawn;
+  };
   const std::vector<DialogueRoll> cases = {
-      {"the last row flagged", 3, {{2, 1}}, {3, 1, 2, 3}},
-      {"the last and the first rows flagged", 3, {{2, 1}, {4, 2}}, {3, 2, 3, 2}},
-      {"without the conditions", 7, {{2, 1}, {4, 2}}, {4, 1, 2, 3}},
+      {"resolve, the last row flagged", RepairMode::Resolve, 3, {{2, 1}}, {3, 1, 2, 3}},
+      {"resolve, the last and the first rows flagged", RepairMode::Resolve, 3, {{2, 1}, {4, 2}}, {3, 2, 3, 2}},
+      {"resolve, without the conditions", RepairMode::Resolve, 7, {{2, 1}, {4, 2}}, {4, 1, 2, 3}},
+      {"reduce, the last row flagged", RepairMode::Reduce, 1, {{1, 2}}, {2, 1, 2, 1}},
+      {"reduce, only the middle row without a flag", RepairMode::Reduce, 1, {{1, 2}, {2, 2}}, {2, 2, 2, 2}},
+      {"reduce, without the conditions", RepairMode::Reduce, 3, {{1, 2}, {2, 2}}, {3, 1, 2, 3}},
   };
   for (const DialogueRoll& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueFixture f;
-    f.morning(1, 1, 1, 1).morning(2, 2, 1, 1);
-    f.morning(2, 1, 2, 4).morning(2, 4, 2, 3).morning(3, 3, 2, 3).morning(4, 2, 2, 5);
-    f.unplaced(Shift::Morning, 1, 2, 1);
-    f.assign(1, 2, 3).assign(1, 1, 2).assign(3, 2, 2).assign(4, 2, 1).assign(5, 2, 1);
-    f.wf().open(WorkingFile::Y);
-    f.wf().open(WorkingFile::W);
+    test::sceneOf(c.mode, f);
     for (const auto& [day, hour] : c.mustBeFree)
       f.program().data.disponibilitate(1, day, hour) = Variant::fromText("n");
-    f.run(c.caseValue, {"1", "2", "2", "N", "J", "J", "J", "M"});
-    EXPECT_EQ(f.casesDrawn(), c.drawn);
-  }
-}
-
-TEST(KeyJWrap, TheReduceWindowsKeyJ) {
-  // Instructor 1 gives away his hour of class 1 at Monday's hour 4; in class 1, 2 teaches at 2, 3
-  // at 3, 4 at 8: rows 1 (4, 8), 2 (3, 3), 3 (2, 2). Instructor 1 must be free at Monday's second
-  // hour (row 3 flagged) and, in one case, at Tuesday's second (row 1).
-  const std::vector<DialogueRoll> cases = {
-      {"the last row flagged", 1, {{1, 2}}, {2, 1, 2, 1}},
-      {"only the middle row without a flag", 1, {{1, 2}, {2, 2}}, {2, 2, 2, 2}},
-      {"without the conditions", 3, {{1, 2}, {2, 2}}, {3, 1, 2, 3}},
-  };
-  for (const DialogueRoll& c : cases) {
-    SCOPED_TRACE(c.name);
-    DialogueFixture f;
-    f.mode = RepairMode::Reduce;
-    f.morning(1, 1, 1, 1).morning(1, 4, 1, 1);
-    f.morning(1, 2, 1, 2).morning(1, 3, 1, 3).morning(2, 2, 1, 4);
-    f.wf().open(WorkingFile::A);
-    f.wf().open(WorkingFile::X);
-    f.wf().open(WorkingFile::Y);
-    f.wf().open(WorkingFile::W);
-    for (const auto& [day, hour] : c.mustBeFree)
-      f.program().data.disponibilitate(1, day, hour) = Variant::fromText("n");
-    f.run(c.caseValue, {"1", "N", "4", "N", "J", "J", "J", "M"});
+    std::vector<std::string> answers = test::toFirstCase(c.mode);
+    answers.insert(answers.end(), {"J", "J", "J", "M"});
+    test::runScript(f, c.caseValue, answers);
     EXPECT_EQ(f.casesDrawn(), c.drawn);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 #include "repair_fixture.h"
 
 namespace kv {
@@ -17,41 +18,26 @@ namespace {
 using test::DialogueFixture;
 using test::RepairFixture;
 
-enum class Condition { FreeDay, MustBeFree, FixedOptions, Group };
+// A condition put on `who`, at Tuesday's first hour where it is an hour's: the flag of the moving
+// instructor it raises there, and whether it raises it on every day.
+struct Condition {
+  const char* name;
+  int flag;
+  bool everyDay;
+  void (*put)(RepairFixture& f, int who);
+};
 
-const char* nameOf(Condition c) {
-  switch (c) {
-    case Condition::FreeDay:
-      return "free day";
-    case Condition::MustBeFree:
-      return "must be free";
-    case Condition::FixedOptions:
-      return "fixed options";
-    case Condition::Group:
-      return "group";
-  }
-  return "";
-}
-
-// The condition put on `who`: a free day on Tuesday, Tuesday's first hour to be free, fixed
-// options, or a group with instructor 6 (who teaches class 3 on Tuesday's first hour) limited to
-// one at a time.
-void put(RepairFixture& f, Condition c, int who) {
-  switch (c) {
-    case Condition::FreeDay:
-      f.freeDay(who, 2);
-      break;
-    case Condition::MustBeFree:
-      f.program().data.disponibilitate(who, 2, 1) = Variant::fromText("n");
-      break;
-    case Condition::FixedOptions:
-      f.fixedOptions(who);
-      break;
-    case Condition::Group:
-      f.morning(2, 1, 3, 6).group({who, 6}, 1);
-      break;
-  }
-}
+const Condition kConditions[] = {
+    {"free day", ZL1, false, [](RepairFixture& f, int who) { f.freeDay(who, 2); }},
+    {"must be free", OL1, false,
+     [](RepairFixture& f, int who) { f.program().data.disponibilitate(who, 2, 1) = Variant::fromText("n"); }},
+    {"fixed options", OF1, true, [](RepairFixture& f, int who) { f.fixedOptions(who); }},
+    // Instructor 6 teaches class 3 at that hour, and the group allows one of the two at a time.
+    {"group", GI1, false,
+     [](RepairFixture& f, int who) {
+       f.morning(2, 1, 3, 6).group({who, 6}, 1);
+     }},
+};
 
 const Candidate* withPartner(const CandidateList& l, int ci) {
   for (int i = 1; i <= l.count; ++i)
@@ -66,13 +52,13 @@ const Candidate* withPartner(const CandidateList& l, int ci) {
 // fixed options, every case).
 TEST(LevelTwoFlags, TheMovingInstructorsFlagsAreThoseOfTheLevelOnePartner) {
   const int a = 1, b = 3;
-  for (Condition c : {Condition::FreeDay, Condition::MustBeFree, Condition::FixedOptions, Condition::Group}) {
+  for (const Condition& c : kConditions) {
     for (int who : {a, b}) {
-      SCOPED_TRACE(std::string(nameOf(c)) + (who == a ? " of A" : " of B"));
+      SCOPED_TRACE(std::string(c.name) + (who == a ? " of A" : " of B"));
       test::HandSizes s = test::fiveDays();
       RepairFixture f(s);
       f.morning(2, 4, 2, b).morning(2, 1, 2, 4).morning(4, 2, 2, 5);
-      put(f, c, who);
+      c.put(f, who);
       RepairEngine& e = f.start(RepairMode::Resolve, 7);
       ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
       RepairState& st = e.state();
@@ -95,19 +81,16 @@ TEST(LevelTwoFlags, TheMovingInstructorsFlagsAreThoseOfTheLevelOnePartner) {
       const Candidate* at20 = withPartner(st.tabelschimb, 5);
       ASSERT_NE(at7, nullptr);
       ASSERT_NE(at20, nullptr);
-      const int flag = c == Condition::FreeDay        ? ZL1
-                       : c == Condition::MustBeFree   ? OL1
-                       : c == Condition::FixedOptions ? OF1
-                                                      : GI1;
+      const auto flag = static_cast<std::size_t>(c.flag);
       const bool byB = who == b;
-      EXPECT_EQ(at7->flags[static_cast<std::size_t>(flag)], byB ? 1 : 0);
+      EXPECT_EQ(at7->flags[flag], byB ? 1 : 0);
       EXPECT_EQ(at7->mark, byB ? 1 : 0);
-      EXPECT_EQ(at20->flags[static_cast<std::size_t>(flag)], byB && c == Condition::FixedOptions ? 1 : 0);
+      EXPECT_EQ(at20->flags[flag], byB && c.everyDay ? 1 : 0);
       for (const Candidate* x : {at7, at20})
         for (int f2 : {OF2, OL2, GI2, ZL2}) EXPECT_EQ(x->flags[static_cast<std::size_t>(f2)], 0) << x->ci;
       // Computed again for the table shown again, they stay B's.
       e.flagCandidates();
-      EXPECT_EQ(withPartner(st.tabelschimb, 4)->flags[static_cast<std::size_t>(flag)], byB ? 1 : 0);
+      EXPECT_EQ(withPartner(st.tabelschimb, 4)->flags[flag], byB ? 1 : 0);
     }
   }
 }
@@ -115,69 +98,53 @@ TEST(LevelTwoFlags, TheMovingInstructorsFlagsAreThoseOfTheLevelOnePartner) {
 // The chains a complying case saves when T is pressed on its first case and the first level II
 // case is accepted: a condition of A at the hour B would take at level II leaves that case shown;
 // the same condition of B passes over it to the other partner.
-struct ChainCase {
-  const char* name;
-  int mustBeFree;  // the instructor who must be free at the hour of the first level II row
-  std::vector<int> drawn;
-  std::vector<std::string> changed;
-};
-
-TEST(LevelTwoFlags, AComplyingResolveCaseSavesTheChainTheLevelOnePartnersFlagsAllow) {
-  // Instructor 1 places an hour of class 2 at position 2; in class 2, 4 teaches at 7, 3 at 10 and
-  // 15, 5 at 20. The table: rows 1 (5, 20), 2 (3, 15), 3 (3, 10), 4 (4, 7). A must be free at
-  // Tuesday's first hour (7), so row 4 is passed over and the first case is row 3 (B = 3 at 10).
-  // Level II for B at the target 2: rows 1 (5, 20), 2 (4, 7).
+TEST(LevelTwoFlags, AComplyingCaseSavesTheChainTheLevelOnePartnersFlagsAllow) {
+  struct ChainCase {
+    const char* name;
+    RepairMode mode;
+    int mustBeFree;  // the instructor who must be free, besides A, at the hour of the level II row
+    std::vector<int> drawn;
+    std::vector<std::string> changed;
+  };
+  // Resolve: A must be free at Tuesday's first hour (7), so row 4 (4, 7) is passed over and the
+  // first case is row 3 (B = 3 at 10); level II for B at the target 2: rows 1 (5, 20), 2 (4, 7).
+  // Reduce: A must be free at Monday's second hour (2), so row 3 (2, 2) is passed over and the
+  // first case is row 2 (B = 3 at 3); level II for B at 4: rows 1 (4, 8), 2 (2, 2).
   const std::vector<ChainCase> cases = {
-      {"the condition of A",
+      {"resolve, the condition of A",
+       RepairMode::Resolve,
        1,
        {3, 2},
        {"L.txt 2 2", "L.txt 7 2", "L.txt 10 2", "V.txt 2 2", "V.txt 7 2", "V.txt 10 2", "X.txt 1 2"}},
-      {"the condition of B",
+      {"resolve, the condition of B",
+       RepairMode::Resolve,
        3,
        {3, 1},
        {"L.txt 2 2", "L.txt 10 2", "L.txt 20 2", "V.txt 2 2", "V.txt 10 2", "V.txt 20 2", "X.txt 1 2"}},
+      {"reduce, the condition of A",
+       RepairMode::Reduce,
+       1,
+       {2, 2},
+       {"L.txt 2 1", "L.txt 3 1", "L.txt 4 1", "V.txt 2 1", "V.txt 3 1", "V.txt 4 1"}},
+      {"reduce, the condition of B",
+       RepairMode::Reduce,
+       3,
+       {2, 1},
+       {"L.txt 3 1", "L.txt 4 1", "L.txt 8 1", "V.txt 3 1", "V.txt 4 1", "V.txt 8 1"}},
   };
   for (const ChainCase& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueFixture f;
-    f.morning(1, 1, 1, 1).morning(2, 2, 1, 1);
-    f.morning(2, 1, 2, 4).morning(2, 4, 2, 3).morning(3, 3, 2, 3).morning(4, 2, 2, 5);
-    f.unplaced(Shift::Morning, 1, 2, 1);
-    f.assign(1, 2, 3).assign(1, 1, 2).assign(3, 2, 2).assign(4, 2, 1).assign(5, 2, 1);
-    f.wf().open(WorkingFile::Y);
-    f.wf().open(WorkingFile::W);
-    f.program().data.disponibilitate(1, 2, 1) = Variant::fromText("n");
-    if (c.mustBeFree != 1) f.program().data.disponibilitate(c.mustBeFree, 2, 1) = Variant::fromText("n");
+    test::sceneOf(c.mode, f);
+    const bool resolve = c.mode == RepairMode::Resolve;
+    const int day = resolve ? 2 : 1, hour = resolve ? 1 : 2;
+    for (int who : {1, c.mustBeFree}) f.program().data.disponibilitate(who, day, hour) = Variant::fromText("n");
     f.keepBefore();
-    f.run(3, {"1", "2", "2", "N", "T", "2", "N", "A", "N", "N"});
-    EXPECT_EQ(f.casesDrawn(), c.drawn);
-    EXPECT_EQ(f.changed(), c.changed);
-  }
-}
-
-TEST(LevelTwoFlags, AComplyingReduceCaseSavesTheChainTheLevelOnePartnersFlagsAllow) {
-  // Instructor 1 (A) teaches class 1 at 1 and 4 and gives 4 away; in class 1, 2 teaches at 2, 3 at
-  // 3, 4 at 8: rows 1 (4, 8), 2 (3, 3), 3 (2, 2). A must be free at Monday's second hour (2), so
-  // row 3 is passed over and the first case is row 2 (B = 3 at 3). Level II for B at 4: rows
-  // 1 (4, 8), 2 (2, 2).
-  const std::vector<ChainCase> cases = {
-      {"the condition of A", 1, {2, 2}, {"L.txt 2 1", "L.txt 3 1", "L.txt 4 1", "V.txt 2 1", "V.txt 3 1", "V.txt 4 1"}},
-      {"the condition of B", 3, {2, 1}, {"L.txt 3 1", "L.txt 4 1", "L.txt 8 1", "V.txt 3 1", "V.txt 4 1", "V.txt 8 1"}},
-  };
-  for (const ChainCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    DialogueFixture f;
-    f.mode = RepairMode::Reduce;
-    f.morning(1, 1, 1, 1).morning(1, 4, 1, 1);
-    f.morning(1, 2, 1, 2).morning(1, 3, 1, 3).morning(2, 2, 1, 4);
-    f.wf().open(WorkingFile::A);
-    f.wf().open(WorkingFile::X);
-    f.wf().open(WorkingFile::Y);
-    f.wf().open(WorkingFile::W);
-    f.program().data.disponibilitate(1, 1, 2) = Variant::fromText("n");
-    if (c.mustBeFree != 1) f.program().data.disponibilitate(c.mustBeFree, 1, 2) = Variant::fromText("n");
-    f.keepBefore();
-    f.run(1, {"1", "N", "4", "N", "T", "N", "A", "N", "N"});
+    std::vector<std::string> answers = test::toFirstCase(c.mode);
+    // T; the level II position (resolve) and the table; the first case accepted and kept.
+    for (const char* a : {"T", resolve ? "2" : "", "N", "A", "N", "N"})
+      if (*a) answers.push_back(a);
+    test::runScript(f, resolve ? 3 : 1, answers);
     EXPECT_EQ(f.casesDrawn(), c.drawn);
     EXPECT_EQ(f.changed(), c.changed);
   }

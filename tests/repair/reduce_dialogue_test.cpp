@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 #include "support/file_digests.h"
 
 namespace kv {
@@ -18,22 +19,7 @@ namespace {
 using test::DialogueFixture;
 using test::fiveDays;
 
-// Instructor 1 teaches class 1 at positions 1 and 4 (a gap at 2 and 3 of Monday); in class 1
-// instructor 2 teaches at 2, instructor 3 at 3 and instructor 4 at 8. Instructor 5 alone teaches
-// class 2, at 5. With the position 4 the search finds (2, 2), (3, 3), (4, 8), listed last first:
-// rows 1 (4, 8), 2 (3, 3), 3 (2, 2).
-void gapScene(DialogueFixture& f) {
-  f.mode = RepairMode::Reduce;
-  f.morning(1, 1, 1, 1).morning(1, 4, 1, 1);
-  f.morning(1, 2, 1, 2).morning(1, 3, 1, 3).morning(2, 2, 1, 4);
-  f.morning(1, 5, 2, 5);
-  f.names(1, "Popescu", "Ana", "Matematica", "IX A");
-  f.names(2, "Ionescu", "Dan", "Fizica", "IX B");
-  f.wf().open(WorkingFile::A);
-  f.wf().open(WorkingFile::X);
-  f.wf().open(WorkingFile::Y);
-  f.wf().open(WorkingFile::W);
-}
+void gapScene(DialogueFixture& f) { test::reduceScene(f); }
 
 // The engine's matrices are those of a start on the saved files, and no hour is out.
 void expectNothingTakenOut(const RepairEngine& e, Program& program, int caseValue, const std::string& where) {

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "dialogue_scenes.h"
 
 namespace kv {
 namespace {
 
 using test::DialogueFixture;
 using test::fiveDays;
-
-// The codes after "THE TIMETABLE OF INSTRUCTOR ", one per week drawn.
-std::vector<std::string> weeksShown(const DialogueFixture& f) {
-  std::vector<std::string> out;
-  const std::vector<ScreenEvent>& ev = f.screen.events;
-  for (std::size_t i = 0; i + 1 < ev.size(); ++i)
-    if (ev[i].kind == ScreenEvent::Kind::Text && ev[i].text == "THE TIMETABLE OF INSTRUCTOR ")
-      out.push_back(ev[i + 1].text);
-  return out;
-}
 
 TEST(ReduceScanKeyP, PKeepsTheScannedInstructorInEveryAutomaticCase) {
   // In the shift of the case: instructor 1 teaches class 1 at Monday's hours 1 and 4 (a gap), and
@@ -45,7 +36,7 @@ TEST(ReduceScanKeyP, PKeepsTheScannedInstructorInEveryAutomaticCase) {
     // Not a new instructor, position 4, the table; P on its first case: instructor 1 again, asked
     // for a position at once; position 4 again, R on its first case: the scan's next, 5.
     f.run(caseValue, {"N", "4", "N", "P", "4", "N", "R", "N", "M"});
-    EXPECT_EQ(weeksShown(f), (std::vector<std::string>{" 1 ", " 1 ", " 5 "}));
+    EXPECT_EQ(test::weeksShown(f), (std::vector<std::string>{" 1 ", " 1 ", " 5 "}));
     EXPECT_EQ(f.promptHeads(), (std::vector<std::string>{
                                    " NEW INSTRUCTOR ?  (Y/N)", "POSITION FOR MODIFICATION  :", "SHOW AGAIN?  (Y/N)",
                                    "G - for guide", "POSITION FOR MODIFICATION  :", "SHOW AGAIN?  (Y/N)",
