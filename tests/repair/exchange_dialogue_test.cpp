@@ -19,9 +19,10 @@ namespace {
 
 using test::DialogueFixture;
 using test::fiveDays;
-using test::morningScene;
 
 const std::string kDefault = ScriptedScreen::kDefault;
+
+void morningScene(DialogueFixture& f) { test::resolveScene(f); }
 
 std::vector<std::string> withoutBlanks(std::vector<std::string> texts) {
   std::vector<std::string> out;

@@ -55,9 +55,9 @@ TEST(FailedSave, TheWindowReadsTheFilesPutBackAndSavesTheSameCaseOnceItCan) {
     SCOPED_TRACE(c.name);
     DialogueFixture f;
     if (c.mode == RepairMode::Resolve)
-      test::morningScene(f);
+      test::resolveScene(f);
     else
-      test::gapScene(f);
+      test::reduceScene(f);
     f.keepBefore();
     const std::filesystem::path l = f.folder() / "L.txt";
     test::runUnprivileged(f.folder(), [&] {

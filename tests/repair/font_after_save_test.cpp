@@ -27,18 +27,18 @@ struct Message {
 };
 
 const std::vector<Message> kMessages{
-    {"resolve, saved", test::morningScene, 3, {"1", "2", "2", "N", "3", "A", "N", "Y", "1", "M"}, "S A V E D ", 18},
+    {"resolve, saved", test::resolveScene, 3, {"1", "2", "2", "N", "3", "A", "N", "Y", "1", "M"}, "S A V E D ", 18},
     // Instructor 3 has no weekly hours in class 2 any more.
     {"resolve, incompatible",
      [](DialogueFixture& f) {
-       test::morningScene(f);
+       test::resolveScene(f);
        f.assign(3, 2, 0);
      },
      3,
      {"1", "2", "2", "N", "3", "A", "N", "Y", "1", "M"},
      "Situation incompatible",
      12},
-    {"reduce, saved", test::gapScene, 1, {"1", "N", "4", "N", "A", "N", "Y", "1", "N", "M"}, "S A V E D", 18},
+    {"reduce, saved", test::reduceScene, 1, {"1", "N", "4", "N", "A", "N", "Y", "1", "N", "M"}, "S A V E D", 18},
 };
 
 TEST(FontAfterSave, TheWindowGoesOnInSizeEleven) {

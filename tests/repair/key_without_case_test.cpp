@@ -37,7 +37,7 @@ struct NoCase {
 // Friday is a free day of 3, 4 and 5: at a Friday target (26) every row of the resolve scene's
 // table is flagged.
 void resolveScene(DialogueFixture& f) {
-  test::morningScene(f);
+  test::resolveScene(f);
   for (int i : {3, 4, 5}) f.freeDay(i, 5);
 }
 
@@ -45,7 +45,7 @@ void resolveScene(DialogueFixture& f) {
 // coupling (code 201) of class 1 at 9 is a candidate that the table leaves out, so that a table
 // whose rows are all flagged is not given up.
 void reduceScene(DialogueFixture& f) {
-  test::gapScene(f);
+  test::reduceScene(f);
   f.freeDay(2, 1).freeDay(4, 1);
   f.morning(2, 3, 1, 201);
 }

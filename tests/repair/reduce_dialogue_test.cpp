@@ -18,7 +18,8 @@ namespace {
 
 using test::DialogueFixture;
 using test::fiveDays;
-using test::gapScene;
+
+void gapScene(DialogueFixture& f) { test::reduceScene(f); }
 
 // The engine's matrices are those of a start on the saved files, and no hour is out.
 void expectNothingTakenOut(const RepairEngine& e, Program& program, int caseValue, const std::string& where) {
