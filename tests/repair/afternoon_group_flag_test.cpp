@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "repair_fixture.h"
+#include "dialogue_fixture.h"
 #include "support/candidate_pairs.h"
 
 namespace kv {
@@ -20,13 +20,8 @@ TEST(AfternoonGroupFlag, TheSearchCountsTheGroupsAtTheShiftsHour) {
   // with limit 1: 5 teaches afternoon class 2 at day 2 hour 3 (beside 1 at 9) and at day 1 hour
   // 5 (row 5 being the whole-day row of hour 3). Group {4, 6} with limit 1: 6 teaches class 3 at
   // the target's hour.
-  test::HandSizes s;
-  s.days = 5;
+  test::HandSizes s = test::fiveDays(6, 3);
   s.morningHours = 2;
-  s.afternoonHours = 6;
-  s.morningClasses = 4;
-  s.afternoonClasses = 3;
-  s.instructors = 9;
   for (RepairMode mode : {RepairMode::Resolve, RepairMode::Reduce}) {
     const bool reduce = mode == RepairMode::Reduce;
     SCOPED_TRACE(reduce ? "reduce" : "resolve");
@@ -38,11 +33,9 @@ TEST(AfternoonGroupFlag, TheSearchCountsTheGroupsAtTheShiftsHour) {
     if (reduce) f.lesson(Shift::Afternoon, 4, 2, 1, 1);
     RepairEngine& e = f.start(mode, reduce ? 4 : 8);
     ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
-    RepairState& st = e.state();
-    st.instructoranaliza = 1;
-    st.colectivcautare = 1;
-    st.pozitiealeasa = 20;
+    test::choose(e, 1, 1, 20);
     if (reduce) e.takeOut();
+    const RepairState& st = e.state();
     ASSERT_EQ(e.search(), 3);
     EXPECT_EQ(test::pairsOf(st.tabelschimb), (std::vector<test::CandidatePair>{{2, 3}, {2, 9}, {4, 13}}));
     const auto& rows = st.tabelschimb.rows;

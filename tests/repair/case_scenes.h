@@ -1,7 +1,8 @@
 #pragma once
 // Small timetables on which the repair windows show cases whose numbers all differ (instructors,
-// class, positions, table rows), so that a number printed in another's place shows; and the
-// texts on screen kept at each prompt, to look at what a prompt had above it.
+// class, positions, table rows), so that a number printed in another's place shows; the texts on
+// screen kept at each prompt, to look at what a prompt had above it; and the colours and places
+// a drawn case is read back by.
 
 #include <string>
 #include <utility>
@@ -10,6 +11,15 @@
 #include "dialogue_fixture.h"
 
 namespace kv::test {
+
+// The colours of a drawn case.
+inline constexpr Rgb kText{50, 50, 150};
+inline constexpr Rgb kRed{250, 0, 0};
+inline constexpr Rgb kLeftRed{240, 0, 0};  // reduce, level II: where A left the chosen position
+inline constexpr Rgb kMarked{200, 0, 0};   // the chosen position among the free ones
+inline constexpr Rgb kNames{0, 150, 200};
+inline constexpr Rgb kWeek{0, 150, 250};
+inline constexpr Rgb kFree{50, 150, 0};
 
 // The resolve window in the afternoon: five days of six morning and six afternoon hours, four
 // morning and three afternoon classes (whole-day rows 7..12 are the afternoon's). Instructor 6
@@ -94,6 +104,22 @@ inline const ScreenEvent* textAt(const std::vector<ScreenEvent>& texts, double x
   for (const ScreenEvent& e : texts)
     if (e.x == x && e.y == y) return &e;
   return nullptr;
+}
+
+// A text expected at (x, y), in its colour.
+struct Drawn {
+  double x, y;
+  std::string text;
+  Rgb color;
+};
+// Expects the first text placed at each (x, y) of `wanted`.
+inline void expectDrawn(const std::vector<ScreenEvent>& texts, const std::vector<Drawn>& wanted) {
+  for (const Drawn& w : wanted) {
+    const ScreenEvent* e = textAt(texts, w.x, w.y);
+    ASSERT_NE(e, nullptr) << "nothing at " << w.x << ", " << w.y << " (" << w.text << ")";
+    EXPECT_EQ(e->text, w.text) << w.x << ", " << w.y;
+    EXPECT_EQ(e->color, w.color) << w.x << ", " << w.y << " " << w.text;
+  }
 }
 
 }  // namespace kv::test

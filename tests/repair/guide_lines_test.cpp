@@ -44,14 +44,22 @@ std::vector<ScreenEvent> screenAt(const test::PromptScreens& p, const std::strin
 }
 const std::string kKeys = "G - for guide";
 
-// The resolve window's level I case (6 under analysis, position 4, partner 8, afternoon class 3
-// of the shift, the school's class 7).
-TEST(GuideLines, TheResolveWindowsLevelOneGuide) {
+// The resolve window's afternoon scene run to a case, G, and M: the screen at the key prompt
+// asked again after G (the n-th from 0), with the guide above it.
+std::vector<ScreenEvent> resolveGuide(const std::vector<std::string>& toCase, std::size_t n) {
   DialogueFixture f(fiveDays(6, 3));
   test::afternoonScene(f);
   test::PromptScreens screens(f.screen);
-  EXPECT_EQ(test::runScene(f, 8, test::kAfternoonLevelOne, {"G", "M"}), DialogueEnd::Menu);
-  expectGuide(screenAt(screens, kKeys, 1), {{9500, 900}},
+  std::vector<std::string> answers = toCase;
+  answers.insert(answers.end(), {"G", "M"});
+  EXPECT_EQ(test::runScene(f, 8, answers), DialogueEnd::Menu);
+  return screenAt(screens, kKeys, n);
+}
+
+// The resolve window's level I case (6 under analysis, position 4, partner 8, afternoon class 3
+// of the shift, the school's class 7).
+TEST(GuideLines, TheResolveWindowsLevelOneGuide) {
+  expectGuide(resolveGuide(test::kAfternoonLevelOne, 1), {{9500, 900}},
               {{
                   "  Solution finding for non-subscription of  6 instructor",
                   "to 7 class, position chosen from timetable:   4 ",
@@ -84,11 +92,7 @@ TEST(GuideLines, TheResolveWindowsLevelOneGuide) {
 
 // Level II: A = 6 (level I row 3, position 4), B = 8, C = 9 (level II row 2, position 5), class 7.
 TEST(GuideLines, TheResolveWindowsLevelTwoGuide) {
-  DialogueFixture f(fiveDays(6, 3));
-  test::afternoonScene(f);
-  test::PromptScreens screens(f.screen);
-  EXPECT_EQ(test::runScene(f, 8, test::kAfternoonLevelTwo, {"G", "M"}), DialogueEnd::Menu);
-  expectGuide(screenAt(screens, kKeys, 2), {{9500, 1300}},
+  expectGuide(resolveGuide(test::kAfternoonLevelTwo, 2), {{9500, 1300}},
               {{
                   "  We are still at solution finding stage for non-subscription",
                   "of 6 linstructor to  7  group, position chosen from r",

@@ -9,23 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_screen.h"
-#include "repair_fixture.h"
-#include "support/file_digests.h"
+#include "dialogue_fixture.h"
 
 namespace kv {
 namespace {
 
 using test::RepairFixture;
-
-test::HandSizes week() {
-  test::HandSizes s;
-  s.days = 5;
-  s.morningHours = 6;
-  s.morningClasses = 4;
-  s.instructors = 9;
-  return s;
-}
 
 // Instructor 6 teaches class 3 at positions 1 and 4; in class 3 instructor 7 teaches at 2 and 8
 // at 9 (day 2, hour 3).
@@ -33,10 +22,7 @@ void scene(RepairFixture& f) { f.morning(1, 1, 3, 6).morning(1, 4, 3, 6).morning
 
 // The level I search of 6's hour at 4, its hour taken out as the window takes it.
 int searchLevelOne(RepairEngine& e) {
-  RepairState& s = e.state();
-  s.instructoranaliza = 6;
-  s.pozitiealeasa = 4;
-  s.colectivcautare = e.classAt(4, 6);
+  test::choose(e, 6, e.classAt(4, 6), 4);
   e.takeOut();
   return e.search();
 }
@@ -71,7 +57,7 @@ TEST(ReduceEnginePromises, ASearchWithoutCandidatesPutsTheHourBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RepairFixture f(week());
+    RepairFixture f(test::fiveDays());
     scene(f);
     for (const auto& l : c.lessons) f.morning(l[0], l[1], l[2], l[3]);
     RepairEngine& e = f.start(RepairMode::Reduce, 3);
@@ -115,7 +101,7 @@ TEST(ReduceEnginePromises, ASaveWhosePositionNoLongerHoldsTheInstructorIsRefused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RepairFixture f(week());
+    RepairFixture f(test::fiveDays());
     scene(f);
     RepairEngine& e = f.start(RepairMode::Reduce, 3);
     ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
@@ -129,22 +115,10 @@ TEST(ReduceEnginePromises, ASaveWhosePositionNoLongerHoldsTheInstructorIsRefused
       ASSERT_TRUE(showCaseOf(e, 8));
     }
     c.change(f, e);
-    const auto files = test::sha256OfFiles(f.folder());
-    ScriptedScreen screen;
-    EXPECT_EQ(e.save(screen), RepairSave::Refused);
-    EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
-    // The matrices are as the start read them: the hour taken out is back.
+    // Nothing written, and the matrices as the start read them: the hour taken out is back.
+    test::expectRefusedSave(e, f.folder(), grids, map, c.reason);
     EXPECT_FALSE(e.state().scoasa.held);
-    EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
-    EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
-    EXPECT_TRUE(e.map().grilazi == map.grilazi);
     EXPECT_EQ(e.state().nivelcautare, 0);
-    EXPECT_FALSE(screen.printed("S A V E D"));
-    ASSERT_FALSE(screen.texts().empty());
-    const ScreenEvent said = screen.texts().back();
-    EXPECT_EQ(said.text.rfind("NOT SAVED: ", 0), 0u) << said.text;
-    EXPECT_NE(said.text.find(c.reason), std::string::npos) << said.text;
-    EXPECT_EQ(said.color, (Rgb{250, 0, 0}));
   }
 }
 
