@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "exchange_fixture.h"
@@ -14,49 +13,8 @@
 namespace kv {
 namespace {
 
-// A week of 2 days of 5 morning and 4 afternoon hours, 4 morning and 2 afternoon classes, 10
-// instructors; the case is in class 1 of the shift.
-class Flags {
- public:
-  explicit Flags(Shift shift = Shift::Morning)
-      : data_(std::make_unique<SchoolData>()), folder_({2, 5, 4, 4, 2, 10}), g_(folder_.geometry(shift)) {}
-  SchoolData& data() { return *data_; }
-  ExchangeGrids& grids() { return grids_; }
-  ExchangeConditions& conditions() { return conditions_; }
-  const ExchangeGeometry& geometry() const { return g_; }
-  Flags& group(const std::vector<int>& members, int limit) {
-    const int g = ++conditions_.groups;
-    for (std::size_t m = 0; m < members.size(); ++m) conditions_.members(g, static_cast<int>(m) + 1) = members[m];
-    conditions_.limits(g) = static_cast<Integer>(limit);
-    return *this;
-  }
-  // The flags of partner `ci` coming to `target` while `moved` takes `pz`, in class 1.
-  Candidate flags(int moved, int target, int ci, int pz) {
-    const GroupIndex groups = GroupIndex::build(conditions_);
-    const FlagContext ctx{*data_, g_, grids_, conditions_, groups, 1};
-    Candidate c;
-    c.ci = ci;
-    c.pz = pz;
-    c.flags.fill(7);
-    c.mark = 7;
-    flagCandidate(ctx, moved, target, c);
-    return c;
-  }
-
- private:
-  std::unique_ptr<SchoolData> data_;
-  test::ExchangeFolder folder_;
-  ExchangeGeometry g_;
-  ExchangeGrids grids_;
-  ExchangeConditions conditions_;
-};
-
-std::vector<int> raised(const Candidate& c) {
-  std::vector<int> out;
-  for (int f = 0; f < kCandidateFlags; ++f)
-    if (c.flags[static_cast<std::size_t>(f)] == 1) out.push_back(f);
-  return out;
-}
+using test::Flags;
+using test::raised;
 
 TEST(CandidateFlags, AGroupCountsEveryMatchOfItsMembersAtTheHour) {
   // Instructor 1 takes class 1 at position 7 (day 2, hour 2); the partner 2 comes to position 1.

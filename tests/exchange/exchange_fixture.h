@@ -1,7 +1,12 @@
 #pragma once
 // A data folder whose DI.txt and B.txt hold the sizes a test gives and whose other files are as
-// short as the test leaves them, with the geometry of a run and the write of a single cell.
+// short as the test leaves them, with the geometry of a run and the write of a single cell; and
+// the condition flags of a candidate computed on tables a test fills.
 
+#include <memory>
+#include <vector>
+
+#include "exchange/candidate_flags.h"
 #include "exchange/exchange_geometry.h"
 #include "support/hand_timetable.h"
 
@@ -21,5 +26,51 @@ class ExchangeFolder : public HandTimetable {
     wf().put(f, record, rec);
   }
 };
+
+// The flags of candidates on a week of the given sizes (by default 2 days of 5 morning and 4
+// afternoon hours, 4 morning and 2 afternoon classes, 10 instructors); the case is in class 1 of
+// the shift.
+class Flags {
+ public:
+  explicit Flags(Shift shift = Shift::Morning, const Sizes& sizes = {2, 5, 4, 4, 2, 10})
+      : data_(std::make_unique<SchoolData>()), folder_(sizes), g_(folder_.geometry(shift)) {}
+  SchoolData& data() { return *data_; }
+  ExchangeGrids& grids() { return grids_; }
+  ExchangeConditions& conditions() { return conditions_; }
+  const ExchangeGeometry& geometry() const { return g_; }
+  Flags& group(const std::vector<int>& members, int limit) {
+    const int g = ++conditions_.groups;
+    for (std::size_t m = 0; m < members.size(); ++m) conditions_.members(g, static_cast<int>(m) + 1) = members[m];
+    conditions_.limits(g) = static_cast<Integer>(limit);
+    return *this;
+  }
+  // The flags of partner `ci` coming to `target` while `moved` takes `pz`, in class 1.
+  Candidate flags(int moved, int target, int ci, int pz) {
+    const GroupIndex groups = GroupIndex::build(conditions_);
+    const FlagContext ctx{*data_, g_, grids_, conditions_, groups, 1};
+    Candidate c;
+    c.ci = ci;
+    c.pz = pz;
+    c.flags.fill(7);
+    c.mark = 7;
+    flagCandidate(ctx, moved, target, c);
+    return c;
+  }
+
+ private:
+  std::unique_ptr<SchoolData> data_;
+  ExchangeFolder folder_;
+  ExchangeGeometry g_;
+  ExchangeGrids grids_;
+  ExchangeConditions conditions_;
+};
+
+// The flags raised, in their order.
+inline std::vector<int> raised(const Candidate& c) {
+  std::vector<int> out;
+  for (int f = 0; f < kCandidateFlags; ++f)
+    if (c.flags[static_cast<std::size_t>(f)] == 1) out.push_back(f);
+  return out;
+}
 
 }  // namespace kv::test

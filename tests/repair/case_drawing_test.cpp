@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_fixture.h"
+#include "case_scenes.h"
 #include "repair/case_guides.h"
 
 namespace kv {
@@ -19,12 +19,12 @@ namespace {
 using test::DialogueFixture;
 using test::fiveDays;
 using test::textsAt;
-
-constexpr Rgb kText{50, 50, 150};
-constexpr Rgb kRed{250, 0, 0};
-constexpr Rgb kNames{0, 150, 200};
-constexpr Rgb kWeek{0, 150, 250};
-constexpr Rgb kFree{50, 150, 0};
+using test::Drawn;
+using test::kFree;
+using test::kNames;
+using test::kRed;
+using test::kText;
+using test::kWeek;
 
 // The same school as the dialogue's tests: instructor 1 (one hour of class 2 to place) teaches
 // class 1 at 1 and 8; class 2 has 4 at 7, 3 at 10 and 15, 5 at 20.
@@ -38,33 +38,10 @@ void scene(DialogueFixture& f) {
   f.names(3, "Marin", "Ion", "Chimie", "X A");
 }
 
-// The text drawn at (x, y) since the last clear, in its colour.
-struct Drawn {
-  double x, y;
-  std::string text;
-  Rgb color;
-};
-
-void expectDrawn(const ScriptedScreen& s, const std::vector<Drawn>& wanted) {
-  for (const Drawn& w : wanted) {
-    const std::vector<ScreenEvent> at = textsAt(s, w.x, w.y);
-    ASSERT_FALSE(at.empty()) << "nothing at " << w.x << ", " << w.y << " (" << w.text << ")";
-    EXPECT_EQ(at[0].text, w.text) << w.x << ", " << w.y;
-    EXPECT_EQ(at[0].color, w.color) << w.x << ", " << w.y << " " << w.text;
-  }
-}
+void expectDrawn(const ScriptedScreen& s, const std::vector<Drawn>& wanted) { test::expectDrawn(s.texts(), wanted); }
 
 // The texts of one line of the canvas from the given place on, as printed one after the other.
-std::string lineFrom(const ScriptedScreen& s, double x, double y) {
-  std::string out;
-  bool on = false;
-  for (const ScreenEvent& e : s.texts()) {
-    if (e.x == x && e.y == y) on = true;
-    if (on && e.y != y) break;
-    if (on) out += e.text;
-  }
-  return out;
-}
+std::string lineFrom(const ScriptedScreen& s, double x, double y) { return test::lineAt(s.texts(), x, y); }
 
 TEST(CaseDrawing, ALevelOneCase) {
   DialogueFixture f;

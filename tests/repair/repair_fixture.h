@@ -3,11 +3,17 @@
 // or Y.txt, the weekly hours of the school data, groups and free days in DI.txt, fixed options in
 // B.txt, and an engine started on it.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/scripted_screen.h"
 #include "records/general_files.h"
 #include "repair/repair_engine.h"
+#include "support/file_digests.h"
 #include "support/hand_timetable.h"
 
 namespace kv::test {
@@ -83,5 +89,33 @@ class RepairFixture : public HandTimetable {
   std::unique_ptr<RepairEngine> engine_;
   RepairEngine::Start started_ = RepairEngine::Start::Refused;
 };
+
+// Saves the case shown, which must be refused for `reason`: no file of the folder changes, the
+// matrices are `grids` and `map`, and the window says "NOT SAVED: " and why, in red.
+inline void expectRefusedSave(RepairEngine& e, const std::filesystem::path& folder, const ExchangeGrids& grids,
+                              const PositionMap& map, const std::string& reason) {
+  const auto files = sha256OfFiles(folder);
+  ScriptedScreen screen;
+  EXPECT_EQ(e.save(screen), RepairSave::Refused);
+  EXPECT_EQ(sha256OfFiles(folder), files);
+  EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
+  EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
+  EXPECT_TRUE(e.map().grilazi == map.grilazi);
+  EXPECT_FALSE(screen.printed("S A V E D"));
+  ASSERT_FALSE(screen.texts().empty());
+  const ScreenEvent said = screen.texts().back();
+  EXPECT_EQ(said.text.rfind("NOT SAVED: ", 0), 0u) << said.text;
+  EXPECT_NE(said.text.find(reason), std::string::npos) << said.text;
+  EXPECT_EQ(said.color, (Rgb{250, 0, 0}));
+}
+
+// The planner's choice in the engine: the instructor under analysis, the class of the shift and
+// the position.
+inline void choose(RepairEngine& e, int instructor, int cls, int position) {
+  RepairState& s = e.state();
+  s.instructoranaliza = instructor;
+  s.colectivcautare = cls;
+  s.pozitiealeasa = position;
+}
 
 }  // namespace kv::test

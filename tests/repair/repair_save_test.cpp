@@ -221,21 +221,9 @@ TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
     RepairFixture f(thirtyClasses());
     RepairEngine& e = resolveCaseShown(f);
     c.change(f, e);
-    const auto files = test::sha256OfFiles(f.folder());
     const ExchangeGrids grids = e.grids();
     const PositionMap map = e.map();
-    ScriptedScreen screen;
-    EXPECT_EQ(e.save(screen), RepairSave::Refused);
-    EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
-    EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
-    EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
-    EXPECT_TRUE(e.map().grilazi == map.grilazi);
-    EXPECT_FALSE(screen.printed("S A V E D"));
-    ASSERT_FALSE(screen.texts().empty());
-    const ScreenEvent said = screen.texts().back();
-    EXPECT_EQ(said.text.rfind("NOT SAVED: ", 0), 0u) << said.text;
-    EXPECT_NE(said.text.find(c.reason), std::string::npos) << said.text;
-    EXPECT_EQ(said.color, (Rgb{250, 0, 0}));
+    test::expectRefusedSave(e, f.folder(), grids, map, c.reason);
   }
 }
 

@@ -13,6 +13,7 @@ namespace kv {
 namespace {
 
 using test::HandSizes;
+using test::choose;
 using test::RepairFixture;
 
 using Pair = test::CandidatePair;
@@ -29,12 +30,6 @@ HandSizes week(int instructors = 9) {
   return s;
 }
 
-void choose(RepairEngine& e, int a, int cls, int p) {
-  RepairState& s = e.state();
-  s.instructoranaliza = a;
-  s.colectivcautare = cls;
-  s.pozitiealeasa = p;
-}
 
 TEST(RepairSearch, CandidatesInTheirOrderAndTheTableFromTheLastOne) {
   // Instructor 1, class 2, chosen position 2. Partner 3 teaches class 2 at 10, 15 and 26; partner
