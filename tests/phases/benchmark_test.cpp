@@ -7,10 +7,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,47 @@ TEST(Benchmark, PrintsEveryPhasesOwnReasonForStopping) {
     EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("no answer queued"), std::string::npos) << r.err;
   }
+}
+
+// --help and -h print the runs on standard output, each with a line saying what it does, and end
+// well, whatever else the line holds; a wrong argument still prints the same text on standard error.
+TEST(Benchmark, HelpPrintsTheUsageOnStandardOutput) {
+  const std::vector<std::vector<std::string>> asks = {
+      {"--help"}, {"-h"}, {"--data", "/nonexistent", "--unify", "--variant", "5", "--hours", "6", "-h"}};
+  std::string usage;
+  for (const auto& args : asks) {
+    SCOPED_TRACE(args.back());
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.out.rfind("usage: kvartelo-bench ", 0), 0u) << r.out;
+    usage = r.out;
+  }
+  std::vector<std::string> lines;
+  std::istringstream text(usage);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::vector<std::string> runs;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::size_t at = lines[k].find("kvartelo-bench ");
+    if (at != 7) continue;  // after "usage: " or its indent
+    runs.push_back(lines[k].substr(at + 15));
+    ASSERT_LT(k + 1, lines.size());
+    EXPECT_EQ(lines[k + 1].find("kvartelo-bench"), std::string::npos) << lines[k];
+    EXPECT_GT(lines[k + 1].find_first_not_of(' '), 7u) << lines[k + 1];
+    EXPECT_GT(lines[k + 1].size(), 20u) << lines[k + 1];
+  }
+  for (const char* run : {"--import", "--phase1", "--phase2", "--phase3", "--phase4", "--unify", "--resolve",
+                          "--reduce", "[--samples", "--help"})
+    EXPECT_EQ(
+        std::count_if(runs.begin(), runs.end(), [&](const std::string& r) { return r.find(run) != std::string::npos; }),
+        1)
+        << run << "\n"
+        << usage;
+
+  const BenchRun wrong = bench({"--phase1", "--bogus"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "kvartelo-bench: unknown argument --bogus\n" + usage);
 }
 
 }  // namespace
