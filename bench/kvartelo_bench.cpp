@@ -277,11 +277,9 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   return true;
 }
 
-fs::path defaultSamples() { return fs::path(__FILE__).parent_path().parent_path() / "samples"; }
-
 int benchSamples(const fs::path& samples, bool plain) {
-  char pattern[] = "/tmp/kvartelo-bench-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
+  std::string pattern = (fs::temp_directory_path() / "kvartelo-bench-XXXXXX").string();
+  const char* made = ::mkdtemp(pattern.data());
   if (!made) {
     std::perror("kvartelo-bench: temporary folder");
     return 1;
@@ -350,7 +348,7 @@ int run(int argc, char** argv) {
   }
   if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
-  return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
+  return benchSamples(o.samples.value_or(fs::path(KVARTELO_SAMPLES_DIR)), o.plain);
 }
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,9 +36,10 @@ struct BenchRun {
   std::string out, err;
 };
 
-BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  test::TempFolder temp;
-  const fs::path out = temp.path() / "out", err = temp.path() / "err";
+// Starts the benchmark with the arguments and the file actions, in the test's environment with
+// `env` before it and leak checks off; -1 when it cannot start.
+pid_t startBench(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const posix_spawn_file_actions_t* actions) {
   std::vector<std::string> all = {KVARTELO_BENCH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -50,18 +52,25 @@ BenchRun bench(const std::vector<std::string>& args, const std::vector<std::stri
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, all[0].c_str(), actions, nullptr, argv.data(), envp.data()) != 0) {
+    ADD_FAILURE() << "the benchmark cannot start";
+    return -1;
+  }
+  return pid;
+}
+
+BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  test::TempFolder temp;
+  const fs::path out = temp.path() / "out", err = temp.path() / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  BenchRun r;
-  const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  const pid_t pid = startBench(args, env, &actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "the benchmark cannot start";
-    return r;
-  }
+  BenchRun r;
+  if (pid < 0) return r;
   int status = 0;
   waitpid(pid, &status, 0);
   r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -203,6 +212,38 @@ TEST(Benchmark, HelpPrintsTheUsageOnStandardOutput) {
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err, "kvartelo-bench: unknown argument --bogus\n" + usage);
+}
+
+// Without arguments the benchmark runs phase I on the sample schools of its checkout, from
+// whatever folder it is started in, its scratch folder under TMPDIR. Its first result line shows
+// it found them; the run is stopped there.
+TEST(Benchmark, WithoutArgumentsRunsTheSampleSchoolsFromAnyFolder) {
+  test::TempFolder elsewhere, scratch;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const fs::path err = elsewhere.path() / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, elsewhere.path().c_str());
+  const pid_t pid = startBench({}, {"TMPDIR=" + scratch.path().string()}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n = 1; pid > 0 && n > 0 && out.find("phase1 variant=5 ") == std::string::npos;) {
+    n = ::read(fds[0], buffer, sizeof buffer);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (pid > 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  EXPECT_EQ(out.rfind("small:\nphase1 variant=5 hours=", 0), 0u) << out << test::bytesOfFile(err);
 }
 
 }  // namespace
