@@ -1,42 +1,5 @@
-// Whole-phase benchmark on sample schools, headless.
-//
-//   kvartelo-bench --import CSVDIR --data DIR     makes the data folder DIR from a CSV school
-//   kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]
-//                                                 loads DIR along the route of phase I and runs
-//                                                 the construction with those two answers;
-//                                                 --save answers yes to the save question and
-//                                                 leaves the working files in DIR
-//   kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]
-//                                                 continues the timetable saved in DIR (by a
-//                                                 --phase1 --save run, say) with version V and N
-//                                                 hours a day per instructor in place of the
-//                                                 general data's; --save leaves the continued
-//                                                 timetable in DIR
-//   kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]
-//                                                 runs phase II with route code R (1..8) on the
-//                                                 timetable saved in DIR; without --save the
-//                                                 working files are put back as they were
-//   kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]
-//                                                 one phase III pass on the saved timetable of
-//                                                 DIR; --save keeps the changed working files
-//   kvartelo-bench --data DIR --unify --variant V --hours N
-//                                                 runs the whole unification of phases I, II
-//                                                 and III on the tables of DIR
-//   kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]
-//                                                 runs the resolve window's dialogue for case
-//                                                 CASE (1..8) on the timetable saved in DIR with
-//                                                 the answers of FILE, one a line ("-": read from
-//                                                 standard input as each box asks); saved
-//                                                 exchanges stay in DIR
-//   kvartelo-bench --data DIR --reduce CASE --answers FILE [--transcript]
-//                                                 the same with the reduce window's dialogue
-//   kvartelo-bench [--samples DIR] [--plain]      versions 5 and 11 on the three sample schools
-//
-// A step on the working files that a killed run left unfinished in DIR is undone first, and
-// said so.
-//
-// --plain runs the reference form of the construction (scans and whole copies instead of the
-// incremental counts); it gives the same timetable.
+// Whole-phase benchmark on sample schools, headless. `kvartelo-bench --help` lists its runs (the
+// table `kRuns` below).
 
 #include <unistd.h>
 
@@ -92,17 +55,47 @@ struct Options {
   std::string hours;
 };
 
+// Each run the benchmark makes: its arguments and what it does, one line each.
+struct Run {
+  const char* arguments;
+  const char* does;
+};
+constexpr Run kRuns[] = {
+    {"--import CSVDIR --data DIR", "makes the data folder DIR from the CSV school in CSVDIR"},
+    {"--data DIR --phase1 --variant V --hours N [--plain] [--save]",
+     "phase I on the tables of DIR with version V and N hours a day; --save keeps the timetable in DIR"},
+    {"--data DIR --phase2 --route R [--plain] [--save]",
+     "phase II with route R (1..8) on the timetable saved in DIR; without --save DIR is put back as it was"},
+    {"--data DIR --phase4 --variant V --hours N [--plain] [--save]",
+     "continues the timetable saved in DIR with version V and N hours a day per instructor; --save keeps it"},
+    {"--data DIR --phase3 --shift morning|afternoon [--save]",
+     "one phase III pass on the timetable saved in DIR; --save keeps the changed working files"},
+    {"--data DIR --unify --variant V --hours N", "the whole unification of phases I, II and III on the tables of DIR"},
+    {"--data DIR --resolve CASE --answers FILE [--transcript]",
+     "the resolve window's dialogue for case CASE (1..8) on the timetable saved in DIR, answered from FILE"},
+    {"--data DIR --reduce CASE --answers FILE [--transcript]",
+     "the reduce window's dialogue for case CASE (1..8) on the timetable saved in DIR, answered from FILE"},
+    {"[--samples DIR] [--plain]",
+     "phase I, versions 5 and 11, on the three sample schools (the run without arguments)"},
+    {"--help | -h", "prints this text"},
+};
+
+void printUsage(std::ostream& out) {
+  const char* lead = "usage: ";
+  for (const Run& r : kRuns) {
+    out << lead << "kvartelo-bench " << r.arguments << "\n"
+        << "           " << r.does << "\n";
+    lead = "       ";
+  }
+  out << "--plain runs the reference form of the construction (scans and whole copies in place of the\n"
+         "incremental counts); it gives the same timetable. --transcript writes the dialogue's texts and\n"
+         "prompts as they come; FILE holds one answer a line, \"-\" reads them from standard input.\n"
+         "A step on the working files that a killed run left unfinished in DIR is undone first, and said so.\n";
+}
+
 [[noreturn]] void usage(const std::string& why) {
-  std::cerr << "kvartelo-bench: " << why << "\n"
-            << "usage: kvartelo-bench --import CSVDIR --data DIR\n"
-            << "       kvartelo-bench --data DIR --phase1 --variant V --hours N [--plain] [--save]\n"
-            << "       kvartelo-bench --data DIR --phase2 --route R [--plain] [--save]\n"
-            << "       kvartelo-bench --data DIR --phase4 --variant V --hours N [--plain] [--save]\n"
-            << "       kvartelo-bench --data DIR --phase3 --shift morning|afternoon [--save]\n"
-            << "       kvartelo-bench --data DIR --unify --variant V --hours N\n"
-            << "       kvartelo-bench --data DIR --resolve CASE --answers FILE [--transcript]\n"
-            << "       kvartelo-bench --data DIR --reduce CASE --answers FILE [--transcript]\n"
-            << "       kvartelo-bench [--samples DIR] [--plain]\n";
+  std::cerr << "kvartelo-bench: " << why << "\n";
+  printUsage(std::cerr);
   std::exit(2);
 }
 
@@ -114,7 +107,10 @@ Options parse(int argc, char** argv) {
       if (k + 1 >= argc) usage("missing value after " + std::string(a));
       return argv[++k];
     };
-    if (a == "--import")
+    if (a == "--help" || a == "-h") {
+      printUsage(std::cout);
+      std::exit(0);
+    } else if (a == "--import")
       o.import = fs::path(value());
     else if (a == "--data")
       o.data = fs::path(value());
@@ -281,11 +277,9 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   return true;
 }
 
-fs::path defaultSamples() { return fs::path(__FILE__).parent_path().parent_path() / "samples"; }
-
 int benchSamples(const fs::path& samples, bool plain) {
-  char pattern[] = "/tmp/kvartelo-bench-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
+  std::string pattern = (fs::temp_directory_path() / "kvartelo-bench-XXXXXX").string();
+  const char* made = ::mkdtemp(pattern.data());
   if (!made) {
     std::perror("kvartelo-bench: temporary folder");
     return 1;
@@ -354,7 +348,7 @@ int run(int argc, char** argv) {
   }
   if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
-  return benchSamples(o.samples.value_or(defaultSamples()), o.plain);
+  return benchSamples(o.samples.value_or(fs::path(KVARTELO_SAMPLES_DIR)), o.plain);
 }
 
 int main(int argc, char** argv) {

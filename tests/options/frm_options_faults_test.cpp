@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ struct Case {
   Fault fault;
   bool emptyFirst = false;  // the sample's options emptied first, so that the step writes the day
 };
+// A test's name shows the case by its meaning, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.step << ", opt" << c.day << ": " << faultName(c.fault) << (c.emptyFirst ? ", options emptied first" : "");
+}
 
 class OptionsFaults : public ::testing::TestWithParam<Case> {
  protected:

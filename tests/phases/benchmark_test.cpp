@@ -6,11 +6,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,10 @@ struct BenchRun {
   std::string out, err;
 };
 
-BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  test::TempFolder temp;
-  const fs::path out = temp.path() / "out", err = temp.path() / "err";
+// Starts the benchmark with the arguments and the file actions, in the test's environment with
+// `env` before it and leak checks off; -1 when it cannot start.
+pid_t startBench(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const posix_spawn_file_actions_t* actions) {
   std::vector<std::string> all = {KVARTELO_BENCH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -48,18 +52,25 @@ BenchRun bench(const std::vector<std::string>& args, const std::vector<std::stri
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, all[0].c_str(), actions, nullptr, argv.data(), envp.data()) != 0) {
+    ADD_FAILURE() << "the benchmark cannot start";
+    return -1;
+  }
+  return pid;
+}
+
+BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  test::TempFolder temp;
+  const fs::path out = temp.path() / "out", err = temp.path() / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  BenchRun r;
-  const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  const pid_t pid = startBench(args, env, &actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "the benchmark cannot start";
-    return r;
-  }
+  BenchRun r;
+  if (pid < 0) return r;
   int status = 0;
   waitpid(pid, &status, 0);
   r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -160,6 +171,79 @@ TEST(Benchmark, PrintsEveryPhasesOwnReasonForStopping) {
     EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("no answer queued"), std::string::npos) << r.err;
   }
+}
+
+// --help and -h print the runs on standard output, each with a line saying what it does, and end
+// well, whatever else the line holds; a wrong argument still prints the same text on standard error.
+TEST(Benchmark, HelpPrintsTheUsageOnStandardOutput) {
+  const std::vector<std::vector<std::string>> asks = {
+      {"--help"}, {"-h"}, {"--data", "/nonexistent", "--unify", "--variant", "5", "--hours", "6", "-h"}};
+  std::string usage;
+  for (const auto& args : asks) {
+    SCOPED_TRACE(args.back());
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.out.rfind("usage: kvartelo-bench ", 0), 0u) << r.out;
+    usage = r.out;
+  }
+  std::vector<std::string> lines;
+  std::istringstream text(usage);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::vector<std::string> runs;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::size_t at = lines[k].find("kvartelo-bench ");
+    if (at != 7) continue;  // after "usage: " or its indent
+    runs.push_back(lines[k].substr(at + 15));
+    ASSERT_LT(k + 1, lines.size());
+    EXPECT_EQ(lines[k + 1].find("kvartelo-bench"), std::string::npos) << lines[k];
+    EXPECT_GT(lines[k + 1].find_first_not_of(' '), 7u) << lines[k + 1];
+    EXPECT_GT(lines[k + 1].size(), 20u) << lines[k + 1];
+  }
+  for (const char* run : {"--import", "--phase1", "--phase2", "--phase3", "--phase4", "--unify", "--resolve",
+                          "--reduce", "[--samples", "--help"})
+    EXPECT_EQ(
+        std::count_if(runs.begin(), runs.end(), [&](const std::string& r) { return r.find(run) != std::string::npos; }),
+        1)
+        << run << "\n"
+        << usage;
+
+  const BenchRun wrong = bench({"--phase1", "--bogus"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "kvartelo-bench: unknown argument --bogus\n" + usage);
+}
+
+// Without arguments the benchmark runs phase I on the sample schools of its checkout, from
+// whatever folder it is started in, its scratch folder under TMPDIR. Its first result line shows
+// it found them; the run is stopped there.
+TEST(Benchmark, WithoutArgumentsRunsTheSampleSchoolsFromAnyFolder) {
+  test::TempFolder elsewhere, scratch;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const fs::path err = elsewhere.path() / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, elsewhere.path().c_str());
+  const pid_t pid = startBench({}, {"TMPDIR=" + scratch.path().string()}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n = 1; pid > 0 && n > 0 && out.find("phase1 variant=5 ") == std::string::npos;) {
+    n = ::read(fds[0], buffer, sizeof buffer);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (pid > 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  EXPECT_EQ(out.rfind("small:\nphase1 variant=5 hours=", 0), 0u) << out << test::bytesOfFile(err);
 }
 
 }  // namespace

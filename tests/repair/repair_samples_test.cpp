@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -142,10 +143,17 @@ class Saves {
   int caseValue_;
 };
 
-using Case = std::tuple<const char*, Shift>;
+struct Case {
+  std::string school;
+  Shift shift;
+};
+// A test's name shows the case by its meaning, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.school << (c.shift == Shift::Morning ? ", morning" : ", afternoon");
+}
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) == Shift::Morning ? "_morning" : "_afternoon");
+  return info.param.school + (info.param.shift == Shift::Morning ? "_morning" : "_afternoon");
 }
 
 class RepairOnSample : public ::testing::TestWithParam<Case> {};
@@ -235,8 +243,8 @@ TEST_P(RepairOnSample, ReduceSavesCasesTheCheckerAccepts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RepairOnSample,
-                         ::testing::Combine(::testing::Values("small", "medium"),
-                                            ::testing::Values(Shift::Morning, Shift::Afternoon)),
+                         ::testing::Values(Case{"small", Shift::Morning}, Case{"small", Shift::Afternoon},
+                                           Case{"medium", Shift::Morning}, Case{"medium", Shift::Afternoon}),
                          caseName);
 
 // After a whole unification of phases I, II and III the planner reduces gaps with the reduce

@@ -17,7 +17,11 @@
 namespace kv {
 namespace {
 
-using SchoolAndVersion = std::tuple<const char*, int>;
+using SchoolAndVersion = std::tuple<std::string, int>;
+
+std::string caseName(const ::testing::TestParamInfo<SchoolAndVersion>& info) {
+  return std::get<0>(info.param) + "_v" + std::to_string(std::get<1>(info.param));
+}
 
 class Phase1OnSample : public ::testing::TestWithParam<SchoolAndVersion> {};
 
@@ -56,9 +60,7 @@ TEST_P(Phase1OnSample, KeepsEveryRule) {
 
 INSTANTIATE_TEST_SUITE_P(AllVersions, Phase1OnSample,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Range(1, 12)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) + "_v" + std::to_string(std::get<1>(info.param));
-                         });
+                         caseName);
 
 class Phase1Reference : public ::testing::TestWithParam<SchoolAndVersion> {};
 
@@ -77,12 +79,8 @@ TEST_P(Phase1Reference, PlainBoardBuildsTheSameTimetable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase1Reference,
-                         ::testing::Combine(::testing::Values("small", "medium"), ::testing::Range(1, 12)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) + "_v" + std::to_string(std::get<1>(info.param));
-                         });
-INSTANTIATE_TEST_SUITE_P(Large, Phase1Reference, ::testing::Values(SchoolAndVersion{"large", 4}),
-                         [](const auto&) { return std::string("large_v4"); });
+                         ::testing::Combine(::testing::Values("small", "medium"), ::testing::Range(1, 12)), caseName);
+INSTANTIATE_TEST_SUITE_P(Large, Phase1Reference, ::testing::Values(SchoolAndVersion{"large", 4}), caseName);
 
 TEST(Phase1Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
   for (const char* school : {"small", "medium"})

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/chain_loaders.h"
@@ -46,6 +47,11 @@ struct FaultCase {
   Fault fault;
   const char* reason;  // the start of the reason the window gives
 };
+// A test's name shows the case by its meaning, not by its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.file << (c.fault == Fault::Folder ? " a folder" : " read-only")
+      << (c.earlierSave ? ", over an earlier save" : ", no earlier save");
+}
 
 class Phase1SaveFaults : public ::testing::TestWithParam<FaultCase> {
  protected:

@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Case = std::tuple<const char*, int, int>;  // school, phase I version, route
+using Case = std::tuple<std::string, int, int>;  // school, phase I version, route
 
 std::string name(const Case& c) {
-  return std::string(std::get<0>(c)) + "_v" + std::to_string(std::get<1>(c)) + "_r" + std::to_string(std::get<2>(c));
+  return std::get<0>(c) + "_v" + std::to_string(std::get<1>(c)) + "_r" + std::to_string(std::get<2>(c));
 }
 
 // One route on a copy of the school's phase I result.

@@ -22,11 +22,10 @@
 namespace kv {
 namespace {
 
-using Case = std::tuple<const char*, int, int>;  // school, phase I version, phase III shift code
+using Case = std::tuple<std::string, int, int>;  // school, phase I version, phase III shift code
 
 std::string name(const Case& c) {
-  return std::string(std::get<0>(c)) + "_v" + std::to_string(std::get<1>(c)) +
-         (std::get<2>(c) == 3 ? "_morning" : "_afternoon");
+  return std::get<0>(c) + "_v" + std::to_string(std::get<1>(c)) + (std::get<2>(c) == 3 ? "_morning" : "_afternoon");
 }
 
 // Phase III moves lessons (options too, but never those of instructors with fixed options) and

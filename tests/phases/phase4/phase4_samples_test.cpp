@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -102,6 +103,8 @@ const Gap kGaps[] = {
     {"day2", [](int day, int) { return day == 2; }},
     {"third", [](int, int code) { return code % 3 == 0; }},
 };
+// A test's name shows the gap by its name, not by the bytes of its function's address.
+void PrintTo(const Gap& gap, std::ostream* os) { *os << gap.name; }
 
 int lessons(const test::SavedGrid& g, int instructors) {
   int n = 0;
@@ -115,7 +118,7 @@ void savedWithGap(const std::string& school, const Gap& gap, const std::filesyst
   test::removeSavedLessons(folder, gap.remove);
 }
 
-class Phase4FillsTheGaps : public ::testing::TestWithParam<std::tuple<const char*, Gap>> {};
+class Phase4FillsTheGaps : public ::testing::TestWithParam<std::tuple<std::string, Gap>> {};
 
 TEST_P(Phase4FillsTheGaps, PlacesHoursInTheCellsTakenOutAndSavesThem) {
   const std::string school = std::get<0>(GetParam());
@@ -172,9 +175,7 @@ TEST_P(Phase4FillsTheGaps, PlacesHoursInTheCellsTakenOutAndSavesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, Phase4FillsTheGaps,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::ValuesIn(kGaps)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
 
 // The second answer to the continuation question: "e" or "E" ends the program at the first hour
 // the construction places, before anything is saved; "g" ends the construction there and the
