@@ -36,7 +36,7 @@ struct NoCase {
 
 // Friday is a free day of 3, 4 and 5: at a Friday target (26) every row of the resolve scene's
 // table is flagged.
-void resolveScene(DialogueFixture& f) {
+void flaggedResolveScene(DialogueFixture& f) {
   test::resolveScene(f);
   for (int i : {3, 4, 5}) f.freeDay(i, 5);
 }
@@ -44,7 +44,7 @@ void resolveScene(DialogueFixture& f) {
 // Monday is a free day of 2 and 4: at the target 4 their rows of the reduce scene are flagged. A
 // coupling (code 201) of class 1 at 9 is a candidate that the table leaves out, so that a table
 // whose rows are all flagged is not given up.
-void reduceScene(DialogueFixture& f) {
+void flaggedReduceScene(DialogueFixture& f) {
   test::reduceScene(f);
   f.freeDay(2, 1).freeDay(4, 1);
   f.morning(2, 3, 1, 201);
@@ -52,7 +52,7 @@ void reduceScene(DialogueFixture& f) {
 
 // Level I of the reduce window with no case: 3 is flagged too.
 void reduceSceneLevelOne(DialogueFixture& f) {
-  reduceScene(f);
+  flaggedReduceScene(f);
   f.freeDay(3, 1);
 }
 
@@ -72,10 +72,10 @@ std::vector<NoCase> noCases() {
   resolveTwo.push_back({"R", "INTRODUCE THE DESIRED POSITION"});
   return {
       // A case at the target 2, then P and the Friday target 26.
-      {"resolve, level I", RepairMode::Resolve, 3, resolveScene, {"1", "2", "2", "N", "P", "26", "N"}, kIncompatible,
+      {"resolve, level I", RepairMode::Resolve, 3, flaggedResolveScene, {"1", "2", "2", "N", "P", "26", "N"}, kIncompatible,
        resolveOne},
       // Row 3 (3 at 10) turned to level II, whose target 26 flags both rows.
-      {"resolve, level II", RepairMode::Resolve, 3, resolveScene, {"1", "2", "2", "N", "3", "T", "26", "N"},
+      {"resolve, level II", RepairMode::Resolve, 3, flaggedResolveScene, {"1", "2", "2", "N", "3", "T", "26", "N"},
        kIncompatible, resolveTwo},
       {"reduce, level I",
        RepairMode::Reduce,
@@ -101,7 +101,7 @@ std::vector<NoCase> noCases() {
       {"reduce, level II",
        RepairMode::Reduce,
        1,
-       reduceScene,
+       flaggedReduceScene,
        {"1", "N", "4", "N", "T", "N"},
        kKeys,
        {{"G", kKeys},
