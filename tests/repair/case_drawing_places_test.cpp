@@ -106,7 +106,7 @@ TEST(CaseDrawingPlaces, AnAfternoonCaseNumbersClassesAndRowsAsTheSchoolDoes) {
   };
   for (const Drawing& d : drawings) {
     DialogueFixture f(fiveDays(6, 3));
-    test::afternoonScene(f);
+    test::afternoonDrawingScene(f);
     expectDrawing(f, 8, d);
   }
 }
@@ -162,7 +162,7 @@ TEST(CaseDrawingPlaces, TheReduceWindowsBoxesNameThePositionLeft) {
   };
   for (const Drawing& d : drawings) {
     DialogueFixture f;
-    test::reduceScene(f);
+    test::reduceDrawingScene(f);
     expectDrawing(f, 3, d);
     // At level I no level II box; never a list of free positions.
     const std::vector<ScreenEvent> texts = f.screen.texts();

@@ -27,7 +27,7 @@ inline constexpr Rgb kFree{50, 150, 0};
 // position 9 (day 2, hour 3), 9 at 14 (day 3, hour 2) and 2 at 27 (day 5, hour 3); 8 also
 // teaches afternoon class 1 (class 5) at 15. With the target 4 the table is 1 (2, 27), 2 (9, 14),
 // 3 (8, 9); after T on row 3 and the target 5 at level II: 1 (2, 27), 2 (9, 14).
-inline void afternoonScene(DialogueFixture& f) {
+inline void afternoonDrawingScene(DialogueFixture& f) {
   f.lesson(Shift::Afternoon, 2, 3, 3, 8).lesson(Shift::Afternoon, 3, 2, 3, 9).lesson(Shift::Afternoon, 5, 3, 3, 2);
   f.lesson(Shift::Afternoon, 3, 3, 1, 8);
   f.unplaced(Shift::Afternoon, 6, 3, 1);
@@ -44,7 +44,7 @@ inline const std::vector<std::string> kAfternoonLevelTwo{"6", "7", "4", "N", "T"
 // positions 1 and 4 (a gap between); in class 3 instructor 7 teaches at 2 and 8 at 9 (day 2,
 // hour 3). With the position 4 the table is 1 (8, 9), 2 (7, 2); after T on row 2 the level II
 // table of instructor 7 is 1 (8, 9).
-inline void reduceScene(DialogueFixture& f) {
+inline void reduceDrawingScene(DialogueFixture& f) {
   f.mode = RepairMode::Reduce;
   f.morning(1, 1, 3, 6).morning(1, 4, 3, 6).morning(1, 2, 3, 7).morning(2, 3, 3, 8);
   f.names(6, "Popescu", "Ana", "Matematica");

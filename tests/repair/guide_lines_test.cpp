@@ -48,7 +48,7 @@ const std::string kKeys = "G - for guide";
 // asked again after G (the n-th from 0), with the guide above it.
 std::vector<ScreenEvent> resolveGuide(const std::vector<std::string>& toCase, std::size_t n) {
   DialogueFixture f(fiveDays(6, 3));
-  test::afternoonScene(f);
+  test::afternoonDrawingScene(f);
   test::PromptScreens screens(f.screen);
   std::vector<std::string> answers = toCase;
   answers.insert(answers.end(), {"G", "M"});
@@ -123,7 +123,7 @@ TEST(GuideLines, TheResolveWindowsLevelTwoGuide) {
 // the partner 7 (position 4, class 3 and row 2 not printed), and of the level II case.
 TEST(GuideLines, TheReduceWindowsThreeGuides) {
   DialogueFixture f;
-  test::reduceScene(f);
+  test::reduceDrawingScene(f);
   test::PromptScreens screens(f.screen);
   EXPECT_EQ(test::runScene(f, 3, {"6", "N", "G", "4", "N", "G", "T", "N", "G", "M"}), DialogueEnd::Menu);
 
