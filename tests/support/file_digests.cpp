@@ -65,12 +65,18 @@ std::string bytesOfFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder) {
+std::map<std::string, std::string> bytesOfFiles(const std::filesystem::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file()) continue;
-    out[std::filesystem::relative(e.path(), folder).string()] = sha256(bytesOfFile(e.path()));
+    out[std::filesystem::relative(e.path(), folder).string()] = bytesOfFile(e.path());
   }
+  return out;
+}
+
+std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out = bytesOfFiles(folder);
+  for (auto& [name, bytes] : out) bytes = sha256(bytes);
   return out;
 }
 
