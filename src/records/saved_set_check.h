@@ -4,11 +4,11 @@
 // counts of DI.txt and B.txt agree with each other and the size of each file with them; the
 // timetable files hold cell codes of the school (0, its instructors, couplings and optional
 // subjects, the free hour), and V.txt and W.txt the codes of L.txt. A damaged set (a file cut
-// short or emptied, a byte changed in a field the readers take, a number beyond its range) is
-// refused with the file, record and field that hold the value out of place (both files where two
-// disagree), before anything is read into a step or written. Only what no step of the program
-// writes is refused, and nothing is compared with the input tables, which the planner may have
-// changed since the timetable was built.
+// short or emptied, a field that no longer holds a number as the program writes it, a number
+// beyond its range, a cell that disagrees with its copy) is refused with the file, record and
+// field that hold the value out of place (both files where two disagree), before anything is read
+// into a step or written. Only what no step of the program writes is refused, and nothing is
+// compared with the input tables, which the planner may have changed since the timetable was built.
 
 #include <filesystem>
 #include <string>
