@@ -86,6 +86,9 @@ LoadResult checkOptionCells(const SchoolData& d) {
         } else if (v >= 401 && v <= 499 && !optionals.count(v)) {
           refuse(day, h, c,
                  "the optional subject code " + std::to_string(v) + " has no record in the optional subjects table.");
+        } else if (v > 500) {
+          // A timetable holding it would be refused by every step that reads it.
+          refuse(day, h, c, "the code " + std::to_string(v) + " is no cell code (500 is the free hour).");
         }
       }
     }

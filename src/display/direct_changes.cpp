@@ -144,9 +144,18 @@ bool DirectChanges::oneChange() {
     say(problem);
     return true;
   }
+  // The codes of the timetable's own instructors only: the saved timetable is refused by every
+  // later step when a cell names an instructor the school does not have.
+  const std::string codes = "1-" + std::to_string(sizes_.instructors) +
+                            " instructor, 201-400 coupling, 401-499 optional subject, 500 free hour.";
   if (!code) {
-    say("The code must be empty or a whole number from 0 to 500:",
-        "1-200 instructor, 201-400 coupling, 401-499 optional subject, 500 free hour.");
+    say("The code must be empty or a whole number from 0 to 500:", codes);
+    return true;
+  }
+  if (!code->empty() && std::stoi(*code) > sizes_.instructors && std::stoi(*code) < kFirstCouplingCode) {
+    say("The school has " + std::to_string(sizes_.instructors) + " instructors: no instructor has the code " + *code +
+            ".",
+        codes);
     return true;
   }
 

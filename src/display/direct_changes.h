@@ -28,6 +28,7 @@ inline constexpr const char* kClassPrompt = "CLASS  :";
 inline constexpr const char* kInstructorPrompt = "INSTRUCTOR  :";
 inline constexpr const char* kSavePrompt = "SAVE ?  (Y/N)";
 inline constexpr int kLastCellCode = 500;
+inline constexpr int kFirstCouplingCode = 201;
 // Where the reasons for a refused answer are shown: below the window's labels.
 inline constexpr double kMessageX = 480;
 inline constexpr double kMessageY = 5640;

@@ -44,18 +44,21 @@ std::string SavedSizes::capacityProblem() const {
     int value;
     int most;
   };
+  // A bound taken from another field comes after that field's own check, so that a value out of
+  // range is named where it lies and not where it narrows another field's range.
   const Check checks[] = {
       {"DI.txt record 1 field 1 (classes)", classes, capacity::classes},
       {"DI.txt record 1 field 2 (instructors)", instructors, capacity::instructors},
       {"DI.txt record 1 field 3 (days)", days, capacity::days},
       {"DI.txt record 1 field 4 (hour rows a day)", rowsPerDay, capacity::hourRows},
       {"DI.txt record 1 field 6 (groups)", groups, capacity::groups},
+      {"DI.txt record 1 field 12 (records of the instructors table)", instructorRecords, capacity::instructors},
+      {"B.txt record 2 field 2 (morning extension)", extendedMorning, 1},
+      {"B.txt record 3 field 2 (afternoon extension)", extendedAfternoon, 1},
       {"DI.txt record 1 field 8 (morning hours)", morningHours, capacity::hourRows - extendedMorning},
       {"DI.txt record 1 field 9 (afternoon hours)", afternoonHours, capacity::hourRows - extendedAfternoon},
       {"DI.txt record 1 field 10 (morning classes)", morningClasses, classes},
       {"DI.txt record 1 field 11 (afternoon classes)", otherClasses, capacity::classes - morningClasses},
-      {"B.txt record 2 field 2 (morning extension)", extendedMorning, 1},
-      {"B.txt record 3 field 2 (afternoon extension)", extendedAfternoon, 1},
       {"B.txt record 4 field 2 (morning classes)", morningClassCount, capacity::classes},
       {"B.txt record 5 field 2 (afternoon classes)", afternoonClassCount, capacity::classes - morningClassCount},
   };

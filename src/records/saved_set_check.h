@@ -1,9 +1,14 @@
 #pragma once
 // What the working files of a saved timetable must agree on, checked before a step reads them:
-// the size of each file against the sizes that DI.txt and B.txt record, and every number that
-// the readers take from them within its range. A damaged set (a file cut short or emptied, a
-// flipped byte, a number beyond its range) is refused with the file and what is wrong with it,
-// before anything is read into a step or written.
+// every field the readers take holds a number as the program writes it, within its range; the
+// counts of DI.txt and B.txt agree with each other and the size of each file with them; the
+// timetable files hold cell codes of the school (0, its instructors, couplings and optional
+// subjects, the free hour), and V.txt and W.txt the codes of L.txt. A damaged set (a file cut
+// short or emptied, a field that no longer holds a number as the program writes it, a number
+// beyond its range, a cell that disagrees with its copy) is refused with the file, record and
+// field that hold the value out of place (both files where two disagree), before anything is read
+// into a step or written. Only what no step of the program writes is refused, and nothing is
+// compared with the input tables, which the planner may have changed since the timetable was built.
 
 #include <filesystem>
 #include <string>

@@ -553,6 +553,9 @@ TEST_F(Loaders, OptionCellsTheConstructionCannotTakeAreRefused) {
        "opt4.db (Thursday), hour 1, class 3 (record 1, field \"c3\"): the optional subject code 499 has no record in "
        "the optional subjects table."},
       {"free hour", 3, 3, 3, 500, ""},
+      {"above the free hour", 5, 2, 4, 501,
+       "opt5.db (Friday), hour 2, class 4 (record 2, field \"c4\"): the code 501 is no cell code (500 is the free "
+       "hour)."},
       {"instructor in a second class at the hour", 1, 1, 7, 27,
        "opt1.db (Monday), hour 1, class 7 (record 1, field \"c7\"): instructor 27 is fixed here and in class 1 at the "
        "same hour."},

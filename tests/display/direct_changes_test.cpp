@@ -121,6 +121,9 @@ TEST_F(DirectChangesOnSample, RefusedCellsAreAskedWholeThenSayWhyAndAskTheDayAga
       {{"1", "7", "3", "4"}, "Class 3 is a morning class: its hours are 1 to 6."},
       {{"1", "6", "9", "4"}, "Class 9 is an afternoon class: its hours are 7 to 12."},
       {{"1", "2", "3", "abc"}, "The code must be empty or a whole number from 0 to 500:"},
+      // Codes of no instructor of the school: every later step would refuse the timetable saved.
+      {{"1", "2", "3", "28"}, "The school has 27 instructors: no instructor has the code 28."},
+      {{"1", "2", "3", "200"}, "The school has 27 instructors: no instructor has the code 200."},
       // With more than one answer wrong, the first question's reason is given.
       {{"9", "13", "13", "abc"}, "The day must be a number from 1 to 5 (1 = Monday)."},
   };
@@ -270,8 +273,13 @@ class DirectChangesTest : public test::SavedFilesTest {
 };
 
 TEST_F(DirectChangesTest, SavingWithoutChangesNormalisesTheCellsItHandles) {
-  saveLayout({.days = 1, .morningHours = 1, .afternoonHours = 1, .morningClasses = 2, .afternoonClasses = 1});
-  cell(WorkingFile::V, 1, 1, 1, " 5");
+  saveLayout({.days = 1,
+              .morningHours = 1,
+              .afternoonHours = 1,
+              .morningClasses = 2,
+              .afternoonClasses = 1,
+              .instructors = 5});
+  cell(WorkingFile::V, 1, 1, 1, "5");
   cell(WorkingFile::V, 1, 1, 7, "x");  // beyond the morning classes
   {
     WorkingFiles wf(program);
@@ -290,17 +298,19 @@ TEST_F(DirectChangesTest, SavingWithoutChangesNormalisesTheCellsItHandles) {
   EXPECT_EQ(file("L.txt"), l) << "no change, nothing written to the whole-day file";
 }
 
-// A fractional cell goes back as it came, with its point, on a desktop that writes decimals
-// with a comma; every reader takes it as two and a half, not as 2.
-TEST_F(DirectChangesTest, AFractionalCellKeepsItsPointUnderACommaLocale) {
+// A fractional cell is written by no step: the set is refused, shown with its point on a desktop
+// that writes decimals with a comma too, and left as it was.
+TEST_F(DirectChangesTest, AFractionalCellIsRefusedUnderACommaLocaleToo) {
   test::CommaNumbers locale;
   if (!locale.active()) GTEST_SKIP() << "no comma locale on this machine";
   saveLayout({.days = 1, .morningHours = 1, .afternoonHours = 1, .morningClasses = 2, .afternoonClasses = 1});
   cell(WorkingFile::V, 1, 1, 1, "2.5");
-  cell(WorkingFile::W, 1, 1, 1, "13.5");
-  run({"0", "Y"});
-  EXPECT_EQ(file("V.txt").substr(0, 8), "2.5 0   ");
-  EXPECT_EQ(file("W.txt").substr(0, 4), "13.5");
+  const std::string before = file("V.txt") + file("W.txt") + file("L.txt");
+  run({""});
+  EXPECT_TRUE(screen.printed("The saved timetable cannot be changed:")) << screen.text();
+  EXPECT_TRUE(screen.printed("L.txt record 1 cell 1 holds \"2.5\", not a number as the program writes one"))
+      << screen.text();
+  EXPECT_EQ(file("V.txt") + file("W.txt") + file("L.txt"), before);
 }
 
 TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {
@@ -312,7 +322,8 @@ TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {
               .extendedMorning = 1,
               .extendedAfternoon = 1,
               .morningClasses = 1,
-              .afternoonClasses = 1});
+              .afternoonClasses = 1,
+              .instructors = 7});
   zeroGrid(WorkingFile::V);
   zeroGrid(WorkingFile::W);
   zeroGrid(WorkingFile::L);
@@ -325,7 +336,7 @@ TEST_F(DirectChangesTest, ExtensionRowsBelongToTheirShift) {
 }
 
 TEST_F(DirectChangesTest, MorningExtensionWithoutAfternoonHasNoRowInL) {
-  saveLayout({.days = 1, .morningHours = 2, .extendedMorning = 1, .morningClasses = 1});
+  saveLayout({.days = 1, .morningHours = 2, .extendedMorning = 1, .morningClasses = 1, .instructors = 9});
   zeroGrid(WorkingFile::V);
   zeroGrid(WorkingFile::L);
   const std::string l = file("L.txt");

@@ -32,7 +32,7 @@ class IndividualPagesTest : public test::SavedFilesTest {
   void run(const std::string& mode, std::initializer_list<std::string> answers) {
     screen.answers(answers);
     pages.run(mode);
-    EXPECT_EQ(screen.pendingAnswers(), 0u) << "every queued answer is used";
+    EXPECT_EQ(screen.pendingAnswers(), 0u) << "every queued answer is used: " << screen.text();
   }
 
   // Every text the window showed, cleared or not.
@@ -63,7 +63,7 @@ class IndividualPagesTest : public test::SavedFilesTest {
 // Class pages.
 
 TEST_F(IndividualPagesTest, ClassPageOnPaperAndOnTheWindow) {
-  saveLayout({});
+  saveLayout({.instructors = 7});
   test::SavedFilesTest::names(1, "", "9A");
   test::SavedFilesTest::names(2, "", "9B");
   zeroGrid(WorkingFile::V);
@@ -148,7 +148,7 @@ TEST_F(IndividualPagesTest, ClassPageOnPaperAndOnTheWindow) {
 }
 
 TEST_F(IndividualPagesTest, ClassCellsByCodesAndByNames) {
-  saveLayout({.days = 6, .morningHours = 1});
+  saveLayout({.days = 6, .morningHours = 1, .instructors = 7});
   zeroGrid(WorkingFile::V);
   const char* cells[] = {"0", "7", "500", "250", "450", "460"};
   for (int d = 1; d <= 6; ++d) cell(WorkingFile::V, d, 1, 1, cells[d - 1]);
@@ -281,7 +281,8 @@ TEST_F(IndividualPagesTest, AfternoonClassComesFromItsOwnFileAndRows) {
               .afternoonHours = 3,
               .extendedAfternoon = 1,
               .morningClasses = 2,
-              .afternoonClasses = 2});
+              .afternoonClasses = 2,
+              .instructors = 12});
   test::SavedFilesTest::names(4, "", "11B");
   program.data.nrcolective = 4;
   program.data.programcolective(3) = "DA";
@@ -304,7 +305,7 @@ TEST_F(IndividualPagesTest, AfternoonClassComesFromItsOwnFileAndRows) {
 }
 
 TEST_F(IndividualPagesTest, ClassesBeyondTwentyTakeASecondRecordPerRow) {
-  saveLayout({.days = 1, .morningHours = 2, .morningClasses = 22});
+  saveLayout({.days = 1, .morningHours = 2, .morningClasses = 22, .instructors = 8});
   program.data.nrcolective = 22;
   for (int k = 1; k <= 22; ++k) program.data.programcolective(k) = "DI";
   zeroGrid(WorkingFile::V);
@@ -356,7 +357,13 @@ class InstructorPagesTest : public IndividualPagesTest {
  protected:
   void SetUp() override {
     IndividualPagesTest::SetUp();
-    saveLayout({.days = 5, .morningHours = 2, .afternoonHours = 1, .morningClasses = 3, .instructors = 3});
+    // An afternoon class beside the three morning ones: a save with afternoon hours has one.
+    saveLayout({.days = 5,
+                .morningHours = 2,
+                .afternoonHours = 1,
+                .morningClasses = 3,
+                .afternoonClasses = 1,
+                .instructors = 3});
     SchoolData& d = program.data;
     d.nrcolective = 3;
     d.numeinstructori(2) = "Popa";

@@ -71,8 +71,31 @@ class SavedFilesTest : public TempFolderTest {
     return {l.days, l.morningHours + l.afternoonHours, l.morningClasses + l.afternoonClasses};
   }
 
-  // Writes the text of one cell (day, row of the file, column of the file).
+  // Writes the text of one cell (day, row of the file, column of the file), and of the same cell
+  // in the whole-day file or the shift's file, as every step that writes a lesson does: the steps
+  // that read the set refuse it when the two disagree.
   void cell(WorkingFile f, int day, int row, int column, const std::string& text) {
+    writeCell(f, day, row, column, text);
+    const SavedLayout& l = layout;
+    const int afternoonFirst = l.morningHours - l.extendedAfternoon;  // whole-day row of W.txt row 0
+    auto within = [](const GridShape& g, int r, int c) {
+      return r >= 1 && r <= g.rowsPerDay && c >= 1 && c <= g.columns;
+    };
+    const GridShape whole = shapeOf(WorkingFile::L), v = shapeOf(WorkingFile::V), w = shapeOf(WorkingFile::W);
+    if (f == WorkingFile::V && within(v, row, column) && within(whole, row, column)) {
+      writeCell(WorkingFile::L, day, row, column, text);
+    } else if (f == WorkingFile::W && within(w, row, column) && within(whole, afternoonFirst + row, l.morningClasses + column)) {
+      writeCell(WorkingFile::L, day, afternoonFirst + row, l.morningClasses + column, text);
+    } else if (f == WorkingFile::L && within(whole, row, column)) {
+      if (within(v, row, column))
+        writeCell(WorkingFile::V, day, row, column, text);
+      else if (within(w, row - afternoonFirst, column - l.morningClasses))
+        writeCell(WorkingFile::W, day, row - afternoonFirst, column - l.morningClasses, text);
+    }
+  }
+
+  // Writes the text of one cell of one file only.
+  void writeCell(WorkingFile f, int day, int row, int column, const std::string& text) {
     WorkingFiles wf(program);
     const CellPlace p = shapeOf(f).locate(day, row, column);
     tipcelule rec;

@@ -137,14 +137,14 @@ TEST(Benchmark, PrintsEveryPhasesOwnReasonForStopping) {
        true,
        [](const fs::path& f) { fs::resize_file(f / "X.txt", 0); },
        {"--phase2", "--route", "3"},
-       "kvartelo-bench: phase II stopped: The saved timetable cannot be used: X.txt is empty, but the sizes in DI.txt "
-       "and B.txt call for 2160 bytes.\n"},
+       "kvartelo-bench: phase II stopped: The saved timetable cannot be used: X.txt is empty, but DI.txt record 1 "
+       "field 2 and B.txt record 4 field 2 (27 instructors, 8 classes) call for 2160 bytes.\n"},
       {"phase IV, damaged L.txt",
        true,
        [](const fs::path& f) { fs::resize_file(f / "L.txt", 80); },
        {"--phase4", "--variant", "5", "--hours", "6"},
-       "kvartelo-bench: The saved timetable cannot be used: L.txt holds 80 bytes, but the sizes in DI.txt and B.txt "
-       "call for 4800: the file is cut short.\n"},
+       "kvartelo-bench: The saved timetable cannot be used: L.txt holds 80 bytes, but DI.txt record 1 fields 3, 4 "
+       "and 1 (5 days of 12 hour rows, 12 classes) call for 4800: the file is cut short.\n"},
       {"phase IV, a save that cannot write",
        true,
        folderFor("A.txt"),

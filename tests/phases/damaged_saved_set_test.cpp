@@ -1,15 +1,18 @@
-// A damaged saved timetable (a working file cut short, emptied, or holding a number beyond its
-// range) is refused by every step that reads it, phases II, III and IV, the display and the
-// direct changes, with the file named and what is wrong with it, and nothing is written.
+// A damaged saved timetable (a working file cut short or emptied, a field that no longer reads as
+// the program writes it, a number beyond its range, a cell code of no instructor, V.txt or W.txt
+// disagreeing with L.txt, counts of DI.txt and B.txt that disagree) is refused by every step that
+// reads it, phases II, III and IV, the display, both repair windows and the direct changes, with
+// the file, record and field named (both files where two disagree), and nothing is written.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/direct_changes.h"
 #include "display/timetable_display.h"
@@ -45,14 +48,35 @@ void setField(const fs::path& file, int recordLength, long r, int offset, int wi
 void setCell(const fs::path& file, long r, int cell, const std::string& text) {
   setField(file, tipcelule::length, r, tipcelule::offset(cell), tipcelule::width(cell), text);
 }
+void setDI(const fs::path& folder, long r, int field, const std::string& text) {
+  setField(folder / "DI.txt", tipdi::length, r, tipdi::offset(field), tipdi::width(field), text);
+}
+void setB(const fs::path& folder, long r, int field, const std::string& text) {
+  setField(folder / "B.txt", tipb::length, r, tipb::offset(field), tipb::width(field), text);
+}
+std::string cellText(const fs::path& file, long r, int cell) {
+  return test::bytesOfFile(file).substr(static_cast<std::size_t>((r - 1) * tipcelule::length + tipcelule::offset(cell)),
+                                        static_cast<std::size_t>(tipcelule::width(cell)));
+}
+int codeOf(const fs::path& file, long r, int cell) { return static_cast<int>(fieldValue(cellText(file, r, cell))); }
+
+// The small sample after phase I: 5 days, 6 morning and 6 afternoon hours, neither extended;
+// 8 morning and 4 afternoon classes; 27 instructors. Every file holds one record a row.
+constexpr int kMorningClasses = 8, kAfternoonClasses = 4, kRows = 12;
 
 struct Damage {
   const char* name;
-  const char* file;
-  std::function<void(const fs::path& folder)> make;
-  std::string problem;  // the start of what the check says
+  // Damages the folder and returns the start of what the check says.
+  std::function<std::string(const fs::path& folder)> make;
+  std::vector<std::string> named;  // the files the problem names, the first one first
 };
 
+std::function<std::string(const fs::path&)> fixed(std::function<void(const fs::path&)> make, std::string problem) {
+  return [make, problem](const fs::path& f) {
+    make(f);
+    return problem;
+  };
+}
 std::function<void(const fs::path&)> cutTo(const char* file, std::uintmax_t bytes) {
   return [file, bytes](const fs::path& f) { fs::resize_file(f / file, bytes); };
 }
@@ -60,7 +84,263 @@ std::function<void(const fs::path&)> emptied(const char* file) {
   return [file](const fs::path& f) { fs::resize_file(f / file, 0); };
 }
 
-class DamagedSavedSet : public ::testing::Test {
+// A byte of the first two-digit code of a timetable file changed so that the cell still reads as
+// a number: "11" becomes "1\x17", which reads 1.
+std::function<std::string(const fs::path&)> flippedByte(const char* file, long records, int columns) {
+  return [=](const fs::path& f) -> std::string {
+    for (long r = 1; r <= records; ++r)
+      for (int c = 1; c <= columns; ++c) {
+        const std::string text = cellText(f / file, r, c);
+        if (text[0] < '1' || text[0] > '9' || text[1] < '0' || text[1] > '9' || text[2] != ' ') continue;
+        setCell(f / file, r, c, text.substr(0, 1) + "\x17");
+        return std::string(file) + " record " + std::to_string(r) + " cell " + std::to_string(c) + " holds \"" +
+               text.substr(0, 1) + "\\x17\", not a number as the program writes one";
+      }
+    ADD_FAILURE() << file << " holds no two-digit code";
+    return "";
+  };
+}
+
+std::vector<Damage> sizeDamages() {
+  return {
+      // The readers read the free days of the 27 instructors, records 51 to 77: the 200 records the
+      // save wrote for the conditions table may be cut down to those.
+      {"DI.txt cut short",
+       fixed(cutTo("DI.txt", 3000),
+             "DI.txt holds 3000 bytes, but its record 1 field 2 (27 instructors, whose free days follow record 50) "
+             "calls for 4004: the file is cut short"),
+       {"DI.txt"}},
+      {"DI.txt emptied", fixed(emptied("DI.txt"), "DI.txt is empty while B.txt holds 2400 bytes"), {"DI.txt", "B.txt"}},
+      {"B.txt cut short",
+       fixed(cutTo("B.txt", 100),
+             "B.txt holds 100 bytes, but DI.txt record 1 field 2 (27 instructors, each with fixed options) calls for "
+             "324: the file is cut short"),
+       {"B.txt", "DI.txt"}},
+      {"B.txt emptied",
+       fixed(emptied("B.txt"),
+             "B.txt is empty, but its records 2 to 5 (the extension flags and class counts of the shifts) call for "
+             "60 bytes"),
+       {"B.txt"}},
+      {"N.txt cut short",
+       fixed(cutTo("N.txt", 4800),
+             "N.txt holds 4800 bytes, but DI.txt record 1 fields 12 and 1 (200 records of instructors, 12 classes) "
+             "call for 9600: the file is cut short"),
+       {"N.txt", "DI.txt"}},
+      {"N.txt emptied", fixed(emptied("N.txt"), "N.txt is empty, but DI.txt record 1 fields 12 and 1"),
+       {"N.txt", "DI.txt"}},
+      {"L.txt cut short",
+       fixed(cutTo("L.txt", 2400),
+             "L.txt holds 2400 bytes, but DI.txt record 1 fields 3, 4 and 1 (5 days of 12 hour rows, 12 classes) "
+             "call for 4800: the file is cut short"),
+       {"L.txt", "DI.txt"}},
+      {"L.txt emptied", fixed(emptied("L.txt"), "L.txt is empty, but DI.txt record 1 fields 3, 4 and 1"),
+       {"L.txt", "DI.txt"}},
+      {"V.txt cut short",
+       fixed(cutTo("V.txt", 1200),
+             "V.txt holds 1200 bytes, but DI.txt record 1 fields 3, 8 and 10 and B.txt record 2 field 2 (5 days of 6 "
+             "hour rows, 8 classes) call for 2400: the file is cut short"),
+       {"V.txt", "DI.txt", "B.txt"}},
+      {"V.txt emptied", fixed(emptied("V.txt"), "V.txt is empty, but DI.txt record 1 fields 3, 8 and 10"),
+       {"V.txt", "DI.txt"}},
+      {"W.txt cut short",
+       fixed(cutTo("W.txt", 1200),
+             "W.txt holds 1200 bytes, but DI.txt record 1 fields 3, 9 and 11 and B.txt record 3 field 2 (5 days of 6 "
+             "hour rows, 4 classes) call for 2400: the file is cut short"),
+       {"W.txt", "DI.txt", "B.txt"}},
+      {"W.txt emptied", fixed(emptied("W.txt"), "W.txt is empty, but DI.txt record 1 fields 3, 9 and 11"),
+       {"W.txt", "DI.txt"}},
+      {"X.txt cut short",
+       fixed(cutTo("X.txt", 1080),
+             "X.txt holds 1080 bytes, but DI.txt record 1 field 2 and B.txt record 4 field 2 (27 instructors, 8 "
+             "classes) call for 2160: the file is cut short"),
+       {"X.txt", "DI.txt", "B.txt"}},
+      {"X.txt emptied", fixed(emptied("X.txt"), "X.txt is empty, but DI.txt record 1 field 2 and B.txt record 4"),
+       {"X.txt", "DI.txt", "B.txt"}},
+      {"Y.txt cut short", fixed(cutTo("Y.txt", 1080), "Y.txt holds 1080 bytes, but DI.txt record 1 field 2 and B.txt"),
+       {"Y.txt", "DI.txt", "B.txt"}},
+      {"Y.txt emptied", fixed(emptied("Y.txt"), "Y.txt is empty, but DI.txt record 1 field 2 and B.txt record 5"),
+       {"Y.txt", "DI.txt", "B.txt"}},
+      // A size raised: every file it measures falls short together, and the size is named.
+      {"DI.txt days raised",
+       fixed([](const fs::path& f) { setDI(f, 1, 3, "6"); },
+             "DI.txt record 1 field 3 (days) holds 6, but L.txt, V.txt, W.txt hold the timetable of 5 days"),
+       {"DI.txt", "L.txt", "V.txt", "W.txt"}},
+      {"DI.txt instructors raised",
+       fixed([](const fs::path& f) { setDI(f, 1, 2, "30"); },
+             "DI.txt record 1 field 2 (instructors) holds 30, but X.txt and Y.txt hold the rows of 27 instructors"),
+       {"DI.txt", "X.txt", "Y.txt"}},
+      // An extension flag set: the shift's file falls short, and agrees with L.txt without it.
+      {"B.txt morning extension set",
+       fixed([](const fs::path& f) { setB(f, 2, 2, "1"); },
+             "B.txt record 2 field 2 (morning extension) holds 1, but V.txt agrees with L.txt as the morning without "
+             "an extension row"),
+       {"B.txt", "V.txt", "L.txt"}},
+      {"B.txt afternoon extension set",
+       fixed([](const fs::path& f) { setB(f, 3, 2, "1"); },
+             "B.txt record 3 field 2 (afternoon extension) holds 1, but W.txt agrees with L.txt as the afternoon "
+             "without an extension row"),
+       {"B.txt", "W.txt", "L.txt"}},
+  };
+}
+
+std::vector<Damage> countDamages() {
+  const std::string timetable = ", but L.txt holds a timetable: L.txt record ";
+  return {
+      {"DI.txt days beyond six", fixed([](const fs::path& f) { setDI(f, 1, 3, "9"); },
+                                       "DI.txt record 1 field 3 (days) holds 9, outside 0..6"),
+       {"DI.txt"}},
+      {"DI.txt no days", fixed([](const fs::path& f) { setDI(f, 1, 3, "0"); },
+                               "DI.txt record 1 field 3 (days) holds 0" + timetable),
+       {"DI.txt", "L.txt"}},
+      {"DI.txt no instructors", fixed([](const fs::path& f) { setDI(f, 1, 2, "0"); },
+                                      "DI.txt record 1 field 2 (instructors) holds 0" + timetable),
+       {"DI.txt", "L.txt"}},
+      {"DI.txt no hour rows", fixed([](const fs::path& f) { setDI(f, 1, 4, "0"); },
+                                    "DI.txt record 1 field 4 (hour rows a day) holds 0" + timetable),
+       {"DI.txt", "L.txt"}},
+      {"DI.txt no classes", fixed([](const fs::path& f) { setDI(f, 1, 1, "0"); },
+                                  "DI.txt record 1 field 1 (classes) holds 0" + timetable),
+       {"DI.txt", "L.txt"}},
+      {"DI.txt hour rows", fixed([](const fs::path& f) { setDI(f, 1, 4, "11"); },
+                                 "DI.txt record 1: field 4 (hour rows a day) holds 11, but fields 8 and 9 (morning "
+                                 "and afternoon hours) add up to 12"),
+       {"DI.txt"}},
+      {"DI.txt classes", fixed([](const fs::path& f) { setDI(f, 1, 1, "13"); },
+                               "DI.txt record 1: field 1 (classes) holds 13, but fields 10 and 11 (morning and "
+                               "afternoon classes) add up to 12"),
+       {"DI.txt"}},
+      {"DI.txt records of the instructors table", fixed([](const fs::path& f) { setDI(f, 1, 12, "777"); },
+                                                        "DI.txt record 1 field 12 (records of the instructors "
+                                                        "table) holds 777, outside 0..200"),
+       {"DI.txt"}},
+      {"DI.txt morning hours no longer as written", fixed([](const fs::path& f) { setDI(f, 1, 8, "6\x01"); },
+                                                          "DI.txt record 1 field 8 (morning hours) holds \"6\\x01\", "
+                                                          "not a number as the program writes one"),
+       {"DI.txt"}},
+      {"DI.txt free day beyond six", fixed([](const fs::path& f) { setDI(f, 53, 8, "9"); },
+                                           "DI.txt record 53 field 8 (free day) holds 9, outside 0..6"),
+       {"DI.txt"}},
+      {"DI.txt free day no longer as written", fixed([](const fs::path& f) { setDI(f, 53, 8, "2\x17"); },
+                                                     "DI.txt record 53 field 8 (free day) holds \"2\\x17\", not a "
+                                                     "number as the program writes one"),
+       {"DI.txt"}},
+      {"B.txt extension flag", fixed([](const fs::path& f) { setB(f, 2, 2, "7"); },
+                                     "B.txt record 2 field 2 (morning extension) holds 7, outside 0..1"),
+       {"B.txt"}},
+      // Once named as DI.txt's morning hours, whose range the flag narrows.
+      {"B.txt extension flag far out", fixed([](const fs::path& f) { setB(f, 2, 2, "777"); },
+                                             "B.txt record 2 field 2 (morning extension) holds 777, outside 0..1"),
+       {"B.txt"}},
+      {"B.txt morning classes", fixed([](const fs::path& f) { setB(f, 4, 2, "7"); },
+                                      "B.txt record 4 field 2 (morning classes) holds 7, but DI.txt record 1 field 10 "
+                                      "holds 8"),
+       {"B.txt", "DI.txt"}},
+      {"B.txt afternoon classes above DI.txt's", fixed([](const fs::path& f) { setB(f, 5, 2, "5"); },
+                                                       "B.txt record 5 field 2 (afternoon classes) holds 5, more "
+                                                       "than the 4 of DI.txt record 1 field 11"),
+       {"B.txt", "DI.txt"}},
+      {"B.txt no afternoon classes", fixed([](const fs::path& f) { setB(f, 5, 2, "0"); },
+                                           "B.txt record 5 field 2 (afternoon classes) holds 0, but DI.txt record 1 "
+                                           "field 9 gives the afternoon 6 hours"),
+       {"B.txt", "DI.txt"}},
+      {"B.txt fixed options", fixed([](const fs::path& f) { setB(f, 3, 1, "2"); },
+                                    "B.txt record 3 field 1 (fixed options) holds 2, outside 0..1"),
+       {"B.txt"}},
+  };
+}
+
+std::vector<Damage> codeDamages() {
+  const std::string noInstructor = ", but DI.txt record 1 field 2 gives the school 27 instructors: no cell code names it";
+  return {
+      {"L.txt code", fixed([](const fs::path& f) { setCell(f / "L.txt", 7, 3, "999"); },
+                           "L.txt record 7 cell 3 holds 999, outside 0..500"),
+       {"L.txt"}},
+      {"V.txt code", fixed([](const fs::path& f) { setCell(f / "V.txt", 2, 8, "-4"); },
+                           "V.txt record 2 cell 8 holds -4, outside 0..500"),
+       {"V.txt"}},
+      {"W.txt code", fixed([](const fs::path& f) { setCell(f / "W.txt", 30, 4, "501"); },
+                           "W.txt record 30 cell 4 holds 501, outside 0..500"),
+       {"W.txt"}},
+      {"L.txt code of no instructor", fixed([](const fs::path& f) { setCell(f / "L.txt", 7, 3, "150"); },
+                                            "L.txt record 7 cell 3 holds 150" + noInstructor),
+       {"L.txt", "DI.txt"}},
+      {"V.txt code of no instructor", fixed([](const fs::path& f) { setCell(f / "V.txt", 4, 5, "28"); },
+                                            "V.txt record 4 cell 5 holds 28" + noInstructor),
+       {"V.txt", "DI.txt"}},
+      {"W.txt code of no instructor", fixed([](const fs::path& f) { setCell(f / "W.txt", 9, 1, "200"); },
+                                            "W.txt record 9 cell 1 holds 200" + noInstructor),
+       {"W.txt", "DI.txt"}},
+      // Instructors 21 to 27 teach in many cells: the count is what is out of place.
+      {"DI.txt instructors lowered", fixed([](const fs::path& f) { setDI(f, 1, 2, "20"); },
+                                           "DI.txt record 1 field 2 (instructors) holds 20, but L.txt names "),
+       {"DI.txt", "L.txt"}},
+      {"X.txt count", fixed([](const fs::path& f) { setCell(f / "X.txt", 3, 1, "-1"); },
+                            "X.txt record 3 cell 1 holds -1, outside 0..9999"),
+       {"X.txt"}},
+      {"X.txt count no longer as written", fixed([](const fs::path& f) { setCell(f / "X.txt", 3, 1, "1x"); },
+                                                 "X.txt record 3 cell 1 holds \"1x\", not a number as the program "
+                                                 "writes one"),
+       {"X.txt"}},
+      {"Y.txt count", fixed([](const fs::path& f) { setCell(f / "Y.txt", 27, 4, "-2"); },
+                            "Y.txt record 27 cell 4 holds -2, outside 0..9999"),
+       {"Y.txt"}},
+      {"Y.txt count with a leading zero", fixed([](const fs::path& f) { setCell(f / "Y.txt", 2, 1, "01"); },
+                                                "Y.txt record 2 cell 1 holds \"01\", not a number as the program "
+                                                "writes one"),
+       {"Y.txt"}},
+  };
+}
+
+// A cell of `file` given another instructor's code; `problem` says what the check then says,
+// from the code the cell held (`was`) and holds (`now`).
+Damage anotherLesson(const char* name, const char* file, long r, int cell, std::vector<std::string> named,
+                     std::function<std::string(int was, int now)> problem) {
+  return {name,
+          [=](const fs::path& f) {
+            const int was = codeOf(f / file, r, cell);
+            const int now = was == 1 ? 2 : 1;
+            setCell(f / file, r, cell, std::to_string(now));
+            return problem(was, now);
+          },
+          named};
+}
+
+std::vector<Damage> agreementDamages() {
+  auto n = [](int v) { return std::to_string(v); };
+  return {
+      // Day 1, hour 2 of class 3: V.txt and L.txt record 2.
+      anotherLesson("V.txt cell differs from L.txt", "V.txt", 2, 3, {"V.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "V.txt record 2 cell 3 holds " + n(now) +
+                             ", but L.txt record 2 cell 3, the same hour (day 1, hour row 2, class 3), holds " + n(was);
+                    }),
+      // Day 1, afternoon hour 1 of class 10: W.txt record 1 cell 2, L.txt record 7 cell 10.
+      anotherLesson("W.txt cell differs from L.txt", "W.txt", 1, 2, {"W.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "W.txt record 1 cell 2 holds " + n(now) +
+                             ", but L.txt record 7 cell 10, the same hour (day 1, hour row 7, class 10), holds " +
+                             n(was);
+                    }),
+      anotherLesson("L.txt cell of a morning class differs", "L.txt", 3, 4, {"V.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "V.txt record 3 cell 4 holds " + n(was) +
+                             ", but L.txt record 3 cell 4, the same hour (day 1, hour row 3, class 4), holds " + n(now);
+                    }),
+      // Day 2, hour 10 of class 11: L.txt record 22, W.txt record 10 (day 2, afternoon hour 4).
+      anotherLesson("L.txt cell of an afternoon class differs", "L.txt", 22, 11, {"W.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "W.txt record 10 cell 3 holds " + n(was) +
+                             ", but L.txt record 22 cell 11, the same hour (day 2, hour row 10, class 11), holds " +
+                             n(now);
+                    }),
+      {"V.txt byte that still reads as a number", flippedByte("V.txt", 30, kMorningClasses), {"V.txt"}},
+      {"W.txt byte that still reads as a number", flippedByte("W.txt", 30, kAfternoonClasses), {"W.txt"}},
+      {"L.txt byte that still reads as a number", flippedByte("L.txt", 5 * kRows, kMorningClasses + kAfternoonClasses),
+       {"L.txt"}},
+  };
+}
+
+class DamagedSavedSet : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
     saved_ = new test::TempFolder;
@@ -79,73 +359,37 @@ class DamagedSavedSet : public ::testing::Test {
   static inline test::TempFolder* saved_ = nullptr;
 };
 
-TEST_F(DamagedSavedSet, IsRefusedByEveryReaderWithTheFileNamedAndNothingWritten) {
-  const Damage damages[] = {
-      // The readers read the free days of the 27 instructors, records 51 to 77: the 200 records the
-      // save wrote for the conditions table may be cut down to those.
-      {"DI.txt cut short", "DI.txt", cutTo("DI.txt", 3000),
-       "DI.txt holds 3000 bytes, but the sizes in DI.txt and "
-       "B.txt call for 4004: the file is cut short"},
-      {"DI.txt emptied", "DI.txt", emptied("DI.txt"), "DI.txt is empty while B.txt holds 2400 bytes"},
-      {"DI.txt days", "DI.txt",
-       [](const fs::path& f) { setField(f / "DI.txt", tipdi::length, 1, tipdi::offset(3), 4, "9"); },
-       "DI.txt record 1 field 3 (days) holds 9, outside 0..6"},
-      {"DI.txt free day", "DI.txt",
-       [](const fs::path& f) { setField(f / "DI.txt", tipdi::length, 53, tipdi::offset(8), 4, "9"); },
-       "DI.txt record 53 field 8 (free day) holds 9, outside 0..6"},
-      {"B.txt cut short", "B.txt", cutTo("B.txt", 100),
-       "B.txt holds 100 bytes, but the sizes in DI.txt and B.txt "
-       "call for 324: the file is cut short"},
-      {"B.txt emptied", "B.txt", emptied("B.txt"),
-       "B.txt is empty, but the sizes in DI.txt and B.txt call for 60 "
-       "bytes"},
-      {"B.txt extension flag", "B.txt",
-       [](const fs::path& f) { setField(f / "B.txt", tipb::length, 2, tipb::offset(2), 6, "7"); },
-       "B.txt record 2 field 2 (morning extension) holds 7, outside 0..1"},
-      {"N.txt cut short", "N.txt", cutTo("N.txt", 4800), "N.txt holds 4800 bytes"},
-      {"N.txt emptied", "N.txt", emptied("N.txt"), "N.txt is empty"},
-      {"L.txt cut short", "L.txt", cutTo("L.txt", 2400), "L.txt holds 2400 bytes"},
-      {"L.txt emptied", "L.txt", emptied("L.txt"), "L.txt is empty"},
-      {"L.txt code", "L.txt", [](const fs::path& f) { setCell(f / "L.txt", 7, 3, "999"); },
-       "L.txt record 7 cell 3 holds 999, outside 0..500"},
-      {"V.txt cut short", "V.txt", cutTo("V.txt", 1200), "V.txt holds 1200 bytes"},
-      {"V.txt emptied", "V.txt", emptied("V.txt"), "V.txt is empty"},
-      {"V.txt code", "V.txt", [](const fs::path& f) { setCell(f / "V.txt", 2, 8, "-4"); },
-       "V.txt record 2 cell 8 holds -4, outside 0..500"},
-      {"W.txt cut short", "W.txt", cutTo("W.txt", 1200), "W.txt holds 1200 bytes"},
-      {"W.txt emptied", "W.txt", emptied("W.txt"), "W.txt is empty"},
-      {"W.txt code", "W.txt", [](const fs::path& f) { setCell(f / "W.txt", 30, 4, "501"); },
-       "W.txt record 30 cell 4 holds 501, outside 0..500"},
-      {"X.txt cut short", "X.txt", cutTo("X.txt", 1080), "X.txt holds 1080 bytes"},
-      {"X.txt emptied", "X.txt", emptied("X.txt"), "X.txt is empty"},
-      {"X.txt count", "X.txt", [](const fs::path& f) { setCell(f / "X.txt", 3, 1, "-1"); },
-       "X.txt record 3 cell 1 holds -1, outside 0..9999"},
-      {"Y.txt cut short", "Y.txt", cutTo("Y.txt", 1080), "Y.txt holds 1080 bytes"},
-      {"Y.txt emptied", "Y.txt", emptied("Y.txt"), "Y.txt is empty"},
-      {"Y.txt count", "Y.txt", [](const fs::path& f) { setCell(f / "Y.txt", 27, 4, "-2"); },
-       "Y.txt record 27 cell 4 holds -2, outside 0..9999"},
-  };
+// Every reader of the saved set on a copy damaged as the case says: refused with the same problem,
+// and the folder as it was.
+void expectRefusedByEveryReader(const std::vector<Damage>& damages, const fs::path& saved,
+                                const std::function<std::unique_ptr<Program>(std::int16_t)>& loaded) {
   const std::unique_ptr<Program> phase2 = loaded(starefaza2), phase3 = loaded(starefaza3), phase4 = loaded(starefaza4),
                                  display = loaded(stareafisare);
-  ASSERT_EQ(checkSavedSet(saved_->path()).state, SavedSetCheck::State::Sound) << checkSavedSet(saved_->path()).problem;
+  ASSERT_EQ(checkSavedSet(saved).state, SavedSetCheck::State::Sound) << checkSavedSet(saved).problem;
 
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
     test::TempFolder folder;
-    fs::copy(saved_->path(), folder.path(), fs::copy_options::recursive);
-    d.make(folder.path());
+    fs::copy(saved, folder.path(), fs::copy_options::recursive);
+    const std::string problem = d.make(folder.path());
     const SavedSetCheck check = checkSavedSet(folder.path());
     ASSERT_TRUE(check.damaged());
-    EXPECT_EQ(check.problem.rfind(d.problem, 0), 0u) << check.problem;
-    EXPECT_EQ(check.problem.rfind(d.file, 0), 0u) << "the problem names the file first: " << check.problem;
+    EXPECT_EQ(check.problem.rfind(problem, 0), 0u) << check.problem;
+    EXPECT_EQ(check.problem.rfind(d.named.front(), 0), 0u) << "the problem names the file first: " << check.problem;
+    for (const std::string& file : d.named) EXPECT_NE(check.problem.find(file), std::string::npos) << file;
     const std::string refusal = "The saved timetable cannot be used: " + check.problem + ".";
-    const auto before = test::sha256OfFiles(folder.path());
+    const std::map<std::string, std::string> before = test::bytesOfFiles(folder.path());
 
     // Each reader on the damaged folder: told why, and the folder as it was.
     auto reader = [&](const char* who, const std::function<void()>& read) {
       SCOPED_TRACE(who);
       read();
-      EXPECT_EQ(test::sha256OfFiles(folder.path()), before) << "nothing written, no journal left";
+      const std::map<std::string, std::string> after = test::bytesOfFiles(folder.path());
+      for (const auto& [name, bytes] : after) {
+        const auto was = before.find(name);
+        EXPECT_TRUE(was != before.end() && was->second == bytes) << name << " written; nothing may be, no journal left";
+      }
+      EXPECT_EQ(after.size(), before.size()) << "a file went";
     };
     reader("phase II", [&] {
       phase2->folder = folder.path();
@@ -210,10 +454,26 @@ TEST_F(DamagedSavedSet, IsRefusedByEveryReaderWithTheFileNamedAndNothingWritten)
   }
 }
 
+// The damages in groups, each group a test of its own, so that they run side by side.
+std::vector<Damage> damagesOf(const std::string& group) {
+  if (group == "Sizes") return sizeDamages();
+  if (group == "Counts") return countDamages();
+  if (group == "Codes") return codeDamages();
+  return agreementDamages();
+}
+
+TEST_P(DamagedSavedSet, IsRefusedByEveryReaderWithTheFileNamedAndNothingWritten) {
+  expectRefusedByEveryReader(damagesOf(GetParam()), saved_->path(), loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSavedSet, ::testing::Values("Sizes", "Counts", "Codes", "Agreement"));
+
 // A step that a killed process left unfinished is undone before a reader looks at the set.
-TEST_F(DamagedSavedSet, AJournalLeftBehindIsPlayedBackBeforeTheCheck) {
+TEST(DamagedSavedSetJournal, AJournalLeftBehindIsPlayedBackBeforeTheCheck) {
+  test::TempFolder saved;
+  test::makeSavedTimetable("small", saved.path(), "5", "");
   test::TempFolder folder;
-  fs::copy(saved_->path(), folder.path(), fs::copy_options::recursive);
+  fs::copy(saved.path(), folder.path(), fs::copy_options::recursive);
   const auto before = test::sha256OfFiles(folder.path());
   {
     FileJournal journal(folder.path(), {{"L.txt", test::bytesOfFile(folder.path() / "L.txt")}});

@@ -1,6 +1,7 @@
 // What the files of a saved timetable must agree on: nothing saved yet is no damage, the sizes in
 // DI.txt and B.txt agree with each other, files longer than the sizes (a smaller save after a
-// larger one) are sound, and something other than a file under a name of the set is named.
+// larger one) are sound, cells hold numbers as the program writes them, and something other than
+// a file under a name of the set is named.
 
 #include "records/saved_set_check.h"
 
@@ -81,6 +82,12 @@ TEST_F(SavedSetCheckTest, TheSizesAgree) {
       {"afternoon classes in B.txt", WorkingFile::B, 5, 2, 3,
        "B.txt record 5 field 2 (afternoon classes) holds 3, more than the 2 of DI.txt record 1 field 11"},
       {"fixed options", WorkingFile::B, 3, 1, 2, "B.txt record 3 field 1 (fixed options) holds 2, outside 0..1"},
+      {"afternoon hours without afternoon classes", WorkingFile::B, 5, 2, 0,
+       "B.txt record 5 field 2 (afternoon classes) holds 0, but DI.txt record 1 field 9 gives the afternoon 2 hours"},
+      // A flag out of range narrows the range of the hours: the flag is named, not the hours.
+      {"extension flag", WorkingFile::B, 2, 2, 777, "B.txt record 2 field 2 (morning extension) holds 777, outside 0..1"},
+      {"records of the instructors table", WorkingFile::DI, 1, 12, 777,
+       "DI.txt record 1 field 12 (records of the instructors table) holds 777, outside 0..200"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +108,48 @@ TEST_F(SavedSetCheckTest, FilesLongerThanTheSizesAreSound) {
         .instructors = 9});
   save();
   EXPECT_EQ(checkSavedSet(folder()).state, SavedSetCheck::State::Sound) << problem();
+}
+
+// A class of neither shift counts in DI.txt's afternoon classes and not in B.txt's: a save writes
+// fewer afternoon classes in B.txt then, and the set is sound.
+TEST_F(SavedSetCheckTest, FewerAfternoonClassesInBtxtAreSound) {
+  save({.afternoonClasses = 3});
+  set(WorkingFile::B, 5, 2, 2);
+  EXPECT_EQ(checkSavedSet(folder()).state, SavedSetCheck::State::Sound) << problem();
+}
+
+// What the program writes into a cell: a whole number's digits at the left (a minus sign first
+// when negative), blanks after them, or blanks only. Anything else, though it reads as a number,
+// is a changed byte.
+TEST_F(SavedSetCheckTest, CellsHoldNumbersAsTheProgramWritesThem) {
+  struct Case {
+    std::string text;
+    std::string shown;  // as the problem shows it; empty when the cell is sound
+  };
+  const Case cases[] = {
+      {"7", ""},         {"", ""},          {"0", ""},       {"12", ""},           {"500", ""},
+      {"07", "07"},      {" 7", " 7"},      {"7 7", "7 7"},  {"7\x01", "7\\x01"}, {"-0", "-0"},
+      {"+7", "+7"},      {"7.0", "7.0"},    {"7a", "7a"},    {std::string("0\0", 2), "0\\x00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    save({.instructors = 12});
+    // Day 1, hour 2 of morning class 3, in V.txt and in L.txt alike.
+    for (WorkingFile f : {WorkingFile::V, WorkingFile::L}) {
+      WorkingFiles wf(program);
+      tipcelule rec;
+      wf.get(f, 2, rec);
+      rec.setRaw(3, c.text);
+      wf.put(f, 2, rec);
+      wf.closeAll();
+    }
+    const SavedSetCheck check = checkSavedSet(folder());
+    if (c.shown.empty())
+      EXPECT_EQ(check.state, SavedSetCheck::State::Sound) << check.problem;
+    else
+      EXPECT_EQ(check.problem, "L.txt record 2 cell 3 holds \"" + c.shown + "\", not a number as the program writes one");
+    for (const char* name : {"DI.txt", "B.txt", "L.txt", "V.txt"}) fs::remove(folder() / name);
+  }
 }
 
 TEST_F(SavedSetCheckTest, SomethingElseUnderAFileNameIsNamed) {

@@ -388,39 +388,21 @@ TEST(ResolveDialogue, TheGuidesOfBothLevelsInTheirFrame) {
   EXPECT_EQ(one.view.changes.back(), "guide on");
 }
 
-TEST(ResolveDialogue, AnIncompatibleCaseAsksWhetherToGoOnOrGiveTheInstructorUp) {
-  // Instructor 4 teaches class 2 at 7 and at 12; at 12 V.txt also has instructor 1 in class 3,
-  // which L.txt does not. The table: 1 (5, 20), 2 (3, 15), 3 (3, 10), 4 (4, 12), 5 (4, 7); the
-  // case of row 4 cannot be made.
-  const std::string question =
-      "- The changes proposed are incompatible\r\n- Tastati Enter\r\n\r\n"
-      "- Tastati R si Enter pentru renuntare la instructorul\r\n  in analiza";
-  struct Case {
-    const char* answer;
-    std::vector<int> drawn;
-    const char* next;
-  } cases[] = {{"", {5, 4, 3}, "G - for guide"}, {"r", {5, 4}, " INSTRUCTOR  :"}};
-  for (const Case& c : cases) {
-    DialogueFixture f;
-    morningScene(f);
-    f.morning(2, 6, 2, 4);
-    f.wf().get(WorkingFile::V, 12);
-    f.wf().recv.setNumber(3, 1);
-    f.wf().put(WorkingFile::V, 12);
-    EXPECT_EQ(f.run(3, {"1", "2", "2", "N", "4", c.answer, "M"}), DialogueEnd::Menu);
-    EXPECT_EQ(f.casesDrawn(), c.drawn) << c.answer;
-    const std::vector<InputRequest>& asked = f.screen.asked;
-    ASSERT_EQ(asked.size(), 7u);
-    EXPECT_EQ(asked[5].prompt, question);
-    EXPECT_EQ(asked[5].defaultAnswer, "");
-    EXPECT_EQ(asked[5].x, 11000);
-    EXPECT_EQ(f.promptHeads()[6], c.next);
-    bool warned = false;
-    for (const ScreenEvent& e : f.screen.events)
-      warned = warned || (e.kind == ScreenEvent::Kind::Text && e.text == "ATTENTION !  Situation incompatible." &&
-                          e.x == 9000 && e.y == 3500 && e.color == Rgb{250, 0, 0});
-    EXPECT_TRUE(warned);
-  }
+// Instructor 1 in class 3 at Tuesday's sixth hour in V.txt but not in L.txt: the table, made from
+// L.txt, would offer that hour while V.txt holds it taken ("Situation incompatible"). No step
+// writes such files, and the start refuses them with both files named; nothing is asked but to
+// go back. (The engine's own refusal of an incompatible case: RepairSave's tests.)
+TEST(ResolveDialogue, AShiftFileThatDisagreesWithLtxtIsRefusedAtTheStart) {
+  DialogueFixture f;
+  morningScene(f);
+  f.morning(2, 6, 2, 4);
+  f.wf().get(WorkingFile::V, 12);
+  f.wf().recv.setNumber(3, 1);
+  f.wf().put(WorkingFile::V, 12);
+  EXPECT_EQ(f.run(3, {""}), DialogueEnd::Menu);
+  EXPECT_EQ(f.promptHeads(), (std::vector<std::string>{"Press Enter"}));
+  EXPECT_TRUE(f.printedEver("   The saved timetable cannot be used: V.txt record 12 cell 3 holds 1, but L.txt record "
+                            "12 cell 3, the same hour (day 2, hour row 6, class 3), holds 0"));
 }
 
 TEST(ResolveDialogue, AStartOnWorkingFilesBeyondTheTablesSaysWhyAndLeaves) {

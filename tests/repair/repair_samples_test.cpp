@@ -18,6 +18,7 @@
 #include "records/timetable_files.h"
 #include "repair/repair_engine.h"
 #include "support/changed_cells.h"
+#include "support/repair_cases.h"
 #include "support/result_checker.h"
 #include "support/route_loader.h"
 #include "support/sample_runs.h"
@@ -42,13 +43,7 @@ test::ResultRules repairRules() {
   return rules;
 }
 
-// The first row of the table that breaks no condition, 0 when none.
-int unflaggedRow(const RepairEngine& e) {
-  const PartnerTable& t = e.state().randuri;
-  for (int r = 1; r <= t.nrranduri; ++r)
-    if (t.rows[static_cast<std::size_t>(r)].mark == 0) return r;
-  return 0;
-}
+using test::showCase;
 
 // The cells a save of the case shown must change: its cells of the class in the shift's file and
 // in L.txt, and (resolve) the placed instructor's count in the hours file.
@@ -158,28 +153,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 class RepairOnSample : public ::testing::TestWithParam<Case> {};
 
-// The case in the state searched and its table built at level I; then the case of the first row
-// that keeps the conditions shown, or with `chain` a chain of level II whose both links keep them.
-// False, with the level I search of the case made again, when there is none.
-bool showCase(RepairEngine& e, bool chain) {
-  const bool reduce = e.mode() == RepairMode::Reduce;
-  auto levelOne = [&] { return e.search() > 0 && e.buildTable() == TableOutcome::Walk; };
-  if (!levelOne()) return false;
-  if (!chain) return e.loadCase(unflaggedRow(e));
-  const PartnerTable& t = e.state().randuri;
-  for (int r = 1; r <= t.nrranduri; ++r) {
-    if (t.rows[static_cast<std::size_t>(r)].mark != 0) continue;
-    e.loadCase(r);
-    e.startLevelTwo();
-    if (reduce) e.takeOut();
-    if (e.search() > 0 && e.buildTable() == TableOutcome::Walk && e.loadCase(unflaggedRow(e))) return true;
-    e.resumeLevelOne();
-    if (reduce) e.takeOut();
-    levelOne();
-  }
-  return false;
-}
-
 // Three unplaced hours placed one after the other, the second by a chain of level II: for each
 // instructor and class with unplaced hours of the shift, in code order, the free positions of the
 // class are tried in their order until a table offers a case that keeps the conditions.
@@ -224,12 +197,7 @@ TEST_P(RepairOnSample, ReduceSavesCasesTheCheckerAccepts) {
   int saved = 0;
   for (int i = 1; i <= e.geometry().instructors() && saved < 3; ++i)
     for (int p = 1; p <= e.geometry().positions() && saved < 3; ++p) {
-      const int k = e.classAt(p, i);
-      if (k == 0) continue;
-      s.instructoranaliza = i;
-      s.pozitiealeasa = p;
-      s.colectivcautare = k;
-      e.takeOut();
+      if (!test::takeOutHour(e, i, p)) continue;
       if (!showCase(e, saved == 1)) {
         e.putBack();
         continue;

@@ -33,17 +33,17 @@ HandSizes week(int instructors = 9) {
 
 TEST(RepairSearch, CandidatesInTheirOrderAndTheTableFromTheLastOne) {
   // Instructor 1, class 2, chosen position 2. Partner 3 teaches class 2 at 10, 15 and 26; partner
-  // 4 at 7; 5 at 20 but teaches class 1 at 2; 10 (beyond the 9 instructors) at 29; 6 at 12 where
-  // 1 teaches class 3.
+  // 4 at 7; 5 at 20 but teaches class 1 at 2; 6 at 12 where 1 teaches class 3. (A code beyond
+  // the instructors in a cell is refused before the start: the saved set check's tests.)
   RepairFixture f(week());
   f.morning(2, 4, 2, 3).morning(3, 3, 2, 3).morning(5, 2, 2, 3).morning(2, 1, 2, 4).morning(4, 2, 2, 5);
-  f.morning(1, 2, 1, 5).morning(5, 5, 2, 10).morning(2, 6, 2, 6).morning(2, 6, 3, 1);
+  f.morning(1, 2, 1, 5).morning(2, 6, 2, 6).morning(2, 6, 3, 1);
   RepairEngine& e = f.start(RepairMode::Resolve, 7);
   ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
   choose(e, 1, 2, 2);
-  EXPECT_EQ(e.search(), 5);
-  EXPECT_EQ(e.state().parteneri, (std::vector<int>{4, 3, 10}));
-  EXPECT_EQ(candidates(e), (std::vector<Pair>{{4, 7}, {3, 10}, {3, 15}, {3, 26}, {10, 29}}));
+  EXPECT_EQ(e.search(), 4);
+  EXPECT_EQ(e.state().parteneri, (std::vector<int>{4, 3}));
+  EXPECT_EQ(candidates(e), (std::vector<Pair>{{4, 7}, {3, 10}, {3, 15}, {3, 26}}));
   EXPECT_EQ(e.buildTable(), TableOutcome::Walk);
   EXPECT_EQ(rows(e), (std::vector<Pair>{{3, 26}, {3, 15}, {3, 10}, {4, 7}}));
   EXPECT_EQ(e.state().randcurent, 1);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 
 namespace kv::test {
 
@@ -61,16 +60,29 @@ std::string sha256(std::string_view bytes) {
 }
 
 std::string bytesOfFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (ec || !in) return {};
+  // In one read: whole folders are read after each step of some tests.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
-std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder) {
+std::map<std::string, std::string> bytesOfFiles(const std::filesystem::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file()) continue;
-    out[std::filesystem::relative(e.path(), folder).string()] = sha256(bytesOfFile(e.path()));
+    out[std::filesystem::relative(e.path(), folder).string()] = bytesOfFile(e.path());
   }
+  return out;
+}
+
+std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out = bytesOfFiles(folder);
+  for (auto& [name, bytes] : out) bytes = sha256(bytes);
   return out;
 }
 

@@ -14,7 +14,11 @@ std::string sha256(std::string_view bytes);
 // The bytes of a file; empty when it cannot be read.
 std::string bytesOfFile(const std::filesystem::path& file);
 
-// Every regular file under `folder` (recursively), by its path relative to the folder.
+// The bytes of every regular file under `folder` (recursively), by its path relative to the
+// folder: quicker than their digests where both sides stay in one process.
+std::map<std::string, std::string> bytesOfFiles(const std::filesystem::path& folder);
+
+// The SHA-256 of every regular file under `folder` (recursively), by its path relative to the folder.
 std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder);
 
 }  // namespace kv::test

@@ -1,10 +1,12 @@
 #include "support/result_checker.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "phases/phase1/phase1_report.h"
 #include "records/general_files.h"
+#include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 #include "records/working_files.h"
 
@@ -179,6 +181,9 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
 }
 
 SavedResult readSavedResult(const SchoolData& before, const std::filesystem::path& folder) {
+  // What a phase or a repair saves, every later step must take.
+  if (const SavedSetCheck check = checkSavedSet(folder); check.damaged())
+    throw std::runtime_error("the saved timetable is refused: " + check.problem);
   SavedResult r;
   r.after = std::make_unique<SchoolData>(before);
   r.run = std::make_unique<Phase1Run>();

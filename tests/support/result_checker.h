@@ -46,7 +46,8 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
                                      const std::vector<std::string>& yes);
 
 // The saved timetable of a folder as the result checker reads a run: L.txt as the timetable, X.txt
-// and Y.txt as the hours left, the counts of each shift.
+// and Y.txt as the hours left, the counts of each shift. Throws std::runtime_error when the check
+// that every later step makes refuses the saved set.
 struct SavedResult {
   std::unique_ptr<SchoolData> after;
   std::unique_ptr<Phase1Run> run;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/unattended_unification.h"
+#include "records/saved_set_check.h"
 #include "support/route_loader.h"
 #include "support/saved_timetable.h"
 #include "support/temp_folder.h"
@@ -26,6 +27,9 @@ void copyMade(const std::string& key, const fs::path& to, void (*make)(const std
     auto folder = std::make_unique<TempFolder>();
     guard.unlock();
     make(school, version, folder->path());
+    // What the phases save, every later step must take.
+    if (const SavedSetCheck check = checkSavedSet(folder->path()); check.damaged())
+      throw std::runtime_error(key + ": the saved timetable is refused: " + check.problem);
     guard.lock();
     if (!slot) slot = std::move(folder);
   }

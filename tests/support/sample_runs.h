@@ -15,7 +15,8 @@
 namespace kv::test {
 
 // Copies into `to` the data folder of sample `school` whose timetable phase I built with
-// `version` (the general data's hours a day) and saved; made once per process.
+// `version` (the general data's hours a day) and saved; made once per process. Each of these
+// folders throws std::runtime_error when the check every later step makes refuses its saved set.
 void copyPhase1Folder(const std::string& school, int version, const std::filesystem::path& to);
 
 // Runs phase II on the folder with the route code.

@@ -58,8 +58,26 @@ void fillFromOptions(SchoolData& data, Phase4Run& run) {
   }
 }
 
-bool checkOptions(const SchoolData& data, Screen& screen) {
+bool checkOptions(const SchoolData& data, const Phase4Run& run, Screen& screen) {
   bool mark = false;
+  // The reloaded timetable was built for the tables as they were: a code that names no instructor
+  // of the school now (or no cell code at all) would be saved into a timetable that every later
+  // step refuses.
+  constexpr int kShown = 10;
+  int strangers = 0;
+  const Array3<Integer>& m = run.construction.matricelucru;
+  for (int d = 1; d <= data.nrzile; ++d)
+    for (int h = 1; h <= data.nrorezi; ++h)
+      for (int k = 1; k <= data.nrcolective; ++k)
+        if (const int x = m(d - 1, h, k); (x > data.nrinstructori && x < 201) || x > 500) {
+          if (++strangers <= kShown)
+            screen.print({"  Ziua " + std::to_string(d) + ", ora " + std::to_string(h) + ", colectivul " +
+                          std::to_string(k) + ": codul " + std::to_string(x) +
+                          " nu este cod de orar (instructorii 1 - " + std::to_string(data.nrinstructori) +
+                          ", cuplaje si optionale 201 - 499, liber 500)"});
+        }
+  if (strangers > kShown) screen.print({"  si inca " + std::to_string(strangers - kShown) + " celule"});
+  mark = strangers > 0;
   for (int i = 1; i <= data.nrinstructori; ++i)
     for (int k = 1; k <= data.nrcolective; ++k)
       if (const int r = data.repartizareore(i, k); r < 0) {
@@ -119,7 +137,7 @@ Phase4Check runPhase4Checks(SchoolData& data, Phase4Run& run, Screen& screen) {
   screen.print();
   screen.print({"  La complectarea tabelelor cu optiuni:"});
   fillFromOptions(data, run);
-  const bool optionsMark = checkOptions(data, screen);
+  const bool optionsMark = checkOptions(data, run, screen);
 
   run.nrclasedi = run.nrclasedupaamiaza = 0;
   for (int k = 1; k <= data.nrcolective; ++k) {

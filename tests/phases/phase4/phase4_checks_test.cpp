@@ -62,6 +62,14 @@ TEST(Phase4Checks, EveryDisagreementIsPrintedThenTheErrorBox) {
        },
        "  La instructorul  3 ,colectivul 1 s-au trecut in plus  1 ore"},
       {"free hours", [](SchoolData& d) { d.optzi(2)(3, 1) = 0; }, "  Atentie la colectivul  1 "},
+      // The reloaded timetable names an instructor the tables no longer have, or no cell code:
+      // saved, it would be refused by every later step.
+      {"code of no instructor", [](SchoolData& d) { d.optzi(1)(2, 1) = 4; },
+       "  Ziua 1, ora 2, colectivul 1: codul 4 nu este cod de orar (instructorii 1 - 3, cuplaje si optionale 201 - "
+       "499, liber 500)"},
+      {"code above the free hour", [](SchoolData& d) { d.optzi(2)(1, 2) = 501; },
+       "  Ziua 2, ora 1, colectivul 2: codul 501 nu este cod de orar (instructorii 1 - 3, cuplaje si optionale 201 - "
+       "499, liber 500)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
