@@ -1,3 +1,7 @@
+#include <bitset>
+#include <optional>
+#include <vector>
+
 #include "data/field_number.h"
 #include "data/loader_support.h"
 #include "data/loaders.h"
@@ -48,19 +52,33 @@ LoadResult loadGroups(SchoolData& d, const std::filesystem::path& folder) {
 LoadResult loadFreeHours(SchoolData& d, const std::filesystem::path& folder, int day) {
   const InputTable& t = freeHoursTable(day);
   // The day's requests start afresh: a deleted record, or one whose instructor changed, no
-  // longer blocks anything.
-  for (int n = d.disponibilitate.lo(0); n <= d.disponibilitate.hi(0); ++n)
-    for (int h = d.disponibilitate.lo(2); h <= d.disponibilitate.hi(2); ++h) d.disponibilitate(n, day, h).clear();
+  // longer blocks anything. Most hours hold nothing and are left alone.
+  Array3<Variant>& free = d.disponibilitate;
+  const int hours = free.bounds(2).size();
+  for (int n = free.lo(0); n <= free.hi(0); ++n) {
+    Variant* hour = free.lastDimension(n, day);
+    for (int h = 0; h < hours; ++h)
+      if (!hour[h].isEmpty()) hour[h] = Variant();
+  }
 
   std::vector<std::string> fields{std::string(fld::instructor)};
   for (int h = 1; h <= capacity::freeHourFields; ++h) fields.push_back(fld::hourColumn(h));
   return loadTable(t, folder, fields, [&](TableReader& in) {
-    for (std::size_t r = 1; r <= in.count(); ++r) {
-      std::optional<Integer> k = in.wholeField(r, 0, 0, capacity::maxCode, "; the record is not loaded");
-      if (!k) continue;
-      // Every hour is written, empty ones too, so a later record of the same instructor wins.
+    // Every record's instructor is read in order, for the refusals; then each instructor's
+    // hours are copied from its last record alone, since that one replaces all fourteen hours
+    // of any earlier one (empty ones too).
+    std::vector<int> instructorOf(in.count() + 1, -1);
+    for (std::size_t r = 1; r <= in.count(); ++r)
+      if (std::optional<Integer> k = in.wholeField(r, 0, 0, capacity::maxCode, "; the record is not loaded"))
+        instructorOf[r] = *k;
+    std::bitset<capacity::maxCode + 1> copied;
+    for (std::size_t r = in.count(); r >= 1; --r) {
+      const int k = instructorOf[r];
+      if (k < 0 || copied.test(static_cast<std::size_t>(k))) continue;
+      copied.set(static_cast<std::size_t>(k));
+      Variant* hour = free.lastDimension(k, day);
       for (int h = 1; h <= capacity::freeHourFields; ++h)
-        d.disponibilitate(*k, day, h) = Variant::fromText(in.text(r, static_cast<std::size_t>(h)));
+        hour[h - free.lo(2)] = Variant::fromText(in.text(r, static_cast<std::size_t>(h)));
     }
   });
 }
