@@ -52,14 +52,9 @@ LoadResult loadGroups(SchoolData& d, const std::filesystem::path& folder) {
 LoadResult loadFreeHours(SchoolData& d, const std::filesystem::path& folder, int day) {
   const InputTable& t = freeHoursTable(day);
   // The day's requests start afresh: a deleted record, or one whose instructor changed, no
-  // longer blocks anything. Most hours hold nothing and are left alone.
+  // longer blocks anything.
   Array3<Variant>& free = d.disponibilitate;
-  const int hours = free.bounds(2).size();
-  for (int n = free.lo(0); n <= free.hi(0); ++n) {
-    Variant* hour = free.lastDimension(n, day);
-    for (int h = 0; h < hours; ++h)
-      if (!hour[h].isEmpty()) hour[h] = Variant();
-  }
+  for (int n = free.lo(0); n <= free.hi(0); ++n) clearHeld(free.lastDimension(n, day), free.bounds(2).size());
 
   std::vector<std::string> fields{std::string(fld::instructor)};
   for (int h = 1; h <= capacity::freeHourFields; ++h) fields.push_back(fld::hourColumn(h));
