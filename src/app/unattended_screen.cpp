@@ -24,7 +24,20 @@ std::string UnattendedScreen::inputBox(const std::string& prompt, const std::str
   return ScriptedScreen::inputBox(prompt, title, defaultAnswer, x, y);
 }
 
-std::string phase3StopReason(const Phase3Outcome& out, const ScriptedScreen& screen) {
+void UnattendedScreen::drawText(double, double y, const std::string& text) {
+  // A new height starts a new line; as in ScriptedScreen::text(), a line break goes only after
+  // something printed.
+  if (!text_.empty() && y != lastY_) text_ += '\n';
+  text_ += text;
+  lastY_ = y;
+}
+
+void UnattendedScreen::clearAll() {
+  text_.clear();
+  ScriptedScreen::clearAll();
+}
+
+std::string phase3StopReason(const Phase3Outcome& out, const UnattendedScreen& screen) {
   const std::string printed = screen.text();
   if (out.failed) return printed;
   switch (out.end) {

@@ -1,3 +1,7 @@
+#include <bitset>
+#include <optional>
+#include <vector>
+
 #include "data/field_number.h"
 #include "data/loader_support.h"
 #include "data/loaders.h"
@@ -49,18 +53,27 @@ LoadResult loadFreeHours(SchoolData& d, const std::filesystem::path& folder, int
   const InputTable& t = freeHoursTable(day);
   // The day's requests start afresh: a deleted record, or one whose instructor changed, no
   // longer blocks anything.
-  for (int n = d.disponibilitate.lo(0); n <= d.disponibilitate.hi(0); ++n)
-    for (int h = d.disponibilitate.lo(2); h <= d.disponibilitate.hi(2); ++h) d.disponibilitate(n, day, h).clear();
+  Array3<Variant>& free = d.disponibilitate;
+  for (int n = free.lo(0); n <= free.hi(0); ++n) clearHeld(free.lastDimension(n, day), free.bounds(2).size());
 
   std::vector<std::string> fields{std::string(fld::instructor)};
   for (int h = 1; h <= capacity::freeHourFields; ++h) fields.push_back(fld::hourColumn(h));
   return loadTable(t, folder, fields, [&](TableReader& in) {
-    for (std::size_t r = 1; r <= in.count(); ++r) {
-      std::optional<Integer> k = in.wholeField(r, 0, 0, capacity::maxCode, "; the record is not loaded");
-      if (!k) continue;
-      // Every hour is written, empty ones too, so a later record of the same instructor wins.
+    // Every record's instructor is read in order, for the refusals; then each instructor's
+    // hours are copied from its last record alone, since that one replaces all fourteen hours
+    // of any earlier one (empty ones too).
+    std::vector<int> instructorOf(in.count() + 1, -1);
+    for (std::size_t r = 1; r <= in.count(); ++r)
+      if (std::optional<Integer> k = in.wholeField(r, 0, 0, capacity::maxCode, "; the record is not loaded"))
+        instructorOf[r] = *k;
+    std::bitset<capacity::maxCode + 1> copied;
+    for (std::size_t r = in.count(); r >= 1; --r) {
+      const int k = instructorOf[r];
+      if (k < 0 || copied.test(static_cast<std::size_t>(k))) continue;
+      copied.set(static_cast<std::size_t>(k));
+      Variant* hour = free.lastDimension(k, day);
       for (int h = 1; h <= capacity::freeHourFields; ++h)
-        d.disponibilitate(*k, day, h) = Variant::fromText(in.text(r, static_cast<std::size_t>(h)));
+        hour[h - free.lo(2)] = Variant::fromText(in.text(r, static_cast<std::size_t>(h)));
     }
   });
 }

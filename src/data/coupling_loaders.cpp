@@ -45,7 +45,7 @@ void markBusy(SchoolData& d, double instructor, double day) {
 }
 
 void clearAll(std::initializer_list<Array1<Variant>*> arrays) {
-  for (Array1<Variant>* a : arrays) a->fill(Variant());
+  for (Array1<Variant>* a : arrays) clearHeld(a->lastDimension(), a->bounds().size());
 }
 
 }  // namespace

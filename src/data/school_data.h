@@ -128,6 +128,8 @@ struct SchoolData {
   const Array1<Variant>& optionalcolectiv(int j) const;
   Array1<Variant>& optionalinstr(int j);
   const Array1<Variant>& optionalinstr(int j) const;
+
+  bool operator==(const SchoolData&) const = default;
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "data/field_number.h"
+#include "platform/table_cache.h"
 
 namespace kv {
 
@@ -23,35 +24,16 @@ TableReader::~TableReader() {
 }
 
 bool TableReader::open(const std::filesystem::path& folder, const std::vector<std::string>& fields) {
-  const std::filesystem::path file = table_.path(folder);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    result_.refuse(table_.fileName() + ": the file is missing from the data folder " + folder.string() + ".");
-    return false;
-  }
-  if (!db_.open(file, false)) {
-    result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
-    return false;
-  }
-  if (!db_.hasTable(table_.table)) {
-    // A file that cannot be read is told as such, not as a file without the table.
-    if (!db_.error().empty())
-      result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
-    else
-      result_.refuse(where() + ": the table is missing from the file.");
-    return false;
-  }
-  std::optional<TableRows> rows = db_.read(table_.table);
-  if (!rows) {
-    result_.refuse(where() + ": the table cannot be read: " + describe(db_) + ".");
-    return false;
-  }
-  rows_ = std::move(*rows);
+  file_ = table_.path(folder);
+  std::shared_ptr<const TableRows> rows =
+      TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(folder); });
+  if (!rows) return false;
+  rows_ = std::move(rows);
   fields_ = fields;
   columns_.clear();
   bool complete = true;
   for (const std::string& f : fields) {
-    int c = rows_.fieldIndex(f);
+    int c = rows_->fieldIndex(f);
     if (c < 0) {
       result_.refuse(where() + ": the field \"" + f + "\" is missing.");
       complete = false;
@@ -61,9 +43,37 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
   return complete;
 }
 
+std::optional<TableRows> TableReader::readFile(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    result_.refuse(table_.fileName() + ": the file is missing from the data folder " + folder.string() + ".");
+    return std::nullopt;
+  }
+  if (!db_.open(file_, false)) {
+    result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
+    return std::nullopt;
+  }
+  if (!db_.hasTable(table_.table)) {
+    // A file that cannot be read is told as such, not as a file without the table.
+    if (!db_.error().empty())
+      result_.refuse(table_.fileName() + ": " + describe(db_) + ".");
+    else
+      result_.refuse(where() + ": the table is missing from the file.");
+    return std::nullopt;
+  }
+  std::optional<TableRows> rows = db_.read(table_.table);
+  if (!rows) result_.refuse(where() + ": the table cannot be read: " + describe(db_) + ".");
+  return rows;
+}
+
+Database& TableReader::database() {
+  if (!db_.isOpen()) db_.open(file_, false);
+  return db_;
+}
+
 const std::string& TableReader::text(std::size_t r, std::size_t f) const {
-  if (r < 1 || r > rows_.count() || f >= columns_.size() || columns_[f] < 0) return kEmptyText;
-  return rows_.rows[r - 1][static_cast<std::size_t>(columns_[f])];
+  if (r < 1 || r > rows_->count() || f >= columns_.size() || columns_[f] < 0) return kEmptyText;
+  return rows_->rows[r - 1][static_cast<std::size_t>(columns_[f])];
 }
 
 std::string TableReader::where(std::size_t r, std::string_view field) const {

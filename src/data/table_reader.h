@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +24,18 @@ class TableReader {
   TableReader(const TableReader&) = delete;
   TableReader& operator=(const TableReader&) = delete;
 
-  // Opens the table's file in the folder and reads its records. False, with the refusal in the
-  // result, when the file, the table or one of the fields is missing.
+  // Opens the table's file in the folder and reads its records: from the file when it changed
+  // since this process last read it, otherwise as they were read then. False, with the refusal
+  // in the result, when the file, the table or one of the fields is missing.
   bool open(const std::filesystem::path& folder, const std::vector<std::string>& fields);
 
-  std::size_t count() const { return rows_.count(); }
+  std::size_t count() const { return rows_->count(); }
   // Text of field f (its position in the list given to open) of record r (from 1).
   const std::string& text(std::size_t r, std::size_t f) const;
-  long long id(std::size_t r) const { return rows_.ids[r - 1]; }
+  long long id(std::size_t r) const { return rows_->ids[r - 1]; }
   const std::string& fieldName(std::size_t f) const { return fields_[f]; }
-  Database& database() { return db_; }
+  // The table's file, opened for a write when the records came from memory.
+  Database& database();
   const InputTable& table() const { return table_; }
 
   // "inst.db, table "instructori"", with ", record r" and ", field "f"" when given.
@@ -53,10 +56,15 @@ class TableReader {
   std::optional<double> numberField(std::size_t r, std::size_t f, int lo, int hi, std::string_view consequence);
 
  private:
+  // The records from the file itself; nothing, with the refusal in the result, when they
+  // cannot be read.
+  std::optional<TableRows> readFile(const std::filesystem::path& folder);
+
   const InputTable& table_;
   LoadResult& result_;
   Database db_;
-  TableRows rows_;
+  std::filesystem::path file_;
+  std::shared_ptr<const TableRows> rows_ = std::make_shared<const TableRows>();
   std::vector<std::string> fields_;
   std::vector<int> columns_;
   int suppressed_ = 0;

@@ -48,6 +48,14 @@ class BoundedArray {
     return cells_[offset({static_cast<int>(idx)...})];
   }
 
+  // The elements that differ only in the last index, from its lower bound: they lie side by
+  // side, bounds(N - 1).size() of them, so a loop over them needs no check per element.
+  template <class... I>
+  T* lastDimension(I... leading) {
+    static_assert(sizeof...(I) == N - 1, "one index per dimension but the last");
+    return &cells_[offset({static_cast<int>(leading)..., bounds_[N - 1].lo})];
+  }
+
   // True when every index lies within its dimension's bounds.
   template <class... I>
   bool inBounds(I... idx) const {

@@ -1,11 +1,17 @@
 #include "platform/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <utility>
 
 namespace kv {
 
 namespace {
 const std::string kEmpty;
+// Writes of this process by file (device, inode).
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> writeCounts;
 
 // A prepared statement that finalizes itself.
 struct Statement {
@@ -28,9 +34,25 @@ const std::string& TableRows::text(std::size_t r, std::string_view field) const 
 
 Database::~Database() { close(); }
 
+std::uint64_t Database::writesTo(std::uint64_t device, std::uint64_t inode) {
+  auto it = writeCounts.find({device, inode});
+  return it == writeCounts.end() ? 0 : it->second;
+}
+
+void Database::noteWrite(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0) ++writeCounts[{st.st_dev, st.st_ino}];
+}
+
+void Database::noteWrites() const {
+  if (!path_.empty()) noteWrite(path_);
+  for (const std::filesystem::path& p : attached_) noteWrite(p);
+}
+
 void Database::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  attached_.clear();
 }
 
 std::string Database::quoteIdentifier(std::string_view name) {
@@ -64,7 +86,10 @@ bool Database::exec(const std::string& sql) {
     return false;
   }
   char* msg = nullptr;
-  if (int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
+  // Every statement run here writes, or begins or ends a transaction.
+  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
+  noteWrites();
+  if (rc != SQLITE_OK) {
     error_ = msg ? msg : "error";
     code_ = rc;
     sqlite3_free(msg);
@@ -216,7 +241,9 @@ bool Database::insert(std::string_view table, const std::vector<std::string>& va
   for (std::size_t i = 0; i < n; ++i)
     sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                       SQLITE_TRANSIENT);
-  if (sqlite3_step(st.s) != SQLITE_DONE) {
+  const int rc = sqlite3_step(st.s);
+  noteWrites();
+  if (rc != SQLITE_DONE) {
     fail();
     return false;
   }
@@ -237,6 +264,10 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
     fail();
     return false;
   }
+  struct Noted {
+    const Database& db;
+    ~Noted() { db.noteWrites(); }
+  } noted{*this};
   for (const std::vector<std::string>& values : rows) {
     sqlite3_reset(st.s);
     sqlite3_clear_bindings(st.s);  // fields beyond the record's values stay NULL
@@ -268,7 +299,9 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   sqlite3_bind_text(st.s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(st.s, 2, id);
-  if (sqlite3_step(st.s) != SQLITE_DONE) {
+  const int rc = sqlite3_step(st.s);
+  noteWrites();
+  if (rc != SQLITE_DONE) {
     fail();
     return false;
   }
@@ -296,6 +329,7 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
     fail();
     return false;
   }
+  attached_.push_back(path);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // program, always quoted; every value goes through bound parameters. Fields are text; a hidden
 // integer row id keeps the records in order and identical rows apart.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,13 +75,22 @@ class Database {
 
   static std::string quoteIdentifier(std::string_view name);
 
+  // The writes this process has made to the file of that device and inode, through this class
+  // or another connection that reports them with noteWrite: a copy of a table read before the
+  // count last moved may be out of date.
+  static std::uint64_t writesTo(std::uint64_t device, std::uint64_t inode);
+  static void noteWrite(const std::filesystem::path& file);
+
  private:
   bool exec(const std::string& sql);
   void fail();
+  // Counts a write to the connection's file and to those attached to it.
+  void noteWrites() const;
   sqlite3* db_ = nullptr;
   std::string error_;
   int code_ = 0;
   std::filesystem::path path_;
+  std::vector<std::filesystem::path> attached_;
 };
 
 }  // namespace kv

@@ -138,10 +138,21 @@ QString BoundTable::text(int row, int field) const {
   return data(index(row, modelColumn(field)), Qt::DisplayRole).toString();
 }
 
+bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
+  const bool ok = QSqlTableModel::updateRowInTable(row, values);
+  Database::noteWrite(file_);
+  return ok;
+}
+
 bool BoundTable::store() {
   if (!open_ || !isDirty()) return true;
   QSqlDatabase db = database();
   const bool own = db.transaction();
+  // The commit or the rollback below ends the transaction: a write either way.
+  struct Counted {
+    const std::filesystem::path& file;
+    ~Counted() { Database::noteWrite(file); }
+  } counted{file_};
   if (!submitAll()) {
     message_ = QString("The changes could not be stored in %1: %2")
                    .arg(QString::fromStdString(file_.filename().string()), lastError().text());

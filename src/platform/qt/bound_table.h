@@ -74,6 +74,11 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool insertColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
   bool removeColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
 
+ protected:
+  // Every record the grid writes is counted as a write of this process, so that no copy of the
+  // table read before it is taken for the file's present state.
+  bool updateRowInTable(int row, const QSqlRecord& values) override;
+
  private:
   std::filesystem::path file_;
   bool open_ = false;

@@ -1,0 +1,97 @@
+#include "platform/table_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+bool sameTime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The first 100 bytes of an SQLite file: its magic text, the format versions at 18 and 19 (1:
+// rollback journal, 2: write-ahead log) and the change counter at 24, big-endian.
+constexpr std::size_t kHeader = 100;
+constexpr char kMagic[] = "SQLite format 3";
+
+}  // namespace
+
+bool FileStamp::operator==(const FileStamp& o) const {
+  return device == o.device && inode == o.inode && size == o.size && sameTime(modified, o.modified) &&
+         sameTime(changed, o.changed) && changeCounter == o.changeCounter && processWrites == o.processWrites;
+}
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+  FileStamp s;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  unsigned char header[kHeader];
+  const bool read =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
+  ::close(fd);
+  if (!read || std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[18] != 1 || header[19] != 1)
+    return std::nullopt;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.modified = st.st_mtim;
+  s.changed = st.st_ctim;
+  s.processWrites = Database::writesTo(s.device, s.inode);
+  s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+                    static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
+  return s;
+}
+
+TableCache& TableCache::ofProcess() {
+  static TableCache cache;
+  return cache;
+}
+
+TableCache::Entry* TableCache::find(const std::string& file, std::string_view table) {
+  for (Entry& e : entries_)
+    if (e.file == file && e.table == table) return &e;
+  return nullptr;
+}
+
+void TableCache::keep(Entry entry) {
+  if (Entry* e = find(entry.file, entry.table)) {
+    *e = std::move(entry);
+    return;
+  }
+  if (entries_.size() >= limit_ && !entries_.empty()) {
+    auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    *oldest = std::move(entry);
+    return;
+  }
+  if (limit_ > 0) entries_.push_back(std::move(entry));
+}
+
+std::shared_ptr<const TableRows> TableCache::rows(const std::filesystem::path& file, std::string_view table,
+                                                  const std::function<std::optional<TableRows>()>& read) {
+  const std::string key = file.string();
+  // The stamp comes before the read: a change made while the records are read shows at the next
+  // call as a stamp that no longer matches, never as records older than their stamp.
+  const std::optional<FileStamp> stamp = stamp_(file);
+  Entry* kept = find(key, table);
+  if (stamp && kept && kept->stamp == *stamp) {
+    kept->lastUse = ++uses_;
+    return kept->rows;
+  }
+  ++reads_;
+  std::optional<TableRows> fresh = read();
+  if (!fresh) return nullptr;
+  auto rows = std::make_shared<const TableRows>(std::move(*fresh));
+  if (stamp)
+    keep(Entry{key, std::string(table), *stamp, rows, ++uses_});
+  else if (kept)
+    entries_.erase(entries_.begin() + (kept - entries_.data()));  // read anew each time from now on
+  return rows;
+}
+
+}  // namespace kv

@@ -1,0 +1,192 @@
+// A loading pass takes a table from memory only while its file is as the last pass read it: a
+// table edited between two passes, by any of the program's writers or by another program, is
+// read again, and every value the loaders fill is filled again from the kept records, so that
+// what a step changed in the school data does not outlive the next pass.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chain_loaders.h"
+#include "data/input_tables.h"
+#include "data/options_tables.h"
+#include "platform/database.h"
+#include "platform/table_cache.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pass {
+  std::unique_ptr<SchoolData> data = std::make_unique<SchoolData>();
+  ControlState control;
+  std::vector<std::string> opened;
+  std::string messages;
+};
+
+// One pass of the full chain (phase I's route) into the pass's school data; the files read anew.
+std::uint64_t runPass(Pass& p, const fs::path& folder) {
+  const std::uint64_t before = TableCache::ofProcess().reads();
+  p.opened.clear();
+  p.messages.clear();
+  p.control.stare = starefaza1;
+  DataChainHost host(
+      *p.data, p.control, folder, [&p](std::string_view w) { p.opened.emplace_back(w); },
+      [&p](const LoadResult& r) { p.messages += r.text(); });
+  runLoadingPass(p.control, host);
+  return TableCache::ofProcess().reads() - before;
+}
+
+long long firstId(const fs::path& folder, const InputTable& t) {
+  Database db;
+  EXPECT_TRUE(db.open(t.path(folder)));
+  auto rows = db.read(t.table);
+  return rows && rows->count() > 0 ? rows->ids.front() : 0;
+}
+
+// Writes one field of record 1 the way each writer of the program does, and the way another
+// program would.
+using Writer =
+    std::function<void(const fs::path& folder, const InputTable& t, const std::string& field, const std::string& text)>;
+
+void throughDatabase(const fs::path& folder, const InputTable& t, const std::string& field, const std::string& text) {
+  Database db;
+  ASSERT_TRUE(db.open(t.path(folder)));
+  ASSERT_TRUE(db.setField(t.table, firstId(folder, t), field, text)) << db.error();
+}
+
+void throughOptionsSteps(const fs::path& folder, const InputTable& t, const std::string& field,
+                         const std::string& text) {
+  int day = 0;
+  for (int d = 1; d <= 6; ++d)
+    if (&optionsTable(d) == &t) day = d;
+  ASSERT_NE(day, 0) << t.baseName << " is no options table";
+  std::string message;
+  ASSERT_TRUE(storeOptionsFields(folder, {{day, firstId(folder, t), field, text}}, message)) << message;
+}
+
+void throughAnotherProgram(const fs::path& folder, const InputTable& t, const std::string& field,
+                           const std::string& text) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(t.path(folder).c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "UPDATE " + Database::quoteIdentifier(t.table) + " SET " + Database::quoteIdentifier(field) +
+                          " = ?1 WHERE \"_rowid\" = ?2";
+  ASSERT_EQ(sqlite3_prepare_v2(other, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+  sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st, 2, firstId(folder, t));
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(other);
+}
+
+void throughANewFile(const fs::path& folder, const InputTable& t, const std::string& field, const std::string& text) {
+  Database db;
+  ASSERT_TRUE(db.open(t.path(folder)));
+  auto rows = db.read(t.table);
+  ASSERT_TRUE(rows);
+  db.close();
+  rows->rows.front()[static_cast<std::size_t>(rows->fieldIndex(field))] = text;
+  ASSERT_TRUE(writeInputTable(folder, t, rows->rows, false).ok);
+}
+
+TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
+  test::SampleDataFolder school("medium");
+  Pass p;
+  EXPECT_EQ(runPass(p, school.path()), 20u) << "the first pass reads every table of its route";
+  ASSERT_EQ(p.opened, std::vector<std::string>{"frmalgoritmf5"}) << p.messages;
+  EXPECT_EQ(runPass(p, school.path()), 0u) << "an unchanged table is read again";
+
+  struct Case {
+    const char* name;
+    const char* table;
+    const char* field;
+    Writer write;
+    std::function<std::string(const SchoolData&)> loaded;  // the value the edit reaches
+  };
+  const Case cases[] = {
+      {"an instructor's name, by the program", "inst", "Numele", throughDatabase,
+       [](const SchoolData& d) { return d.numeinstructori(1); }},
+      {"a free hour, by the program", "oz3", "hour2", throughDatabase,  // record 1 is instructor 3's
+       [](const SchoolData& d) { return d.disponibilitate(3, 3, 2).toText(); }},
+      {"an option cell, by the options steps", "opt2", "c1", throughOptionsSteps,
+       [](const SchoolData& d) { return std::to_string(d.optzi2(1, 1)); }},
+      {"hours of an instructor in a class, by another program", "rep", "c1", throughAnotherProgram,
+       [](const SchoolData& d) { return std::to_string(d.repartizareore(1, 1)); }},
+      {"a coupling, in a table written afresh", "tbcup", "Name", throughANewFile,
+       [](const SchoolData& d) { return d.cuplajnume(1).toText(); }},
+      {"the junctions, by another program", "cond1", "Junctions (y/n)", throughAnotherProgram,
+       [](const SchoolData& d) { return d.jonctiuni(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputTable& t = inputTable(c.table);
+    // Twice, the second right after the first: a second edit within the same moment as the
+    // first must not pass for it.
+    for (const char* value : {"1", "0"}) {
+      c.write(school.path(), t, c.field, value);
+      EXPECT_EQ(runPass(p, school.path()), 1u);
+      EXPECT_EQ(c.loaded(*p.data), value);
+    }
+  }
+  EXPECT_EQ(runPass(p, school.path()), 0u);
+
+  // What the passes left is what a first pass of a fresh program reads from the files.
+  TableCache::ofProcess().clear();
+  Pass fresh;
+  runPass(fresh, school.path());
+  EXPECT_TRUE(*fresh.data == *p.data);
+  EXPECT_EQ(fresh.messages, p.messages);
+}
+
+// The general data loader writes "0" over an afternoon of one blank: the next pass reads the
+// table it wrote.
+TEST(LoadingPassRereads, TheLoadersOwnWriteIsReadAgain) {
+  test::SampleDataFolder school("small-morning-only");
+  const InputTable& t = inputTable("date");
+  throughDatabase(school.path(), t, std::string(fld::afternoonHours), " ");
+  Pass p;
+  runPass(p, school.path());
+  EXPECT_EQ(p.data->nroreda, 0);
+  EXPECT_EQ(runPass(p, school.path()), 1u) << "date.db, as the loader left it";
+  EXPECT_EQ(runPass(p, school.path()), 0u);
+  Database db;
+  ASSERT_TRUE(db.open(t.path(school.path())));
+  EXPECT_EQ(db.read(t.table)->text(0, fld::afternoonHours), "0");
+}
+
+// The steps change the school data between passes (hours are counted down as they are placed,
+// options filled in): a pass whose tables all come from memory fills every value again.
+TEST(LoadingPassRereads, WhatAStepChangedIsLoadedAgainFromMemory) {
+  test::SampleDataFolder school("medium");
+  Pass p;
+  runPass(p, school.path());
+  const SchoolData loaded = *p.data;
+
+  SchoolData& d = *p.data;
+  d.nrzile = 9;
+  d.codinstructori(3) = "x";
+  d.numecolective(2) = "x";
+  d.repartizareore.fill(1);
+  d.jonctiuni(4) = "x";
+  d.grupeconcomitente(1, 1) = 99;
+  d.disponibilitate(300, 2, 5) = Variant::fromText("n");  // an instructor number no record names
+  d.disponibilitate(1, 4, 1) = Variant::fromText("n");
+  d.optzi3.fill(7);
+  d.cuplajcod(2) = Variant::fromNumber(999);
+  d.optionalcod(400) = Variant::fromText("x");
+  EXPECT_FALSE(d == loaded);
+
+  EXPECT_EQ(runPass(p, school.path()), 0u);
+  EXPECT_TRUE(d == loaded);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,63 @@
+// A record the editors' grid stores is seen by the next read of the table, also within one tick
+// of the file system's clock, when the file keeps its size and its times.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/database.h"
+#include "platform/qt/bound_table.h"
+#include "platform/table_cache.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GridEditSeen, ARecordStoredByTheGridIsReadAgainWithinOneTick) {
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "t.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("t", {"a"}));
+    ASSERT_TRUE(db.insertRows("t", {{"first"}, {"second"}}));
+  }
+  // A clock that never moves on: only what the stamp holds besides the times can show an edit.
+  TableCache cache(8, [](const fs::path& f) {
+    std::optional<FileStamp> s = stampOf(f);
+    if (s) s->modified = s->changed = std::timespec{1'000'000'000, 0};
+    return s;
+  });
+  auto read = [&] {
+    auto rows = cache.rows(file, "t", [&]() -> std::optional<TableRows> {
+      Database db;
+      if (!db.open(file)) return std::nullopt;
+      return db.read("t");
+    });
+    return rows ? rows->text(0, "a") + "," + rows->text(1, "a") : std::string("(unreadable)");
+  };
+  {
+    BoundTable grid(file, "t");
+    ASSERT_TRUE(grid.isOpen()) << grid.message().toStdString();
+    EXPECT_EQ(read(), "first,second");
+    const auto size = fs::file_size(file);
+    // Stored on leaving the record, as a planner moving down the grid stores it.
+    ASSERT_TRUE(grid.setText(0, 0, "edited"));
+    ASSERT_TRUE(grid.setText(1, 0, "moved"));
+    EXPECT_EQ(read(), "edited,second");
+    ASSERT_TRUE(grid.store());
+    ASSERT_EQ(fs::file_size(file), size);
+    EXPECT_EQ(read(), "edited,moved");
+    EXPECT_EQ(cache.reads(), 3u);
+    EXPECT_EQ(read(), "edited,moved");
+    EXPECT_EQ(cache.reads(), 3u);
+  }
+  test::settle();
+}
+
+}  // namespace
+}  // namespace kv
