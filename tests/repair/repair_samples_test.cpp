@@ -227,14 +227,9 @@ TEST(RepairAfterUnification, BothRepairsSaveCasesTheCheckerAccepts) {
   for (Shift shift : {Shift::Morning, Shift::Afternoon}) {
     Saves reduce(folder.path(), stareferestre, "frmredfermenu", RepairMode::Reduce, shift == Shift::Morning ? 5 : 6);
     RepairEngine& e = reduce.engine();
-    RepairState& s = e.state();
     for (int i = 1; i <= e.geometry().instructors(); ++i)
       for (int p = 1; p <= e.geometry().positions(); ++p) {
-        if (e.classAt(p, i) == 0) continue;
-        s.instructoranaliza = i;
-        s.pozitiealeasa = p;
-        s.colectivcautare = e.classAt(p, i);
-        e.takeOut();
+        if (!test::takeOutHour(e, i, p)) continue;
         if (!showCase(e, false)) {
           e.putBack();
           continue;

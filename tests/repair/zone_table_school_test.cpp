@@ -23,6 +23,7 @@
 #include "resolve_session_support.h"
 #include "support/candidate_pairs.h"
 #include "support/derived_schools.h"
+#include "support/repair_cases.h"
 #include "support/result_checker.h"
 #include "support/route_loader.h"
 #include "support/sample_runs.h"
@@ -154,14 +155,9 @@ std::vector<Search> resolveSearches(const fs::path& folder) {
 // Every search of the reduce window on the morning: each instructor's every hour taken out.
 std::vector<Search> reduceSearches(const fs::path& folder) {
   return searchesOf(folder, RepairMode::Reduce, [](RepairEngine& e, WorkingFiles&, std::vector<Search>& out) {
-    RepairState& s = e.state();
     for (int i = 1; i <= e.geometry().instructors(); ++i)
       for (int p = 1; p <= e.geometry().positions(); ++p) {
-        if (e.classAt(p, i) == 0) continue;
-        s.instructoranaliza = i;
-        s.pozitiealeasa = p;
-        s.colectivcautare = e.classAt(p, i);
-        e.takeOut();
+        if (!test::takeOutHour(e, i, p)) continue;
         e.search();
         out.push_back(record(e));
         e.putBack();
