@@ -164,5 +164,33 @@ TEST(KeyWithoutCase, EveryKeyLeavesTheWindowAskingAndTheFilesAsTheyWere) {
   }
 }
 
+
+// The compatibility question itself (the partner's form: code 0 stands in the empty cell of the
+// chosen position), under the red warning: Enter goes on with the instructor (the question again,
+// as there is still no case), R gives him up for the next one.
+TEST(KeyWithoutCase, TheResolveWindowAsksItsCompatibilityQuestionUnderARedWarning) {
+  const std::string question =
+      "- The changes proposed are incompatible \r\n- Press Enter\r\n\r\n"
+      "-  type r and Enter to give up the instructor \r\n  under analysis";
+  const std::vector<std::string> toQuestion{"1", "2", "2", "N", "P", "26", "N"};
+  DialogueFixture f;
+  flaggedResolveScene(f);
+  f.mode = RepairMode::Resolve;
+  EXPECT_EQ(f.run(3, {"1", "2", "2", "N", "P", "26", "N", "", "r", "M"}), DialogueEnd::Menu);
+  const std::vector<InputRequest>& asked = f.screen.asked;
+  ASSERT_EQ(asked.size(), toQuestion.size() + 3);
+  for (std::size_t n : {toQuestion.size(), toQuestion.size() + 1}) {
+    EXPECT_EQ(asked[n].prompt, question) << n;
+    EXPECT_EQ(asked[n].defaultAnswer, "") << n;
+    EXPECT_EQ(asked[n].x, 11000) << n;
+  }
+  EXPECT_EQ(head(asked.back().prompt), " INSTRUCTOR  :");
+  bool warned = false;
+  for (const ScreenEvent& e : f.screen.events)
+    warned = warned || (e.kind == ScreenEvent::Kind::Text && e.text == "ATTENTION !  Situation incompatible." &&
+                        e.x == 9000 && e.y == 3500 && e.color == Rgb{250, 0, 0});
+  EXPECT_TRUE(warned);
+}
+
 }  // namespace
 }  // namespace kv
