@@ -1,6 +1,7 @@
 #include "phases/phase2/case_evaluation.h"
 
 #include <array>
+#include <memory>
 
 namespace kv {
 
@@ -53,13 +54,95 @@ Gaps gapsOf(const int* row, int rows) {
   return g;
 }
 
+// What a day row shows: its gaps, its busy hours and the hours of the class.
+struct RowFacts {
+  Gaps gaps;
+  int busy = 0;
+  int ofClass = 0;
+  bool spaced = false;  // the class's first two hours are not side by side
+};
+RowFacts factsOf(const int* row, int rows, int km) {
+  RowFacts f;
+  bool seen = false;
+  int run = 0, firstOfClass = 0;
+  for (int r = 1; r <= rows; ++r) {
+    const int v = row[r];
+    if (v > 0) {
+      ++f.busy;
+      if (seen && run > 0) {
+        ++f.gaps.count;
+        if (run > f.gaps.longest) f.gaps.longest = run;
+      }
+      seen = true;
+      run = 0;
+    } else if (seen) {
+      ++run;
+    }
+    if (v == km) {
+      ++f.ofClass;
+      if (f.ofClass == 1)
+        firstOfClass = r;
+      else if (f.ofClass == 2 && r != firstOfClass + 1)
+        f.spaced = true;
+    }
+  }
+  return f;
+}
+
+// The marks one cell sets, and the two ways it rejects the case.
+enum CellMark : unsigned {
+  kLongGap = 1u << 0,       // semnferestrelungi 2
+  kGaps = 1u << 1,          // semnferestre 3
+  kJunction = 1u << 2,      // semnjonctiune 3
+  kHoursADay = 1u << 3,     // semnorezi 3
+  kWeek = 1u << 4,          // semnsaptamana 3
+  kSpacing = 1u << 5,       // semnspatiere 3
+  kOverlap = 1u << 6,       // semnsuprapunere 3
+  kConditions = 1u << 7,    // semnconditii 1
+  kHoldsLesson = 1u << 8,   // the cell holds a coupling or an optional subject: rejected, no marks
+  kTeachesLesson = 1u << 9  // a lesson of the day pairs him with the class: rejected after the marks
+};
+
+CaseMarks marksOf(unsigned set) {
+  CaseMarks m;
+  m.semnferestrelungi = set & kLongGap ? 2 : 1;
+  m.semnferestre = set & kGaps ? 3 : 1;
+  m.semnjonctiune = set & kJunction ? 3 : 0;
+  m.semnorezi = set & kHoursADay ? 3 : 0;
+  m.semnsaptamana = set & kWeek ? 3 : 0;
+  m.semnspatiere = set & kSpacing ? 3 : 0;
+  m.semnsuprapunere = set & kOverlap ? 3 : 0;
+  m.semnconditii = set & kConditions ? 1 : 0;
+  return m;
+}
+
+}  // namespace
+
+// One cell of a case judged alone: every cell reads its instructor's day as the map shows it,
+// apart from the other cells of its case, so it is judged the same in every case that holds it.
+struct CellMemo::Entry {
+  std::uint32_t stamp = 0;  // the memo's generation when judged; 0: never
+  std::int16_t instructor = 0;
+  std::int16_t cls = 0;
+  std::int16_t before = 0;  // the gaps of the day row as it is
+  std::int16_t after = 0;   // the gaps of the day row with the cell changed
+  std::uint16_t marks = 0;  // CellMark
+};
+
+namespace {
+
+// A cell's memo slot: placing or freeing, its position and the position it also frees.
+constexpr int kMemoPositions = kExchangePositions + 1;
+constexpr std::size_t kMemoSlots = 2 * kMemoPositions * kMemoPositions;
+
 class Judge {
  public:
   explicit Judge(const CaseContext& ctx) : c_(ctx), rows_(ctx.g.wholeDayRows()) {}
 
   Evaluation run(const Cell* cells, int n, int cls) {
     Evaluation e;
-    const int km = c_.g.wholeDayClass(cls);
+    cls_ = cls;
+    km_ = c_.g.wholeDayClass(cls);
     std::array<CellPlace, 5> at{};
     for (int i = 0; i < n; ++i) {
       at[i] = place(cells[i].position);
@@ -73,87 +156,129 @@ class Judge {
           break;
       }
     }
+    std::array<CellMemo::Entry*, 5> slots{};
     int before = 0;
     for (int i = 0; i < n; ++i) {
-      readRow(cells[i].instructor, at[i]);
-      before += gapsOf(row_, rows_).count;
+      slots[i] = slot(cells[i], at[i]);
+      before += holds(slots[i], cells[i]) ? slots[i]->before : gapsBefore(cells[i], at[i]);
     }
-    CaseMarks& m = e.marks;
-    m.semnferestrelungi = 1;
-    m.semnferestre = 1;
+    unsigned set = 0;
     int after = 0;
     for (int i = 0; i < n; ++i) {
-      const Cell& cell = cells[i];
-      const int who = cell.instructor;
-      readRow(who, at[i]);
-      // A cell that holds a coupling or an optional subject cannot be exchanged.
-      if (row_[at[i].row] >= kFirstGroupCode) return e;
-      row_[at[i].row] = cell.content;
-      if (cell.freeAlso != 0) {
-        const CellPlace other = place(cell.freeAlso);
-        if (other.dh.day == at[i].dh.day) row_[other.row] = kFree;
+      // Asked again: a cell judged before this one may have taken the same slot.
+      CellMemo::Entry local;
+      const CellMemo::Entry* j = holds(slots[i], cells[i]) ? slots[i] : &judge(cells[i], at[i], slots[i], local);
+      if (j->marks & kHoldsLesson) {
+        e.marks = marksOf(set);
+        return e;
       }
-      const Gaps gaps = gapsOf(row_, rows_);
-      after += gaps.count;
-      if (gaps.longest > 1) m.semnferestrelungi = 2;
-      if (gaps.count > 1) m.semnferestre = 3;
-
-      int ofClass = 0, busy = 0, firstOfClass = 0;
-      bool spaced = false;
-      for (int r = 1; r <= rows_; ++r) {
-        if (row_[r] > 0) ++busy;
-        if (row_[r] == km) {
-          ++ofClass;
-          if (ofClass == 1)
-            firstOfClass = r;
-          else if (ofClass == 2 && r != firstOfClass + 1)
-            spaced = true;
-        }
+      after += j->after;
+      set |= j->marks;
+      if (set & kTeachesLesson) {
+        e.marks = marksOf(set);
+        return e;
       }
-      const bool junctions = c_.counts ? c_.counts->junctions(who) == 1 : yesLetter(c_.data.jonctiuni(who));
-      if (ofClass > (junctions ? 2 : 1)) m.semnjonctiune = 3;
-      if (busy > c_.data.maxorezi || (!c_.route.singleHours && busy == 1)) m.semnorezi = 3;
-      int week = 0;
-      if (c_.counts) {
-        week = c_.counts->week(who, km);
-      } else {
-        for (int p = 1; p <= c_.g.wholeDayPositions(); ++p)
-          if (c_.map.at(p, who) == km) ++week;
-      }
-      if (week > c_.data.repartizareore(who, km)) m.semnsaptamana = 3;
-      // Once the class's hours are found apart, the case keeps the mark.
-      if (ofClass > 1 && (!junctions || spaced)) m.semnspatiere = 3;
-
-      const int day = at[i].dh.day, hour = at[i].dh.hour;
-      const int classes = c_.g.sizes.morningClassCount + c_.g.sizes.afternoonClassCount;
-      int taught = 0;
-      if (c_.counts) {
-        taught = c_.counts->column(cells[i].position, who) + 1 -
-                 (cls <= classes && c_.grids.grilaclase(day, hour, cls) == who ? 1 : 0);
-      } else {
-        for (int k = 1; k <= classes; ++k)
-          if ((k == cls ? who : c_.grids.grilaclase(day, hour, k)) == who) ++taught;
-      }
-      if (taught > 1) m.semnsuprapunere = 3;
-
-      if (c_.route.complying) {
-        if (cell.places) {
-          if (at[i].row <= 14 && who <= capacity::maxCode && noLetter(c_.data.disponibilitate(who, day, at[i].row)))
-            m.semnconditii = 1;
-          if (groupOverLimit(cells[i].position, day, hour, cls, who, classes)) m.semnconditii = 1;
-          if (who <= capacity::instructors && c_.conditions.freeDay(who, day) == 1) m.semnconditii = 1;
-        }
-        if (who <= capacity::instructors && c_.conditions.fixedOptions(who) == 1) m.semnconditii = 1;
-      }
-      if (teachesLessonOfClass(day, who, km)) return e;
     }
-    m.diferentaferestre = after - before;
-    if (m.semnconditii == 1) return e;
+    e.marks = marksOf(set);
+    e.marks.diferentaferestre = after - before;
+    if (e.marks.semnconditii == 1) return e;
     e.verdict = Verdict::Recorded;
     return e;
   }
 
  private:
+  // The counts keep the map's rows of instructors 1..N on the days of the week; anything else
+  // is read from the map itself.
+  const CaseCounts* rowsFor(int who, const CellPlace& at) const {
+    const CaseCounts* counts = c_.counts;
+    return counts && who >= 1 && who <= counts->instructors() && at.dh.day >= 1 ? counts : nullptr;
+  }
+  // The memo's slot of the cell; null when there is no memo or the cell has none.
+  CellMemo::Entry* slot(const Cell& cell, const CellPlace& at) const {
+    if (!c_.memo || !rowsFor(cell.instructor, at)) return nullptr;
+    if (cell.position < 0 || cell.position >= kMemoPositions || cell.freeAlso < 0 || cell.freeAlso >= kMemoPositions)
+      return nullptr;
+    const std::size_t i =
+        (static_cast<std::size_t>(cell.places) * kMemoPositions + static_cast<std::size_t>(cell.position)) *
+            kMemoPositions +
+        static_cast<std::size_t>(cell.freeAlso);
+    return &c_.memo->entry(i);
+  }
+  // True when the slot holds the cell's judgement.
+  bool holds(const CellMemo::Entry* e, const Cell& cell) const {
+    return e && e->stamp == c_.memo->generation() && e->instructor == cell.instructor && e->cls == cls_;
+  }
+  int gapsBefore(const Cell& cell, const CellPlace& at) {
+    if (const CaseCounts* counts = rowsFor(cell.instructor, at)) return counts->gapsOn(cell.instructor, at.dh.day);
+    readRow(nullptr, cell.instructor, at);
+    return gapsOf(row_, rows_).count;
+  }
+  // The judgement of the cell, kept in its memo slot when it has one, else in `local`.
+  const CellMemo::Entry& judge(const Cell& cell, const CellPlace& at, CellMemo::Entry* kept, CellMemo::Entry& local) {
+    CellMemo::Entry& j = kept ? *kept : local;
+    j.stamp = 0;
+    j.instructor = static_cast<std::int16_t>(cell.instructor);
+    j.cls = static_cast<std::int16_t>(cls_);
+    j.before = static_cast<std::int16_t>(gapsBefore(cell, at));
+    j.after = 0;
+    j.marks = marksOfCell(cell, at, j.after);
+    if (kept) j.stamp = c_.memo->generation();
+    return j;
+  }
+  unsigned marksOfCell(const Cell& cell, const CellPlace& at, std::int16_t& gapsAfter) {
+    const int who = cell.instructor, km = km_, cls = cls_;
+    const CaseCounts* counts = rowsFor(who, at);
+    readRow(counts, who, at);
+    if (row_[at.row] >= kFirstGroupCode) return kHoldsLesson;
+    row_[at.row] = cell.content;
+    if (cell.freeAlso != 0) {
+      const CellPlace other = place(cell.freeAlso);
+      if (other.dh.day == at.dh.day) row_[other.row] = kFree;
+    }
+    unsigned m = 0;
+    const RowFacts facts = factsOf(row_, rows_, km);
+    gapsAfter = static_cast<std::int16_t>(facts.gaps.count);
+    if (facts.gaps.longest > 1) m |= kLongGap;
+    if (facts.gaps.count > 1) m |= kGaps;
+
+    const bool junctions = c_.counts ? c_.counts->junctions(who) == 1 : yesLetter(c_.data.jonctiuni(who));
+    if (facts.ofClass > (junctions ? 2 : 1)) m |= kJunction;
+    if (facts.busy > c_.data.maxorezi || (!c_.route.singleHours && facts.busy == 1)) m |= kHoursADay;
+    int week = 0;
+    if (c_.counts) {
+      week = c_.counts->week(who, km);
+    } else {
+      for (int p = 1; p <= c_.g.wholeDayPositions(); ++p)
+        if (c_.map.at(p, who) == km) ++week;
+    }
+    if (week > c_.data.repartizareore(who, km)) m |= kWeek;
+    // Once the class's hours are found apart, the case keeps the mark.
+    if (facts.ofClass > 1 && (!junctions || facts.spaced)) m |= kSpacing;
+
+    const int day = at.dh.day, hour = at.dh.hour;
+    const int classes = c_.g.sizes.morningClassCount + c_.g.sizes.afternoonClassCount;
+    int taught = 0;
+    if (c_.counts) {
+      taught = c_.counts->column(cell.position, who) + 1 -
+               (cls <= classes && c_.grids.grilaclase(day, hour, cls) == who ? 1 : 0);
+    } else {
+      for (int k = 1; k <= classes; ++k)
+        if ((k == cls ? who : c_.grids.grilaclase(day, hour, k)) == who) ++taught;
+    }
+    if (taught > 1) m |= kOverlap;
+
+    if (c_.route.complying) {
+      if (cell.places) {
+        if (at.row <= 14 && who <= capacity::maxCode && unavailable(counts, who, day, at.row)) m |= kConditions;
+        if (groupOverLimit(cell.position, day, hour, cls, who, classes)) m |= kConditions;
+        if (who <= capacity::instructors && c_.conditions.freeDay(who, day) == 1) m |= kConditions;
+      }
+      if (who <= capacity::instructors && c_.conditions.fixedOptions(who) == 1) m |= kConditions;
+    }
+    if (teachesLessonOfClass(day, who, km)) m |= kTeachesLesson;
+    return m;
+  }
+
   CellPlace place(int position) const {
     CellPlace p;
     p.dh = c_.g.dayHour(position);
@@ -161,23 +286,33 @@ class Judge {
     p.first = (p.dh.day - 1) * rows_;
     return p;
   }
-  void readRow(int who, const CellPlace& at) {
+  void readRow(const CaseCounts* counts, int who, const CellPlace& at) {
+    if (counts) {
+      const int* day = counts->mapOf(who) + at.first;
+      for (int r = 1; r <= rows_; ++r) row_[r] = day[r];
+      return;
+    }
     for (int r = 1; r <= rows_; ++r) row_[r] = c_.map.at(at.first + r, who);
+  }
+  bool unavailable(const CaseCounts* counts, int who, int day, int row) const {
+    if (counts && row >= 0) return counts->blocked(who, day, row) == 1;
+    return noLetter(c_.data.disponibilitate(who, day, row));
   }
   bool groupOverLimit(int position, int day, int hour, int cls, int who, int classes) const {
     const ExchangeConditions& k = c_.conditions;
     const int was = cls <= classes ? c_.grids.grilaclase(day, hour, cls) : -1;
-    for (int g = 1; g <= k.groups; ++g) {
-      if (k.limits(g) == 0) continue;
-      if (c_.counts) {
-        const CaseCounts& n = *c_.counts;
-        int found = 0;
-        for (int m : n.members[static_cast<std::size_t>(g)]) found += n.column(position, m);
+    if (c_.counts) {
+      const CaseCounts& n = *c_.counts;
+      for (int g : n.limited) {
+        int found = n.groupAt(position, g);
         if (was > 0 && n.member(g, was)) --found;
         if (cls <= classes && who > 0 && n.member(g, who)) ++found;
         if (found > k.limits(g)) return true;
-        continue;
       }
+      return false;
+    }
+    for (int g = 1; g <= k.groups; ++g) {
+      if (k.limits(g) == 0) continue;
       int found = 0;
       for (int c = 1; c <= classes; ++c) {
         const int code = c == cls ? who : c_.grids.grilaclase(day, hour, c);
@@ -211,6 +346,7 @@ class Judge {
 
   const CaseContext& c_;
   const int rows_;
+  int cls_ = 0, km_ = 0;
   int row_[kExchangeHours + 2] = {};
 };
 
@@ -218,10 +354,16 @@ class Judge {
 
 void CaseCounts::build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids,
                        const PositionMap& map, const ExchangeConditions& conditions) {
+  instructors_ = g.instructors();
+  map_.assign(static_cast<std::size_t>(instructors_ + 1) * kMapStride, 0);
   for (int i = 1; i <= g.instructors(); ++i) {
-    refreshWeek(g, map, i);
+    refreshInstructor(g, map, i);
     junctions(i) = yesLetter(data.jonctiuni(i)) ? 1 : 0;
   }
+  blocked.fill(0);
+  for (int i = 0; i <= g.instructors(); ++i)
+    for (int d = 0; d <= 6; ++d)
+      for (int r = 0; r <= 14; ++r) blocked(i, d, r) = noLetter(data.disponibilitate(i, d, r)) ? 1 : 0;
   const int classes = g.sizes.morningClassCount + g.sizes.afternoonClassCount;
   column.fill(0);
   for (int p = 1; p <= g.positions(); ++p) {
@@ -255,20 +397,41 @@ void CaseCounts::build(const SchoolData& data, const ExchangeGeometry& g, const 
       member(gr, code) = 1;
       members[static_cast<std::size_t>(gr)].push_back(code);
     }
+  limited.clear();
+  groupAt.fill(0);
+  for (int gr = 1; gr <= conditions.groups; ++gr) {
+    if (conditions.limits(gr) == 0) continue;
+    limited.push_back(gr);
+    for (int p = 1; p <= g.positions(); ++p)
+      for (int m : members[static_cast<std::size_t>(gr)]) groupAt(p, gr) += column(p, m);
+  }
 }
 
-void CaseCounts::refreshWeek(const ExchangeGeometry& g, const PositionMap& map, int instructor) {
+void CaseCounts::refreshInstructor(const ExchangeGeometry& g, const PositionMap& map, int instructor) {
   for (int c = 0; c <= kExchangeClasses; ++c) week(instructor, c) = 0;
+  assert(instructor >= 1 && instructor <= instructors_);
+  int* row = &map_[static_cast<std::size_t>(instructor) * kMapStride];
   for (int p = 1; p <= g.wholeDayPositions(); ++p) {
     const int v = map.at(p, instructor);
+    row[p] = v;
     if (v >= 0 && v <= kExchangeClasses) ++week(instructor, v);
   }
+  for (int d = 1; d <= g.days(); ++d)
+    gaps_(instructor, d) = gapsOf(row + (d - 1) * g.wholeDayRows(), g.wholeDayRows()).count;
 }
 
 void CaseCounts::columnChange(int position, int cls, int was, int now, int classes) {
   if (cls > classes) return;
   --column(position, was);
   ++column(position, now);
+  for (int gr : limited) groupAt(position, gr) += member(gr, now) - member(gr, was);
+}
+
+CellMemo::CellMemo() : entries_(kMemoSlots) {}
+CellMemo::~CellMemo() = default;
+CellMemo::Entry& CellMemo::entry(std::size_t i) {
+  assert(i < entries_.size());
+  return entries_[i];
 }
 
 Evaluation evaluateFirstLevel(const CaseContext& ctx, int a, int b, int cls, int p, int pz) {

@@ -4,7 +4,9 @@
 // rejected, recorded with its marks, or the hour under analysis given up (an extended morning's
 // extension row). Nothing is changed.
 
+#include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/school_data.h"
@@ -30,14 +32,56 @@ struct CaseCounts {
   std::vector<std::vector<int>> members;
   // "y" or "Y" in the junctions answer of the instructor.
   Array1<std::uint8_t> junctions{"junctions", {{{0, capacity::instructors}}}, 0};
+  // The groups with a limit, in their order, and the members of each at a shift position of the
+  // class grid (the sum of `column` over its members).
+  std::vector<int> limited;
+  Array2<Integer> groupAt{"groupAt", {{{0, kExchangePositions}, {0, capacity::groups}}}, 0};
+  // 1 when the availability of the instructor at (day, whole-day row) is "n" or "N".
+  Array3<std::uint8_t> blocked{"blocked", {{{0, capacity::instructors}, {0, 6}, {0, 14}}}, 0};
 
   // Everything from the data, the conditions, the class grid and the map.
   void build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids, const PositionMap& map,
              const ExchangeConditions& conditions);
   // After the map changed for the instructor.
-  void refreshWeek(const ExchangeGeometry& g, const PositionMap& map, int instructor);
+  void refreshInstructor(const ExchangeGeometry& g, const PositionMap& map, int instructor);
   // After a cell of the class grid changed from `was` to `now`.
   void columnChange(int position, int cls, int was, int now, int classes);
+
+  // Instructors 1..instructors(): those whose map rows are kept below.
+  int instructors() const { return instructors_; }
+  // The map of instructor 1..instructors() by whole-day position 0..kExchangePositions, the
+  // positions side by side so that a day row is read in one stretch.
+  const int* mapOf(int instructor) const {
+    assert(instructor >= 1 && instructor <= instructors_);
+    return &map_[static_cast<std::size_t>(instructor) * kMapStride];
+  }
+  // The gaps in the map's row of the instructor on day 1..6.
+  int gapsOn(int instructor, int day) const { return gaps_(instructor, day); }
+
+ private:
+  static constexpr std::size_t kMapStride = kExchangePositions + 1;
+  int instructors_ = 0;
+  std::vector<int> map_;
+  Array2<Integer> gaps_{"gaps", {{{0, capacity::instructors}, {0, 6}}}, 0};
+};
+
+// The judgements of single cells of cases, each kept until the memo is told to forget: a cell
+// met again in another case of the same hour is judged once. The class grid, the map, the data
+// and the counts must stand still between two calls of forget().
+class CellMemo {
+ public:
+  struct Entry;
+  CellMemo();
+  ~CellMemo();
+  CellMemo(const CellMemo&) = delete;
+  CellMemo& operator=(const CellMemo&) = delete;
+  void forget() { ++generation_; }
+  std::uint32_t generation() const { return generation_; }
+  Entry& entry(std::size_t i);
+
+ private:
+  std::uint32_t generation_ = 1;
+  std::vector<Entry> entries_;
 };
 
 struct CaseContext {
@@ -49,6 +93,8 @@ struct CaseContext {
   Phase2Route route;
   // When given, the judgement reads the counts instead of scanning.
   const CaseCounts* counts = nullptr;
+  // When given with the counts, the judgements of single cells are kept in it and taken again.
+  CellMemo* memo = nullptr;
 };
 
 enum class Verdict { Rejected, Recorded, GiveUpHour };

@@ -214,6 +214,7 @@ class Run {
     instructorinitial_ = 0;
     chainsUsed_ = 0;
     chainIndex_.assign(chainIndex_.size(), -1);
+    memo_->forget();
     positions_.clear();
     for (int d = 1; d <= g_.days(); ++d)
       for (int h = 1; h <= g_.hours(); ++h)
@@ -337,7 +338,14 @@ class Run {
   }
 
   CaseContext context() const {
-    return CaseContext{data_, g_, *grids_, *map_, *conditions_, route_, plain_ ? nullptr : counts_.get()};
+    return CaseContext{data_,
+                       g_,
+                       *grids_,
+                       *map_,
+                       *conditions_,
+                       route_,
+                       plain_ ? nullptr : counts_.get(),
+                       plain_ ? nullptr : memo_.get()};
   }
 
   // ---- The commit of the chosen case.
@@ -383,7 +391,7 @@ class Run {
     applyExchange(*grids_, *map_, g_, x, false);
     if (!plain_)
       for (int who : {a, b, c})
-        if (who > 0) counts_->refreshWeek(g_, *map_, who);
+        if (who > 0) counts_->refreshInstructor(g_, *map_, who);
     if (total_ == 0) return HourEnd::EndOfRun;
     return HourEnd::FromFirst;
   }
@@ -442,6 +450,7 @@ class Run {
   std::unique_ptr<PositionMap> map_ = std::make_unique<PositionMap>();
   std::unique_ptr<ExchangeConditions> conditions_;
   std::unique_ptr<CaseCounts> counts_ = std::make_unique<CaseCounts>();
+  std::unique_ptr<CellMemo> memo_ = std::make_unique<CellMemo>();
   const bool plain_;
   Array2<Integer> perechinerezolvate_{"perechinerezolvate", {{{0, capacity::instructors}, {0, capacity::classes}}}, 0};
   Array1<Integer> ultimaclasa_{"ultimaclasa", {{{0, capacity::instructors}}}, 0};
