@@ -8,6 +8,8 @@
 
 #include "exchange/candidate_flags.h"
 #include "exchange/exchange_geometry.h"
+#include "exchange/exchange_grids.h"
+#include "exchange/position_map.h"
 #include "support/hand_timetable.h"
 
 namespace kv::test {
@@ -71,6 +73,15 @@ inline std::vector<int> raised(const Candidate& c) {
   for (int f = 0; f < kCandidateFlags; ++f)
     if (c.flags[static_cast<std::size_t>(f)] == 1) out.push_back(f);
   return out;
+}
+
+// Instructor `who` teaches class `cls` (of the shift) at a shift position: the class grid, the
+// instructors' map of the shift and the whole-day map.
+inline void teaches(const ExchangeGeometry& g, ExchangeGrids& grids, PositionMap& map, int who, int cls, int position) {
+  const DayHour dh = g.dayHour(position);
+  grids.grilaclase(dh.day, dh.hour, cls) = static_cast<Integer>(who);
+  grids.hartainstructori(position, who) = static_cast<Integer>(cls);
+  map.grilazi(g.wholeDayPosition(position), who) = static_cast<Integer>(cls);
 }
 
 }  // namespace kv::test

@@ -146,7 +146,7 @@ class Judge {
     std::array<CellPlace, 5> at{};
     for (int i = 0; i < n; ++i) {
       at[i] = place(cells[i].position);
-      switch (extensionRowGuard(c_.g, at[i].row)) {
+      switch (guard(cells[i].position, at[i])) {
         case RowGuard::RejectCase:
           return e;
         case RowGuard::GiveUpHour:
@@ -281,10 +281,21 @@ class Judge {
 
   CellPlace place(int position) const {
     CellPlace p;
-    p.dh = c_.g.dayHour(position);
-    p.row = c_.g.wholeDayRow(p.dh.hour);
+    if (c_.counts && position >= 0 && position <= kExchangePositions) {
+      const CaseCounts::Place& known = c_.counts->places[static_cast<std::size_t>(position)];
+      p.dh = known.dh;
+      p.row = known.row;
+    } else {
+      p.dh = c_.g.dayHour(position);
+      p.row = c_.g.wholeDayRow(p.dh.hour);
+    }
     p.first = (p.dh.day - 1) * rows_;
     return p;
+  }
+  RowGuard guard(int position, const CellPlace& at) const {
+    if (c_.counts && position >= 0 && position <= kExchangePositions)
+      return c_.counts->places[static_cast<std::size_t>(position)].guard;
+    return extensionRowGuard(c_.g, at.row);
   }
   void readRow(const CaseCounts* counts, int who, const CellPlace& at) {
     if (counts) {
@@ -354,6 +365,12 @@ class Judge {
 
 void CaseCounts::build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids,
                        const PositionMap& map, const ExchangeConditions& conditions) {
+  for (int p = 0; p <= kExchangePositions; ++p) {
+    Place& at = places[static_cast<std::size_t>(p)];
+    at.dh = g.dayHour(p);
+    at.row = g.wholeDayRow(at.dh.hour);
+    at.guard = extensionRowGuard(g, at.row);
+  }
   instructors_ = g.instructors();
   map_.assign(static_cast<std::size_t>(instructors_ + 1) * kMapStride, 0);
   for (int i = 1; i <= g.instructors(); ++i) {

@@ -4,6 +4,7 @@
 // rejected, recorded with its marks, or the hour under analysis given up (an extended morning's
 // extension row). Nothing is changed.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,15 @@ struct CaseCounts {
   Array2<Integer> groupAt{"groupAt", {{{0, kExchangePositions}, {0, capacity::groups}}}, 0};
   // 1 when the availability of the instructor at (day, whole-day row) is "n" or "N".
   Array3<std::uint8_t> blocked{"blocked", {{{0, capacity::instructors}, {0, 6}, {0, 14}}}, 0};
+
+  // Where each shift position lies: its day and hour, its whole-day row and what a cell on that
+  // row does to a case.
+  struct Place {
+    DayHour dh;
+    int row = 0;
+    RowGuard guard = RowGuard::Pass;
+  };
+  std::array<Place, kExchangePositions + 1> places{};
 
   // Everything from the data, the conditions, the class grid and the map.
   void build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids, const PositionMap& map,

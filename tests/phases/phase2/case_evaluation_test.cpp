@@ -23,12 +23,7 @@ class Judgement : public ::testing::Test {
       for (int c = 1; c <= 5; ++c) data_.repartizareore(i, c) = 3;
   }
   // Instructor `who` teaches class `cls` at a shift position (day 1: 1..4, day 2: 5..8).
-  void teaches(int who, int cls, int position) {
-    const DayHour dh = g_.dayHour(position);
-    grids_.grilaclase(dh.day, dh.hour, cls) = static_cast<Integer>(who);
-    grids_.hartainstructori(position, who) = static_cast<Integer>(cls);
-    map_.grilazi(g_.wholeDayPosition(position), who) = static_cast<Integer>(cls);
-  }
+  void teaches(int who, int cls, int position) { test::teaches(g_, grids_, map_, who, cls, position); }
   Evaluation first(int route, int a, int b, int p, int pz, bool withCounts) {
     CaseContext ctx{data_, g_, grids_, map_, conditions_, decodeRoute(route)};
     CaseCounts counts;

@@ -24,12 +24,7 @@ class CellMemoTest : public ::testing::Test {
       for (int c = 1; c <= 5; ++c) data_.repartizareore(i, c) = 3;
     }
   }
-  void teaches(int who, int cls, int position) {
-    const DayHour dh = g_.dayHour(position);
-    grids_.grilaclase(dh.day, dh.hour, cls) = static_cast<Integer>(who);
-    grids_.hartainstructori(position, who) = static_cast<Integer>(cls);
-    map_.grilazi(g_.wholeDayPosition(position), who) = static_cast<Integer>(cls);
-  }
+  void teaches(int who, int cls, int position) { test::teaches(g_, grids_, map_, who, cls, position); }
 
   // A case: level I when c == 0 (a, b, class, target, pz1), else level II.
   struct Case {
