@@ -17,7 +17,7 @@ struct Cell {
   int freeAlso;  // a shift position of the same instructor freed on the same day (0: none)
 };
 
-struct CellPlace {
+struct CellAt {
   DayHour dh;     // day and hour of the shift
   int row = 0;    // whole-day row
   int first = 0;  // whole-day position of row 1 of the day
@@ -139,48 +139,78 @@ class Judge {
  public:
   explicit Judge(const CaseContext& ctx) : c_(ctx), rows_(ctx.g.wholeDayRows()) {}
 
-  Evaluation run(const Cell* cells, int n, int cls) {
-    Evaluation e;
+  // What the cells judged so far, in their order, make of the case.
+  struct Partial {
+    unsigned set = 0;  // CellMark
+    int after = 0;
+    bool rejected = false;
+  };
+
+  void setClass(int cls) {
     cls_ = cls;
     km_ = c_.g.wholeDayClass(cls);
-    std::array<CellPlace, 5> at{};
+  }
+
+  Evaluation run(const Cell* cells, int n, int cls) {
+    setClass(cls);
+    std::array<CellAt, 5> at{};
+    const RowGuard r = placeAndGuard(cells, at.data(), n);
+    if (r != RowGuard::Pass) return guarded(r);
+    std::array<CellMemo::Entry*, 5> slots{};
+    const int before = gapsBefore(cells, at.data(), slots.data(), n);
+    return finish(judge(cells, at.data(), slots.data(), n, {}), before);
+  }
+
+  // The places of the cells and their guards in order: the first row that does not pass decides.
+  RowGuard placeAndGuard(const Cell* cells, CellAt* at, int n) const {
     for (int i = 0; i < n; ++i) {
       at[i] = place(cells[i].position);
-      switch (guard(cells[i].position, at[i])) {
-        case RowGuard::RejectCase:
-          return e;
-        case RowGuard::GiveUpHour:
-          e.verdict = Verdict::GiveUpHour;
-          return e;
-        case RowGuard::Pass:
-          break;
-      }
+      const RowGuard r = guard(cells[i].position, at[i]);
+      if (r != RowGuard::Pass) return r;
     }
-    std::array<CellMemo::Entry*, 5> slots{};
+    return RowGuard::Pass;
+  }
+  static Evaluation guarded(RowGuard r) {
+    Evaluation e;
+    if (r == RowGuard::GiveUpHour) e.verdict = Verdict::GiveUpHour;
+    return e;
+  }
+
+  // The gaps of the cells' day rows as they are; their memo slots into `slots`.
+  int gapsBefore(const Cell* cells, const CellAt* at, CellMemo::Entry** slots, int n) {
     int before = 0;
     for (int i = 0; i < n; ++i) {
       slots[i] = slot(cells[i], at[i]);
       before += holds(slots[i], cells[i]) ? slots[i]->before : gapsBefore(cells[i], at[i]);
     }
-    unsigned set = 0;
-    int after = 0;
+    return before;
+  }
+
+  // The cells judged in order after those `so far` stands for, up to the first that rejects.
+  Partial judge(const Cell* cells, const CellAt* at, CellMemo::Entry* const* slots, int n, Partial soFar) {
     for (int i = 0; i < n; ++i) {
       // Asked again: a cell judged before this one may have taken the same slot.
       CellMemo::Entry local;
       const CellMemo::Entry* j = holds(slots[i], cells[i]) ? slots[i] : &judge(cells[i], at[i], slots[i], local);
       if (j->marks & kHoldsLesson) {
-        e.marks = marksOf(set);
-        return e;
+        soFar.rejected = true;
+        return soFar;
       }
-      after += j->after;
-      set |= j->marks;
-      if (set & kTeachesLesson) {
-        e.marks = marksOf(set);
-        return e;
+      soFar.after += j->after;
+      soFar.set |= j->marks;
+      if (soFar.set & kTeachesLesson) {
+        soFar.rejected = true;
+        return soFar;
       }
     }
-    e.marks = marksOf(set);
-    e.marks.diferentaferestre = after - before;
+    return soFar;
+  }
+
+  static Evaluation finish(const Partial& p, int before) {
+    Evaluation e;
+    e.marks = marksOf(p.set);
+    if (p.rejected) return e;
+    e.marks.diferentaferestre = p.after - before;
     if (e.marks.semnconditii == 1) return e;
     e.verdict = Verdict::Recorded;
     return e;
@@ -189,12 +219,12 @@ class Judge {
  private:
   // The counts keep the map's rows of instructors 1..N on the days of the week; anything else
   // is read from the map itself.
-  const CaseCounts* rowsFor(int who, const CellPlace& at) const {
+  const CaseCounts* rowsFor(int who, const CellAt& at) const {
     const CaseCounts* counts = c_.counts;
     return counts && who >= 1 && who <= counts->instructors() && at.dh.day >= 1 ? counts : nullptr;
   }
   // The memo's slot of the cell; null when there is no memo or the cell has none.
-  CellMemo::Entry* slot(const Cell& cell, const CellPlace& at) const {
+  CellMemo::Entry* slot(const Cell& cell, const CellAt& at) const {
     if (!c_.memo || !rowsFor(cell.instructor, at)) return nullptr;
     if (cell.position < 0 || cell.position >= kMemoPositions || cell.freeAlso < 0 || cell.freeAlso >= kMemoPositions)
       return nullptr;
@@ -208,13 +238,13 @@ class Judge {
   bool holds(const CellMemo::Entry* e, const Cell& cell) const {
     return e && e->stamp == c_.memo->generation() && e->instructor == cell.instructor && e->cls == cls_;
   }
-  int gapsBefore(const Cell& cell, const CellPlace& at) {
+  int gapsBefore(const Cell& cell, const CellAt& at) {
     if (const CaseCounts* counts = rowsFor(cell.instructor, at)) return counts->gapsOn(cell.instructor, at.dh.day);
     readRow(nullptr, cell.instructor, at);
     return gapsOf(row_, rows_).count;
   }
   // The judgement of the cell, kept in its memo slot when it has one, else in `local`.
-  const CellMemo::Entry& judge(const Cell& cell, const CellPlace& at, CellMemo::Entry* kept, CellMemo::Entry& local) {
+  const CellMemo::Entry& judge(const Cell& cell, const CellAt& at, CellMemo::Entry* kept, CellMemo::Entry& local) {
     CellMemo::Entry& j = kept ? *kept : local;
     j.stamp = 0;
     j.instructor = static_cast<std::int16_t>(cell.instructor);
@@ -225,14 +255,14 @@ class Judge {
     if (kept) j.stamp = c_.memo->generation();
     return j;
   }
-  unsigned marksOfCell(const Cell& cell, const CellPlace& at, std::int16_t& gapsAfter) {
+  unsigned marksOfCell(const Cell& cell, const CellAt& at, std::int16_t& gapsAfter) {
     const int who = cell.instructor, km = km_, cls = cls_;
     const CaseCounts* counts = rowsFor(who, at);
     readRow(counts, who, at);
     if (row_[at.row] >= kFirstGroupCode) return kHoldsLesson;
     row_[at.row] = cell.content;
     if (cell.freeAlso != 0) {
-      const CellPlace other = place(cell.freeAlso);
+      const CellAt other = place(cell.freeAlso);
       if (other.dh.day == at.dh.day) row_[other.row] = kFree;
     }
     unsigned m = 0;
@@ -279,8 +309,8 @@ class Judge {
     return m;
   }
 
-  CellPlace place(int position) const {
-    CellPlace p;
+  CellAt place(int position) const {
+    CellAt p;
     if (c_.counts && position >= 0 && position <= kExchangePositions) {
       const CaseCounts::Place& known = c_.counts->places[static_cast<std::size_t>(position)];
       p.dh = known.dh;
@@ -292,12 +322,12 @@ class Judge {
     p.first = (p.dh.day - 1) * rows_;
     return p;
   }
-  RowGuard guard(int position, const CellPlace& at) const {
+  RowGuard guard(int position, const CellAt& at) const {
     if (c_.counts && position >= 0 && position <= kExchangePositions)
       return c_.counts->places[static_cast<std::size_t>(position)].guard;
     return extensionRowGuard(c_.g, at.row);
   }
-  void readRow(const CaseCounts* counts, int who, const CellPlace& at) {
+  void readRow(const CaseCounts* counts, int who, const CellAt& at) {
     if (counts) {
       const int* day = counts->mapOf(who) + at.first;
       for (int r = 1; r <= rows_; ++r) row_[r] = day[r];
@@ -457,6 +487,57 @@ Evaluation evaluateFirstLevel(const CaseContext& ctx, int a, int b, int cls, int
   const int km = ctx.g.wholeDayClass(cls);
   const Cell cells[] = {{a, pz, km, true, 0}, {b, pz, kFree, false, 0}, {b, p, km, true, pz}};
   return Judge(ctx).run(cells, 3, cls);
+}
+
+struct ChainJudge::State {
+  State(const CaseContext& context, int cls) : ctx(context), judge(ctx) { judge.setClass(cls); }
+  const CaseContext ctx;
+  Judge judge;
+  // The cells of A and B at pz1, found out as the first case needs them.
+  std::array<Cell, 2> cells{};
+  std::array<CellAt, 2> at{};
+  std::array<CellMemo::Entry*, 2> slots{};
+  bool guarded = false, measured = false, judged = false;
+  RowGuard guard = RowGuard::Pass;
+  int before = 0;
+  Judge::Partial partial;
+};
+
+ChainJudge::ChainJudge(const CaseContext& ctx, int a, int b, int cls, int pz1)
+    : a_(a), b_(b), cls_(cls), pz1_(pz1), s_(std::make_unique<State>(ctx, cls)) {
+  const int km = ctx.g.wholeDayClass(cls);
+  s_->cells = {Cell{a, pz1, km, true, 0}, Cell{b, pz1, kFree, false, 0}};
+}
+
+ChainJudge::~ChainJudge() = default;
+
+// The steps of a judgement in their order, each taken for A's and B's cells at pz1 once.
+Evaluation ChainJudge::evaluate(int c, int p, int pz2) {
+  State& s = *s_;
+  const int n = s.ctx.g.instructors();
+  if (b_ > n || c > n || c == a_ || b_ == c || b_ == 0 || c == 0) return {};
+  if (!s.guarded) {
+    s.guard = s.judge.placeAndGuard(s.cells.data(), s.at.data(), 2);
+    s.guarded = true;
+  }
+  if (s.guard != RowGuard::Pass) return Judge::guarded(s.guard);
+  const int km = s.ctx.g.wholeDayClass(cls_);
+  const Cell cells[] = {{b_, pz2, km, true, pz1_}, {c, pz2, kFree, false, 0}, {c, p, km, true, pz2}};
+  std::array<CellAt, 3> at{};
+  const RowGuard r = s.judge.placeAndGuard(cells, at.data(), 3);
+  if (r != RowGuard::Pass) return Judge::guarded(r);
+  if (!s.measured) {
+    s.before = s.judge.gapsBefore(s.cells.data(), s.at.data(), s.slots.data(), 2);
+    s.measured = true;
+  }
+  std::array<CellMemo::Entry*, 3> slots{};
+  const int before = s.before + s.judge.gapsBefore(cells, at.data(), slots.data(), 3);
+  if (!s.judged) {
+    s.partial = s.judge.judge(s.cells.data(), s.at.data(), s.slots.data(), 2, {});
+    s.judged = true;
+  }
+  if (s.partial.rejected) return Judge::finish(s.partial, before);
+  return Judge::finish(s.judge.judge(cells, at.data(), slots.data(), 3, s.partial), before);
 }
 
 Evaluation evaluateSecondLevel(const CaseContext& ctx, int a, int b, int c, int cls, int p, int pz1, int pz2) {

@@ -119,4 +119,21 @@ Evaluation evaluateFirstLevel(const CaseContext& ctx, int a, int b, int cls, int
 // Level II: A takes pz1 from B, B takes pz2 from C, C takes target p.
 Evaluation evaluateSecondLevel(const CaseContext& ctx, int a, int b, int c, int cls, int p, int pz1, int pz2);
 
+// The level II cases that share A, B, the class and pz1, each judged as evaluateSecondLevel
+// judges it; what A and B do at pz1 is judged once for all of them. What the context names must
+// stand still while the object is used.
+class ChainJudge {
+ public:
+  ChainJudge(const CaseContext& ctx, int a, int b, int cls, int pz1);
+  ~ChainJudge();
+  ChainJudge(const ChainJudge&) = delete;
+  ChainJudge& operator=(const ChainJudge&) = delete;
+  Evaluation evaluate(int c, int p, int pz2);
+
+ private:
+  struct State;
+  const int a_, b_, cls_, pz1_;
+  std::unique_ptr<State> s_;
+};
+
 }  // namespace kv

@@ -216,9 +216,13 @@ class Run {
     chainIndex_.assign(chainIndex_.size(), -1);
     memo_->forget();
     positions_.clear();
+    classColumn_.assign(static_cast<std::size_t>(g_.positions()) + 1, 0);
     for (int d = 1; d <= g_.days(); ++d)
-      for (int h = 1; h <= g_.hours(); ++h)
-        if (grids_->grilaclase(d, h, k) == 0) positions_.push_back((d - 1) * g_.hours() + h);
+      for (int h = 1; h <= g_.hours(); ++h) {
+        const int p = (d - 1) * g_.hours() + h;
+        classColumn_[static_cast<std::size_t>(p)] = grids_->grilaclase(d, h, k);
+        if (classColumn_[static_cast<std::size_t>(p)] == 0) positions_.push_back(p);
+      }
 
     while (++levelOne_ <= static_cast<int>(positions_.size()))
       if (firstLevel(positions_[static_cast<std::size_t>(levelOne_ - 1)]) == SearchEnd::GiveUpHour)
@@ -299,9 +303,11 @@ class Run {
       s.noPartner = true;
       return s;
     }
+    ChainJudge judge(context(), a_, b, k_, pz1);
     for (int r = levelTwoTable_.nrranduri; r >= 1; --r) {
       const Candidate& row = levelTwoTable_.rows[static_cast<std::size_t>(r)];
-      const Evaluation e = evaluateSecondLevel(context(), a_, b, row.ci, k_, target, pz1, row.pz);
+      const Evaluation e = plain_ ? evaluateSecondLevel(context(), a_, b, row.ci, k_, target, pz1, row.pz)
+                                  : judge.evaluate(row.ci, target, row.pz);
       if (e.verdict == Verdict::GiveUpHour) {
         s.giveUpHour = true;
         break;
@@ -316,20 +322,17 @@ class Run {
   // day; a partner found right after himself is listed once.
   void partnerSearch(int who, int target, CandidateList& out) {
     out.clear();
-    const Array2<Integer>& harta = grids_->hartainstructori;
-    const int q = g_.wholeDayPosition(target);
-    const int hours = g_.hours(), instructors = g_.instructors();
+    Array2<Integer>& harta = grids_->hartainstructori;
+    // The codes at the target, side by side: in the shift and in the whole day.
+    const Integer* shiftAtTarget = harta.lastDimension(target);
+    const Integer* dayAtTarget = map_->grilazi.lastDimension(g_.wholeDayPosition(target));
+    const int instructors = g_.instructors();
     int last = -1;
-    for (int p = 1, d = 1, h = 1; p <= g_.positions(); ++p) {
-      if (p > 1 && ++h > hours) {
-        h = 1;
-        ++d;
-      }
-      if (harta(p, who) != 0) continue;
-      const int b = grids_->grilaclase(d, h, k_);
+    for (int p = 1; p <= g_.positions(); ++p) {
+      const int b = classColumn_[static_cast<std::size_t>(p)];
       if (b == 0 || b > instructors) continue;
-      if (harta(target, b) != 0) continue;
-      if (map_->at(q, b) > 0) continue;
+      if (shiftAtTarget[b] != 0 || dayAtTarget[b] > 0) continue;
+      if (harta(p, who) != 0) continue;
       const int previous = last;
       last = b;
       if (b == previous) continue;
@@ -457,7 +460,8 @@ class Run {
   CaseJournal journal_;
   CandidateList list_;
   PartnerTable levelOneTable_, levelTwoTable_;
-  std::vector<int> positions_;  // pozitiiclasa
+  std::vector<int> positions_;    // pozitiiclasa
+  std::vector<int> classColumn_;  // who teaches the class under analysis at each shift position
   std::vector<ChainSearch> chains_;
   int chainsUsed_ = 0;
   std::vector<int> chainIndex_ = std::vector<int>((kExchangePositions + 1) * (kExchangePositions + 1), -1);

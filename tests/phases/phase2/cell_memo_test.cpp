@@ -1,6 +1,7 @@
-// Cases judged with the cell memo give what the plain judgement gives: when cases share a cell,
-// when two cases put different instructors or classes into the same place of the memo, and
-// after the grids and the map changed and the memo was told to forget.
+// Cases judged with the cell memo, and the chains of one first exchange judged together, give
+// what the plain judgement gives: when cases share a cell, when two cases put different
+// instructors or classes into the same place of the memo, and after the grids and the map
+// changed and the memo was told to forget.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,43 @@ TEST_F(CellMemoTest, AfterTheGridsChangedTheForgottenMemoJudgesAnew) {
   teaches(3, 2, 12);
   memo_.forget();
   agree(cases);
+}
+
+// One chain judge for the cases that share A, B and pz1, against the plain judgement of each: a
+// chain for C, cases refused before any judgement, and A's cell at pz1 holding a coupling, which
+// rejects every case of the judge.
+TEST_F(CellMemoTest, OneChainJudgeForTheCasesOfAFirstExchange) {
+  teaches(2, 1, 2);
+  teaches(3, 1, 8);
+  teaches(4, 1, 9);
+  teaches(1, 2, 1);
+  teaches(1, 4, 4);  // a gap in A's day before the exchange, which A's hour at pz1 narrows
+  teaches(3, 3, 3);
+  struct Chain {
+    int c, p, pz2;
+  };
+  const Chain chains[] = {{3, 5, 8}, {0, 5, 8}, {4, 5, 9}, {1, 5, 8}, {2, 5, 8}, {5, 5, 8}, {3, 11, 8}, {4, 3, 9}};
+  for (bool coupling : {false, true}) {
+    SCOPED_TRACE(coupling ? "A holds a coupling at pz1" : "A is free at pz1");
+    if (coupling) map_.grilazi(g_.wholeDayPosition(2), 1) = 250;
+    CaseCounts counts;
+    counts.build(data_, g_, grids_, map_, conditions_);
+    memo_.forget();
+    const CaseContext plain{data_, g_, grids_, map_, conditions_, decodeRoute(3)};
+    const CaseContext kept{data_, g_, grids_, map_, conditions_, decodeRoute(3), &counts, &memo_};
+    ChainJudge judge(kept, 1, 2, 1, 2);
+    int recorded = 0;
+    for (const Chain& k : chains) {
+      const Case full{1, 2, k.c, 1, k.p, 2, k.pz2};
+      SCOPED_TRACE(full.name());
+      const Evaluation want = evaluateSecondLevel(plain, 1, 2, k.c, 1, k.p, 2, k.pz2);
+      const Evaluation got = judge.evaluate(k.c, k.p, k.pz2);
+      EXPECT_EQ(got.verdict, want.verdict);
+      EXPECT_EQ(rowOf(full, got.marks).col, rowOf(full, want.marks).col);
+      if (got.verdict == Verdict::Recorded) ++recorded;
+    }
+    EXPECT_EQ(recorded > 0, !coupling);
+  }
 }
 
 }  // namespace
