@@ -29,36 +29,23 @@ JournalRow firstLevelRow(int a, int p, int b, int pz, int cls, int tableRow, con
 JournalRow secondLevelRow(int a, int b, int c3, int p, int pz1, int pz2, int cls, int tableRow, int targetI, int rowI,
                           const CaseMarks& m) {
   JournalRow r;
-  auto& c = r.col;
-  c[2] = 1;
-  c[3] = b;
-  c[4] = p;
-  c[5] = c3;
-  c[6] = pz2;
-  c[7] = cls;
-  c[8] = tableRow;
-  c[9] = a;
-  c[10] = targetI;
-  c[11] = b;
-  c[12] = pz1;
-  c[13] = rowI;
-  c[19] = m.diferentaferestre;
-  c[20] = m.semnjonctiune;
-  c[21] = m.semnspatiere;
-  c[22] = m.semnorezi;
-  c[23] = m.semnferestrelungi;
-  c[25] = m.semnsaptamana;
-  c[27] = m.semnsuprapunere;
-  c[29] = m.semnconditii;
-  c[31] = m.semnferestre;
+  writeSecondLevelRow(r, a, b, c3, p, pz1, pz2, cls, tableRow, targetI, rowI, m);
   return r;
 }
 
 bool CaseJournal::record(JournalRow row) {
-  if (count() >= kJournalRows) return false;
-  row.col[1] = count() + 1;
-  rows_.push_back(row);
+  JournalRow* added = add();
+  if (!added) return false;
+  row.col[1] = added->col[1];
+  *added = row;
   return true;
+}
+
+JournalRow* CaseJournal::add() {
+  if (count() >= kJournalRows) return nullptr;
+  JournalRow& row = rows_.emplace_back();
+  row.col[1] = count();
+  return &row;
 }
 
 bool CaseJournal::qualifies(const JournalRow& row, int t) {

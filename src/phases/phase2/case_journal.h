@@ -36,6 +36,32 @@ JournalRow firstLevelRow(int a, int p, int b, int pz, int cls, int tableRow, con
 // `targetI` and `rowI` are the level I target and table row that opened the search.
 JournalRow secondLevelRow(int a, int b, int c, int p, int pz1, int pz2, int cls, int tableRow, int targetI, int rowI,
                           const CaseMarks& m);
+// The same written into columns 2..31 of a row whose other columns are 0.
+inline void writeSecondLevelRow(JournalRow& r, int a, int b, int c3, int p, int pz1, int pz2, int cls, int tableRow,
+                                int targetI, int rowI, const CaseMarks& m) {
+  auto& c = r.col;
+  c[2] = 1;
+  c[3] = b;
+  c[4] = p;
+  c[5] = c3;
+  c[6] = pz2;
+  c[7] = cls;
+  c[8] = tableRow;
+  c[9] = a;
+  c[10] = targetI;
+  c[11] = b;
+  c[12] = pz1;
+  c[13] = rowI;
+  c[19] = m.diferentaferestre;
+  c[20] = m.semnjonctiune;
+  c[21] = m.semnspatiere;
+  c[22] = m.semnorezi;
+  c[23] = m.semnferestrelungi;
+  c[25] = m.semnsaptamana;
+  c[27] = m.semnsuprapunere;
+  c[29] = m.semnconditii;
+  c[31] = m.semnferestre;
+}
 
 class CaseJournal {
  public:
@@ -45,6 +71,9 @@ class CaseJournal {
   // Adds the row with the next row number in column 1; false (nothing added) when the journal
   // is full.
   bool record(JournalRow row);
+  // A new row, 0 but for its number in column 1, to be written in place; null (nothing added)
+  // when the journal is full.
+  JournalRow* add();
   const JournalRow& row(int r) const { return rows_.at(static_cast<std::size_t>(r - 1)); }
 
   // The qualification test of a row at threshold t (-3..3).

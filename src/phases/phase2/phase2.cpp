@@ -271,7 +271,8 @@ class Run {
       const int target = positions_[static_cast<std::size_t>(levelTwo_ - 1)];
       const ChainSearch& s = chainSearch(b, pz1, target);
       for (const ChainCase& c : s.recorded)
-        journal_.record(secondLevelRow(a_, b, c.c, target, pz1, c.pz2, k_, c.row, targetI, rowI, c.marks));
+        if (JournalRow* row = journal_.add())
+          writeSecondLevelRow(*row, a_, b, c.c, target, pz1, c.pz2, k_, c.row, targetI, rowI, c.marks);
       if (s.giveUpHour) return SearchEnd::GiveUpHour;
       if (s.noPartner) return SearchEnd::Done;
     }
