@@ -213,7 +213,8 @@ class Run {
     // goes on from there (see the main loop).
     instructorinitial_ = 0;
     chainsUsed_ = 0;
-    chainIndex_.assign(chainIndex_.size(), -1);
+    // Only the shift's positions are indexed: the table stays small enough to clear every hour.
+    chainIndex_.assign(static_cast<std::size_t>(g_.positions() + 1) * static_cast<std::size_t>(g_.positions() + 1), -1);
     memo_->forget();
     positions_.clear();
     classColumn_.assign(static_cast<std::size_t>(g_.positions()) + 1, 0);
@@ -291,7 +292,7 @@ class Run {
     std::vector<ChainCase> recorded;
   };
   const ChainSearch& chainSearch(int b, int pz1, int target) {
-    int& slot = chainIndex_[static_cast<std::size_t>(pz1 * (kExchangePositions + 1) + target)];
+    int& slot = chainIndex_.at(static_cast<std::size_t>(pz1 * (g_.positions() + 1) + target));
     if (!plain_ && slot >= 0 && slot < chainsUsed_) return chains_[static_cast<std::size_t>(slot)];
     if (chainsUsed_ == static_cast<int>(chains_.size())) chains_.emplace_back();
     slot = chainsUsed_++;
@@ -465,7 +466,7 @@ class Run {
   std::vector<int> classColumn_;  // who teaches the class under analysis at each shift position
   std::vector<ChainSearch> chains_;
   int chainsUsed_ = 0;
-  std::vector<int> chainIndex_ = std::vector<int>((kExchangePositions + 1) * (kExchangePositions + 1), -1);
+  std::vector<int> chainIndex_;  // chains_ slot by (pz1, target), -1: none yet
 
   int a_ = 0, k_ = 0;
   int instructorinitial_ = 0;
