@@ -221,7 +221,10 @@ class Judge {
   // is read from the map itself.
   const CaseCounts* rowsFor(int who, const CellAt& at) const {
     const CaseCounts* counts = c_.counts;
-    return counts && who >= 1 && who <= counts->instructors() && at.dh.day >= 1 ? counts : nullptr;
+    return counts && who >= 1 && who <= counts->instructors() && at.dh.day >= 1 &&
+                   at.first + rows_ <= kExchangePositions
+               ? counts
+               : nullptr;
   }
   // The memo's slot of the cell; null when there is no memo or the cell has none.
   CellMemo::Entry* slot(const Cell& cell, const CellAt& at) const {
