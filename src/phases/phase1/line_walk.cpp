@@ -38,6 +38,9 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
     const std::string& p = data.programcolective(c);
     if (p == "DI" || p == "di") r.classShift[c] = WalkRules::Morning;
     if (p == "DA" || p == "da") r.classShift[c] = WalkRules::Afternoon;
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    if (r.classShift[c] == WalkRules::Afternoon) r.morningRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
+    if (r.classShift[c] == WalkRules::Morning) r.afternoonRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
   }
 
   const std::size_t n = static_cast<std::size_t>(r.instructors) + 1;
@@ -273,9 +276,17 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           step = refuse();
           break;
         }
-        if (!b_.isFree(d, h, w.clasalinie)) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
+        // From the current class on, a class whose cell at h is taken is passed over; so is one
+        // whose shift keeps it out of h, unless the instructor already teaches at h, which
+        // refuses him at the first free cell.
+        const bool busy = b_.inDay(h) && b_.countAtHour(d, h, i) > 0;
+        const PlacementBoard::ClassSet& among = busy            ? PlacementBoard::kEveryClass
+                                                : h > nroredi ? r_.afternoonRowClasses
+                                                              : r_.morningRowClasses;
+        const int c = b_.nextOwedFreeClass(i, d, h, w.clasalinie - 1, among);
+        if (c != w.clasalinie) w.jonctiunefacuta = 0;
+        w.clasalinie = c;
+        if (c > r_.classes) {
           if (crit == 3 && h <= nroredi && w.segmentlinie == 1) {
             turnToAfternoon();
             break;
@@ -287,32 +298,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           step = refuse();
           break;
         }
-        if (b_.countAtHour(d, h, i) > 0) {
-          step = refuse();
-          break;
-        }
-        const std::uint8_t shift = r_.classShift[static_cast<std::size_t>(w.clasalinie)];
-        if (h > nroredi && shift == WalkRules::Morning) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
-          if (crit == 4 && w.segmentlinie == 1) {
-            turnToMorning();
-            break;
-          }
-          step = refuse();
-          break;
-        }
-        if (h <= nroredi && shift == WalkRules::Afternoon) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
-          if (crit == 3 && w.segmentlinie == 1) {
-            turnToAfternoon();
-            break;
-          }
-          step = refuse();
-          break;
-        }
-        step = Step::Place;
+        step = busy ? refuse() : Step::Place;
         break;
       }
 

@@ -26,6 +26,10 @@ struct WalkRules {
 
   int nroredi = 0, nroreda = 0, nrorezi = 0, instructors = 0, classes = 0, maxorezi = 0;
   std::vector<std::uint8_t> classShift;  // by class, 0..classes + 1
+  // The classes that may take a lesson in a morning row (all but the afternoon ones) and in an
+  // afternoon row (all but the morning ones).
+  PlacementBoard::ClassSet morningRowClasses = PlacementBoard::kEveryClass;
+  PlacementBoard::ClassSet afternoonRowClasses = PlacementBoard::kEveryClass;
   std::vector<ShiftMark> marks;          // by instructor
   std::vector<std::uint8_t> junctions;   // by instructor: two hours in a row in one class allowed
   std::vector<std::uint8_t> freeDay;     // (instructor, day)

@@ -3,14 +3,24 @@
 namespace kv {
 
 namespace {
-std::size_t hourCountIndex(int d, int h, int code) {
-  return (static_cast<std::size_t>(d) * PlacementBoard::kRows + static_cast<std::size_t>(h)) * PlacementBoard::kCodes +
-         static_cast<std::size_t>(code);
+bool has(const PlacementBoard::ClassSet& set, int c) { return (set[static_cast<std::size_t>(c) >> 6] >> (c & 63)) & 1; }
+void put(PlacementBoard::ClassSet& set, int c, bool on) {
+  std::uint64_t& word = set[static_cast<std::size_t>(c) >> 6];
+  const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+  word = on ? word | bit : word & ~bit;
 }
-std::size_t dayCountIndex(int d, int code) {
-  return static_cast<std::size_t>(d) * PlacementBoard::kCodes + static_cast<std::size_t>(code);
+// The first member of the set after `after`, up to `last`; last + 1 when none is.
+int nextMember(const PlacementBoard::ClassSet& set, int after, int last) {
+  for (int c = after + 1; c <= last;) {
+    const std::uint64_t rest = set[static_cast<std::size_t>(c) >> 6] >> (c & 63);
+    if (rest != 0) {
+      const int found = c + __builtin_ctzll(rest);
+      return found <= last ? found : last + 1;
+    }
+    c = (c | 63) + 1;
+  }
+  return last + 1;
 }
-bool counted(int code) { return code >= 1 && code < PlacementBoard::kCodes; }
 }  // namespace
 
 void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode mode,
@@ -40,12 +50,7 @@ void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode
 }
 
 void PlacementBoard::noteOwed(int i, int c) {
-  std::uint64_t& word = owed_[static_cast<std::size_t>(i)][static_cast<std::size_t>(c) >> 6];
-  const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-  if (assignment_[assignmentIndex(i, c)] != 0)
-    word |= bit;
-  else
-    word &= ~bit;
+  put(owed_[static_cast<std::size_t>(i)], c, assignment_[assignmentIndex(i, c)] != 0);
 }
 
 int PlacementBoard::nextOwedClass(int i, int after) const {
@@ -54,16 +59,20 @@ int PlacementBoard::nextOwedClass(int i, int after) const {
       if (assignment_[assignmentIndex(i, c)] != 0) return c;
     return classes_ + 1;
   }
-  const auto& words = owed_[static_cast<std::size_t>(i)];
-  for (int c = after + 1; c <= classes_;) {
-    const std::uint64_t rest = words[static_cast<std::size_t>(c) >> 6] >> (c & 63);
-    if (rest != 0) {
-      const int found = c + __builtin_ctzll(rest);
-      return found <= classes_ ? found : classes_ + 1;
-    }
-    c = (c | 63) + 1;
+  return nextMember(owed_[static_cast<std::size_t>(i)], after, classes_);
+}
+
+int PlacementBoard::nextOwedFreeClass(int i, int d, int h, int after, const ClassSet& among) const {
+  if (!inDay(h)) return classes_ + 1;
+  if (mode_ == Mode::Plain) {
+    for (int c = after + 1; c <= classes_; ++c)
+      if (assignment_[assignmentIndex(i, c)] != 0 && isFree(d, h, c) && has(among, c)) return c;
+    return classes_ + 1;
   }
-  return classes_ + 1;
+  const ClassSet& owed = owed_[static_cast<std::size_t>(i)];
+  const ClassSet& free = free_[rowIndex(d, h)];
+  const ClassSet both{owed[0] & free[0] & among[0], owed[1] & free[1] & among[1]};
+  return nextMember(both, after, classes_);
 }
 
 void PlacementBoard::recount() {
@@ -75,6 +84,11 @@ void PlacementBoard::recount() {
   owed_.assign(kInstructors, {0, 0});
   for (int i = 1; i <= instructors_; ++i)
     for (int c = 1; c <= classes_; ++c) noteOwed(i, c);
+  // Rows outside the day hold no free cell.
+  free_.assign(static_cast<std::size_t>(kDays) * kRows, {0, 0});
+  for (int d = 1; d < kDays; ++d)
+    for (int h = 1; h <= rows_; ++h)
+      for (int c = 1; c <= classes_; ++c) put(free_[rowIndex(d, h)], c, cells_[cellIndex(d, h, c)] == 0);
 }
 
 void PlacementBoard::count(int d, int h, Integer code, int delta) {
@@ -89,20 +103,19 @@ void PlacementBoard::setCell(int d, int h, int c, Integer code) {
   if (mode_ == Mode::Incremental) {
     count(d, h, cell, -1);
     count(d, h, code, +1);
+    if (inDay(h) && c >= 1 && c <= classes_) put(free_[rowIndex(d, h)], c, code == 0);
   }
   cell = code;
 }
 
-bool PlacementBoard::onDay(int d, int code) const {
-  if (mode_ == Mode::Incremental && counted(code)) return dayCount_[dayCountIndex(d, code)] > 0;
+bool PlacementBoard::scanDay(int d, int code) const {
   for (int h = 1; h <= rows_; ++h)
     for (int c = 1; c <= classes_; ++c)
       if (cells_[cellIndex(d, h, c)] == code) return true;
   return false;
 }
 
-int PlacementBoard::countAtHour(int d, int h, int code) const {
-  if (mode_ == Mode::Incremental && counted(code)) return hourCount_[hourCountIndex(d, h, code)];
+int PlacementBoard::scanHour(int d, int h, int code) const {
   int n = 0;
   for (int c = 1; c <= classes_; ++c)
     if (cells_[cellIndex(d, h, c)] == code) ++n;

@@ -28,6 +28,10 @@ class PlacementBoard {
 
   enum class Mode { Incremental, Plain };
 
+  // A set of classes 0..127, one bit each.
+  using ClassSet = std::array<std::uint64_t, 2>;
+  static constexpr ClassSet kEveryClass{~std::uint64_t{0}, ~std::uint64_t{0}};
+
   // cells(day, hour row, class) for day 1..6, rows 0..15, classes 0..81; the hours per
   // instructor and per (instructor, class).
   void load(int days, int rows, int classes, int instructors, Mode mode, const std::vector<Integer>& cells,
@@ -56,11 +60,20 @@ class PlacementBoard {
   // The first class after `after` (up to the last class) that still owes the instructor hours
   // (a count other than 0); classes() + 1 when none does.
   int nextOwedClass(int i, int after) const;
+  // The first class after `after` among `among` that still owes the instructor hours and whose
+  // cell at (d, h) is free; classes() + 1 when none is.
+  int nextOwedFreeClass(int i, int d, int h, int after, const ClassSet& among) const;
 
   // The code stands somewhere on the day (rows 1..rows, every class).
-  bool onDay(int d, int code) const;
+  bool onDay(int d, int code) const {
+    if (mode_ == Mode::Incremental && counted(code)) return dayCount_[dayCountIndex(d, code)] > 0;
+    return scanDay(d, code);
+  }
   // Cells of the hour row that hold the code.
-  int countAtHour(int d, int h, int code) const;
+  int countAtHour(int d, int h, int code) const {
+    if (mode_ == Mode::Incremental && counted(code)) return hourCount_[hourCountIndex(d, h, code)];
+    return scanHour(d, h, code);
+  }
 
   // A lesson of the walk; a kept one is taken back with the attempt, a trial one by unplace.
   void place(int d, int h, int c, int i, bool kept);
@@ -76,6 +89,16 @@ class PlacementBoard {
   const std::vector<int>& assignmentTable() const { return assignment_; }
 
  private:
+  static bool counted(int code) { return code >= 1 && code < kCodes; }
+  static std::size_t hourCountIndex(int d, int h, int code) {
+    return (static_cast<std::size_t>(d) * kRows + static_cast<std::size_t>(h)) * kCodes + static_cast<std::size_t>(code);
+  }
+  static std::size_t dayCountIndex(int d, int code) {
+    return static_cast<std::size_t>(d) * kCodes + static_cast<std::size_t>(code);
+  }
+  static std::size_t rowIndex(int d, int h) { return static_cast<std::size_t>(d) * kRows + static_cast<std::size_t>(h); }
+  bool scanDay(int d, int code) const;
+  int scanHour(int d, int h, int code) const;
   void count(int d, int h, Integer code, int delta);
   void setCell(int d, int h, int c, Integer code);
   void recount();
@@ -89,7 +112,8 @@ class PlacementBoard {
   // Incremental mode.
   std::vector<std::int16_t> hourCount_;             // (day, row, code)
   std::vector<std::int16_t> dayCount_;              // (day, code), rows 1..rows only
-  std::vector<std::array<std::uint64_t, 2>> owed_;  // by instructor: bit c set while class c owes hours
+  std::vector<ClassSet> owed_;                      // by instructor: bit c set while class c owes hours
+  std::vector<ClassSet> free_;                      // by (day, row): bit c set while the cell is free
   struct Lesson {
     std::int8_t d, h;
     std::int16_t c, i;
