@@ -191,6 +191,15 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
       throw std::invalid_argument("line walk: criterion " + std::to_string(crit) + " is not 1..4");
   }
   w.segmentpastrat = 1;
+  // The attempt's line: its day and attempt are checked once here, its row at every write.
+  Integer* const lineClasses = s_.liniecolective.lastDimension(d, a);
+  Integer* const lineInstructors = s_.linieinstructori.lastDimension(d, a);
+  const Bounds lineRows = s_.linieinstructori.bounds(2);
+  auto setLine = [&](int row, int c, int i) {
+    if (!lineRows.contains(row)) throw BoundsError("line walk: hour row " + std::to_string(row) + " outside the line");
+    lineClasses[row - lineRows.lo] = static_cast<Integer>(c);
+    lineInstructors[row - lineRows.lo] = static_cast<Integer>(i);
+  };
 
   auto refuse = [&] { return w.rularepornita == 1 ? Step::RunEnd : Step::Select; };
   auto turnToAfternoon = [&] {
@@ -262,7 +271,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
 
       case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
-        if (groupRefuses(i, d, h) || r_.isBlocked(i, d, h)) {
+        if ((r_.groupOf[static_cast<std::size_t>(i)] != 0 && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
           step = refuse();
           break;
         }
@@ -307,8 +316,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         const int c = w.clasalinie;
         b_.place(d, h, c, i, w.starelinie == 2);
         if (w.starelinie == 2) w.segmentpastrat = w.segmentlinie;
-        s_.liniecolective(d, a, h) = static_cast<Integer>(c);
-        s_.linieinstructori(d, a, h) = static_cast<Integer>(i);
+        setLine(h, c, i);
         if (w.orerulare == 0) {
           ++s_.instructoriplasati;
           w.oraplecare[static_cast<std::size_t>(i)] = h;
@@ -480,8 +488,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           for (int j = 1; j <= w.orerulare; ++j) {
             const int hj = w.orelerularii[static_cast<std::size_t>(j)];
             b_.unplace(d, hj, w.clasalerularii[static_cast<std::size_t>(j)], i);
-            s_.liniecolective(d, a, hj) = 0;
-            s_.linieinstructori(d, a, hj) = 0;
+            setLine(hj, 0, 0);
           }
           if (w.nrrulari != nI) {
             h = w.oraplecare[static_cast<std::size_t>(i)];
