@@ -84,11 +84,14 @@ void Construction::sortByKey() {
 }
 
 void Construction::sortByClassesLeft() {
+  const std::vector<int>& assignment = board_.assignmentTable();
+  const int classes = board_.classes();
   ordineclase_.assign(exchangeOrder(data_.nrinstructori, SortDirection::Ascending,
                                     [&](int i) {
+                                      const int* row = &assignment[PlacementBoard::assignmentIndex(i, 0)];
                                       int left = 0;
-                                      for (int c = 1; c <= data_.nrcolective; ++c)
-                                        if (board_.assignment(i, c) >= 1) ++left;
+                                      for (int c = 1; c <= classes; ++c)
+                                        if (row[c] >= 1) ++left;
                                       return left;
                                     }),
                       rules_.marks);
