@@ -86,7 +86,7 @@ void WalkState::reset(int instructors) {
   lungimirulari.assign(n, 0);
 }
 
-ShiftMark LineWalk::wantedMark(int criterion, int h) const {
+inline ShiftMark LineWalk::wantedMark(int criterion, int h) const {
   const bool second = w_.trecere == 1;
   switch (criterion) {
     case 1:

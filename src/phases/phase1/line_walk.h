@@ -102,7 +102,7 @@ class LineWalk {
  private:
   enum class Step { Select, RunStart, Tests, ClassSearch, Place, Advance, Continue, LeftDay, RunEnd, Keep, Skip };
 
-  ShiftMark wantedMark(int criterion, int h) const;
+  [[gnu::always_inline]] ShiftMark wantedMark(int criterion, int h) const;
   bool groupRefuses(int i, int d, int h) const;
   int firstClass(int i) const;
   bool nextClass(int i);
