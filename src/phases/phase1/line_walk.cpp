@@ -33,14 +33,12 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
   r.classes = data.nrcolective;
   r.maxorezi = data.maxorezi;
 
-  r.classShift.assign(static_cast<std::size_t>(r.classes) + 2, WalkRules::Neither);
-  for (int c = 1; c <= r.classes; ++c) {
+  // The class sets hold classes up to 127, far above the capacity.
+  for (int c = 1; c <= std::min(r.classes, 127); ++c) {
     const std::string& p = data.programcolective(c);
-    if (p == "DI" || p == "di") r.classShift[c] = WalkRules::Morning;
-    if (p == "DA" || p == "da") r.classShift[c] = WalkRules::Afternoon;
     const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    if (r.classShift[c] == WalkRules::Afternoon) r.morningRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
-    if (r.classShift[c] == WalkRules::Morning) r.afternoonRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
+    if (p == "DI" || p == "di") r.afternoonRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
+    if (p == "DA" || p == "da") r.morningRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
   }
 
   const std::size_t n = static_cast<std::size_t>(r.instructors) + 1;

@@ -18,16 +18,14 @@ namespace kv {
 
 // The conditions and sizes the walk reads, fixed for a run.
 struct WalkRules {
-  enum Shift : std::uint8_t { Neither = 0, Morning = 1, Afternoon = 2 };
   struct Group {
     std::vector<int> members;  // codes of 1 and above, in member order
     int limit = 0;
   };
 
   int nroredi = 0, nroreda = 0, nrorezi = 0, instructors = 0, classes = 0, maxorezi = 0;
-  std::vector<std::uint8_t> classShift;  // by class, 0..classes + 1
-  // The classes that may take a lesson in a morning row (all but the afternoon ones) and in an
-  // afternoon row (all but the morning ones).
+  // The classes that may take a lesson in a morning row (all but those of the afternoon shift)
+  // and in an afternoon row (all but those of the morning shift).
   PlacementBoard::ClassSet morningRowClasses = PlacementBoard::kEveryClass;
   PlacementBoard::ClassSet afternoonRowClasses = PlacementBoard::kEveryClass;
   std::vector<ShiftMark> marks;          // by instructor

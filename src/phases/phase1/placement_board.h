@@ -5,9 +5,11 @@
 //
 // The walk asks two questions at almost every step: does the instructor already stand on this
 // day, and does he teach at this hour. Counts per (day, code) and (day, hour, code) answer them
-// without a scan, and an attempt is taken back by undoing its kept lessons instead of copying
-// the three tables back. The plain mode scans and copies instead; it gives the same timetable
-// and serves as the reference the fast mode is tested against.
+// without a scan; the next class that owes him hours and is free at an hour is found in sets of
+// owed classes (per instructor) and free cells (per day and hour). An attempt is taken back by
+// undoing its kept lessons instead of copying the three tables back. The plain mode scans and
+// copies instead; it gives the same timetable and serves as the reference the fast mode is
+// tested against.
 
 #include <array>
 #include <cstdint>
