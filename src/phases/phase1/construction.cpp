@@ -84,11 +84,14 @@ void Construction::sortByKey() {
 }
 
 void Construction::sortByClassesLeft() {
+  const std::vector<int>& assignment = board_.assignmentTable();
+  const int classes = board_.classes();
   ordineclase_.assign(exchangeOrder(data_.nrinstructori, SortDirection::Ascending,
                                     [&](int i) {
+                                      const int* row = &assignment[PlacementBoard::assignmentIndex(i, 0)];
                                       int left = 0;
-                                      for (int c = 1; c <= data_.nrcolective; ++c)
-                                        if (board_.assignment(i, c) >= 1) ++left;
+                                      for (int c = 1; c <= classes; ++c)
+                                        if (row[c] >= 1) ++left;
                                       return left;
                                     }),
                       rules_.marks);
@@ -104,17 +107,15 @@ bool Construction::runAttempt(int criterion) {
 
 void Construction::attemptEnd() {
   board_.restore();
+  // The orders sorted here depend only on the committed state, so within a stage they come out
+  // the same every time, and the classes-left order is the one sorted when that state was made;
+  // the plain board sorts both every time.
   if (board_.plain() || !attemptOrdersValid_) {
     ordineore_.assign(
         exchangeOrder(data_.nrinstructori, SortDirection::Descending, [&](int i) { return board_.hours(i); }),
         rules_.marks);
-    sortByClassesLeft();
-    attemptOrdineore_ = ordineore_;
-    attemptOrdineclase_ = ordineclase_;
+    if (board_.plain()) sortByClassesLeft();
     attemptOrdersValid_ = true;
-  } else {
-    ordineore_ = attemptOrdineore_;
-    ordineclase_ = attemptOrdineclase_;
   }
   walk_.state().starelinie = 0;
 }

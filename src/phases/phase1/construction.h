@@ -94,11 +94,8 @@ class Construction {
   LineWalk walk_;
   InstructorOrder ordineore_;
   InstructorOrder ordineclase_;
-  // The orders sorted at an attempt end depend only on the committed state, so within a stage
-  // they come out the same every time.
+  // The orders of the attempt ends stand for the rest of the stage.
   bool attemptOrdersValid_ = false;
-  InstructorOrder attemptOrdineore_;
-  InstructorOrder attemptOrdineclase_;
   std::vector<DayLine> committed_;
 };
 

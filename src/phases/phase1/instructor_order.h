@@ -20,9 +20,16 @@ class InstructorOrder {
   const std::vector<int>& codes() const { return codes_; }
   // The first position from `from` on whose instructor has the mark; size() + 1 when there is
   // none, `from` itself when it is already past the end. No instructor has the blank mark wanted.
-  int nextWith(ShiftMark mark, int from) const;
+  int nextWith(ShiftMark mark, int from) const {
+    const int n = size();
+    if (from > n) return from;
+    if (mark == ShiftMark::None) return n + 1;
+    return next_[slot(mark)][static_cast<std::size_t>(from < 1 ? 1 : from)];
+  }
 
  private:
+  static std::size_t slot(ShiftMark m) { return m == ShiftMark::Di ? 0 : m == ShiftMark::Da ? 1 : 2; }
+
   std::vector<int> codes_{0};
   std::array<std::vector<int>, 3> next_;  // by mark Di, Da, Dida
 };

@@ -33,11 +33,12 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
   r.classes = data.nrcolective;
   r.maxorezi = data.maxorezi;
 
-  r.classShift.assign(static_cast<std::size_t>(r.classes) + 2, WalkRules::Neither);
-  for (int c = 1; c <= r.classes; ++c) {
+  // The class sets hold classes up to 127, far above the capacity.
+  for (int c = 1; c <= std::min(r.classes, 127); ++c) {
     const std::string& p = data.programcolective(c);
-    if (p == "DI" || p == "di") r.classShift[c] = WalkRules::Morning;
-    if (p == "DA" || p == "da") r.classShift[c] = WalkRules::Afternoon;
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    if (p == "DI" || p == "di") r.afternoonRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
+    if (p == "DA" || p == "da") r.morningRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
   }
 
   const std::size_t n = static_cast<std::size_t>(r.instructors) + 1;
@@ -83,7 +84,7 @@ void WalkState::reset(int instructors) {
   lungimirulari.assign(n, 0);
 }
 
-ShiftMark LineWalk::wantedMark(int criterion, int h) const {
+inline ShiftMark LineWalk::wantedMark(int criterion, int h) const {
   const bool second = w_.trecere == 1;
   switch (criterion) {
     case 1:
@@ -188,6 +189,15 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
       throw std::invalid_argument("line walk: criterion " + std::to_string(crit) + " is not 1..4");
   }
   w.segmentpastrat = 1;
+  // The attempt's line: its day and attempt are checked once here, its row at every write.
+  Integer* const lineClasses = s_.liniecolective.lastDimension(d, a);
+  Integer* const lineInstructors = s_.linieinstructori.lastDimension(d, a);
+  const Bounds lineRows = s_.linieinstructori.bounds(2);
+  auto setLine = [&](int row, int c, int i) {
+    if (!lineRows.contains(row)) throw BoundsError("line walk: hour row " + std::to_string(row) + " outside the line");
+    lineClasses[row - lineRows.lo] = static_cast<Integer>(c);
+    lineInstructors[row - lineRows.lo] = static_cast<Integer>(i);
+  };
 
   auto refuse = [&] { return w.rularepornita == 1 ? Step::RunEnd : Step::Select; };
   auto turnToAfternoon = [&] {
@@ -259,7 +269,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
 
       case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
-        if (groupRefuses(i, d, h) || r_.isBlocked(i, d, h)) {
+        if ((r_.groupOf[static_cast<std::size_t>(i)] != 0 && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
           step = refuse();
           break;
         }
@@ -273,9 +283,17 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           step = refuse();
           break;
         }
-        if (!b_.isFree(d, h, w.clasalinie)) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
+        // From the current class on, a class whose cell at h is taken is passed over; so is one
+        // whose shift keeps it out of h, unless the instructor already teaches at h, which
+        // refuses him at the first free cell.
+        const bool busy = b_.inDay(h) && b_.countAtHour(d, h, i) > 0;
+        const PlacementBoard::ClassSet& among = busy            ? PlacementBoard::kEveryClass
+                                                : h > nroredi ? r_.afternoonRowClasses
+                                                              : r_.morningRowClasses;
+        const int c = b_.nextOwedFreeClass(i, d, h, w.clasalinie - 1, among);
+        if (c != w.clasalinie) w.jonctiunefacuta = 0;
+        w.clasalinie = c;
+        if (c > r_.classes) {
           if (crit == 3 && h <= nroredi && w.segmentlinie == 1) {
             turnToAfternoon();
             break;
@@ -287,32 +305,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           step = refuse();
           break;
         }
-        if (b_.countAtHour(d, h, i) > 0) {
-          step = refuse();
-          break;
-        }
-        const std::uint8_t shift = r_.classShift[static_cast<std::size_t>(w.clasalinie)];
-        if (h > nroredi && shift == WalkRules::Morning) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
-          if (crit == 4 && w.segmentlinie == 1) {
-            turnToMorning();
-            break;
-          }
-          step = refuse();
-          break;
-        }
-        if (h <= nroredi && shift == WalkRules::Afternoon) {
-          w.jonctiunefacuta = 0;
-          if (nextClass(i)) break;
-          if (crit == 3 && w.segmentlinie == 1) {
-            turnToAfternoon();
-            break;
-          }
-          step = refuse();
-          break;
-        }
-        step = Step::Place;
+        step = busy ? refuse() : Step::Place;
         break;
       }
 
@@ -321,8 +314,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         const int c = w.clasalinie;
         b_.place(d, h, c, i, w.starelinie == 2);
         if (w.starelinie == 2) w.segmentpastrat = w.segmentlinie;
-        s_.liniecolective(d, a, h) = static_cast<Integer>(c);
-        s_.linieinstructori(d, a, h) = static_cast<Integer>(i);
+        setLine(h, c, i);
         if (w.orerulare == 0) {
           ++s_.instructoriplasati;
           w.oraplecare[static_cast<std::size_t>(i)] = h;
@@ -494,8 +486,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
           for (int j = 1; j <= w.orerulare; ++j) {
             const int hj = w.orelerularii[static_cast<std::size_t>(j)];
             b_.unplace(d, hj, w.clasalerularii[static_cast<std::size_t>(j)], i);
-            s_.liniecolective(d, a, hj) = 0;
-            s_.linieinstructori(d, a, hj) = 0;
+            setLine(hj, 0, 0);
           }
           if (w.nrrulari != nI) {
             h = w.oraplecare[static_cast<std::size_t>(i)];

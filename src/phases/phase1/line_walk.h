@@ -18,14 +18,16 @@ namespace kv {
 
 // The conditions and sizes the walk reads, fixed for a run.
 struct WalkRules {
-  enum Shift : std::uint8_t { Neither = 0, Morning = 1, Afternoon = 2 };
   struct Group {
     std::vector<int> members;  // codes of 1 and above, in member order
     int limit = 0;
   };
 
   int nroredi = 0, nroreda = 0, nrorezi = 0, instructors = 0, classes = 0, maxorezi = 0;
-  std::vector<std::uint8_t> classShift;  // by class, 0..classes + 1
+  // The classes that may take a lesson in a morning row (all but those of the afternoon shift)
+  // and in an afternoon row (all but those of the morning shift).
+  PlacementBoard::ClassSet morningRowClasses = PlacementBoard::kEveryClass;
+  PlacementBoard::ClassSet afternoonRowClasses = PlacementBoard::kEveryClass;
   std::vector<ShiftMark> marks;          // by instructor
   std::vector<std::uint8_t> junctions;   // by instructor: two hours in a row in one class allowed
   std::vector<std::uint8_t> freeDay;     // (instructor, day)
@@ -98,7 +100,7 @@ class LineWalk {
  private:
   enum class Step { Select, RunStart, Tests, ClassSearch, Place, Advance, Continue, LeftDay, RunEnd, Keep, Skip };
 
-  ShiftMark wantedMark(int criterion, int h) const;
+  [[gnu::always_inline]] ShiftMark wantedMark(int criterion, int h) const;
   bool groupRefuses(int i, int d, int h) const;
   int firstClass(int i) const;
   bool nextClass(int i);

@@ -3,14 +3,7 @@
 namespace kv {
 
 namespace {
-std::size_t hourCountIndex(int d, int h, int code) {
-  return (static_cast<std::size_t>(d) * PlacementBoard::kRows + static_cast<std::size_t>(h)) * PlacementBoard::kCodes +
-         static_cast<std::size_t>(code);
-}
-std::size_t dayCountIndex(int d, int code) {
-  return static_cast<std::size_t>(d) * PlacementBoard::kCodes + static_cast<std::size_t>(code);
-}
-bool counted(int code) { return code >= 1 && code < PlacementBoard::kCodes; }
+bool has(const PlacementBoard::ClassSet& set, int c) { return (set[static_cast<std::size_t>(c) >> 6] >> (c & 63)) & 1; }
 }  // namespace
 
 void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode mode,
@@ -39,30 +32,15 @@ void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode
   }
 }
 
-void PlacementBoard::noteOwed(int i, int c) {
-  std::uint64_t& word = owed_[static_cast<std::size_t>(i)][static_cast<std::size_t>(c) >> 6];
-  const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-  if (assignment_[assignmentIndex(i, c)] != 0)
-    word |= bit;
-  else
-    word &= ~bit;
+int PlacementBoard::scanOwed(int i, int after) const {
+  for (int c = after + 1; c <= classes_; ++c)
+    if (assignment_[assignmentIndex(i, c)] != 0) return c;
+  return classes_ + 1;
 }
 
-int PlacementBoard::nextOwedClass(int i, int after) const {
-  if (mode_ == Mode::Plain) {
-    for (int c = after + 1; c <= classes_; ++c)
-      if (assignment_[assignmentIndex(i, c)] != 0) return c;
-    return classes_ + 1;
-  }
-  const auto& words = owed_[static_cast<std::size_t>(i)];
-  for (int c = after + 1; c <= classes_;) {
-    const std::uint64_t rest = words[static_cast<std::size_t>(c) >> 6] >> (c & 63);
-    if (rest != 0) {
-      const int found = c + __builtin_ctzll(rest);
-      return found <= classes_ ? found : classes_ + 1;
-    }
-    c = (c | 63) + 1;
-  }
+int PlacementBoard::scanOwedFree(int i, int d, int h, int after, const ClassSet& among) const {
+  for (int c = after + 1; c <= classes_; ++c)
+    if (assignment_[assignmentIndex(i, c)] != 0 && isFree(d, h, c) && has(among, c)) return c;
   return classes_ + 1;
 }
 
@@ -75,55 +53,25 @@ void PlacementBoard::recount() {
   owed_.assign(kInstructors, {0, 0});
   for (int i = 1; i <= instructors_; ++i)
     for (int c = 1; c <= classes_; ++c) noteOwed(i, c);
+  // Rows outside the day hold no free cell.
+  free_.assign(static_cast<std::size_t>(kDays) * kRows, {0, 0});
+  for (int d = 1; d < kDays; ++d)
+    for (int h = 1; h <= rows_; ++h)
+      for (int c = 1; c <= classes_; ++c) put(free_[rowIndex(d, h)], c, cells_[cellIndex(d, h, c)] == 0);
 }
 
-void PlacementBoard::count(int d, int h, Integer code, int delta) {
-  if (!counted(code)) return;
-  hourCount_[hourCountIndex(d, h, code)] = static_cast<std::int16_t>(hourCount_[hourCountIndex(d, h, code)] + delta);
-  if (inDay(h))
-    dayCount_[dayCountIndex(d, code)] = static_cast<std::int16_t>(dayCount_[dayCountIndex(d, code)] + delta);
-}
-
-void PlacementBoard::setCell(int d, int h, int c, Integer code) {
-  Integer& cell = cells_[cellIndex(d, h, c)];
-  if (mode_ == Mode::Incremental) {
-    count(d, h, cell, -1);
-    count(d, h, code, +1);
-  }
-  cell = code;
-}
-
-bool PlacementBoard::onDay(int d, int code) const {
-  if (mode_ == Mode::Incremental && counted(code)) return dayCount_[dayCountIndex(d, code)] > 0;
+bool PlacementBoard::scanDay(int d, int code) const {
   for (int h = 1; h <= rows_; ++h)
     for (int c = 1; c <= classes_; ++c)
       if (cells_[cellIndex(d, h, c)] == code) return true;
   return false;
 }
 
-int PlacementBoard::countAtHour(int d, int h, int code) const {
-  if (mode_ == Mode::Incremental && counted(code)) return hourCount_[hourCountIndex(d, h, code)];
+int PlacementBoard::scanHour(int d, int h, int code) const {
   int n = 0;
   for (int c = 1; c <= classes_; ++c)
     if (cells_[cellIndex(d, h, c)] == code) ++n;
   return n;
-}
-
-void PlacementBoard::place(int d, int h, int c, int i, bool kept) {
-  setCell(d, h, c, static_cast<Integer>(i));
-  --hours_[static_cast<std::size_t>(i)];
-  --assignment_[assignmentIndex(i, c)];
-  if (mode_ == Mode::Incremental) noteOwed(i, c);
-  if (kept && mode_ == Mode::Incremental)
-    kept_.push_back({static_cast<std::int8_t>(d), static_cast<std::int8_t>(h), static_cast<std::int16_t>(c),
-                     static_cast<std::int16_t>(i)});
-}
-
-void PlacementBoard::unplace(int d, int h, int c, int i) {
-  setCell(d, h, c, 0);
-  ++hours_[static_cast<std::size_t>(i)];
-  ++assignment_[assignmentIndex(i, c)];
-  if (mode_ == Mode::Incremental) noteOwed(i, c);
 }
 
 void PlacementBoard::restore() {

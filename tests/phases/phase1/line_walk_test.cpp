@@ -115,6 +115,16 @@ TEST(LineWalk, ClassesOfARun) {
        },
        1,
        {{1, 1}, {1, 1}, {1, 2}, {1, 2}, _}},
+      // A junction whose second row is taken in its class goes on in the next class; that class
+      // then starts a junction of its own, so it keeps row 3 too.
+      {"junction passed on by a taken cell",
+       [] {
+         TinySchool s(1, 4, 0, 2, {"DI", "DI", "DI"});
+         s.assign(1, 1, 2).assign(1, 2, 2).assign(1, 3, 1).junctions(1).option(1, 2, 1, 2);
+         return s;
+       },
+       1,
+       {{1, 1}, {1, 2}, {1, 2}, {1, 3}}},
       // The run stops at the daily limit even with hours and free rows left.
       {"daily limit",
        [] {
