@@ -28,7 +28,7 @@ std::optional<std::string> cellCode(const std::string& answer) {
   if (t.empty()) return t;
   if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   t.erase(0, std::min(t.find_first_not_of('0'), t.size() - 1));
-  if (t.size() > 3 || std::stoi(t) > kLastCellCode) return std::nullopt;
+  if (t.size() > 3 || std::stoi(t) > kFreeHourCode) return std::nullopt;
   return t;
 }
 
@@ -152,7 +152,7 @@ bool DirectChanges::oneChange() {
     say("The code must be empty or a whole number from 0 to 500:", codes);
     return true;
   }
-  if (!code->empty() && std::stoi(*code) > sizes_.instructors && std::stoi(*code) < kFirstCouplingCode) {
+  if (!code->empty() && namesNoInstructor(std::stoi(*code), sizes_.instructors)) {
     say("The school has " + std::to_string(sizes_.instructors) + " instructors: no instructor has the code " + *code +
             ".",
         codes);

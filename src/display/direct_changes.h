@@ -12,6 +12,7 @@
 #include "data/variant.h"
 #include "platform/bounded_array.h"
 #include "platform/screen.h"
+#include "records/cell_codes.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
 
@@ -27,8 +28,6 @@ inline constexpr const char* kHourPrompt = "HOUR  :";
 inline constexpr const char* kClassPrompt = "CLASS  :";
 inline constexpr const char* kInstructorPrompt = "INSTRUCTOR  :";
 inline constexpr const char* kSavePrompt = "SAVE ?  (Y/N)";
-inline constexpr int kLastCellCode = 500;
-inline constexpr int kFirstCouplingCode = 201;
 // Where the reasons for a refused answer are shown: below the window's labels.
 inline constexpr double kMessageX = 480;
 inline constexpr double kMessageY = 5640;

@@ -10,10 +10,9 @@
 #include "platform/options_cells.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "records/cell_codes.h"
 
 namespace kv {
-
-inline constexpr int kFreeHourCode = 500;
 
 struct FreeHours {
   // By class: the hours of its shift's week left after its weekly hours, couplings and optional

@@ -13,6 +13,7 @@
 
 #include "data/school_data.h"
 #include "data/table_reader.h"
+#include "records/cell_codes.h"
 #include "records/cell_procedures.h"
 #include "records/general_files.h"
 #include "records/grid_layout.h"
@@ -30,9 +31,6 @@ struct Damage {
 };
 
 std::string str(long long v) { return std::to_string(v); }
-
-constexpr int kFreeHourCode = 500;
-constexpr int kFirstCouplingCode = 201;
 
 // A field as the program writes it: blanks, or the decimal text of a whole number (a minus sign
 // when negative, no leading zero) at the left of the field with blanks after it. A flipped byte
@@ -373,7 +371,7 @@ class Checker {
     forEachCell(shape, [&](long r, int c, int) {
       const double v = writtenNumber(f.raw<tipcelule>(r, c), [&] { return f.cell(r, c); });
       if (v < 0 || v > kFreeHourCode) throw Damage{outside(f.cell(r, c), v, 0, kFreeHourCode)};
-      if (v > instructors && v < kFirstCouplingCode) {
+      if (namesNoInstructor(v, instructors)) {
         if (!stranger) {
           stranger = std::pair{r, c};
           strangerCode = v;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "phases/phase1/answer_value.h"
+#include "records/cell_codes.h"
 
 namespace kv {
 
@@ -69,7 +70,7 @@ bool checkOptions(const SchoolData& data, const Phase4Run& run, Screen& screen) 
   for (int d = 1; d <= data.nrzile; ++d)
     for (int h = 1; h <= data.nrorezi; ++h)
       for (int k = 1; k <= data.nrcolective; ++k)
-        if (const int x = m(d - 1, h, k); (x > data.nrinstructori && x < 201) || x > 500) {
+        if (const int x = m(d - 1, h, k); namesNoInstructor(x, data.nrinstructori) || x > kFreeHourCode) {
           if (++strangers <= kShown)
             screen.print({"  Ziua " + std::to_string(d) + ", ora " + std::to_string(h) + ", colectivul " +
                           std::to_string(k) + ": codul " + std::to_string(x) +
