@@ -252,7 +252,8 @@ class Judge {
     j.stamp = 0;
     j.instructor = static_cast<std::int16_t>(cell.instructor);
     j.cls = static_cast<std::int16_t>(cls_);
-    j.before = static_cast<std::int16_t>(gapsBefore(cell, at));
+    // Only a kept judgement is asked for its gaps before; a case measured them already.
+    j.before = kept ? static_cast<std::int16_t>(gapsBefore(cell, at)) : std::int16_t{0};
     j.after = 0;
     j.marks = marksOfCell(cell, at, j.after);
     if (kept) j.stamp = c_.memo->generation();
