@@ -36,9 +36,8 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
   // The class sets hold classes up to 127, far above the capacity.
   for (int c = 1; c <= std::min(r.classes, 127); ++c) {
     const std::string& p = data.programcolective(c);
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    if (p == "DI" || p == "di") r.afternoonRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
-    if (p == "DA" || p == "da") r.morningRowClasses[static_cast<std::size_t>(c) >> 6] &= ~bit;
+    if (p == "DI" || p == "di") PlacementBoard::put(r.afternoonRowClasses, c, false);
+    if (p == "DA" || p == "da") PlacementBoard::put(r.morningRowClasses, c, false);
   }
 
   const std::size_t n = static_cast<std::size_t>(r.instructors) + 1;

@@ -2,10 +2,6 @@
 
 namespace kv {
 
-namespace {
-bool has(const PlacementBoard::ClassSet& set, int c) { return (set[static_cast<std::size_t>(c) >> 6] >> (c & 63)) & 1; }
-}  // namespace
-
 void PlacementBoard::load(int days, int rows, int classes, int instructors, Mode mode,
                           const std::vector<Integer>& cells, const std::vector<int>& hours,
                           const std::vector<int>& assignment) {

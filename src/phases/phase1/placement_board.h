@@ -33,6 +33,13 @@ class PlacementBoard {
   // A set of classes 0..127, one bit each.
   using ClassSet = std::array<std::uint64_t, 2>;
   static constexpr ClassSet kEveryClass{~std::uint64_t{0}, ~std::uint64_t{0}};
+  // Class c into the set (on) or out of it; whether it is in.
+  static void put(ClassSet& set, int c, bool on) {
+    std::uint64_t& word = set[static_cast<std::size_t>(c) >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    word = on ? word | bit : word & ~bit;
+  }
+  static bool has(const ClassSet& set, int c) { return (set[static_cast<std::size_t>(c) >> 6] >> (c & 63)) & 1; }
 
   // cells(day, hour row, class) for day 1..6, rows 0..15, classes 0..81; the hours per
   // instructor and per (instructor, class).
@@ -122,11 +129,6 @@ class PlacementBoard {
     return static_cast<std::size_t>(d) * kCodes + static_cast<std::size_t>(code);
   }
   static std::size_t rowIndex(int d, int h) { return static_cast<std::size_t>(d) * kRows + static_cast<std::size_t>(h); }
-  static void put(ClassSet& set, int c, bool on) {
-    std::uint64_t& word = set[static_cast<std::size_t>(c) >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    word = on ? word | bit : word & ~bit;
-  }
   // The first member of the set after `after`, up to `last` (below 128); last + 1 when none is.
   static int nextMember(const ClassSet& set, int after, int last) {
     if (after < -1) after = -1;

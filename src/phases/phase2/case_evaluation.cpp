@@ -252,7 +252,8 @@ class Judge {
     j.stamp = 0;
     j.instructor = static_cast<std::int16_t>(cell.instructor);
     j.cls = static_cast<std::int16_t>(cls_);
-    j.before = static_cast<std::int16_t>(gapsBefore(cell, at));
+    // Only a kept judgement is asked for its gaps before; a case measured them already.
+    j.before = kept ? static_cast<std::int16_t>(gapsBefore(cell, at)) : std::int16_t{0};
     j.after = 0;
     j.marks = marksOfCell(cell, at, j.after);
     if (kept) j.stamp = c_.memo->generation();
@@ -394,6 +395,12 @@ class Judge {
   int row_[kExchangeHours + 2] = {};
 };
 
+// A chain A -> B -> C that names no instructor of the run, or one twice, is rejected unjudged.
+bool chainRefused(const CaseContext& ctx, int a, int b, int c) {
+  const int n = ctx.g.instructors();
+  return b > n || c > n || c == a || b == c || b == 0 || c == 0;
+}
+
 }  // namespace
 
 void CaseCounts::build(const SchoolData& data, const ExchangeGeometry& g, const ExchangeGrids& grids,
@@ -517,8 +524,7 @@ ChainJudge::~ChainJudge() = default;
 // The steps of a judgement in their order, each taken for A's and B's cells at pz1 once.
 Evaluation ChainJudge::evaluate(int c, int p, int pz2) {
   State& s = *s_;
-  const int n = s.ctx.g.instructors();
-  if (b_ > n || c > n || c == a_ || b_ == c || b_ == 0 || c == 0) return {};
+  if (chainRefused(s.ctx, a_, b_, c)) return {};
   if (!s.guarded) {
     s.guard = s.judge.placeAndGuard(s.cells.data(), s.at.data(), 2);
     s.guarded = true;
@@ -544,8 +550,7 @@ Evaluation ChainJudge::evaluate(int c, int p, int pz2) {
 }
 
 Evaluation evaluateSecondLevel(const CaseContext& ctx, int a, int b, int c, int cls, int p, int pz1, int pz2) {
-  const int n = ctx.g.instructors();
-  if (b > n || c > n || c == a || b == c || b == 0 || c == 0) return {};
+  if (chainRefused(ctx, a, b, c)) return {};
   const int km = ctx.g.wholeDayClass(cls);
   const Cell cells[] = {{a, pz1, km, true, 0},
                         {b, pz1, kFree, false, 0},
