@@ -10,6 +10,7 @@
 #include "platform/qt/bound_table.h"
 #include "platform/table_cache.h"
 #include "support/qt/window_test.h"
+#include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -27,17 +28,9 @@ TEST(GridEditSeen, ARecordStoredByTheGridIsReadAgainWithinOneTick) {
     ASSERT_TRUE(db.insertRows("t", {{"first"}, {"second"}}));
   }
   // A clock that never moves on: only what the stamp holds besides the times can show an edit.
-  TableCache cache(8, [](const fs::path& f) {
-    std::optional<FileStamp> s = stampOf(f);
-    if (s) s->modified = s->changed = std::timespec{1'000'000'000, 0};
-    return s;
-  });
+  TableCache cache(8, test::frozenClockStamp);
   auto read = [&] {
-    auto rows = cache.rows(file, "t", [&]() -> std::optional<TableRows> {
-      Database db;
-      if (!db.open(file)) return std::nullopt;
-      return db.read("t");
-    });
+    auto rows = test::readThrough(cache, file, "t");
     return rows ? rows->text(0, "a") + "," + rows->text(1, "a") : std::string("(unreadable)");
   };
   {

@@ -13,20 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The stamps of a file system whose clock never moves on: every change to a file falls within
-// the tick of its first reading, so only what the stamp holds besides the times can show it.
-std::optional<FileStamp> frozenClockStamp(const fs::path& file) {
-  std::optional<FileStamp> s = stampOf(file);
-  if (s) s->modified = s->changed = std::timespec{1'000'000'000, 0};
-  return s;
-}
 
 class TableCacheTest : public test::TempFolderTest {
  protected:
@@ -40,11 +33,7 @@ class TableCacheTest : public test::TempFolderTest {
 
   // Field "a" of the only record, through the cache; counts the reads of the file.
   std::string read(TableCache& cache) {
-    auto rows = cache.rows(file(), "t", [&]() -> std::optional<TableRows> {
-      Database db;
-      if (!db.open(file())) return std::nullopt;
-      return db.read("t");
-    });
+    auto rows = test::readThrough(cache, file(), "t");
     return rows && rows->count() == 1 ? rows->text(0, "a") : "(unreadable)";
   }
 
@@ -85,7 +74,7 @@ TEST_F(TableCacheTest, AnEditWithinOneTickIsReadAgain) {
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
-    TableCache cache(8, frozenClockStamp);
+    TableCache cache(8, test::frozenClockStamp);
     EXPECT_EQ(read(cache), "first");
     const auto size = fs::file_size(file());
     // Twice within the tick: the second edit must not pass for the first.
@@ -113,7 +102,7 @@ TEST_F(TableCacheTest, AFileReplacedByAnotherIsReadAgain) {
     ASSERT_TRUE(db.createTable("t", {"a"}));
     ASSERT_TRUE(db.insert("t", {"other"}));
   }
-  TableCache cache(8, frozenClockStamp);
+  TableCache cache(8, test::frozenClockStamp);
   EXPECT_EQ(read(cache), "first");
   const auto size = fs::file_size(file());
   fs::rename(made, file());
