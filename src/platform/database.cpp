@@ -69,6 +69,13 @@ bool Database::open(const std::filesystem::path& path, bool create) {
   error_.clear();
   code_ = 0;
   path_ = path;
+  // A pipe or a device is refused before SQLite opens it: a pipe may block the open for ever, a
+  // device may read as an empty database. SQLite refuses a folder itself.
+  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    code_ = SQLITE_IOERR;
+    error_ = "cannot open " + path.string() + ": it is not a regular file";
+    return false;
+  }
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
     code_ = rc;

@@ -35,7 +35,7 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing file; with create, a missing file is created. False (error() tells why)
-  // when it cannot be opened.
+  // when it cannot be opened; a pipe or a device is refused without being opened.
   bool open(const std::filesystem::path& path, bool create = false);
   void close();
   bool isOpen() const { return db_ != nullptr; }

@@ -27,7 +27,11 @@ bool FileStamp::operator==(const FileStamp& o) const {
 
 std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   FileStamp s;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // The kind of file comes first: opening a pipe with no writer would wait for one for ever.
+  // Should the file be swapped for a pipe in between, the open still returns at once.
+  struct stat named {};
+  if (::stat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   unsigned char header[kHeader];
@@ -83,14 +87,13 @@ std::shared_ptr<const TableRows> TableCache::rows(const std::filesystem::path& f
     kept->lastUse = ++uses_;
     return kept->rows;
   }
+  // A file that can no longer be stamped is read anew each time from now on.
+  if (!stamp && kept) entries_.erase(entries_.begin() + (kept - entries_.data()));
   ++reads_;
   std::optional<TableRows> fresh = read();
   if (!fresh) return nullptr;
   auto rows = std::make_shared<const TableRows>(std::move(*fresh));
-  if (stamp)
-    keep(Entry{key, std::string(table), *stamp, rows, ++uses_});
-  else if (kept)
-    entries_.erase(entries_.begin() + (kept - entries_.data()));  // read anew each time from now on
+  if (stamp) keep(Entry{key, std::string(table), *stamp, rows, ++uses_});
   return rows;
 }
 

@@ -10,7 +10,7 @@
 // writes this process has made to the file. The last two cover a change within one tick of
 // the file system's clock, which leaves the size and the times as they were. A file SQLite keeps
 // in write-ahead mode (its changes then lie in another file) or that is no database at all is
-// always read anew.
+// always read anew, and so is one that can no longer be stamped after a first read was kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +41,8 @@ struct FileStamp {
   bool operator==(const FileStamp& o) const;
 };
 
-// The stamp of a database file; nothing when it is missing, no SQLite file in rollback-journal
-// mode, or cannot be read.
+// The stamp of a database file; nothing when it is missing, no regular file (it is never opened
+// then), no SQLite file in rollback-journal mode, or cannot be read.
 std::optional<FileStamp> stampOf(const std::filesystem::path& file);
 
 class TableCache {

@@ -17,6 +17,7 @@
 #include "data/options_tables.h"
 #include "platform/database.h"
 #include "platform/table_cache.h"
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -144,6 +145,34 @@ TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
   runPass(fresh, school.path());
   EXPECT_TRUE(*fresh.data == *p.data);
   EXPECT_EQ(fresh.messages, p.messages);
+}
+
+// A pipe in place of a table is refused by name, at once, at a first pass and at a pass after the
+// table was kept: opening a pipe to read would wait for a writer for ever.
+TEST(LoadingPassRereads, APipeInPlaceOfATableIsRefusedAtOnce) {
+  test::SampleDataFolder school("medium");
+  for (const char* table : {"date", "rep"}) {
+    const fs::path file = inputTable(table).path(school.path());
+    const fs::path saved = school.path() / "saved.db";
+    fs::copy_file(file, saved, fs::copy_options::overwrite_existing);
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(table) + (kept ? ", after a pass kept it" : ", at a first pass"));
+      fs::remove(file);
+      fs::copy_file(saved, file);
+      TableCache::ofProcess().clear();
+      Pass p;
+      if (kept) {
+        ASSERT_EQ(runPass(p, school.path()), 20u);
+      }
+      test::putPipeAt(file);
+      test::endsAtOnce(file, [&] { runPass(p, school.path()); });
+      EXPECT_TRUE(p.opened.empty());
+      const std::string refusal = std::string(table) + ".db: the file cannot be read or written";
+      EXPECT_NE(p.messages.find(refusal), std::string::npos) << p.messages;
+    }
+    fs::remove(file);
+    fs::rename(saved, file);
+  }
 }
 
 // The general data loader writes "0" over an afternoon of one blank: the next pass reads the

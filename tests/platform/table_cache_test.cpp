@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/pipe_guard.h"
 #include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
 
@@ -136,6 +141,182 @@ TEST_F(TableCacheTest, WhatCannotBeStampedIsReadEachTime) {
   EXPECT_EQ(read(cache), "(unreadable)");
   EXPECT_EQ(cache.reads(), 4u);
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// The fields of a stamp that differ between two stamps.
+std::vector<std::string> differing(const FileStamp& a, const FileStamp& b) {
+  auto same = [](const std::timespec& x, const std::timespec& y) {
+    return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+  };
+  std::vector<std::string> out;
+  if (a.device != b.device) out.emplace_back("device");
+  if (a.inode != b.inode) out.emplace_back("inode");
+  if (a.size != b.size) out.emplace_back("size");
+  if (!same(a.modified, b.modified)) out.emplace_back("modified");
+  if (!same(a.changed, b.changed)) out.emplace_back("changed");
+  if (a.changeCounter != b.changeCounter) out.emplace_back("changeCounter");
+  if (a.processWrites != b.processWrites) out.emplace_back("processWrites");
+  return out;
+}
+
+struct stat statOf(const fs::path& f) {
+  struct stat st {};
+  EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+  return st;
+}
+
+void setModified(const fs::path& f, const std::timespec& t) {
+  const std::timespec times[2] = {{0, UTIME_OMIT}, t};
+  ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0) << f;
+}
+
+// The bytes of `from` written over `to` in place: the same inode, and no write of this process's
+// database access.
+void copyInPlace(const fs::path& from, const fs::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+}
+
+// Each field of the stamp alone tells an edit: the stamper holds the fields the edit would also
+// move at the values of the first reading (an edit within one tick of the clock, a commit that
+// SQLite's counter leaves as it was), so that the field named is the only one that differs.
+TEST_F(TableCacheTest, EachFieldOfTheStampAloneTellsAnEdit) {
+  enum Held : unsigned { kNone = 0, kModified = 1, kChanged = 2, kCounter = 4 };
+  // Made the way the table was, so with the same change counter; "long" spills into a page more.
+  auto made = [&](const std::string& name, const std::string& value) {
+    const fs::path f = folder() / name;
+    fs::remove(f);
+    Database db;
+    EXPECT_TRUE(db.open(f, true));
+    EXPECT_TRUE(db.createTable("t", {"a"}));
+    EXPECT_TRUE(db.insert("t", {value}));
+    return f;
+  };
+  const std::string longValue(6000, 'x');
+  struct Case {
+    const char* field;
+    const char* edit;
+    unsigned held;
+    std::function<std::string()> write;  // the value the table holds after the edit
+  };
+  const Case cases[] = {
+      {"size", "a larger database with the table's change counter copied over it, its modification time put back",
+       kChanged,
+       [&] {
+         const std::timespec was = statOf(file()).st_mtim;
+         copyInPlace(made("long.db", longValue), file());
+         setModified(file(), was);
+         return longValue;
+       }},
+      {"modified", "a database of the same size and counter copied over it with its own modification time", kChanged,
+       [&] {
+         const fs::path other = made("other.db", "other");
+         setModified(other, std::timespec{946'684'800, 0});
+         copyInPlace(other, file());
+         setModified(file(), statOf(other).st_mtim);
+         return std::string("other");
+       }},
+      {"changed", "a database of the same size and counter copied over it, its modification time put back", kNone,
+       [&] {
+         const fs::path other = made("other.db", "other");
+         const struct stat was = statOf(file());
+         // The status-change time moves with the clock's tick: copy again until one has passed.
+         auto sameTick = [&] {
+           const std::timespec t = statOf(file()).st_ctim;
+           return t.tv_sec == was.st_ctim.tv_sec && t.tv_nsec == was.st_ctim.tv_nsec;
+         };
+         int tries = 0;
+         do {
+           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+           copyInPlace(other, file());
+           setModified(file(), was.st_mtim);
+         } while (sameTick() && ++tries < 200);
+         return std::string("other");
+       }},
+      {"processWrites",
+       "a write by this process within one tick that leaves the counter (a second commit under one exclusive lock)",
+       kModified | kChanged | kCounter,
+       [&] {
+         Database db;
+         EXPECT_TRUE(db.open(file()));
+         EXPECT_TRUE(db.setField("t", 1, "a", "mine"));
+         return std::string("mine");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + ": " + c.edit);
+    fs::remove(file());
+    SetUp();
+    auto first = std::make_shared<std::optional<FileStamp>>();
+    const TableCache::Stamper stamper = [first, held = c.held](const fs::path& f) {
+      std::optional<FileStamp> s = stampOf(f);
+      if (!s) return s;
+      if (!*first) *first = s;
+      if (held & kModified) s->modified = (*first)->modified;
+      if (held & kChanged) s->changed = (*first)->changed;
+      if (held & kCounter) s->changeCounter = (*first)->changeCounter;
+      return s;
+    };
+    TableCache cache(8, stamper);
+    EXPECT_EQ(read(cache), "first");
+    ASSERT_TRUE(*first);
+    const FileStamp kept = **first;
+    const std::string value = c.write();
+    const std::optional<FileStamp> now = stamper(file());
+    ASSERT_TRUE(now);
+    EXPECT_EQ(differing(kept, *now), std::vector<std::string>{c.field});
+    EXPECT_EQ(read(cache), value);
+    EXPECT_EQ(cache.reads(), 2u);
+    EXPECT_EQ(read(cache), value);
+    EXPECT_EQ(cache.reads(), 2u) << "an unchanged file is read again";
+  }
+}
+
+// A kept table whose file can no longer be stamped is read anew, never given from memory: the
+// file switched to write-ahead mode by another program (its changes then lie in the log), deleted,
+// or replaced by a file that is no database or by a pipe (which must not block the read).
+TEST_F(TableCacheTest, AKeptTableThatCanNoLongerBeStampedIsReadAgain) {
+  sqlite3* wal = nullptr;  // kept open, so that the change stays in the log
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"switched to write-ahead mode by another program",
+       [&] {
+         ASSERT_EQ(sqlite3_open(file().c_str(), &wal), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(wal, "PRAGMA journal_mode=WAL; UPDATE t SET a = 'wal'", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+       },
+       "wal"},
+      {"deleted", [&] { fs::remove(file()); }, "(unreadable)"},
+      {"replaced by a file that is no database",
+       [&] {
+         fs::remove(file());
+         std::ofstream(file()) << "a\nfirst\n";
+       },
+       "(unreadable)"},
+      {"replaced by a pipe", [&] { test::putPipeAt(file()); }, "(unreadable)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file());
+    SetUp();
+    TableCache cache(8, test::frozenClockStamp);
+    EXPECT_EQ(read(cache), "first");
+    ASSERT_EQ(cache.size(), 1u);
+    c.make();
+    test::endsAtOnce(file(), [&] {
+      EXPECT_EQ(read(cache), c.value);
+      EXPECT_EQ(read(cache), c.value);
+    });
+    EXPECT_EQ(cache.reads(), 3u);
+    EXPECT_EQ(cache.size(), 0u);
+    sqlite3_close(wal);
+    wal = nullptr;
+  }
 }
 
 // The cache holds at most its number of tables; the one used longest ago gives way.
