@@ -19,6 +19,7 @@
 #include "platform/table_cache.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -172,6 +173,48 @@ TEST(LoadingPassRereads, APipeInPlaceOfATableIsRefusedAtOnce) {
     }
     fs::remove(file);
     fs::rename(saved, file);
+  }
+}
+
+// What is no regular file is refused before it is opened, as a table that cannot be read: a pipe
+// an ordinary user may only read (SQLite, refused the opening to write, would open it to read and
+// wait), and a device, which would read as an empty database.
+TEST(LoadingPassRereads, WhatIsNoRegularFileIsRefusedUnopened) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool asUser;
+  };
+  const Case cases[] = {
+      {"a pipe that may only be read",
+       [](const fs::path& f) {
+         test::putPipeAt(f);
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       true},
+      {"a link to a device",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/dev/null", f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SampleDataFolder school("medium");
+    const fs::path file = inputTable("rep").path(school.path());
+    c.make(file);
+    auto pass = [&] {
+      TableCache::ofProcess().clear();
+      Pass p;
+      test::endsAtOnce(file, [&] { runPass(p, school.path()); });
+      EXPECT_TRUE(p.opened.empty());
+      EXPECT_NE(p.messages.find("rep.db: the file cannot be read or written"), std::string::npos) << p.messages;
+    };
+    if (c.asUser)
+      test::runUnprivileged(school.path(), pass);
+    else
+      pass();
   }
 }
 
