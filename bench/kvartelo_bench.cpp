@@ -315,7 +315,8 @@ int run(int argc, char** argv) {
   // the run says so and ends with nothing written, as a step of the program would.
   if (o.data && !o.import) {
     const kv::Playback undone = kv::playBackUnfinishedStep(*o.data);
-    if (const std::string told = kv::playbackTold(undone); !told.empty()) std::cerr << "kvartelo-bench: " << told << "\n";
+    if (const std::string told = kv::playbackTold(undone); !told.empty())
+      std::cerr << "kvartelo-bench: " << told << "\n";
     if (undone.found && !undone.done) return 1;
   }
   if (o.import) {

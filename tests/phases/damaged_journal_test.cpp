@@ -62,8 +62,30 @@ std::string upper(std::string s) {
 
 std::vector<std::string> asUsed(const std::string& r) { return {"The saved timetable cannot be used: " + r}; }
 
-// An unanswered question shows that the reader went on past its check to its own work.
-Outcome asked(const UnansweredInput&) { return {true, {}}; }
+// A window's reader: its refusal is a notice, closed with Enter, that holds `refused`. A question
+// left unanswered shows that it went on past its check to its own work.
+Outcome onWindow(const char* refused, const std::function<void(Screen&, Printer&)>& run) {
+  ScriptedScreen screen;
+  RecordingPrinter printer;
+  screen.answers({""});
+  try {
+    run(screen, printer);
+  } catch (const UnansweredInput&) {
+    return {true, {}};
+  }
+  return {!screen.printed(refused), screen.text()};
+}
+
+Reader repairWindow(const char* name, RepairMode mode) {
+  return {name, stareafisare,
+          [mode](Program& p) -> Outcome {
+            WorkingFiles wf(p);
+            RepairEngine engine(mode, p, wf);
+            const bool refused = engine.start(1) == RepairEngine::Start::Refused;
+            return {!refused, engine.problem()};
+          },
+          [](const std::string& r) { return std::vector<std::string>{r}; }};
+}
 
 std::vector<Reader> readers() {
   return {
@@ -95,67 +117,38 @@ std::vector<Reader> readers() {
          try {
            buildContinuation(p, *run, *search, screen);
            return {true, {}};
-         } catch (const UnansweredInput& e) {
-           return asked(e);
+         } catch (const UnansweredInput&) {
+           return {true, {}};  // it went on to its first question
          } catch (const WorkingFileError& e) {
            return {false, e.what()};
          }
        },
        asUsed},
       {"display", stareafisare,
-       [](Program& p) -> Outcome {
-         ScriptedScreen screen;
-         RecordingPrinter printer;
-         screen.answers({""});
-         try {
-           TimetableDisplay(p, screen, printer).run(5);
-         } catch (const UnansweredInput& e) {
-           return asked(e);
-         }
-         return {!screen.printed("cannot be shown"), screen.text()};
+       [](Program& p) {
+         return onWindow("cannot be shown",
+                         [&](Screen& s, Printer& printer) { TimetableDisplay(p, s, printer).run(5); });
        },
-       [](const std::string& r) { return std::vector<std::string>{"   The saved timetable cannot be shown:", "   " + r}; }},
+       [](const std::string& r) {
+         return std::vector<std::string>{"   The saved timetable cannot be shown:", "   " + r};
+       }},
       {"individual pages", stareafisare,
-       [](Program& p) -> Outcome {
-         ScriptedScreen screen;
-         RecordingPrinter printer;
-         screen.answers({""});
-         try {
-           IndividualPages(p, screen, printer).run("1");
-         } catch (const UnansweredInput& e) {
-           return asked(e);
-         }
-         return {!screen.printed("cannot be shown"), screen.text()};
+       [](Program& p) {
+         return onWindow("cannot be shown",
+                         [&](Screen& s, Printer& printer) { IndividualPages(p, s, printer).run("1"); });
        },
-       [](const std::string& r) { return std::vector<std::string>{"   " + r, "   The saved timetable cannot be shown."}; }},
+       [](const std::string& r) {
+         return std::vector<std::string>{"   " + r, "   The saved timetable cannot be shown."};
+       }},
       {"direct changes", stareafisare,
-       [](Program& p) -> Outcome {
-         ScriptedScreen screen;
-         screen.answers({""});
-         try {
-           DirectChanges(p, screen).run();
-         } catch (const UnansweredInput& e) {
-           return asked(e);
-         }
-         return {!screen.printed("cannot be changed"), screen.text()};
+       [](Program& p) {
+         return onWindow("cannot be changed", [&](Screen& s, Printer&) { DirectChanges(p, s).run(); });
        },
-       [](const std::string& r) { return std::vector<std::string>{"The saved timetable cannot be changed:", r}; }},
-      {"resolve window", stareafisare,
-       [](Program& p) -> Outcome {
-         WorkingFiles wf(p);
-         RepairEngine engine(RepairMode::Resolve, p, wf);
-         const bool refused = engine.start(1) == RepairEngine::Start::Refused;
-         return {!refused, engine.problem()};
-       },
-       [](const std::string& r) { return std::vector<std::string>{r}; }},
-      {"reduce window", stareafisare,
-       [](Program& p) -> Outcome {
-         WorkingFiles wf(p);
-         RepairEngine engine(RepairMode::Reduce, p, wf);
-         const bool refused = engine.start(1) == RepairEngine::Start::Refused;
-         return {!refused, engine.problem()};
-       },
-       [](const std::string& r) { return std::vector<std::string>{r}; }},
+       [](const std::string& r) {
+         return std::vector<std::string>{"The saved timetable cannot be changed:", r};
+       }},
+      repairWindow("resolve window", RepairMode::Resolve),
+      repairWindow("reduce window", RepairMode::Reduce),
       // Every save (phase I, IV, the windows) begins as this step does.
       {"a step that writes", stareafisare,
        [](Program& p) -> Outcome {
@@ -170,22 +163,21 @@ std::vector<Reader> readers() {
   };
 }
 
+// The small sample with its phase I timetable saved, made once for the tests of this file.
+const fs::path& savedSet() {
+  static const test::TempFolder saved;
+  static const bool made = (test::makeSavedTimetable("small", saved.path(), "5", ""), true);
+  (void)made;
+  return saved.path();
+}
+
 class DamagedJournal : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    saved_ = new test::TempFolder;
-    test::makeSavedTimetable("small", saved_->path(), "5", "");
-  }
-  static void TearDownTestSuite() {
-    delete saved_;
-    saved_ = nullptr;
-  }
-
   // A copy of the saved set with a journal that cannot be decoded.
   void SetUp() override { fresh(); }
   void fresh() const {
     for (const auto& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
-    fs::copy(saved_->path(), folder(), fs::copy_options::recursive);
+    fs::copy(savedSet(), folder(), fs::copy_options::recursive);
     std::ofstream(journal(), std::ios::binary) << kGarbage;
   }
 
@@ -212,7 +204,8 @@ class DamagedJournal : public ::testing::Test {
 
   static void expectShown(const Reader& r, const Outcome& out, const std::string& refusal) {
     EXPECT_FALSE(out.wentOn) << "the reader went on";
-    for (const std::string& part : r.shows(refusal)) EXPECT_NE(out.said.find(part), std::string::npos) << part << "\n---\n" << out.said;
+    for (const std::string& part : r.shows(refusal))
+      EXPECT_NE(out.said.find(part), std::string::npos) << part << "\n---\n" << out.said;
   }
 
   // What every step says when it moved the journal aside.
@@ -223,7 +216,6 @@ class DamagedJournal : public ::testing::Test {
            "Nothing was written; the next step goes on with the working files as they are.";
   }
 
-  static inline test::TempFolder* saved_ = nullptr;
   test::TempFolder folder_;
 };
 
