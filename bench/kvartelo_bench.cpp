@@ -311,9 +311,14 @@ int benchSamples(const fs::path& samples, bool plain) {
 int run(int argc, char** argv) {
   const Options o = parse(argc, argv);
   // A step that a killed run left unfinished in the folder is undone before anything reads it.
-  if (o.data && !o.import)
-    if (const std::string undone = kv::undoUnfinishedStep(*o.data); !undone.empty())
-      std::cerr << "kvartelo-bench: " << undone << "\n";
+  // A run is one step: when the step could not be undone (its journal damaged, or one that stays)
+  // the run says so and ends with nothing written, as a step of the program would.
+  if (o.data && !o.import) {
+    const kv::Playback undone = kv::playBackUnfinishedStep(*o.data);
+    if (const std::string told = kv::playbackTold(undone); !told.empty())
+      std::cerr << "kvartelo-bench: " << told << "\n";
+    if (undone.found && !undone.done) return 1;
+  }
   if (o.import) {
     if (!o.data) usage("--import needs --data DIR");
     return importSchool(*o.import, *o.data) ? 0 : 1;

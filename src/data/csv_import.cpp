@@ -302,11 +302,8 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   // A step that a killed run left unfinished on the earlier timetable is undone first, so that
   // its working files go to the backup whole.
   if (r.ok) {
-    if (const auto refused = playBackJournal(dataDir).refusal(
-            "The timetable saved before cannot be moved aside: a step on its working files did not end and cannot "
-            "be undone: ",
-            "."))
-      r.refuse(*refused);
+    if (const auto refused = playBackJournal(dataDir).refusal())
+      r.refuse("The timetable saved before cannot be moved aside: " + *refused);
   }
 
   // Putting in place: the earlier tables are moved aside, the new ones moved in, and the working

@@ -261,10 +261,25 @@ bool FileJournal::discard() {
   return ok;
 }
 
-std::optional<std::string> Playback::refusal(std::string_view before, std::string_view after) const {
+std::optional<std::string> Playback::refusal() const {
   if (busy) return problem;
-  if (found && !done) return std::string(before).append(problem).append(after);
-  return std::nullopt;
+  if (!found || done) return std::nullopt;
+  const std::string unended = "the last step on the working files did not end";
+  const std::string halfWritten = "The working files may hold that step half written: ";
+  if (damaged && !aside.empty())
+    return unended + ", and its journal " + journal + " is damaged and cannot be played back; it was moved to " +
+           aside + ". " + halfWritten +
+           "show the timetable to check it, or build it again. Nothing was written; the next step goes on with the "
+           "working files as they are.";
+  if (damaged)
+    return unended + ", and its journal " + journal + " is damaged and cannot be played back; it cannot be moved to " +
+           journal + ".damaged either (" + problem +
+           "), so it stays, and every step on the working files is refused while it is there. " + halfWritten +
+           "once the journal is moved out of the data folder, show the timetable to check it, or build it again. "
+           "Nothing was written.";
+  return unended + " and cannot be undone: " + problem +
+         ". The journal stays, and every step on the working files plays it back first and is refused until it can. "
+         "Nothing was written.";
 }
 
 Playback playBackJournal(const fs::path& folder) {
@@ -283,6 +298,7 @@ Playback playBackJournal(const fs::path& folder) {
     return p;
   }
   p.found = true;
+  p.journal = journal.string();
   if (fd < 0) {
     p.problem = "the journal " + journal.string() + " cannot be opened: " + why();
     return p;
@@ -292,10 +308,16 @@ Playback playBackJournal(const fs::path& folder) {
   if (!readAll(fd, bytes)) {
     p.problem = "the journal " + journal.string() + " cannot be read: " + why();
   } else if (entries = decode(bytes); !entries) {
+    // Played back, it could put wrong bytes into the files; left in place, it would block every
+    // step for good. Aside, it is kept for whoever wants to look into it.
+    p.damaged = true;
     const fs::path aside = journal.string() + ".damaged";
-    const bool moved = ::rename(journal.c_str(), aside.c_str()) == 0;
-    p.problem = "the journal " + journal.string() + " is damaged and cannot be played back" +
-                (moved ? "; it was moved to " + aside.string() : std::string());
+    if (::rename(journal.c_str(), aside.c_str()) == 0) {
+      p.aside = aside.string();
+      syncFolder(folder);
+    } else {
+      p.problem = why();
+    }
   } else {
     for (const JournalEntry& e : *entries) {
       const fs::path file = folder / e.name;

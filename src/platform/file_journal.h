@@ -65,17 +65,22 @@ struct Playback {
   bool found = false;              // a journal was left in the folder
   bool busy = false;               // another process is running a step on the folder
   bool done = false;               // it was played back and removed
+  bool damaged = false;            // it is not whole, so it was not played back
   std::vector<std::string> files;  // the files it changed back, in the journal's order
-  std::string problem;             // why it was not played back
+  std::string journal;             // where it was found
+  std::string aside;               // where a damaged journal was moved; empty when it could not be
+  std::string problem;             // why it was not played back (or not moved aside)
 
-  // Why no step may begin after this playback: another process is at work on the folder, or a
-  // journal left behind could not be played back (its problem said between `before` and
-  // `after`). None when a step may begin.
-  std::optional<std::string> refusal(std::string_view before, std::string_view after) const;
+  // Why no step may begin after this playback, as sentences for the planner to follow a colon:
+  // another process is at work on the folder, or a journal was left that could not be played
+  // back (what became of it and of the working files said). None when a step may begin.
+  std::optional<std::string> refusal() const;
 };
 // Plays back a journal left in the folder, if there is one: every file it holds is put back
 // (a file it holds as missing is removed) and the journal removed. A journal that is not whole
-// is moved aside (the working files are then as the killed step left them, and said so).
+// is moved aside to the journal's name with ".damaged" after it: the working files are then as
+// the step left them, which the step that finds it says, and the steps after it go on. Where it
+// cannot be moved it stays, and every step is refused while it is there.
 Playback playBackJournal(const std::filesystem::path& folder);
 
 }  // namespace kv

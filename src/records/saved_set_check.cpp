@@ -478,8 +478,7 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder) {
 }
 
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
-  if (auto refused = playBackUnfinishedStep(folder).refusal(
-          "a step on the working files that did not end cannot be undone: ", "")) {
+  if (auto refused = playBackUnfinishedStep(folder).refusal()) {
     SavedSetCheck out;
     out.state = SavedSetCheck::State::Damaged;
     out.problem = std::move(*refused);

@@ -32,7 +32,8 @@ struct SavedSetCheck {
 // checks them; creates and writes nothing.
 SavedSetCheck checkSavedSet(const std::filesystem::path& folder);
 // The same for a step about to read the set: a journal that a killed step left in the folder is
-// played back first (one that cannot be makes the set damaged).
+// played back first. One that cannot be refuses this step as a damaged set would, the problem
+// saying what became of the journal (one moved aside refuses this step only).
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder);
 
 // The sentence that tells the planner why a damaged set is not used.

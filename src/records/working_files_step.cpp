@@ -46,14 +46,18 @@ std::string names(const std::vector<std::string>& files) {
   return out;
 }
 
+// A text that follows a colon elsewhere, to begin a message.
+std::string capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 }  // namespace
 
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
   const bool outermost = runningSteps()[folderKey(folder_)] == 0;
   if (outermost) {
-    if (const auto refused = playBackJournal(folder_).refusal(
-            "An earlier step on the working files did not end and cannot be undone: ", ". Nothing was written."))
-      throw WorkingFileError(*refused);
+    if (const auto refused = playBackJournal(folder_).refusal()) throw WorkingFileError(capitalised(*refused));
   }
   std::vector<JournalEntry> entries;
   for (int i = 0; i < kWorkingFileCount; ++i) {
@@ -153,16 +157,17 @@ Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
   return playBackJournal(folder);
 }
 
-std::string undoUnfinishedStep(const std::filesystem::path& folder) {
-  const Playback p = playBackUnfinishedStep(folder);
+std::string playbackTold(const Playback& p) {
   if (!p.found) return {};
   if (p.done)
     return "The last step on the working files did not end (the program was stopped while it wrote them). It was "
            "undone: the working files are as they were before it" +
            (p.files.empty() ? std::string(".") : " (" + names(p.files) + " put back).");
-  return "The last step on the working files did not end (the program was stopped while it wrote them) and could "
-         "not be undone: " +
-         p.problem + ". It is tried again before the next step.";
+  return capitalised(p.refusal().value_or(p.problem));
+}
+
+std::string undoUnfinishedStep(const std::filesystem::path& folder) {
+  return playbackTold(playBackUnfinishedStep(folder));
 }
 
 }  // namespace kv

@@ -72,9 +72,12 @@ class WorkingFilesStep {
 // Plays back a journal that a killed step left in the data folder; a step of this process that
 // is running on the folder has left nothing (its journal is its own).
 Playback playBackUnfinishedStep(const std::filesystem::path& folder);
-// The same, and what to tell the planner: empty when there was nothing to undo, else that the
-// last step was undone, or why it could not be (another process at work on the folder left no
-// journal behind: nothing is said).
+// What to tell the planner of a playback at the start: empty when there was nothing to undo
+// (another process at work on the folder left no journal behind: nothing is said), else that the
+// last step was undone, or why it could not be and what became of its journal.
+std::string playbackTold(const Playback& p);
+// Plays back as above and says what playbackTold says. A damaged journal is moved aside by it:
+// the start that finds one tells the planner, and the first step after it goes on.
 std::string undoUnfinishedStep(const std::filesystem::path& folder);
 
 }  // namespace kv

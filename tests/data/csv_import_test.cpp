@@ -311,6 +311,35 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
   EXPECT_TRUE(again.messages.empty()) << again.text();
 }
 
+// A journal of the earlier timetable that cannot be played back: the import that finds it moves
+// it aside, says so and changes nothing else; the next import goes on and backs the files up.
+TEST_F(CsvImportSample, ADamagedJournalOfTheEarlierTimetableStopsOneImport) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  std::ofstream(data() / "L.txt") << "L.txt";
+  std::ofstream(data() / kJournalName) << "half a journal";
+  const auto before = test::sha256OfFiles(data());
+
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  EXPECT_FALSE(r.ok);
+  const std::string journal = (data() / kJournalName).string();
+  EXPECT_NE(r.text().find("The timetable saved before cannot be moved aside: the last step on the working files did "
+                          "not end, and its journal " +
+                          journal + " is damaged and cannot be played back; it was moved to " + journal +
+                          ".damaged. The working files may hold that step half written"),
+            std::string::npos)
+      << r.text();
+  auto after = test::sha256OfFiles(data());
+  EXPECT_EQ(after.extract(std::string(kJournalName) + ".damaged").mapped(), before.at(kJournalName));
+  auto kept = before;
+  kept.erase(kJournalName);
+  EXPECT_EQ(after, kept);
+
+  const LoadResult next = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  EXPECT_TRUE(next.ok) << next.text();
+  EXPECT_FALSE(fs::exists(data() / "L.txt"));
+}
+
 // A failure while putting the files in place (the first table, one half-way through the tables,
 // the move of the earlier timetable after the last table) leaves every file of the folder as it
 // was: the earlier tables and the working files of the earlier timetable.

@@ -100,6 +100,37 @@ TEST(Benchmark, UndoesAStepThatAKilledRunLeftAndSaysSo) {
   EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
 }
 
+// A run is one step: one that finds a journal it cannot play back moves it aside, says so and
+// saves nothing; the next run goes on.
+TEST(Benchmark, StopsAtADamagedJournalAndTheNextRunGoesOn) {
+  test::TempFolder folder;
+  test::copyPhase1Folder("small", 5, folder.path());
+  const fs::path journal = folder.path() / "working-files.journal";
+  std::ofstream(journal) << "half a journal";
+  const auto before = test::sha256OfFiles(folder.path());
+  const std::vector<std::string> args = {"--data", folder.path().string(), "--phase2", "--route", "1", "--save"};
+
+  const BenchRun first = bench(args);
+  EXPECT_EQ(first.exitCode, 1);
+  EXPECT_EQ(first.err, "kvartelo-bench: The last step on the working files did not end, and its journal " +
+                           journal.string() + " is damaged and cannot be played back; it was moved to " +
+                           journal.string() +
+                           ".damaged. The working files may hold that step half written: show the timetable to check "
+                           "it, or build it again. Nothing was written; the next step goes on with the working files "
+                           "as they are.\n");
+  EXPECT_EQ(first.out, "");
+  auto after = test::sha256OfFiles(folder.path());
+  EXPECT_EQ(after.extract("working-files.journal.damaged").mapped(), before.at("working-files.journal"));
+  auto kept = before;
+  kept.erase("working-files.journal");
+  EXPECT_EQ(after, kept) << "nothing saved";
+
+  const BenchRun next = bench(args);
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err, "");
+  EXPECT_NE(next.out.find("phase2 route=1"), std::string::npos) << next.out;
+}
+
 // Every phase that stops says why in its own words, never "no answer queued for the input box".
 TEST(Benchmark, PrintsEveryPhasesOwnReasonForStopping) {
   struct Case {

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -312,21 +314,60 @@ TEST_F(WorkingFilesStepTest, AStepOfAnotherProcessStillRunningIsLeftAlone) {
   EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal);
 }
 
-// A journal that is not whole cannot be trusted: it is moved aside, said, and blocks nothing.
+// A journal that is not whole cannot be trusted: it is moved aside and said, with what it means
+// for the working files; the step that finds it goes no further, the next one goes on.
 TEST_F(WorkingFilesStepTest, ADamagedJournalIsMovedAsideAndSaid) {
-  { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
-  std::string bytes = test::bytesOfFile(folder() / kJournalName);
-  bytes[bytes.size() / 2] ^= 1;
-  writeFile(folder() / kJournalName, bytes);
-  const std::string told = undoUnfinishedStep(folder());
-  EXPECT_NE(told.find("could not be undone: the journal " + (folder() / kJournalName).string() +
-                      " is damaged and cannot be played back; it was moved to " + (folder() / kJournalName).string() +
-                      ".damaged"),
-            std::string::npos)
-      << told;
-  EXPECT_FALSE(fs::exists(folder() / kJournalName));
+  const fs::path journal = folder() / kJournalName;
+  const std::string aside = journal.string() + ".damaged";
+  const std::string moved = "The last step on the working files did not end, and its journal " + journal.string() +
+                            " is damaged and cannot be played back; it was moved to " + aside +
+                            ". The working files may hold that step half written: show the timetable to check it, or "
+                            "build it again. Nothing was written; the next step goes on with the working files as "
+                            "they are.";
+  auto damage = [&] {
+    { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
+    std::string bytes = test::bytesOfFile(journal);
+    bytes[bytes.size() / 2] ^= 1;
+    writeFile(journal, bytes);
+    return bytes;
+  };
+  // At the start.
+  std::string bytes = damage();
+  EXPECT_EQ(undoUnfinishedStep(folder()), moved);
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(test::bytesOfFile(aside), bytes);
+  { WorkingFilesStep next(folder()); }
+  // Before a step.
+  bytes = damage();
+  try {
+    WorkingFilesStep step(folder());
+    ADD_FAILURE() << "the step began";
+  } catch (const WorkingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), moved);
+  }
+  EXPECT_EQ(test::bytesOfFile(aside), bytes) << "the later one replaces the earlier";
   WorkingFilesStep step(folder());
   step.commit();
+}
+
+// A journal that cannot be opened is not called damaged: it stays, and every step tries it again.
+TEST_F(WorkingFilesStepTest, AJournalThatCannotBeOpenedStaysAndEveryStepTriesItAgain) {
+  fs::create_directory(folder() / kJournalName);
+  const std::string told = "The last step on the working files did not end and cannot be undone: the journal " +
+                           (folder() / kJournalName).string() + " cannot be opened: " + std::strerror(EISDIR) +
+                           ". The journal stays, and every step on the working files plays it back first and is "
+                           "refused until it can. Nothing was written.";
+  EXPECT_EQ(undoUnfinishedStep(folder()), told);
+  for (int time = 1; time <= 2; ++time) {
+    try {
+      WorkingFilesStep step(folder());
+      ADD_FAILURE() << "the step began";
+    } catch (const WorkingFileError& e) {
+      EXPECT_EQ(std::string(e.what()), told);
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(folder() / kJournalName));
+  EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".damaged")));
 }
 
 }  // namespace
