@@ -342,8 +342,8 @@ std::vector<Damage> agreementDamages() {
 
 // The medium sample after phase I: 5 days, 6 morning and 6 afternoon hours; 20 morning and 10
 // afternoon classes, so that V.txt and X.txt fill their records to the last cell and L.txt holds
-// each row in two records; 57 instructors, some with free days; one group of three instructors
-// (DI.txt record 2). A damage in the first and in the last field of every list the check walks.
+// each row in two records; 57 instructors, some with free days; a group of three instructors. A
+// damage in the first and in the last field of every list the check walks.
 std::vector<Damage> firstAndLastDamages() {
   auto n = [](int v) { return std::to_string(v); };
   return {
@@ -365,18 +365,19 @@ std::vector<Damage> firstAndLastDamages() {
                                                                    "DI.txt record 107 field 12 (free day) holds 9, "
                                                                    "outside 0..6"),
        {"DI.txt"}},
-      // The ten member fields of the group, fields 2 to 11 of its record, and its limit.
-      {"DI.txt first member field of the group", fixed([](const fs::path& f) { setDI(f, 2, 2, "201"); },
-                                                       "DI.txt record 2 field 2 (group member) holds 201, outside "
-                                                       "0..200"),
+      // The groups, DI.txt records 2 to 49 (a save writes all 48, the school's group first): the
+      // ten member fields of each, fields 2 to 11, and its limit.
+      {"DI.txt first member field of the first group", fixed([](const fs::path& f) { setDI(f, 2, 2, "201"); },
+                                                             "DI.txt record 2 field 2 (group member) holds 201, "
+                                                             "outside 0..200"),
        {"DI.txt"}},
-      {"DI.txt tenth member field of the group", fixed([](const fs::path& f) { setDI(f, 2, 11, "201"); },
-                                                       "DI.txt record 2 field 11 (group member) holds 201, outside "
-                                                       "0..200"),
+      {"DI.txt tenth member field of the last group", fixed([](const fs::path& f) { setDI(f, 49, 11, "201"); },
+                                                            "DI.txt record 49 field 11 (group member) holds 201, "
+                                                            "outside 0..200"),
        {"DI.txt"}},
-      {"DI.txt group limit no longer as written", fixed([](const fs::path& f) { setDI(f, 2, 12, "2\x17"); },
-                                                        "DI.txt record 2 field 12 (group limit) holds \"2\\x17\", not "
-                                                        "a number as the program writes one"),
+      {"DI.txt limit of the last group no longer as written",
+       fixed([](const fs::path& f) { setDI(f, 49, 12, "2\x17"); },
+             "DI.txt record 49 field 12 (group limit) holds \"2\\x17\", not a number as the program writes one"),
        {"DI.txt"}},
       // The cells of the timetable and hours files: the first, the last of a full record, the
       // last of the file.

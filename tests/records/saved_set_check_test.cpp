@@ -1,4 +1,5 @@
-// What the files of a saved timetable must agree on: nothing saved yet is no damage, the sizes in
+// What the files of a saved timetable must agree on: nothing saved yet is no damage (and an empty
+// DI.txt, or one counting no instructors, beside anything saved is), the sizes in
 // DI.txt and B.txt agree with each other, files longer than the sizes (a smaller save after a
 // larger one) are sound, cells hold numbers as the program writes them, and something other than
 // a file under a name of the set is named.
