@@ -340,23 +340,114 @@ std::vector<Damage> agreementDamages() {
   };
 }
 
+// The medium sample after phase I: 5 days, 6 morning and 6 afternoon hours; 20 morning and 10
+// afternoon classes, so that V.txt and X.txt fill their records to the last cell and L.txt holds
+// each row in two records; 57 instructors, some with free days; a group of three instructors. A
+// damage in the first and in the last field of every list the check walks.
+std::vector<Damage> firstAndLastDamages() {
+  auto n = [](int v) { return std::to_string(v); };
+  return {
+      // The fixed options of each instructor, B.txt records 1 to 57.
+      {"B.txt fixed options of the first instructor", fixed([](const fs::path& f) { setB(f, 1, 1, "2"); },
+                                                            "B.txt record 1 field 1 (fixed options) holds 2, outside "
+                                                            "0..1"),
+       {"B.txt"}},
+      {"B.txt fixed options of the last instructor", fixed([](const fs::path& f) { setB(f, 57, 1, "2"); },
+                                                           "B.txt record 57 field 1 (fixed options) holds 2, outside "
+                                                           "0..1"),
+       {"B.txt"}},
+      // The six free-day fields of each instructor, DI.txt records 51 to 107, fields 7 to 12.
+      {"DI.txt first free-day field of the first instructor", fixed([](const fs::path& f) { setDI(f, 51, 7, "9"); },
+                                                                    "DI.txt record 51 field 7 (free day) holds 9, "
+                                                                    "outside 0..6"),
+       {"DI.txt"}},
+      {"DI.txt sixth free-day field of the last instructor", fixed([](const fs::path& f) { setDI(f, 107, 12, "9"); },
+                                                                   "DI.txt record 107 field 12 (free day) holds 9, "
+                                                                   "outside 0..6"),
+       {"DI.txt"}},
+      // The groups, DI.txt records 2 to 49 (a save writes all 48, the school's group first): the
+      // ten member fields of each, fields 2 to 11, and its limit.
+      {"DI.txt first member field of the first group", fixed([](const fs::path& f) { setDI(f, 2, 2, "201"); },
+                                                             "DI.txt record 2 field 2 (group member) holds 201, "
+                                                             "outside 0..200"),
+       {"DI.txt"}},
+      {"DI.txt tenth member field of the last group", fixed([](const fs::path& f) { setDI(f, 49, 11, "201"); },
+                                                            "DI.txt record 49 field 11 (group member) holds 201, "
+                                                            "outside 0..200"),
+       {"DI.txt"}},
+      {"DI.txt limit of the last group no longer as written",
+       fixed([](const fs::path& f) { setDI(f, 49, 12, "2\x17"); },
+             "DI.txt record 49 field 12 (group limit) holds \"2\\x17\", not a number as the program writes one"),
+       {"DI.txt"}},
+      // The cells of the timetable and hours files: the first, the last of a full record, the
+      // last of the file.
+      {"L.txt first cell", fixed([](const fs::path& f) { setCell(f / "L.txt", 1, 1, "999"); },
+                                 "L.txt record 1 cell 1 holds 999, outside 0..500"),
+       {"L.txt"}},
+      {"L.txt last cell of a full record", fixed([](const fs::path& f) { setCell(f / "L.txt", 119, 20, "999"); },
+                                                 "L.txt record 119 cell 20 holds 999, outside 0..500"),
+       {"L.txt"}},
+      {"L.txt last cell", fixed([](const fs::path& f) { setCell(f / "L.txt", 120, 10, "999"); },
+                                "L.txt record 120 cell 10 holds 999, outside 0..500"),
+       {"L.txt"}},
+      {"V.txt last cell", fixed([](const fs::path& f) { setCell(f / "V.txt", 30, 20, "-4"); },
+                                "V.txt record 30 cell 20 holds -4, outside 0..500"),
+       {"V.txt"}},
+      {"W.txt last cell", fixed([](const fs::path& f) { setCell(f / "W.txt", 30, 10, "501"); },
+                                "W.txt record 30 cell 10 holds 501, outside 0..500"),
+       {"W.txt"}},
+      {"X.txt first cell", fixed([](const fs::path& f) { setCell(f / "X.txt", 1, 1, "-1"); },
+                                 "X.txt record 1 cell 1 holds -1, outside 0..9999"),
+       {"X.txt"}},
+      {"X.txt last cell", fixed([](const fs::path& f) { setCell(f / "X.txt", 57, 20, "-1"); },
+                                "X.txt record 57 cell 20 holds -1, outside 0..9999"),
+       {"X.txt"}},
+      {"Y.txt last cell", fixed([](const fs::path& f) { setCell(f / "Y.txt", 57, 10, "-2"); },
+                                "Y.txt record 57 cell 10 holds -2, outside 0..9999"),
+       {"Y.txt"}},
+      // The last hour of each shift against L.txt: day 5, the shift's hour 6, its last class.
+      anotherLesson("V.txt last cell differs from L.txt", "V.txt", 30, 20, {"V.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "V.txt record 30 cell 20 holds " + n(now) +
+                             ", but L.txt record 107 cell 20, the same hour (day 5, hour row 6, class 20), holds " +
+                             n(was);
+                    }),
+      anotherLesson("W.txt last cell differs from L.txt", "W.txt", 30, 10, {"W.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "W.txt record 30 cell 10 holds " + n(now) +
+                             ", but L.txt record 120 cell 10, the same hour (day 5, hour row 12, class 30), holds " +
+                             n(was);
+                    }),
+      // The first hour: day 1, hour 1 of class 1.
+      anotherLesson("V.txt first cell differs from L.txt", "V.txt", 1, 1, {"V.txt", "L.txt"},
+                    [n](int was, int now) {
+                      return "V.txt record 1 cell 1 holds " + n(now) +
+                             ", but L.txt record 1 cell 1, the same hour (day 1, hour row 1, class 1), holds " + n(was);
+                    }),
+  };
+}
+
 class DamagedSavedSet : public ::testing::TestWithParam<const char*> {
  protected:
-  static void SetUpTestSuite() {
-    saved_ = new test::TempFolder;
-    test::makeSavedTimetable("small", saved_->path(), "5", "");
+  static void TearDownTestSuite() { saved_.clear(); }
+  // The sample school saved after phase I, made once for the tests that use it.
+  static fs::path saved(const std::string& school) {
+    std::unique_ptr<test::TempFolder>& folder = saved_[school];
+    if (!folder) {
+      folder = std::make_unique<test::TempFolder>();
+      test::makeSavedTimetable(school, folder->path(), "5", "");
+    }
+    return folder->path();
   }
-  static void TearDownTestSuite() {
-    delete saved_;
-    saved_ = nullptr;
+  static std::function<std::unique_ptr<Program>(std::int16_t)> loaded(const std::string& school) {
+    return [school](std::int16_t stare) {
+      auto p = std::make_unique<Program>();
+      p->folder = saved(school);
+      test::loadTablesForRoute(*p, stare);
+      return p;
+    };
   }
-  static std::unique_ptr<Program> loaded(std::int16_t stare) {
-    auto p = std::make_unique<Program>();
-    p->folder = saved_->path();
-    test::loadTablesForRoute(*p, stare);
-    return p;
-  }
-  static inline test::TempFolder* saved_ = nullptr;
+  static inline std::map<std::string, std::unique_ptr<test::TempFolder>> saved_;
 };
 
 // Every reader of the saved set on a copy damaged as the case says: refused with the same problem,
@@ -459,14 +550,17 @@ std::vector<Damage> damagesOf(const std::string& group) {
   if (group == "Sizes") return sizeDamages();
   if (group == "Counts") return countDamages();
   if (group == "Codes") return codeDamages();
+  if (group == "FirstAndLast") return firstAndLastDamages();
   return agreementDamages();
 }
 
 TEST_P(DamagedSavedSet, IsRefusedByEveryReaderWithTheFileNamedAndNothingWritten) {
-  expectRefusedByEveryReader(damagesOf(GetParam()), saved_->path(), loaded);
+  const std::string school = std::string(GetParam()) == "FirstAndLast" ? "medium" : "small";
+  expectRefusedByEveryReader(damagesOf(GetParam()), saved(school), loaded(school));
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedSavedSet, ::testing::Values("Sizes", "Counts", "Codes", "Agreement"));
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSavedSet,
+                         ::testing::Values("Sizes", "Counts", "Codes", "Agreement", "FirstAndLast"));
 
 // A step that a killed process left unfinished is undone before a reader looks at the set.
 TEST(DamagedSavedSetJournal, AJournalLeftBehindIsPlayedBackBeforeTheCheck) {

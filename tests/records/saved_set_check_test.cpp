@@ -1,4 +1,5 @@
-// What the files of a saved timetable must agree on: nothing saved yet is no damage, the sizes in
+// What the files of a saved timetable must agree on: nothing saved yet is no damage (and an empty
+// DI.txt, or one counting no instructors, beside anything saved is), the sizes in
 // DI.txt and B.txt agree with each other, files longer than the sizes (a smaller save after a
 // larger one) are sound, cells hold numbers as the program writes them, and something other than
 // a file under a name of the set is named.
@@ -59,6 +60,49 @@ TEST_F(SavedSetCheckTest, NothingSavedIsNoDamage) {
   // No DI.txt at all while the other files hold a timetable is a damaged set.
   fs::remove(folder() / "DI.txt");
   EXPECT_EQ(problem(), "DI.txt is empty while B.txt holds 60 bytes");
+}
+
+// Whichever file of the set alone still holds something, DI.txt emptied is damage, not a folder
+// where nothing was saved.
+TEST_F(SavedSetCheckTest, AnEmptyDItxtBesideAnyFileThatHoldsSomethingIsDamage) {
+  const char* const files[] = {"B.txt", "N.txt", "L.txt", "V.txt", "W.txt", "X.txt", "Y.txt"};
+  for (const char* kept : files) {
+    SCOPED_TRACE(kept);
+    save();
+    fs::resize_file(folder() / "DI.txt", 0);
+    for (const char* f : files)
+      if (std::string(f) != kept) fs::resize_file(folder() / f, 0);
+    EXPECT_EQ(problem(), std::string("DI.txt is empty while ") + kept + " holds " +
+                             std::to_string(fs::file_size(folder() / kept)) + " bytes");
+  }
+}
+
+// A count of DI.txt record 1 at 0 says that nothing is saved only while L.txt holds no lesson: a
+// lesson in the first cell, in the last cell of a full record, or in the last cell of the file
+// makes it damage. 25 classes: each hour row takes two records of L.txt, the second with 5 cells.
+TEST_F(SavedSetCheckTest, NoInstructorsBesideALessonAnywhereInLtxtIsDamage) {
+  struct Case {
+    long record;
+    int cell;
+  };
+  for (const Case c : {Case{1, 1}, Case{19, 20}, Case{20, 5}}) {
+    SCOPED_TRACE(std::to_string(c.record) + "," + std::to_string(c.cell));
+    save({.morningClasses = 15, .afternoonClasses = 10});
+    set(WorkingFile::DI, 1, 2, 0);
+    ASSERT_TRUE(checkSavedSet(folder()).nothingSaved()) << problem();
+    {
+      WorkingFiles wf(program);
+      ASSERT_EQ(wf.recordCount(WorkingFile::L), 20);
+      tipcelule rec;
+      wf.get(WorkingFile::L, c.record, rec);
+      rec.setNumber(c.cell, 3);
+      wf.put(WorkingFile::L, c.record, rec);
+      wf.closeAll();
+    }
+    EXPECT_EQ(problem(), "DI.txt record 1 field 2 (instructors) holds 0, but L.txt holds a timetable: L.txt record " +
+                             std::to_string(c.record) + " cell " + std::to_string(c.cell) + " holds 3");
+    for (const char* name : {"DI.txt", "B.txt", "L.txt"}) fs::remove(folder() / name);
+  }
 }
 
 TEST_F(SavedSetCheckTest, TheSizesAgree) {

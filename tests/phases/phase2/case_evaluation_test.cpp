@@ -241,6 +241,41 @@ TEST_F(ChainJudgement, TheMarksOfAChainOfThree) {
   }
 }
 
+// A chain that comes back to its first instructor (A -> B -> A) is refused before it is judged, in
+// every form of the judgement: judged, A's cells at pz1, pz2 and the target would read as a sound
+// case, as the same places through a third instructor do.
+TEST_F(ChainJudgement, AChainBackToItsFirstInstructorIsRefusedUnjudged) {
+  struct Case {
+    const char* what;
+    int c;  // who teaches class 1 at pz2 and takes the target
+    Verdict verdict;
+  };
+  const Case cases[] = {{"through C", 3, Verdict::Recorded}, {"back to A", 1, Verdict::Rejected}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    grids_ = ExchangeGrids{};
+    map_ = PositionMap{};
+    teaches(2, 1, 2);
+    teaches(k.c, 1, 8);
+    teaches(3, 1, 9);
+    CaseCounts counts;
+    counts.build(data_, g_, grids_, map_, conditions_);
+    CellMemo memo;
+    const CaseContext plain{data_, g_, grids_, map_, conditions_, decodeRoute(3)};
+    const CaseContext counted{data_, g_, grids_, map_, conditions_, decodeRoute(3), &counts};
+    const CaseContext kept{data_, g_, grids_, map_, conditions_, decodeRoute(3), &counts, &memo};
+    EXPECT_EQ(evaluateSecondLevel(plain, 1, 2, k.c, 1, 5, 2, 8).verdict, k.verdict) << "plain";
+    EXPECT_EQ(evaluateSecondLevel(counted, 1, 2, k.c, 1, 5, 2, 8).verdict, k.verdict) << "with the counts";
+    EXPECT_EQ(evaluateSecondLevel(kept, 1, 2, k.c, 1, 5, 2, 8).verdict, k.verdict) << "with the memo";
+    // The chain judge, first with A's and B's cells at pz1 still unjudged, then with them judged
+    // for a chain through C at pz2 9 of the same first exchange.
+    EXPECT_EQ(ChainJudge(kept, 1, 2, 1, 2).evaluate(k.c, 5, 8).verdict, k.verdict) << "chain judge";
+    ChainJudge judge(kept, 1, 2, 1, 2);
+    EXPECT_EQ(judge.evaluate(3, 11, 9).verdict, Verdict::Recorded);
+    EXPECT_EQ(judge.evaluate(k.c, 5, 8).verdict, k.verdict) << "chain judge after another chain";
+  }
+}
+
 class ExtendedJudgement : public Judgement {
  protected:
   ExtendedJudgement() : Judgement({2, 4, 3, 2, 2, 3, 1, 1}) {}
