@@ -59,7 +59,9 @@ test::HandSizes sizesOf(const Scene& s) {
 // same whole-day row; the partner 3 coming to P is its third member.
 void groupScene(DialogueFixture& f, const Scene& s, RepairMode mode, int limit) {
   const Shift w = s.shift();
-  auto at = [&](int position, int cls, int code) { f.lesson(w, (position - 1) / 6 + 1, (position - 1) % 6 + 1, cls, code); };
+  auto at = [&](int position, int cls, int code) {
+    f.lesson(w, (position - 1) / 6 + 1, (position - 1) % 6 + 1, cls, code);
+  };
   f.mode = mode;
   at(8, 2, 4);
   at(10, 2, 3);
@@ -86,8 +88,8 @@ TEST(SharedHourGroupFlags, ThePartnerComingToTheSharedHourIsTheGroupsThirdMember
   for (const Scene& s : kScenes)
     for (RepairMode mode : {RepairMode::Resolve, RepairMode::Reduce})
       for (int limit : {2, 3}) {
-        SCOPED_TRACE(std::string(s.name) + (mode == RepairMode::Resolve ? ", resolve" : ", reduce") +
-                     ", limit " + std::to_string(limit));
+        SCOPED_TRACE(std::string(s.name) + (mode == RepairMode::Resolve ? ", resolve" : ", reduce") + ", limit " +
+                     std::to_string(limit));
         DialogueFixture f(sizesOf(s));
         groupScene(f, s, mode, limit);
         RepairEngine& e = f.start(mode, s.caseValue(mode, true));
@@ -111,7 +113,8 @@ TEST(SharedHourGroupFlags, ThePartnerComingToTheSharedHourIsTheGroupsThirdMember
 std::vector<ScreenEvent> gi2OfTable(const DialogueFixture& f) {
   std::vector<ScreenEvent> out;
   for (const ScreenEvent& e : f.screen.events)
-    if (e.kind == ScreenEvent::Kind::Text && e.x == 10250 && e.text.rfind("GI2=", 0) == 0 && e.y < 7000) out.push_back(e);
+    if (e.kind == ScreenEvent::Kind::Text && e.x == 10250 && e.text.rfind("GI2=", 0) == 0 && e.y < 7000)
+      out.push_back(e);
   return out;
 }
 

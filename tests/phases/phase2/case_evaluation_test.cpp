@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "../../exchange/exchange_fixture.h"
 #include "phases/phase2/case_journal.h"
@@ -269,6 +270,9 @@ struct SharedHourCase {
   Verdict verdict;
 };
 
+// A test's name shows the case by its meaning, not by its bytes.
+void PrintTo(const SharedHourCase& c, std::ostream* os) { *os << c.name; }
+
 class SharedHourJudgement : public Judgement, public ::testing::WithParamInterface<SharedHourCase> {
  protected:
   SharedHourJudgement() : Judgement({2, 3, 3, 2, 2, 6, GetParam().extendedMorning, GetParam().extendedAfternoon}) {
@@ -298,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         SharedHourCase{"extended morning, the afternoon's first row", 1, 0, Shift::Afternoon, 1, 4, 2, 4,
                        Verdict::Rejected},
         SharedHourCase{"the same with room for three", 1, 0, Shift::Afternoon, 1, 4, 3, 4, Verdict::Recorded},
-        SharedHourCase{"the same on a route without conditions", 1, 0, Shift::Afternoon, 1, 4, 2, 8,
-                       Verdict::Recorded},
+        SharedHourCase{"the same on a route without conditions", 1, 0, Shift::Afternoon, 1, 4, 2, 8, Verdict::Recorded},
         SharedHourCase{"extended morning, a row apart", 1, 0, Shift::Afternoon, 2, 4, 2, 4, Verdict::Recorded},
         SharedHourCase{"extended afternoon, the morning's last row", 0, 1, Shift::Morning, 3, 3, 2, 3,
                        Verdict::Rejected},

@@ -78,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
 // Schools derived from the samples (support/derived_schools.h): extended mornings whose extra
 // row is empty, holds one empty cell or was filled by the options steps, six days with both
 // shifts extended, an extended afternoon, a coupling inside the day, a group listing an
-// instructor twice, an optional subject of seven pairs, no afternoon. Every run ends and keeps
+// instructor twice, an optional subject of seven pairs, no afternoon, a group across the shifts
+// at the row an extension makes them share. Every run ends and keeps
 // the same promises; the routes of a school share one process, which builds the school once.
 class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
 
-// The extended mornings on every route, the other schools on the visible ones.
+// The extended mornings on every route, the other schools on the visible ones; the schools made
+// for a group across the shifts on the routes that keep the conditions, the group being one.
 std::vector<int> routesFor(const std::string& school) {
+  if (school == "small-extended-morning-group" || school == "small-extended-afternoon-group") return {1, 2, 3, 4};
   if (school.rfind("small-extended-", 0) == 0) return {1, 2, 3, 4, 5, 6, 7, 8};
   return {3, 4, 7, 8};
 }
