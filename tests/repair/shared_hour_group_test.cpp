@@ -1,16 +1,23 @@
 // The group flags of both windows at the hour both shifts teach at, read from the saved files:
 // with an extension the members teaching the other shift's classes at the same whole-day row are
 // counted beside those of the window's shift. A complying case passes a flagged row by; one that
-// does not comply shows it with GI in red.
+// does not comply shows it with GI in red. On hand-made timetables and on the schools derived for
+// it from the small sample.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dialogue_fixture.h"
 #include "dialogue_scenes.h"
+#include "records/timetable_files.h"
 #include "support/candidate_pairs.h"
+#include "support/repair_cases.h"
+#include "support/result_checker.h"
+#include "support/route_loader.h"
+#include "support/sample_runs.h"
 
 namespace kv {
 namespace {
@@ -147,6 +154,87 @@ TEST(SharedHourGroupFlags, TheWindowShowsGiRedAndTheComplyingCasePassesTheRowBy)
         // From the last row up: a complying case never stops on rows 3 and 2.
         EXPECT_EQ(f.casesDrawn(), complying ? (std::vector<int>{4, 1, 4, 1}) : (std::vector<int>{4, 3, 2, 1}));
       }
+    }
+}
+
+// The windows on the schools made for a group across the shifts (support/derived_schools.h) after
+// phase I, on the shift whose regular row the other's extension shares. Every candidate whose
+// partner comes to that row, or whose instructor under analysis goes there, has GI raised exactly
+// when the group's members at that whole-day hour, in the classes of both shifts, would pass the
+// limit; some pass it only with the other shift's members, and some keep it.
+TEST(SharedHourGroupFlags, OnTheSchoolsMadeForItTheFlagsFollowTheWholeHour) {
+  struct School {
+    const char* name;
+    Shift shift;
+  } schools[] = {{"small-extended-morning-group", Shift::Afternoon},
+                 {"small-extended-afternoon-group", Shift::Morning}};
+  for (const School& school : schools)
+    for (RepairMode mode : {RepairMode::Resolve, RepairMode::Reduce}) {
+      const bool resolve = mode == RepairMode::Resolve;
+      SCOPED_TRACE(std::string(school.name) + (resolve ? ", resolve" : ", reduce"));
+      test::TempFolder folder;
+      test::copyPhase1Folder(school.name, 5, folder.path());
+      const SchoolData& before = test::sampleSchool(school.name);
+      const test::SavedResult saved = test::readSavedResult(before, folder.path());
+      auto program = resolve ? test::loadRoute(folder.path(), stareneprogramari, "frmnepromenu")
+                             : test::loadRoute(folder.path(), stareferestre, "frmredfermenu");
+      WorkingFiles wf(*program);
+      RepairEngine e(mode, *program, wf);
+      // The automatic cases that comply with the conditions.
+      const int caseValue = (resolve ? 1 : 5) + (school.shift == Shift::Afternoon ? 1 : 0);
+      ASSERT_EQ(e.start(caseValue), RepairEngine::Start::Ready) << e.problem();
+      const ExchangeGeometry& g = e.geometry();
+      const int limit = before.maxconcomitenti(1);
+      // The group's members at a whole-day hour with class `wholeClass` taught by `code`: in the
+      // classes of both shifts, or of the window's shift alone.
+      auto members = [&](int day, int row, int wholeClass, int code, bool bothShifts) {
+        int n = 0;
+        for (int c = 1; c <= before.nrcolective; ++c) {
+          if (!bothShifts && (c <= g.sizes.morningClasses) != (g.shift == Shift::Morning)) continue;
+          const int v = c == wholeClass ? code : saved.run->matricelucru(day - 1, row, c);
+          for (int m = 1; m <= 10; ++m) n += v != 0 && before.grupeconcomitente(1, m) == v;
+        }
+        return n;
+      };
+      int onlyWithTheOtherShift = 0, keptTheLimit = 0;
+      // One side of a candidate: `code` placed in the case's class at shift position `p`.
+      auto side = [&](int p, int wholeClass, int code, int flag) {
+        const DayHour dh = g.dayHour(p);
+        if (!g.sharedHour(dh.hour)) return;
+        const int row = g.wholeDayRow(dh.hour);
+        const bool over = members(dh.day, row, wholeClass, code, true) > limit;
+        EXPECT_EQ(flag, over ? 1 : 0) << "day " << dh.day << " row " << row << " code " << code;
+        if (over && members(dh.day, row, wholeClass, code, false) <= limit) ++onlyWithTheOtherShift;
+        if (!over) ++keptTheLimit;
+      };
+      auto look = [&](int a, int k, int p) {
+        RepairState& s = e.state();
+        s.instructoranaliza = a;
+        s.colectivcautare = k;
+        s.pozitiealeasa = p;
+        if (!resolve && !test::takeOutHour(e, a, p)) return;
+        e.search();
+        for (int r = 1; r <= s.tabelschimb.count; ++r) {
+          const Candidate& c = s.tabelschimb.rows[static_cast<std::size_t>(r)];
+          side(p, g.wholeDayClass(k), c.ci, c.flags[GI2]);
+          side(c.pz, g.wholeDayClass(k), a, c.flags[GI1]);
+        }
+        e.putBack();
+      };
+      for (int a = 1; a <= g.instructors(); ++a) {
+        if (resolve) {
+          for (int k = 1; k <= g.shiftClasses(); ++k)
+            if (readHoursCell(wf, e.sizes(), g.shift, a, k) >= 1)
+              for (int p : e.freePositions(k)) look(a, k, p);
+        } else {
+          for (int p = 1; p <= g.positions(); ++p) look(a, e.classAt(p, a), p);
+        }
+      }
+      EXPECT_GT(onlyWithTheOtherShift, 0);
+      EXPECT_GT(keptTheLimit, 0);
+      std::printf("%s: %d over only with the other shift, %d within the limit\n", resolve ? "resolve" : "reduce",
+                  onlyWithTheOtherShift, keptTheLimit);
+      program->files.closeAll();
     }
 }
 
