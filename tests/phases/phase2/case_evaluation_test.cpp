@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "../../exchange/exchange_fixture.h"
 #include "phases/phase2/case_journal.h"
@@ -272,6 +274,11 @@ struct SharedHourCase {
 
 // A test's name shows the case by its meaning, not by its bytes.
 void PrintTo(const SharedHourCase& c, std::ostream* os) { *os << c.name; }
+std::string caseName(const ::testing::TestParamInfo<SharedHourCase>& info) {
+  std::string n;
+  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
 
 class SharedHourJudgement : public Judgement, public ::testing::WithParamInterface<SharedHourCase> {
  protected:
@@ -311,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Verdict::Recorded},
         SharedHourCase{"both extended, the morning's last row", 1, 1, Shift::Morning, 3, 3, 2, 3, Verdict::Rejected},
         SharedHourCase{"both extended, the afternoon's first regular row", 1, 1, Shift::Afternoon, 2, 4, 2, 4,
-                       Verdict::Rejected}));
+                       Verdict::Rejected}),
+    caseName);
 
 TEST(CaseJournal, TheChoiceFollowsTheThresholdsThenTheOrder) {
   auto level1 = [](int diff) {
