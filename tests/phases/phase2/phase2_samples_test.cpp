@@ -186,7 +186,9 @@ TEST_P(Phase2Reference, PlainJudgementBuildsTheSameTimetable) {
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
                          ::testing::Values(Case{"small", 5, 3}, Case{"small", 11, 7}, Case{"medium", 5, 4},
                                            Case{"medium", 11, 3}, Case{"small-extended-one-empty", 5, 1},
-                                           Case{"small-optional-seven-pairs", 5, 3}),
+                                           Case{"small-optional-seven-pairs", 5, 3},
+                                           Case{"small-extended-morning-group", 5, 4},
+                                           Case{"small-extended-afternoon-group", 5, 3}),
                          [](const auto& info) { return test::testName(name(info.param)); });
 
 TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
