@@ -32,6 +32,12 @@ void testConditions(const FlagContext& ctx, int instructor, int shiftPosition, i
     if (code < 1 || code > capacity::maxCode) continue;
     for (int g : ctx.groups.groupsOf[static_cast<std::size_t>(code)]) ++count[static_cast<std::size_t>(g)];
   }
+  // A limit holds for the whole hour: where the other shift teaches at the same whole-day row, its
+  // classes count as well.
+  forOtherShiftAtHour(ctx.g, ctx.grids, d, t, [&](int code) {
+    if (code < 1 || code > capacity::maxCode) return;
+    for (int g : ctx.groups.groupsOf[static_cast<std::size_t>(code)]) ++count[static_cast<std::size_t>(g)];
+  });
   for (int g = 1; g <= ctx.conditions.groups; ++g) {
     const int limit = ctx.conditions.limits(g);
     if (limit != 0 && count[static_cast<std::size_t>(g)] > limit) {

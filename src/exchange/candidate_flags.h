@@ -9,6 +9,9 @@
 //   free-hours tables.
 // - A group counts every (class, member) match at the hour: a code in two classes counts twice,
 //   and so does a member listed twice in the group. The group index below is built that way.
+// - At a row both shifts teach at (an extension row and the other shift's row it lies on) the
+//   hour is the whole-day one: the other shift's classes count too, from grilaclasezi, which the
+//   caller fills with the other shift's file.
 // - Codes above 200 (couplings, optional subjects, the free hour) get no flags; the table of
 //   partners never keeps them as rows, so they are never a case.
 
@@ -32,7 +35,7 @@ struct GroupIndex {
 struct FlagContext {
   const SchoolData& data;  // disponibilitate
   const ExchangeGeometry& g;
-  const ExchangeGrids& grids;  // grilaclase: the codes of every class at an hour
+  const ExchangeGrids& grids;  // grilaclase, and grilaclasezi for the other shift's classes
   const ExchangeConditions& conditions;
   const GroupIndex& groups;
   int cls = 0;  // the class of the case (of the shift)

@@ -83,6 +83,16 @@ struct ExchangeGeometry {
   }
   // Whole-day number of a class of the shift: afternoon classes follow the morning ones.
   int wholeDayClass(int cls) const { return shift == Shift::Morning ? cls : sizes.morningClasses + cls; }
+  // True when the whole-day row of an hour of the run's shift is an hour of the other shift too:
+  // an extended morning's extra row is the afternoon's first, an extended afternoon's extra row
+  // the morning's last. Without an extension no row is shared.
+  bool sharedHour(int hour) const {
+    if (hour < 1 || hour > hours()) return false;
+    const int row = wholeDayRow(hour);
+    const int firstAfternoon = sizes.morningHours - sizes.extendedAfternoon + 1;
+    const int lastAfternoon = firstAfternoon + rowsOf(Shift::Afternoon) - 1;
+    return row >= firstAfternoon && row <= lastAfternoon && row >= 1 && row <= rowsOf(Shift::Morning);
+  }
 };
 
 // The geometry of a run on `shift`; the sizes must have passed capacityProblem(). Throws

@@ -52,6 +52,7 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
     if (mode_ == RepairMode::Reduce) wf_.open(WorkingFile::A);
     for (WorkingFile f : {WorkingFile::X, WorkingFile::Y, WorkingFile::L, WorkingFile::V, WorkingFile::W}) wf_.open(f);
     grids_.load(wf_, g_, case_.shift, GridMode::Shift);
+    grids_.loadOtherShift(wf_, g_);
     // The resolve window takes L.txt's further blocks up to the classes of B.txt, the reduce
     // window up to those of DI.txt.
     const int lastClass =

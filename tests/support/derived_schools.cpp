@@ -113,6 +113,22 @@ void emptyExtraRow(SchoolCsv& s) {
     for (int c = 1; c <= 8; ++c) s.at(options(d), 1, cls(c)) = kFree;
 }
 
+// A group of instructors 23, 24 and 25, who teach one hour in every class, at most two of them at
+// a time; 23 and 24 stand in the options on the extra row `row` of the days `first` to `last`, 23
+// in class `firstClass` on the first of them, the next class on the next day, 24 one class on, so
+// that no third member may teach in the other shift at that whole-day row.
+void groupOnTheExtraRow(SchoolCsv& s, int row, int firstClass, int first, int last) {
+  const char* members[] = {"23", "24", "25"};
+  for (int m = 1; m <= 3; ++m) s.at("cond3", 1, "Instr " + std::to_string(m)) = members[m - 1];
+  s.at("cond3", 1, "Maximum number instructors in group") = "2";
+  s.at("cond3", 1, "The condition No :") = "1";
+  const int days = last - first + 1;
+  for (int d = first; d <= last; ++d) {
+    s.at(options(d), row, cls(firstClass + d - first)) = "23";
+    s.at(options(d), row, cls(firstClass + (d - first + 1) % days)) = "24";
+  }
+}
+
 struct Derived {
   const char* name;
   const char* sample;
@@ -163,6 +179,27 @@ const std::vector<Derived>& derived() {
       // Five days of 6 + 5 hours, the afternoon extended: each afternoon class needs four lessons
       // in its extended cells, which share the morning's last row.
       {"small-afternoon-extended", "small", extendedForEveryone("5", "6", "5", "n", "y"), true},
+      // The morning's empty extra row, whole-day row 7, holds two members of a group of limit 2
+      // from Tuesday to Friday, in classes 1 to 4: the afternoon's first row may take no third.
+      {"small-extended-morning-group", "small",
+       [](SchoolCsv& s) {
+         emptyExtraRow(s);
+         groupOnTheExtraRow(s, 7, 1, 2, 5);
+       },
+       false},
+      // Its twin: the afternoon extended, its extra row (whole-day row 6, the morning's last)
+      // holding the two members in the afternoon classes from Monday to Thursday; the afternoon's
+      // five more free hours at its last row, and Friday's one hour before.
+      {"small-extended-afternoon-group", "small",
+       [](SchoolCsv& s) {
+         s.at("date", 1, "Afternoon extended timetable (y/n)") = "y";
+         for (int c = 9; c <= 12; ++c) {
+           for (int d = 1; d <= 4; ++d) s.at(options(d), 12, cls(c)) = kFree;
+           s.at(options(5), 11, cls(c)) = kFree;
+         }
+         groupOnTheExtraRow(s, 6, 9, 1, 4);
+       },
+       false},
       // No afternoon: the afternoon classes learn in the morning, their free hours on Friday's
       // last morning hour.
       {"small-morning-only", "small",

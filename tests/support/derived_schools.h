@@ -3,7 +3,8 @@
 // an extended shift whose extra row the options leave empty or hold one empty cell of, the empty
 // extra row with a zone table that refuses one instructor, extended shifts filled by the options
 // steps (on a sixth working day too), a school without afternoon hours, a coupling inside the
-// day, a group that lists an instructor twice, an optional subject of seven pairs.
+// day, a group that lists an instructor twice, an optional subject of seven pairs, an extended
+// morning and an extended afternoon each with a group whose members teach in both shifts.
 // makeSampleDataFolder, and every helper built on it, takes their names as it takes the samples'.
 
 #include <cstdint>

@@ -368,6 +368,14 @@ class Judge {
             break;
           }
       }
+      // The other shift's classes at a row both shifts teach at.
+      forOtherShiftAtHour(c_.g, c_.grids, day, hour, [&](int code) {
+        for (int m = 1; m <= capacity::groupMembers; ++m)
+          if (code != 0 && k.members(g, m) == code) {
+            ++found;
+            break;
+          }
+      });
       if (found > k.limits(g)) return true;
     }
     return false;
@@ -461,6 +469,14 @@ void CaseCounts::build(const SchoolData& data, const ExchangeGeometry& g, const 
     limited.push_back(gr);
     for (int p = 1; p <= g.positions(); ++p)
       for (int m : members[static_cast<std::size_t>(gr)]) groupAt(p, gr) += column(p, m);
+  }
+  // The other shift's members at the rows both shifts teach at: a run never changes them, so they
+  // stay in the counts for the whole run.
+  for (int p = 1; p <= g.positions(); ++p) {
+    const DayHour dh = g.dayHour(p);
+    forOtherShiftAtHour(g, grids, dh.day, dh.hour, [&](int code) {
+      for (int gr : limited) groupAt(p, gr) += member(gr, code);
+    });
   }
 }
 

@@ -34,7 +34,8 @@ struct CaseCounts {
   // "y" or "Y" in the junctions answer of the instructor.
   Array1<std::uint8_t> junctions{"junctions", {{{0, capacity::instructors}}}, 0};
   // The groups with a limit, in their order, and the members of each at a shift position of the
-  // class grid (the sum of `column` over its members).
+  // class grid (the sum of `column` over its members), with those teaching the other shift's
+  // classes where the position's whole-day row is an hour of both shifts.
   std::vector<int> limited;
   Array2<Integer> groupAt{"groupAt", {{{0, kExchangePositions}, {0, capacity::groups}}}, 0};
   // 1 when the availability of the instructor at (day, whole-day row) is "n" or "N".

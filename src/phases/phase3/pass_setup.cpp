@@ -61,6 +61,7 @@ bool Phase3Pass::setUp() {
   }
   const Shift shift = run_.geometry.shift;
   grids_.load(wf_, run_.geometry, shift, GridMode::Shift);
+  grids_.loadOtherShift(wf_, run_.geometry);
 
   screen_.cls();
   run_.map.loadFromL(wf_, run_.geometry, sizes.classes);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "../../exchange/exchange_fixture.h"
 #include "phases/phase2/case_journal.h"
@@ -290,6 +293,68 @@ TEST_F(ExtendedJudgement, TheExtensionRowRejectsInTheAfternoonAndGivesTheHourUpI
   CaseContext ctx{data_, g_, grids_, map_, conditions_, decodeRoute(4)};
   EXPECT_EQ(evaluateFirstLevel(ctx, 1, 2, 1, 2, 1).verdict, Verdict::Rejected);
 }
+
+// A (1) takes day 2's second hour of class 1 from B (2), who comes to hour `target` of day 1, on
+// two days of 3 morning and 3 afternoon hours with 2 classes in each shift. Group {2, 5, 6}: 5
+// teaches class 2 of the shift at the target, 6 a class of the other shift at whole-day row
+// `otherRow` of day 1. B is the third member only where 6 stands at his row and that row is an
+// hour of both shifts.
+struct SharedHourCase {
+  const char* name;
+  int extendedMorning, extendedAfternoon;
+  Shift shift;
+  int target, otherRow, limit, route;
+  Verdict verdict;
+};
+
+// A test's name shows the case by its meaning, not by its bytes.
+void PrintTo(const SharedHourCase& c, std::ostream* os) { *os << c.name; }
+std::string caseName(const ::testing::TestParamInfo<SharedHourCase>& info) {
+  std::string n;
+  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
+class SharedHourJudgement : public Judgement, public ::testing::WithParamInterface<SharedHourCase> {
+ protected:
+  SharedHourJudgement() : Judgement({2, 3, 3, 2, 2, 6, GetParam().extendedMorning, GetParam().extendedAfternoon}) {
+    g_ = folder_.geometry(GetParam().shift);
+  }
+};
+
+TEST_P(SharedHourJudgement, TheGroupCountsTheOtherShiftAtTheRowBothShare) {
+  const SharedHourCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  const int pz = g_.hours() + 2;
+  teaches(2, 1, pz);
+  teaches(5, 2, c.target);
+  grids_.grilaclasezi(1, c.otherRow, c.shift == Shift::Morning ? 3 : 2) = 6;
+  conditions_.groups = 1;
+  conditions_.members(1, 1) = 2;
+  conditions_.members(1, 2) = 5;
+  conditions_.members(1, 3) = 6;
+  conditions_.limits(1) = static_cast<Integer>(c.limit);
+  // Both forms of the judgement, which first() compares.
+  EXPECT_EQ(first(c.route, 1, 2, c.target, pz).verdict, c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SharedHourJudgement,
+    ::testing::Values(
+        SharedHourCase{"extended morning, the afternoon's first row", 1, 0, Shift::Afternoon, 1, 4, 2, 4,
+                       Verdict::Rejected},
+        SharedHourCase{"the same with room for three", 1, 0, Shift::Afternoon, 1, 4, 3, 4, Verdict::Recorded},
+        SharedHourCase{"the same on a route without conditions", 1, 0, Shift::Afternoon, 1, 4, 2, 8, Verdict::Recorded},
+        SharedHourCase{"extended morning, a row apart", 1, 0, Shift::Afternoon, 2, 4, 2, 4, Verdict::Recorded},
+        SharedHourCase{"extended afternoon, the morning's last row", 0, 1, Shift::Morning, 3, 3, 2, 3,
+                       Verdict::Rejected},
+        SharedHourCase{"extended afternoon, a row apart", 0, 1, Shift::Morning, 2, 3, 2, 3, Verdict::Recorded},
+        SharedHourCase{"no extension: the other grid is not looked at", 0, 0, Shift::Morning, 3, 3, 2, 3,
+                       Verdict::Recorded},
+        SharedHourCase{"both extended, the morning's last row", 1, 1, Shift::Morning, 3, 3, 2, 3, Verdict::Rejected},
+        SharedHourCase{"both extended, the afternoon's first regular row", 1, 1, Shift::Afternoon, 2, 4, 2, 4,
+                       Verdict::Rejected}),
+    caseName);
 
 TEST(CaseJournal, TheChoiceFollowsTheThresholdsThenTheOrder) {
   auto level1 = [](int diff) {

@@ -78,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
 // Schools derived from the samples (support/derived_schools.h): extended mornings whose extra
 // row is empty, holds one empty cell or was filled by the options steps, six days with both
 // shifts extended, an extended afternoon, a coupling inside the day, a group listing an
-// instructor twice, an optional subject of seven pairs, no afternoon. Every run ends and keeps
+// instructor twice, an optional subject of seven pairs, no afternoon, a group across the shifts
+// at the row an extension makes them share. Every run ends and keeps
 // the same promises; the routes of a school share one process, which builds the school once.
 class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
 
-// The extended mornings on every route, the other schools on the visible ones.
+// The extended mornings on every route, the other schools on the visible ones; the schools made
+// for a group across the shifts on the routes that keep the conditions, the group being one.
 std::vector<int> routesFor(const std::string& school) {
+  if (school == "small-extended-morning-group" || school == "small-extended-afternoon-group") return {1, 2, 3, 4};
   if (school.rfind("small-extended-", 0) == 0) return {1, 2, 3, 4, 5, 6, 7, 8};
   return {3, 4, 7, 8};
 }
@@ -183,7 +186,9 @@ TEST_P(Phase2Reference, PlainJudgementBuildsTheSameTimetable) {
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
                          ::testing::Values(Case{"small", 5, 3}, Case{"small", 11, 7}, Case{"medium", 5, 4},
                                            Case{"medium", 11, 3}, Case{"small-extended-one-empty", 5, 1},
-                                           Case{"small-optional-seven-pairs", 5, 3}),
+                                           Case{"small-optional-seven-pairs", 5, 3},
+                                           Case{"small-extended-morning-group", 5, 4},
+                                           Case{"small-extended-afternoon-group", 5, 3}),
                          [](const auto& info) { return test::testName(name(info.param)); });
 
 TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
