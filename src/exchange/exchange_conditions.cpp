@@ -11,20 +11,30 @@ RowGuard extensionRowGuard(const ExchangeGeometry& g, int wholeDayRow) {
   return RowGuard::Pass;
 }
 
-bool shiftOverlap(const ExchangeGeometry& g, const ExchangeGrids& grids, int instructor, int position) {
-  if (g.extendedAfternoon() != 1) return false;
-  const DayHour dh = g.dayHour(position);
+namespace {
+
+// The whole-day row at which an hour of the run's shift is checked against the other shift; 0 when
+// none. An extended morning's extra row is an hour of both shifts, so either run is checked there.
+int overlapRow(const ExchangeGeometry& g, int hour) {
   const int m0 = g.morningHours();
+  const bool extraMorningRow = g.extendedMorning() == 1 && g.wholeDayRow(hour) == m0 + 1;
+  if (g.shift == Shift::Afternoon) return (g.extendedAfternoon() == 1 && hour == 2) || extraMorningRow ? m0 + 1 : 0;
+  if (g.extendedAfternoon() == 1 && hour == m0) return m0;
+  return extraMorningRow ? m0 + 1 : 0;
+}
+
+}  // namespace
+
+bool shiftOverlap(const ExchangeGeometry& g, const ExchangeGrids& grids, int instructor, int position) {
+  const DayHour dh = g.dayHour(position);
+  const int row = overlapRow(g, dh.hour);
+  if (row == 0) return false;
   const int morningClasses = g.sizes.morningClassCount;
-  if (g.shift == Shift::Afternoon) {
-    if (dh.hour != 2) return false;
-    for (int c = 1; c <= morningClasses; ++c)
-      if (grids.grilaclasezi(dh.day, m0 + 1, c) == instructor) return true;
-  } else {
-    if (dh.hour != m0) return false;
-    for (int c = morningClasses + 1; c <= g.sizes.classes; ++c)
-      if (grids.grilaclasezi(dh.day, m0, c) == instructor) return true;
-  }
+  const bool afternoon = g.shift == Shift::Afternoon;
+  const int first = afternoon ? 1 : morningClasses + 1;
+  const int last = afternoon ? morningClasses : g.sizes.classes;
+  for (int c = first; c <= last; ++c)
+    if (grids.grilaclasezi(dh.day, row, c) == instructor) return true;
   return false;
 }
 

@@ -25,9 +25,11 @@ enum class RowGuard { Pass, RejectCase, GiveUpHour };
 // the case; in an extended morning, row M0 + 1 gives the hour under analysis up.
 RowGuard extensionRowGuard(const ExchangeGeometry& g, int wholeDayRow);
 
-// True when the instructor, placed at the shift position, would clash with the other shift at
-// the row the extended afternoon shares: in an afternoon run hour 2 against the morning classes
-// at row M0 + 1, in a morning run hour M0 against the afternoon classes at row M0.
+// True when the instructor, placed at the shift position, would clash with the other shift at a
+// row the shifts share. With an extended afternoon: in an afternoon run hour 2 against the morning
+// classes at row M0 + 1, in a morning run hour M0 against the afternoon classes at row M0. With an
+// extended morning: at its extra row M0 + 1 (the afternoon's first, or its second when the
+// afternoon is extended too) against the other shift's classes at that row.
 bool shiftOverlap(const ExchangeGeometry& g, const ExchangeGrids& grids, int instructor, int position);
 
 // True when the partner has hours of the class (class of the shift) in the hours assignment.

@@ -122,21 +122,50 @@ TEST(ExchangeGuards, ExtensionRowsAndTheSharedRow) {
   }
 }
 
-TEST(ExchangeGuards, TheShiftOverlapNeedsAnExtendedAfternoon) {
-  for (int extendedAfternoon : {0, 1}) {
-    test::ExchangeFolder folder({5, 6, 6, 2, 2, 10, 1, extendedAfternoon});
+TEST(ExchangeGuards, TheShiftOverlapAtTheRowsBothShiftsTeachAt) {
+  // 6 + 6 hours, 2 morning and 2 afternoon classes. Instructor 4 teaches a class of the other
+  // shift on day 2 (read from its file as a run reads it); the guard asks about him, or about
+  // instructor 5, placed at an hour of the run's shift. An extended morning's extra row 7 is the
+  // afternoon's first hour, or its second when the afternoon is extended too; an extended
+  // afternoon's first hour is row 6, the morning's last.
+  struct Case {
+    const char* name;
+    int extendedMorning, extendedAfternoon;
+    Shift run;
+    int otherDay, otherHour;  // the lesson of instructor 4 in the other shift
+    int who, hour;            // placed at (day 2, hour) of the run's shift
+    bool clash;
+  } cases[] = {
+      {"no extension: the afternoon's first hour after the morning's last", 0, 0, Shift::Afternoon, 2, 6, 4, 1, false},
+      {"no extension: the morning's last hour", 0, 0, Shift::Morning, 2, 1, 4, 6, false},
+      {"extended morning: afternoon hour 1 on its extra row", 1, 0, Shift::Afternoon, 2, 7, 4, 1, true},
+      {"extended morning: afternoon hour 1, he teaches a day earlier", 1, 0, Shift::Afternoon, 1, 7, 4, 1, false},
+      {"extended morning: afternoon hour 1, another instructor", 1, 0, Shift::Afternoon, 2, 7, 5, 1, false},
+      {"extended morning: afternoon hour 1, he teaches the morning's hour 6", 1, 0, Shift::Afternoon, 2, 6, 4, 1, false},
+      {"extended morning: afternoon hour 2", 1, 0, Shift::Afternoon, 2, 7, 4, 2, false},
+      {"extended morning: morning hour 7 against the afternoon's first", 1, 0, Shift::Morning, 2, 1, 4, 7, true},
+      {"extended morning: morning hour 6", 1, 0, Shift::Morning, 2, 1, 4, 6, false},
+      {"extended afternoon: morning hour 6 against its first hour", 0, 1, Shift::Morning, 2, 1, 4, 6, true},
+      {"extended afternoon: morning hour 6 against its second hour", 0, 1, Shift::Morning, 2, 2, 4, 6, false},
+      {"extended afternoon: morning hour 5", 0, 1, Shift::Morning, 2, 1, 4, 5, false},
+      // An afternoon run never takes a case with a cell on its extra row (the evaluation rejects
+      // it), so the commit does not look there.
+      {"extended afternoon: afternoon hour 1 on the morning's hour 6", 0, 1, Shift::Afternoon, 2, 6, 4, 1, false},
+      {"extended afternoon: afternoon hour 2, no morning row 7", 0, 1, Shift::Afternoon, 2, 6, 4, 2, false},
+      {"both extended: afternoon hour 2 on the morning's extra row", 1, 1, Shift::Afternoon, 2, 7, 4, 2, true},
+      {"both extended: morning hour 6 against the afternoon's first", 1, 1, Shift::Morning, 2, 1, 4, 6, true},
+      {"both extended: morning hour 7 against the afternoon's second", 1, 1, Shift::Morning, 2, 2, 4, 7, true},
+      {"both extended: morning hour 7, he teaches the afternoon's first", 1, 1, Shift::Morning, 2, 1, 4, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HandTimetable folder({5, 6, 6, 2, 2, 10, c.extendedMorning, c.extendedAfternoon});
+    const Shift other = c.run == Shift::Morning ? Shift::Afternoon : Shift::Morning;
+    folder.lesson(other, c.otherDay, c.otherHour, 2, 4);
+    const ExchangeGeometry g = makeExchangeGeometry(folder.sizes(), c.run);
     ExchangeGrids grids;
-    // Instructor 4 teaches morning class 1 at row 7 (the morning's extension) on day 1, and
-    // afternoon class 3 at row 6 on day 1.
-    grids.grilaclasezi(1, 7, 1) = 4;
-    grids.grilaclasezi(1, 6, 3) = 4;
-    const ExchangeGeometry a = folder.geometry(Shift::Afternoon);
-    const ExchangeGeometry m = folder.geometry(Shift::Morning);
-    EXPECT_EQ(shiftOverlap(a, grids, 4, 2), extendedAfternoon == 1);  // afternoon hour 2 = row 7
-    EXPECT_FALSE(shiftOverlap(a, grids, 4, 3));
-    EXPECT_FALSE(shiftOverlap(a, grids, 5, 2));
-    EXPECT_EQ(shiftOverlap(m, grids, 4, 6), extendedAfternoon == 1);  // morning hour M0 = row 6
-    EXPECT_FALSE(shiftOverlap(m, grids, 4, 5));
+    grids.loadOtherShift(folder.wf(), g);
+    EXPECT_EQ(shiftOverlap(g, grids, c.who, g.hours() + c.hour), c.clash);
   }
 }
 

@@ -161,7 +161,8 @@ TEST(SharedHourGroupFlags, TheWindowShowsGiRedAndTheComplyingCasePassesTheRowBy)
 // phase I, on the shift whose regular row the other's extension shares. Every candidate whose
 // partner comes to that row, or whose instructor under analysis goes there, has GI raised exactly
 // when the group's members at that whole-day hour, in the classes of both shifts, would pass the
-// limit; some pass it only with the other shift's members, and some keep it.
+// limit; some pass it only with the other shift's members, and some keep it. None brings an
+// instructor there who teaches a class of the other shift at that hour.
 TEST(SharedHourGroupFlags, OnTheSchoolsMadeForItTheFlagsFollowTheWholeHour) {
   struct School {
     const char* name;
@@ -202,6 +203,10 @@ TEST(SharedHourGroupFlags, OnTheSchoolsMadeForItTheFlagsFollowTheWholeHour) {
         const DayHour dh = g.dayHour(p);
         if (!g.sharedHour(dh.hour)) return;
         const int row = g.wholeDayRow(dh.hour);
+        // No window offers to put an instructor where he teaches another class, of either shift.
+        for (int c = 1; c <= before.nrcolective; ++c)
+          if (c != wholeClass && saved.run->matricelucru(dh.day - 1, row, c) == code)
+            ADD_FAILURE() << "code " << code << " twice at day " << dh.day << " row " << row << ", class " << c;
         const bool over = members(dh.day, row, wholeClass, code, true) > limit;
         EXPECT_EQ(flag, over ? 1 : 0) << "day " << dh.day << " row " << row << " code " << code;
         if (over && members(dh.day, row, wholeClass, code, false) <= limit) ++onlyWithTheOtherShift;

@@ -51,6 +51,9 @@ void routeKeepsThePromisesAndIsPinned(const Case& c) {
   EXPECT_EQ(o.result.after, now);
   EXPECT_LE(now, was);
   EXPECT_EQ(was - now, o.result.resolved);
+  // Every hour that comes to a choice takes a sequence number, a refused commit too, and the run
+  // stops once they pass the hours to place by more than two.
+  EXPECT_LE(o.result.analysed, was + 3);
   EXPECT_EQ(test::digestFiles(folder.path(), {otherShift, otherHours, "DI.txt", "B.txt"}), untouched);
   // (Past 200 analysed hours the window is cleared and the count at the start printed again;
   // with nothing to place the count is not printed.)
@@ -83,10 +86,9 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
 // the same promises; the routes of a school share one process, which builds the school once.
 class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
 
-// The extended mornings on every route, the other schools on the visible ones; the schools made
-// for a group across the shifts on the routes that keep the conditions, the group being one.
+// The extended mornings and the schools with a group across the shifts on every route, the other
+// schools on the visible ones.
 std::vector<int> routesFor(const std::string& school) {
-  if (school == "small-extended-morning-group" || school == "small-extended-afternoon-group") return {1, 2, 3, 4};
   if (school.rfind("small-extended-", 0) == 0) return {1, 2, 3, 4, 5, 6, 7, 8};
   return {3, 4, 7, 8};
 }
