@@ -27,17 +27,15 @@ void testConditions(const FlagContext& ctx, int instructor, int shiftPosition, i
 
   // Groups: the codes of every class at that hour, the case's class taken by the instructor.
   std::array<int, capacity::groups + 1> count{};
-  for (int cls = 1; cls <= ctx.g.sizes.classes; ++cls) {
-    const int code = cls == ctx.cls ? instructor : ctx.grids.grilaclase(d, t, cls);
-    if (code < 1 || code > capacity::maxCode) continue;
-    for (int g : ctx.groups.groupsOf[static_cast<std::size_t>(code)]) ++count[static_cast<std::size_t>(g)];
-  }
-  // A limit holds for the whole hour: where the other shift teaches at the same whole-day row, its
-  // classes count as well.
-  forOtherShiftAtHour(ctx.g, ctx.grids, d, t, [&](int code) {
+  auto countCode = [&](int code) {
     if (code < 1 || code > capacity::maxCode) return;
     for (int g : ctx.groups.groupsOf[static_cast<std::size_t>(code)]) ++count[static_cast<std::size_t>(g)];
-  });
+  };
+  for (int cls = 1; cls <= ctx.g.sizes.classes; ++cls)
+    countCode(cls == ctx.cls ? instructor : static_cast<int>(ctx.grids.grilaclase(d, t, cls)));
+  // A limit holds for the whole hour: where the other shift teaches at the same whole-day row, its
+  // classes count as well.
+  forOtherShiftAtHour(ctx.g, ctx.grids, d, t, countCode);
   for (int g = 1; g <= ctx.conditions.groups; ++g) {
     const int limit = ctx.conditions.limits(g);
     if (limit != 0 && count[static_cast<std::size_t>(g)] > limit) {

@@ -359,23 +359,18 @@ class Judge {
     for (int g = 1; g <= k.groups; ++g) {
       if (k.limits(g) == 0) continue;
       int found = 0;
-      for (int c = 1; c <= classes; ++c) {
-        const int code = c == cls ? who : c_.grids.grilaclase(day, hour, c);
-        if (code == 0) continue;
+      // A class counts once, however often its code stands among the members.
+      auto countCode = [&](int code) {
+        if (code == 0) return;
         for (int m = 1; m <= capacity::groupMembers; ++m)
           if (k.members(g, m) == code) {
             ++found;
-            break;
+            return;
           }
-      }
+      };
+      for (int c = 1; c <= classes; ++c) countCode(c == cls ? who : static_cast<int>(c_.grids.grilaclase(day, hour, c)));
       // The other shift's classes at a row both shifts teach at.
-      forOtherShiftAtHour(c_.g, c_.grids, day, hour, [&](int code) {
-        for (int m = 1; m <= capacity::groupMembers; ++m)
-          if (code != 0 && k.members(g, m) == code) {
-            ++found;
-            break;
-          }
-      });
+      forOtherShiftAtHour(c_.g, c_.grids, day, hour, countCode);
       if (found > k.limits(g)) return true;
     }
     return false;
