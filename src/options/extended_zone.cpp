@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/instructor_groups.h"
 #include "data/loaders.h"
 
 namespace kv {
@@ -16,9 +17,8 @@ bool no(const std::string& s) { return s == "n" || s == "N"; }
 
 class ShiftFill {
  public:
-  ShiftFill(SchoolData& d, OptionsCells& cells, const std::array<int, capacity::instructors + 1>& groupOf,
-            Array3<Integer>& placed)
-      : d_(d), cells_(cells), groupOf_(groupOf), placed_(placed) {}
+  ShiftFill(SchoolData& d, OptionsCells& cells, const InstructorGroups& groups, Array3<Integer>& placed)
+      : d_(d), cells_(cells), groups_(groups), placed_(placed) {}
 
   void run(int h, int first, int last, int quota, std::array<int, capacity::classes + 1>& need) {
     const int days = std::clamp<int>(d_.nrzile, 0, capacity::days);
@@ -64,25 +64,17 @@ class ShiftFill {
  private:
   int classes() const { return std::clamp<int>(d_.nrcolective, 0, capacity::classes); }
 
+  // Whether a group that lists i already holds as many of this run's placements at the hour as it
+  // allows.
   bool groupFull(int i, int day, int h) const {
-    const int g = groupOf_[static_cast<std::size_t>(i)];
-    if (g == 0) return false;
-    const int limit = d_.maxconcomitenti(g);
-    int count = 0;
-    for (int m = 1; m <= capacity::groupMembers; ++m) {
-      const int member = d_.grupeconcomitente(g, m);
-      if (member <= 0) continue;
-      for (int c = 1; c <= classes(); ++c) {
-        if (placed_(day, h, c) == member) ++count;
-        if (count == limit) return true;
-      }
-    }
+    for (int g : groups_.of(i))
+      if (groupLimitMet(d_, g, classes(), [&](int c) { return placed_(day, h, c); })) return true;
     return false;
   }
 
   SchoolData& d_;
   OptionsCells& cells_;
-  const std::array<int, capacity::instructors + 1>& groupOf_;
+  const InstructorGroups& groups_;
   Array3<Integer>& placed_;
 };
 
@@ -167,14 +159,9 @@ ExtendedZoneRun fillExtendedZone(SchoolData& d, const FreeHours& free, const std
     return run;
   }
 
-  std::array<int, capacity::instructors + 1> groupOf{};
-  const int groups = std::clamp<int>(d.nrgrupeconcomitente, 0, capacity::groups);
-  for (int g = 1; g <= groups; ++g)
-    for (int m = 1; m <= capacity::groupMembers; ++m)
-      if (const int member = d.grupeconcomitente(g, m); member >= 1 && member <= capacity::instructors)
-        groupOf[static_cast<std::size_t>(member)] = g;
+  const InstructorGroups groups(d);
   Array3<Integer> placed{"placed", {{{1, 6}, {0, 15}, {0, capacity::classes}}}};
-  ShiftFill fill(d, cells, groupOf, placed);
+  ShiftFill fill(d, cells, groups, placed);
   for (int s = 0; s < 2; ++s)
     if (usable[static_cast<std::size_t>(s)])
       fill.run(shifts[s].row, shifts[s].first, shifts[s].last, quotaOf(shifts[s].total, days), need);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/instructor_groups.h"
+
 namespace kv {
 
 namespace {
@@ -16,18 +18,12 @@ constexpr int kWalkRows = capacity::freeHourFields;
 class InstructorsWalk {
  public:
   InstructorsWalk(SchoolData& data, OptionsWork& work, const OptionsEntries& entries)
-      : d_(data), work_(work), entries_(entries) {
+      : d_(data), work_(work), entries_(entries), groups_(data) {
     rows_ = optionsRowsPerDay(d_);
     walkRows_ = std::min(rows_, kWalkRows);
     classes_ = std::clamp<int>(d_.nrcolective, 0, capacity::classes);
     for (const OptionsEntry& e : entries_.couplings) noteEntry(e, couplingOf_);
     for (const OptionsEntry& e : entries_.optionals) noteEntry(e, optionalOf_);
-    const int groups = std::clamp<int>(d_.nrgrupeconcomitente, 0, capacity::groups);
-    for (int g = 1; g <= groups; ++g)
-      for (int m = 1; m <= capacity::groupMembers; ++m) {
-        const int member = d_.grupeconcomitente(g, m);
-        if (member >= 1 && member <= capacity::instructors) groupOf_[member] = g;
-      }
   }
 
   void run(Skipped& skipped) {
@@ -65,20 +61,10 @@ class InstructorsWalk {
     return false;
   }
 
-  // Whether hour h of the day already holds as many members of i's group as the group allows.
+  // Whether hour h of the day already holds as many members of a group of i's as it allows.
   bool groupFull(int i, int day, int h) const {
-    const int g = groupOf_[static_cast<std::size_t>(i)];
-    if (g == 0) return false;
-    const int limit = d_.maxconcomitenti(g);
-    int count = 0;
-    for (int m = 1; m <= capacity::groupMembers; ++m) {
-      const int member = d_.grupeconcomitente(g, m);
-      if (member <= 0) continue;
-      for (int c = 1; c <= classes_; ++c) {
-        if (work_.cell(day, h, c) == member) ++count;
-        if (count == limit) return true;
-      }
-    }
+    for (int g : groups_.of(i))
+      if (groupLimitMet(d_, g, classes_, [&](int c) { return work_.cell(day, h, c); })) return true;
     return false;
   }
 
@@ -172,10 +158,10 @@ class InstructorsWalk {
   SchoolData& d_;
   OptionsWork& work_;
   const OptionsEntries& entries_;
+  const InstructorGroups groups_;
   int rows_ = 0, walkRows_ = 0, classes_ = 0;
   bool far_ = false, near_ = false;  // carried from walk to walk within one run
   std::array<std::vector<int>, capacity::maxCode + 1> couplingOf_, optionalOf_;
-  std::array<int, capacity::instructors + 1> groupOf_{};
 };
 
 }  // namespace

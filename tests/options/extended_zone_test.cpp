@@ -115,6 +115,30 @@ TEST(ExtendedZone, GroupsCountThisRunsPlacements) {
   EXPECT_EQ(z.row(2), (Row{"", "", "4", "4", ""}));
 }
 
+TEST(ExtendedZone, AnInstructorInTwoGroupsKeepsTheLimitOfEach) {
+  // Needs of 3 and 3, two a day. Only 4 and 9 accept; 9 stands with 4 in a group of limit 1 and
+  // alone in a group of limit 5, in either order.
+  struct Case {
+    const char* what;
+    bool limitedFirst;
+  };
+  for (const Case& k : {Case{"the group of limit 1 first", true}, Case{"the group of limit 1 last", false}}) {
+    SCOPED_TRACE(k.what);
+    Zone z({2, 2}, 9);
+    for (int i = 1; i <= 9; ++i)
+      if (i != 4 && i != 9) z.answers[static_cast<std::size_t>(i - 1)] = "n";
+    if (k.limitedFirst)
+      z.school.group({4, 9}, 1).group({9}, 5);
+    else
+      z.school.group({9}, 5).group({4, 9}, 1);
+    z.run();
+    EXPECT_EQ(z.row(1), (Row{"4", "4", "4", "", ""}));
+    // 4 stands in class 1 on the first three days, and 9 may not stand beside him: class 2
+    // waits for the days 4 is free.
+    EXPECT_EQ(z.row(2), (Row{"", "", "", "4", "4"}));
+  }
+}
+
 TEST(ExtendedZone, NoWorkingDaysAndRowsOutsideTheTables) {
   Zone z({3}, 2);
   z.school.data().nrzile = 0;

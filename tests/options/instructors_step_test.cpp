@@ -84,6 +84,19 @@ TEST(InstructorsStep, ConditionsThatPassAClassOverOrAnHour) {
          c.put(1, 2, 4, "8");
        },
        {{1, 2}}},
+      // He stands in two groups: the one of limit 1 holds him whether it comes first or last.
+      {"two groups, the first of limit 1 with its other member at hour 2",
+       [](StepSchool& s, MemoryCells& c) {
+         s.group({7, 8}, 1).group({7, 9}, 3);
+         c.put(1, 2, 4, "8");
+       },
+       {{1, 2}}},
+      {"two groups, the last of limit 1 with its other member at hour 2",
+       [](StepSchool& s, MemoryCells& c) {
+         s.group({7, 9}, 3).group({7, 8}, 1);
+         c.put(1, 2, 4, "8");
+       },
+       {{1, 2}}},
       {"a group of limit 0", [](StepSchool& s, MemoryCells&) { s.group({7}, 0); }, {}},
       {"the first class that passes the tests is taken: the next hour",
        [](StepSchool&, MemoryCells& c) { c.put(1, 2, 2, "9"); },

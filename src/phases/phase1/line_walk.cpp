@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/instructor_groups.h"
+
 namespace kv {
 
 namespace {
@@ -45,7 +47,7 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
   r.junctions.assign(n, 0);
   r.freeDay.assign(n * 7, 0);
   r.blocked.assign(n * 7 * PlacementBoard::kRows, 0);
-  r.groupOf.assign(n, 0);
+  r.groupsOf.assign(n, {});
   for (int i = 1; i <= r.instructors; ++i) {
     r.marks[i] = marks(i);
     r.junctions[i] = isYes(data.jonctiuni(i), yes);
@@ -67,9 +69,10 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
       const int code = data.grupeconcomitente(g, m);
       if (code < 1) continue;
       grp.members.push_back(code);
-      if (code <= r.instructors) r.groupOf[code] = g;
     }
   }
+  const InstructorGroups listing(data);
+  for (int i = 1; i <= r.instructors; ++i) r.groupsOf[static_cast<std::size_t>(i)] = listing.of(i);
   return r;
 }
 
@@ -108,14 +111,18 @@ inline ShiftMark LineWalk::wantedMark(int criterion, int h) const {
   return ShiftMark::None;  // matches no instructor: a blank mark is never taken either
 }
 
-// The members of the instructor's group are counted over the cells of the hour, member by
-// member and class by class, and the count is compared with the limit after every class. The
-// count only grows, one at a time, so it meets the limit exactly when the limit lies between
-// its value after the first class and its final value.
+// An instructor in several groups keeps the limit of each: any one of them full refuses him.
 bool LineWalk::groupRefuses(int i, int d, int h) const {
-  const int g = r_.groupOf[i];
-  if (g == 0) return false;
-  const WalkRules::Group& grp = r_.groups[g];
+  for (int g : r_.groupsOf[static_cast<std::size_t>(i)])
+    if (groupFull(r_.groups[static_cast<std::size_t>(g)], d, h)) return true;
+  return false;
+}
+
+// The members of a group are counted over the cells of the hour, member by member and class by
+// class, and the count is compared with the limit after every class. The count only grows, one
+// at a time, so it meets the limit exactly when the limit lies between its value after the first
+// class and its final value.
+bool LineWalk::groupFull(const WalkRules::Group& grp, int d, int h) const {
   if (b_.plain()) {
     int counter = 0;
     for (int member : grp.members)
@@ -268,7 +275,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
 
       case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
-        if ((r_.groupOf[static_cast<std::size_t>(i)] != 0 && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
+        if (groupRefuses(i, d, h) || r_.isBlocked(i, d, h)) {
           step = refuse();
           break;
         }

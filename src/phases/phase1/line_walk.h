@@ -28,12 +28,12 @@ struct WalkRules {
   // and in an afternoon row (all but those of the morning shift).
   PlacementBoard::ClassSet morningRowClasses = PlacementBoard::kEveryClass;
   PlacementBoard::ClassSet afternoonRowClasses = PlacementBoard::kEveryClass;
-  std::vector<ShiftMark> marks;          // by instructor
-  std::vector<std::uint8_t> junctions;   // by instructor: two hours in a row in one class allowed
-  std::vector<std::uint8_t> freeDay;     // (instructor, day)
-  std::vector<std::uint8_t> blocked;     // (instructor, day, hour row)
-  std::vector<int> groupOf;              // by instructor: the last group that lists him, 0 none
-  std::vector<Group> groups;             // 1..count
+  std::vector<ShiftMark> marks;            // by instructor
+  std::vector<std::uint8_t> junctions;     // by instructor: two hours in a row in one class allowed
+  std::vector<std::uint8_t> freeDay;       // (instructor, day)
+  std::vector<std::uint8_t> blocked;       // (instructor, day, hour row)
+  std::vector<std::vector<int>> groupsOf;  // by instructor: every group that lists him, in group order
+  std::vector<Group> groups;               // 1..count
 
   bool isFreeDay(int i, int d) const { return freeDay[static_cast<std::size_t>(i) * 7 + static_cast<std::size_t>(d)]; }
   bool isBlocked(int i, int d, int h) const {
@@ -102,6 +102,7 @@ class LineWalk {
 
   [[gnu::always_inline]] ShiftMark wantedMark(int criterion, int h) const;
   bool groupRefuses(int i, int d, int h) const;
+  bool groupFull(const WalkRules::Group& grp, int d, int h) const;
   int firstClass(int i) const;
   bool nextClass(int i);
   void clearLineAt(int h);

@@ -224,10 +224,23 @@ TEST(LineWalk, ConditionsRefuseTheInstructor) {
        },
        1,
        {_, _, {1, 2}, {1, 3}}},
-      // Only the last group that lists the instructor counts.
-      {"last group",
+      // An instructor in two groups keeps the limit of each, whichever comes first: the group
+      // of limit 1 refuses him at row 1 as it does alone.
+      {"the first of two groups full",
        [&] {
          return std::move(base().option(1, 1, 3, 2).group({1, 2}, 1).group({1}, 5));
+       },
+       1,
+       {_, _, {1, 1}, {1, 2}}},
+      {"the last of two groups full",
+       [&] {
+         return std::move(base().option(1, 1, 3, 2).group({1}, 5).group({1, 2}, 1));
+       },
+       1,
+       {_, _, {1, 1}, {1, 2}}},
+      {"neither of two groups full",
+       [&] {
+         return std::move(base().option(1, 1, 3, 2).group({1, 2}, 2).group({1}, 5));
        },
        1,
        {{1, 1}, {1, 2}, {1, 3}, _}},
