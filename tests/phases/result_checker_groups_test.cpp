@@ -1,6 +1,6 @@
-// The result checker's group limit is the whole hour's: at a row both shifts teach at (an
-// extension row and the other shift's regular row), the members teaching classes of either shift
-// are counted together.
+// The result checker's group limits: each is the whole hour's (at a row both shifts teach at, an
+// extension row and the other shift's regular row, the members teaching classes of either shift
+// are counted together), and an instructor is held to every group that lists him.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,58 @@ TEST(ResultCheckerGroups, TheMembersOfBothShiftsAtOneWholeDayHourCountTogether) 
     SCOPED_TRACE(c.name);
     const std::vector<std::string> faults = groupFaults(c.extendedMorning, c.extendedAfternoon, c.hours);
     EXPECT_EQ(!faults.empty(), c.over) << (faults.empty() ? "" : faults.front());
+  }
+}
+
+// An instructor in two groups is held to each: instructor 1 stands with 2 in a group of at most
+// one at a time, and with 3 in a later group of two.
+TEST(ResultCheckerGroups, EveryGroupThatListsAnInstructorIsHeldToItsLimit) {
+  struct Case {
+    const char* name;
+    std::vector<int> atRowOne;  // the instructors teaching at row 1, in classes 1, 2, ...
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"1 and 2 together",
+       {1, 2},
+       {"group over its limit: day 1 row 1 class 1 (group 1)", "group over its limit: day 1 row 1 class 2 (group 1)"}},
+      {"1 and 3 together", {1, 3}, {}},
+      {"2 and 3 together", {2, 3}, {}},
+      {"all three",
+       {1, 2, 3},
+       {"group over its limit: day 1 row 1 class 1 (group 1)", "group over its limit: day 1 row 1 class 2 (group 1)"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto before = std::make_unique<SchoolData>();
+    SchoolData& b = *before;
+    b.nrzile = 1;
+    b.nroredi = 3;
+    b.nrorezi = 3;
+    b.maxorezi = 3;
+    b.nrinstructori = 3;
+    b.nrcolective = 3;
+    for (int c = 1; c <= 3; ++c) b.programcolective(c) = "DI";
+    b.nrgrupeconcomitente = 2;
+    b.grupeconcomitente(1, 1) = 1;
+    b.grupeconcomitente(1, 2) = 2;
+    b.maxconcomitenti(1) = 1;
+    b.grupeconcomitente(2, 1) = 1;
+    b.grupeconcomitente(2, 2) = 3;
+    b.maxconcomitenti(2) = 2;
+    auto after = std::make_unique<SchoolData>(b);
+    auto run = std::make_unique<Phase1Run>();
+    run->numarcolectivedi = 3;
+    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c) {
+      const int i = k.atRowOne[c - 1];
+      b.repartizareore(i, static_cast<int>(c)) = 1;
+      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(i);
+    }
+    test::ResultRules rules;
+    rules.workingCounts = false;
+    std::vector<std::string> faults;
+    for (const std::string& f : test::checkResult(b, *after, *run, rules))
+      if (f.rfind("group over its limit", 0) == 0) faults.push_back(f);
+    EXPECT_EQ(faults, k.faults);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/instructor_groups.h"
 #include "phases/phase1/phase1_report.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
@@ -48,12 +49,7 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
     return !rules.extendedZone.empty() && (i >= rules.extendedZone.size() || !rules.extendedZone[i]);
   };
 
-  std::vector<int> lastGroup(static_cast<std::size_t>(nI) + 1, 0);
-  for (int g = 1; g <= before.nrgrupeconcomitente; ++g)
-    for (int m = 1; m <= 10; ++m) {
-      const int code = before.grupeconcomitente(g, m);
-      if (code >= 1 && code <= nI) lastGroup[static_cast<std::size_t>(code)] = g;
-    }
+  const InstructorGroups groupsOf(before);
 
   std::map<std::pair<int, int>, int> placed;      // (instructor, class)
   std::map<std::pair<int, int>, int> fixed;       // (instructor, class) options
@@ -108,22 +104,21 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
           fault("morning class in an afternoon row", where(d, h, c));
         if (afternoonClass(before.programcolective(c)) && h <= before.nroredi - run.extinsda)
           fault("afternoon class in a morning row", where(d, h, c));
-        // Group limit, where the groups do not share members.
-        const int g = lastGroup[static_cast<std::size_t>(v)];
-        if (g != 0 && rules.conditions) {
-          bool own = true;
+        // Group limits: every group that lists the instructor, counted over the whole hour.
+        for (int g : groupsOf.of(v)) {
+          if (!rules.conditions) break;
           int members = 0;
           for (int m = 1; m <= 10; ++m) {
             const int code = before.grupeconcomitente(g, m);
             if (code < 1) continue;
-            if (code <= nI && lastGroup[static_cast<std::size_t>(code)] != g) own = false;
             bool listedBefore = false;
             for (int n = 1; n < m; ++n) listedBefore = listedBefore || before.grupeconcomitente(g, n) == code;
             if (rules.groupMembersOncePerClass && listedBefore) continue;
             for (int k = 1; k <= nC; ++k)
               if (at(d, h, k) == code) ++members;
           }
-          if (own && members > before.maxconcomitenti(g)) fault("group over its limit", where(d, h, c));
+          if (members > before.maxconcomitenti(g))
+            fault("group over its limit", where(d, h, c) + " (group " + std::to_string(g) + ")");
         }
       }
 
