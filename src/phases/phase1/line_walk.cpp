@@ -300,12 +300,17 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         if (c != w.clasalinie) w.jonctiunefacuta = 0;
         w.clasalinie = c;
         if (c > r_.classes) {
+          // No class left at h: criteria 3 and 4 turn to the other half of the day. The new hour
+          // is tested as any hour is, so that the turn cannot take a member over his group's
+          // limit or put him where he must be free.
           if (crit == 3 && h <= nroredi && w.segmentlinie == 1) {
             turnToAfternoon();
+            step = Step::Tests;
             break;
           }
           if (crit == 4 && h > nroredi && w.segmentlinie == 1) {
             turnToMorning();
+            step = Step::Tests;
             break;
           }
           step = refuse();

@@ -247,6 +247,53 @@ TEST(LineWalk, ConditionsRefuseTheInstructor) {
   });
 }
 
+// When no class is left at a row of the first half, criteria 3 and 4 turn to the first row of
+// the other half; that row is tested as any row is before a class is searched there.
+TEST(LineWalk, TheTurnToTheOtherHalfTestsTheNewRow) {
+  // Criterion 3 starts at morning row 2: instructor 1 teaches class 1 there, then at row 1 finds
+  // class 2 taken and turns to afternoon row 3, where he teaches classes 3 and 4 at rows 3 and 4.
+  auto toAfternoon = [] {
+    TinySchool s(1, 2, 2, 2, {"DI", "DI", "DA", "DA", "DA"});
+    s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1).assign(1, 4, 1).option(1, 1, 2, 500);
+    return s;
+  };
+  // Criterion 4 starts at afternoon row 3: instructor 1 teaches class 1 there, then at row 4
+  // finds class 2 taken and turns to morning row 2, where he teaches classes 3 and 4 at rows 2
+  // and 1.
+  auto toMorning = [] {
+    TinySchool s(1, 2, 2, 2, {"DA", "DA", "DI", "DI", "DI"});
+    s.assign(1, 1, 1).assign(1, 2, 1).assign(1, 3, 1).assign(1, 4, 1).option(1, 4, 2, 500);
+    return s;
+  };
+  // Refused at the row the turn lands on, his run ends there after one lesson. Every later start
+  // then gives him single lessons only, which no line keeps.
+  runCases({
+      {"criterion 3 turns", toAfternoon, 3, {_, {1, 1}, {1, 3}, {1, 4}}},
+      {"criterion 3 turns to a row where he must be free",
+       [&] { return std::move(toAfternoon().blocked(1, 1, 3)); },
+       3,
+       {_, _, _, _}},
+      // Instructor 2 (in class 5) at row 3, in a group with 1 of at most one at a time.
+      {"criterion 3 turns to a row where his group is full",
+       [&] {
+         return std::move(toAfternoon().option(1, 3, 5, 2).group({1, 2}, 1));
+       },
+       3,
+       {_, _, _, _}},
+      {"criterion 4 turns", toMorning, 4, {{1, 4}, {1, 3}, {1, 1}, _}},
+      {"criterion 4 turns to a row where he must be free",
+       [&] { return std::move(toMorning().blocked(1, 1, 2)); },
+       4,
+       {_, _, _, _}},
+      {"criterion 4 turns to a row where his group is full",
+       [&] {
+         return std::move(toMorning().option(1, 2, 5, 2).group({2, 1}, 1));
+       },
+       4,
+       {_, _, _, _}},
+  });
+}
+
 TEST(LineWalk, CriteriaThreeAndFourTurnBetweenTheHalvesOfTheDay) {
   runCases({
       // Criterion 4 starts at the first afternoon row; the run ends in the afternoon, turns to
