@@ -129,6 +129,24 @@ void groupOnTheExtraRow(SchoolCsv& s, int row, int firstClass, int first, int la
   }
 }
 
+// The weekly hours of every instructor and class as the hours assignment now has them, for the
+// schools that move hours between classes.
+void weeklyHoursFromAssignment(SchoolCsv& s, int instructors, int classes) {
+  std::vector<int> ofClass(static_cast<std::size_t>(classes) + 1, 0);
+  for (int i = 1; i <= instructors; ++i) {
+    int hours = 0;
+    for (int c = 1; c <= classes; ++c) {
+      const std::string& v = s.at("rep", i, cls(c));
+      const int n = v.empty() ? 0 : std::stoi(v);
+      hours += n;
+      ofClass[static_cast<std::size_t>(c)] += n;
+    }
+    s.at("inst", i, "Numar ore instructor pe saptamana") = std::to_string(hours);
+  }
+  for (int c = 1; c <= classes; ++c)
+    s.at("col", c, "No of hours/class a week") = std::to_string(ofClass[static_cast<std::size_t>(c)]);
+}
+
 struct Derived {
   const char* name;
   const char* sample;
@@ -198,6 +216,38 @@ const std::vector<Derived>& derived() {
            s.at(options(5), 11, cls(c)) = kFree;
          }
          groupOnTheExtraRow(s, 6, 9, 1, 4);
+       },
+       false},
+      // The morning extended beside an afternoon of one hour: whole-day row 7 is both the
+      // morning's extra row and the afternoon's only row. The group of limit 2 has two members
+      // there from Tuesday to Friday (morning classes 1 to 4); the afternoon classes have five
+      // hours a week each, one of every member's and one of instructors 3 and 6, so every hour
+      // the afternoon teaches is that shared row.
+      {"small-extended-one-afternoon-hour", "small",
+       [](SchoolCsv& s) {
+         emptyExtraRow(s);
+         groupOnTheExtraRow(s, 7, 1, 2, 5);
+         s.at("date", 1, "Number of hours in the afternoon") = "1";
+         for (int c = 9; c <= 12; ++c) {
+           s.at(options(5), 12, cls(c)) = "";
+           for (int i = 1; i <= 27; ++i)
+             s.at("rep", i, cls(c)) = i == 3 || i == 6 || i == 23 || i == 24 || i == 25 ? "1" : "";
+         }
+         weeklyHoursFromAssignment(s, 27, 12);
+       },
+       false},
+      // Instructors 7 and 9 (English and French, two hours in each of classes 1 to 9) in a group
+      // of at most one at a time, and each in a later group of two, with 11 and with 13: the last
+      // group that lists either of them does not hold him to the first.
+      {"small-instructor-in-two-groups", "small",
+       [](SchoolCsv& s) {
+         const char* groups[][2] = {{"7", "9"}, {"7", "11"}, {"9", "13"}};
+         const char* limits[] = {"1", "2", "2"};
+         for (int g = 1; g <= 3; ++g) {
+           s.at("cond3", g, "The condition No :") = std::to_string(g);
+           for (int m = 1; m <= 2; ++m) s.at("cond3", g, "Instr " + std::to_string(m)) = groups[g - 1][m - 1];
+           s.at("cond3", g, "Maximum number instructors in group") = limits[g - 1];
+         }
        },
        false},
       // No afternoon: the afternoon classes learn in the morning, their free hours on Friday's
@@ -287,17 +337,22 @@ std::string testName(std::string_view school) {
   return n;
 }
 
-void makeDerivedDataFolder(std::string_view name, const fs::path& folder) {
-  const Derived* d = find(name);
-  if (!d) fail("no derived school " + std::string(name));
+void makeEditedDataFolder(std::string_view sample, const std::function<void(SchoolCsv&)>& edit,
+                          const fs::path& folder) {
   TempFolder csv;
-  SchoolCsv tables(d->sample);
-  d->edit(tables);
+  SchoolCsv tables(sample);
+  edit(tables);
   tables.write(csv.path());
   ImportOptions options;
   options.syncToDisk = false;
   const LoadResult imported = importCsvSchool(csv.path(), folder, options);
-  if (!imported.ok) fail("derived school " + std::string(name) + " cannot be imported:\n" + imported.text());
+  if (!imported.ok) fail("a school edited from " + std::string(sample) + " cannot be imported:\n" + imported.text());
+}
+
+void makeDerivedDataFolder(std::string_view name, const fs::path& folder) {
+  const Derived* d = find(name);
+  if (!d) fail("no derived school " + std::string(name));
+  makeEditedDataFolder(d->sample, d->edit, folder);
   if (d->optionsSteps) runOptionsSteps(folder);
 }
 

@@ -4,11 +4,13 @@
 // extra row with a zone table that refuses one instructor, extended shifts filled by the options
 // steps (on a sixth working day too), a school without afternoon hours, a coupling inside the
 // day, a group that lists an instructor twice, an optional subject of seven pairs, an extended
-// morning and an extended afternoon each with a group whose members teach in both shifts.
+// morning and an extended afternoon each with a group whose members teach in both shifts, the
+// same beside an afternoon of one hour, an instructor in two groups.
 // makeSampleDataFolder, and every helper built on it, takes their names as it takes the samples'.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,11 @@ std::vector<std::string> derivedSchools();
 bool isDerivedSchool(std::string_view name);
 // A school's name as a test's name may hold it ("small-morning-only" as small_morning_only).
 std::string testName(std::string_view school);
+
+// Writes sample `sample` with `edit` made to its tables as a data folder: the tables imported, no
+// step run. Throws std::runtime_error when the import refuses them.
+void makeEditedDataFolder(std::string_view sample, const std::function<void(SchoolCsv&)>& edit,
+                          const std::filesystem::path& folder);
 
 // Writes derived school `name` as a data folder: its edited tables imported, then, for the
 // schools that ask for them, the options steps. Throws std::runtime_error when a step fails.

@@ -1,6 +1,6 @@
-// Phase I on the sample schools: every version builds a timetable that keeps every rule, the
-// reference board gives the same timetable, and the same input gives the same timetable in one
-// process and in two.
+// Phase I on the sample schools and on schools derived from them: every version builds a
+// timetable that keeps every rule, the reference board gives the same timetable, and the same
+// input gives the same timetable in one process and in two.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "phase1_support.h"
 #include "phases/phase1/phase1_save.h"
+#include "support/derived_schools.h"
 #include "support/pinned.h"
 #include "support/second_process.h"
 #include "support/temp_folder.h"
@@ -25,8 +26,9 @@ std::string caseName(const ::testing::TestParamInfo<SchoolAndVersion>& info) {
 
 class Phase1OnSample : public ::testing::TestWithParam<SchoolAndVersion> {};
 
-TEST_P(Phase1OnSample, KeepsEveryRule) {
-  const auto [school, version] = GetParam();
+// One version on one school: every rule kept, and the saved timetable as pinned.
+void keepsEveryRuleAndIsPinned(const SchoolAndVersion& param) {
+  const auto [school, version] = param;
   const SchoolData& input = test::sampleSchool(school);
   test::Phase1Result r = test::runOn(input, std::to_string(version), ScriptedScreen::kDefault);
   ASSERT_EQ(r.outcome, Phase1Outcome::Built) << r.screen->text();
@@ -58,9 +60,20 @@ TEST_P(Phase1OnSample, KeepsEveryRule) {
                      test::digestTimetableFiles(saved.path()));
 }
 
+TEST_P(Phase1OnSample, KeepsEveryRule) { keepsEveryRuleAndIsPinned(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(AllVersions, Phase1OnSample,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Range(1, 12)),
                          caseName);
+
+// Schools derived from the small one with what the samples lack: an instructor in two groups,
+// and a group across the shifts at the one hour an afternoon of one hour shares with an extended
+// morning. Every version keeps the limit of every group.
+INSTANTIATE_TEST_SUITE_P(Derived, Phase1OnSample,
+                         ::testing::Combine(::testing::Values("small-instructor-in-two-groups",
+                                                              "small-extended-one-afternoon-hour"),
+                                            ::testing::Range(1, 12)),
+                         [](const auto& info) { return test::testName(caseName(info)); });
 
 class Phase1Reference : public ::testing::TestWithParam<SchoolAndVersion> {};
 
@@ -81,6 +94,11 @@ TEST_P(Phase1Reference, PlainBoardBuildsTheSameTimetable) {
 INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase1Reference,
                          ::testing::Combine(::testing::Values("small", "medium"), ::testing::Range(1, 12)), caseName);
 INSTANTIATE_TEST_SUITE_P(Large, Phase1Reference, ::testing::Values(SchoolAndVersion{"large", 4}), caseName);
+INSTANTIATE_TEST_SUITE_P(Derived, Phase1Reference,
+                         ::testing::Combine(::testing::Values("small-instructor-in-two-groups",
+                                                              "small-extended-one-afternoon-hour"),
+                                            ::testing::Range(1, 12)),
+                         [](const auto& info) { return test::testName(caseName(info)); });
 
 TEST(Phase1Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {
   for (const char* school : {"small", "medium"})

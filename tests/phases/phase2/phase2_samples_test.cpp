@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(HiddenRoutes, Phase2OnSample,
 // row is empty, holds one empty cell or was filled by the options steps, six days with both
 // shifts extended, an extended afternoon, a coupling inside the day, a group listing an
 // instructor twice, an optional subject of seven pairs, no afternoon, a group across the shifts
-// at the row an extension makes them share. Every run ends and keeps
-// the same promises; the routes of a school share one process, which builds the school once.
+// at the row an extension makes them share (also where that row is the afternoon's only one), an
+// instructor in two groups. Every run ends and keeps the same promises; the routes of a school
+// share one process, which builds the school once.
 class Phase2OnDerivedSchool : public ::testing::TestWithParam<std::string> {};
 
 // The extended mornings and the schools with a group across the shifts on every route, the other
@@ -190,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(SmallAndMedium, Phase2Reference,
                                            Case{"medium", 11, 3}, Case{"small-extended-one-empty", 5, 1},
                                            Case{"small-optional-seven-pairs", 5, 3},
                                            Case{"small-extended-morning-group", 5, 4},
-                                           Case{"small-extended-afternoon-group", 5, 3}),
+                                           Case{"small-extended-afternoon-group", 5, 3},
+                                           Case{"small-extended-one-afternoon-hour", 5, 4}),
                          [](const auto& info) { return test::testName(name(info.param)); });
 
 TEST(Phase2Determinism, TwoRunsInOneProcessBuildTheSameTimetable) {

@@ -17,6 +17,7 @@
 #include "phases/phase4/phase4_reload.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
+#include "support/derived_schools.h"
 #include "support/pinned.h"
 #include "support/second_process.h"
 #include "support/temp_folder.h"
@@ -92,6 +93,11 @@ TEST_P(Phase4OnSample, ContinuesTheSavedTimetable) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, Phase4OnSample, ::testing::Values("small", "medium", "large"),
                          [](const auto& info) { return std::string(info.param); });
+// An instructor in two groups, and a group across the shifts at the hour they share: the
+// continuation keeps the limit of every group.
+INSTANTIATE_TEST_SUITE_P(Derived, Phase4OnSample,
+                         ::testing::Values("small-instructor-in-two-groups", "small-extended-one-afternoon-hour"),
+                         [](const auto& info) { return test::testName(info.param); });
 
 // A whole phase I timetable with cells taken out, so that the continuation has hours to place:
 // a day's lessons, or every lesson of every third instructor.
@@ -176,6 +182,12 @@ TEST_P(Phase4FillsTheGaps, PlacesHoursInTheCellsTakenOutAndSavesThem) {
 INSTANTIATE_TEST_SUITE_P(Samples, Phase4FillsTheGaps,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::ValuesIn(kGaps)),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(Derived, Phase4FillsTheGaps,
+                         ::testing::Combine(::testing::Values("small-instructor-in-two-groups"),
+                                            ::testing::ValuesIn(kGaps)),
+                         [](const auto& info) {
+                           return test::testName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 // The second answer to the continuation question: "e" or "E" ends the program at the first hour
 // the construction places, before anything is saved; "g" ends the construction there and the
