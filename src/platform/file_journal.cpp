@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/write_points.h"
@@ -164,6 +165,41 @@ std::string busy(const fs::path& folder) {
          "; nothing was written. Try again once it has ended.";
 }
 
+// The journal's kind, learnt before anything opens it: only a regular file can be a journal. A
+// pipe would block the read for ever, a link to a device would be read without end.
+enum class Kind { None, Regular, Other, Unknown };
+Kind kindOf(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? Kind::None : Kind::Unknown;
+  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+constexpr const char* kNotRegular = "it is not a regular file";
+
+// A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
+// set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
+constexpr int kAsideNames = 1000;
+bool moveAside(const fs::path& journal, fs::path& aside, std::string& problem) {
+  for (int n = 1; n <= kAsideNames; ++n) {
+    aside = journal.string() + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system that cannot refuse to replace: the name is taken when anything stands there.
+      // (The journal's lock keeps every other step of this program away meanwhile.)
+      struct stat st {};
+      if (::lstat(aside.c_str(), &st) == 0) continue;
+      if (::rename(journal.c_str(), aside.c_str()) == 0) return true;
+    }
+    if (errno == EEXIST) continue;
+    problem = why();
+    return false;
+  }
+  aside = journal.string() + ".damaged";
+  problem = "every name from " + aside.filename().string() + " to " + aside.filename().string() + "." +
+            std::to_string(kAsideNames) + " is taken";
+  return false;
+}
+
 }  // namespace
 
 bool syncFolder(const fs::path& folder) {
@@ -273,10 +309,13 @@ std::optional<std::string> Playback::refusal() const {
            "working files as they are.";
   if (damaged)
     return unended + ", and its journal " + journal + " is damaged and cannot be played back; it cannot be moved to " +
-           journal + ".damaged either (" + problem +
+           tried + " either (" + problem +
            "), so it stays, and every step on the working files is refused while it is there. " + halfWritten +
            "once the journal is moved out of the data folder, show the timetable to check it, or build it again. "
            "Nothing was written.";
+  if (notRegular)
+    return unended + " and cannot be undone: " + problem +
+           ". It stays, and every step on the working files is refused until it is gone. Nothing was written.";
   return unended + " and cannot be undone: " + problem +
          ". The journal stays, and every step on the working files plays it back first and is refused until it can. "
          "Nothing was written.";
@@ -285,22 +324,41 @@ std::optional<std::string> Playback::refusal() const {
 Playback playBackJournal(const fs::path& folder) {
   Playback p;
   // A journal being written when its process died never became the journal.
-  if (const int fd = openLocked(newJournalPath(folder), O_RDWR); fd >= 0) {
-    ::unlink(newJournalPath(folder).c_str());
-    ::close(fd);
-  }
+  if (kindOf(newJournalPath(folder)) == Kind::Regular)
+    if (const int fd = openLocked(newJournalPath(folder), O_RDWR | O_NONBLOCK | O_NOFOLLOW); fd >= 0) {
+      ::unlink(newJournalPath(folder).c_str());
+      ::close(fd);
+    }
   const fs::path journal = journalPath(folder);
-  const int fd = openLocked(journal, O_RDWR);
-  if (fd == -1 && (errno == ENOENT || errno == ENOTDIR)) return p;
+  const Kind kind = kindOf(journal);
+  if (kind == Kind::None) return p;
+  p.journal = journal.string();
+  if (kind == Kind::Other) {
+    p.found = true;
+    p.notRegular = true;
+    p.problem = "the journal " + journal.string() + " cannot be opened: " + kNotRegular;
+    return p;
+  }
+  // Opened so that nothing can block, and checked again once open: what stands there now may
+  // have been put in place of the file just looked at.
+  const int fd = openLocked(journal, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
+  if (fd == -1 && (errno == ENOENT || errno == ENOTDIR)) return Playback{};
   if (fd == -2) {
     p.busy = true;
     p.problem = busy(folder);
     return p;
   }
   p.found = true;
-  p.journal = journal.string();
   if (fd < 0) {
-    p.problem = "the journal " + journal.string() + " cannot be opened: " + why();
+    p.notRegular = errno == ELOOP;
+    p.problem = "the journal " + journal.string() + " cannot be opened: " + (p.notRegular ? kNotRegular : why());
+    return p;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    p.notRegular = true;
+    p.problem = "the journal " + journal.string() + " cannot be opened: " + kNotRegular;
+    ::close(fd);
     return p;
   }
   std::string bytes;
@@ -311,12 +369,12 @@ Playback playBackJournal(const fs::path& folder) {
     // Played back, it could put wrong bytes into the files; left in place, it would block every
     // step for good. Aside, it is kept for whoever wants to look into it.
     p.damaged = true;
-    const fs::path aside = journal.string() + ".damaged";
-    if (::rename(journal.c_str(), aside.c_str()) == 0) {
+    fs::path aside;
+    if (moveAside(journal, aside, p.problem)) {
       p.aside = aside.string();
       syncFolder(folder);
     } else {
-      p.problem = why();
+      p.tried = aside.string();
     }
   } else {
     for (const JournalEntry& e : *entries) {

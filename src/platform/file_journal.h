@@ -66,9 +66,11 @@ struct Playback {
   bool busy = false;               // another process is running a step on the folder
   bool done = false;               // it was played back and removed
   bool damaged = false;            // it is not whole, so it was not played back
+  bool notRegular = false;         // what stands under the journal's name is no file (a pipe, a link)
   std::vector<std::string> files;  // the files it changed back, in the journal's order
   std::string journal;             // where it was found
   std::string aside;               // where a damaged journal was moved; empty when it could not be
+  std::string tried;               // where a damaged journal that could not be moved was to go
   std::string problem;             // why it was not played back (or not moved aside)
 
   // Why no step may begin after this playback, as sentences for the planner to follow a colon:
@@ -78,9 +80,12 @@ struct Playback {
 };
 // Plays back a journal left in the folder, if there is one: every file it holds is put back
 // (a file it holds as missing is removed) and the journal removed. A journal that is not whole
-// is moved aside to the journal's name with ".damaged" after it: the working files are then as
-// the step left them, which the step that finds it says, and the steps after it go on. Where it
-// cannot be moved it stays, and every step is refused while it is there.
+// is moved aside to the journal's name with ".damaged" after it (".damaged.2", ".damaged.3", ...
+// when that name is taken, so that no journal set aside before is lost): the working files are
+// then as the step left them, which the step that finds it says, and the steps after it go on.
+// Where it cannot be moved it stays, and every step is refused while it is there. Anything under
+// the journal's name that is not a regular file (a pipe, a link, a folder) is neither opened nor
+// read: it stays, and every step is refused until it is gone.
 Playback playBackJournal(const std::filesystem::path& folder);
 
 }  // namespace kv

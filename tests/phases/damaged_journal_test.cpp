@@ -1,10 +1,12 @@
 // A working-files journal that cannot be decoded (a step killed while the disk lost part of it)
 // cannot be played back. The first step that meets it, whichever reads or writes the working
-// files, moves it aside, says where and that the files may hold a step half written, writes
-// nothing and stops; the step after it goes on. A journal that cannot be moved stays, and every
-// step refuses while it is there, saying so.
+// files, moves it aside (beside any set aside before), says where and that the files may hold a
+// step half written, writes nothing and stops; the step after it goes on. A journal that cannot be
+// moved stays, and every step refuses while it is there, saying so; so does what is no file at
+// all under the journal's name.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -31,8 +33,10 @@
 #include "records/working_files_step.h"
 #include "repair/repair_engine.h"
 #include "support/file_digests.h"
+#include "support/pipe_guard.h"
 #include "support/saved_timetable.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -186,10 +190,11 @@ class DamagedJournal : public ::testing::Test {
     Outcome out;
     std::map<std::string, std::string> before, after;
   };
-  Read read(const Reader& r) const {
+  Read read(const Reader& r, const std::function<void()>& beforeRun = {}) const {
     Program p;
     p.folder = folder();
     test::loadTablesForRoute(p, r.route);
+    if (beforeRun) beforeRun();
     Read read;
     read.before = test::bytesOfFiles(folder());
     read.out = r.run(p);
@@ -200,7 +205,9 @@ class DamagedJournal : public ::testing::Test {
 
   fs::path folder() const { return folder_.path(); }
   fs::path journal() const { return folder() / kJournalName; }
-  fs::path aside() const { return folder() / (std::string(kJournalName) + ".damaged"); }
+  fs::path aside(const std::string& suffix = "") const {
+    return folder() / (std::string(kJournalName) + ".damaged" + suffix);
+  }
 
   static void expectShown(const Reader& r, const Outcome& out, const std::string& refusal) {
     EXPECT_FALSE(out.wentOn) << "the reader went on";
@@ -208,10 +215,10 @@ class DamagedJournal : public ::testing::Test {
       EXPECT_NE(out.said.find(part), std::string::npos) << part << "\n---\n" << out.said;
   }
 
-  // What every step says when it moved the journal aside.
-  std::string movedAside() const {
+  // What every step says when it moved the journal aside (to `to`).
+  std::string movedAside(const fs::path& to) const {
     return "the last step on the working files did not end, and its journal " + journal().string() +
-           " is damaged and cannot be played back; it was moved to " + aside().string() +
+           " is damaged and cannot be played back; it was moved to " + to.string() +
            ". The working files may hold that step half written: show the timetable to check it, or build it again. "
            "Nothing was written; the next step goes on with the working files as they are.";
   }
@@ -226,7 +233,7 @@ TEST_F(DamagedJournal, TheStepThatFindsItMovesItAsideSaysSoAndStopsTheNextGoesOn
     SCOPED_TRACE(r.name);
     fresh();
     Read first = read(r);
-    expectShown(r, first.out, movedAside());
+    expectShown(r, first.out, movedAside(aside()));
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(test::bytesOfFile(aside()), kGarbage);
     // Nothing written: the journal under its new name, every other file as it was.
@@ -239,29 +246,97 @@ TEST_F(DamagedJournal, TheStepThatFindsItMovesItAsideSaysSoAndStopsTheNextGoesOn
   }
 }
 
-// Where the journal cannot go aside (its name taken by a folder), it stays: every reader refuses
-// each time, saying so, and writes nothing.
+// A second journal that cannot be played back goes beside the first, which keeps its bytes: each
+// step names the file its journal went to. A name the planner gave a folder of his is passed over
+// too. (Each reader meets the first damage, the next one in the list the second.)
+TEST_F(DamagedJournal, EveryJournalSetAsideIsKeptAndEachStepNamesItsOwn) {
+  const std::vector<Reader> all = readers();
+  const std::string second = kGarbage + " and a second one";
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const Reader& first = all[k];
+    const Reader& next = all[(k + 1) % all.size()];
+    SCOPED_TRACE(std::string(first.name) + ", then " + next.name);
+    fresh();
+    expectShown(first, read(first).out, movedAside(aside()));
+    std::ofstream(journal(), std::ios::binary) << second;
+    expectShown(next, read(next).out, movedAside(aside(".2")));
+    EXPECT_EQ(test::bytesOfFile(aside()), kGarbage);
+    EXPECT_EQ(test::bytesOfFile(aside(".2")), second);
+    EXPECT_FALSE(fs::exists(journal()));
+  }
+  fresh();
+  fs::create_directory(aside(".2"));
+  std::ofstream(aside(".2") / "kept") << "the planner's";
+  std::ofstream(aside(), std::ios::binary) << "an earlier one";
+  EXPECT_EQ(undoUnfinishedStep(folder()), upper(movedAside(aside(".3"))));
+  EXPECT_EQ(test::bytesOfFile(aside(".3")), kGarbage);
+  EXPECT_EQ(test::bytesOfFile(aside()), "an earlier one");
+  EXPECT_EQ(test::bytesOfFile(aside(".2") / "kept"), "the planner's");
+}
+
+// Where the journal cannot go aside (the data folder cannot be written), it stays: every reader
+// refuses each time, saying so, and writes nothing.
 TEST_F(DamagedJournal, OneThatCannotBeMovedStaysAndEveryStepRefusesEachTime) {
-  fs::create_directory(aside());
-  std::ofstream(aside() / "kept") << "the planner's";
-  const std::map<std::string, std::string> before = test::bytesOfFiles(folder());
   const std::string refusal =
       "the last step on the working files did not end, and its journal " + journal().string() +
       " is damaged and cannot be played back; it cannot be moved to " + aside().string() + " either (" +
-      std::strerror(EISDIR) +
+      std::strerror(EACCES) +
       "), so it stays, and every step on the working files is refused while it is there. The working files may hold "
       "that step half written: once the journal is moved out of the data folder, show the timetable to check it, or "
       "build it again. Nothing was written.";
-  for (const Reader& r : readers()) {
-    SCOPED_TRACE(r.name);
-    for (int time = 1; time <= 2; ++time) {
-      SCOPED_TRACE(time);
-      const Read again = read(r);
-      expectShown(r, again.out, refusal);
-      EXPECT_TRUE(again.after == before) << "a file was written or moved";
+  test::runUnprivileged(folder(), [&] {
+    const std::map<std::string, std::string> before = test::bytesOfFiles(folder());
+    const auto readOnly = [&] { ASSERT_EQ(::chmod(folder().c_str(), 0555), 0); };
+    for (const Reader& r : readers()) {
+      SCOPED_TRACE(r.name);
+      for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        const Read again = read(r, readOnly);
+        ::chmod(folder().c_str(), 0755);
+        expectShown(r, again.out, refusal);
+        EXPECT_TRUE(again.after == before) << "a file was written or moved";
+      }
     }
+    readOnly();
+    EXPECT_EQ(undoUnfinishedStep(folder()), upper(refusal)) << "the start says the same";
+    ::chmod(folder().c_str(), 0755);
+  });
+}
+
+// What stands under the journal's name and is no file, a pipe or a link to a device, is neither
+// opened nor read, which would block for ever or read without end: every reader refuses at once,
+// each time, and writes nothing; so does the start.
+TEST_F(DamagedJournal, APipeOrALinkToADeviceInItsPlaceIsRefusedAtOnce) {
+  struct Thing {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+  } things[] = {
+      {"a pipe", [](const fs::path& at) { test::putPipeAt(at); }},
+      {"a link to the zero device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+  };
+  const std::string refusal = "the last step on the working files did not end and cannot be undone: the journal " +
+                              journal().string() +
+                              " cannot be opened: it is not a regular file. It stays, and every step on the working "
+                              "files is refused until it is gone. Nothing was written.";
+  for (const Thing& t : things) {
+    SCOPED_TRACE(t.name);
+    fs::remove(journal());
+    t.put(journal());
+    const std::map<std::string, std::string> before = test::bytesOfFiles(folder());
+    for (const Reader& r : readers()) {
+      SCOPED_TRACE(r.name);
+      for (int time = 1; time <= 2; ++time) {
+        test::endsAtOnce(journal(), [&] {
+          const Read again = read(r);
+          expectShown(r, again.out, refusal);
+          EXPECT_TRUE(again.after == before) << "a file was written or moved";
+        });
+      }
+    }
+    test::endsAtOnce(journal(), [&] { EXPECT_EQ(undoUnfinishedStep(folder()), upper(refusal)); });
+    EXPECT_FALSE(fs::exists(aside()));
+    EXPECT_FALSE(fs::is_regular_file(journal()));
   }
-  EXPECT_EQ(undoUnfinishedStep(folder()), upper(refusal)) << "the start says the same";
 }
 
 }  // namespace

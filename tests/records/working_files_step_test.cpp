@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -23,6 +24,7 @@
 #include "platform/file_journal.h"
 #include "records/working_files.h"
 #include "support/file_digests.h"
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -319,11 +321,12 @@ TEST_F(WorkingFilesStepTest, AStepOfAnotherProcessStillRunningIsLeftAlone) {
 TEST_F(WorkingFilesStepTest, ADamagedJournalIsMovedAsideAndSaid) {
   const fs::path journal = folder() / kJournalName;
   const std::string aside = journal.string() + ".damaged";
-  const std::string moved = "The last step on the working files did not end, and its journal " + journal.string() +
-                            " is damaged and cannot be played back; it was moved to " + aside +
-                            ". The working files may hold that step half written: show the timetable to check it, or "
-                            "build it again. Nothing was written; the next step goes on with the working files as "
-                            "they are.";
+  auto moved = [&](const std::string& to) {
+    return "The last step on the working files did not end, and its journal " + journal.string() +
+           " is damaged and cannot be played back; it was moved to " + to +
+           ". The working files may hold that step half written: show the timetable to check it, or build it again. "
+           "Nothing was written; the next step goes on with the working files as they are.";
+  };
   auto damage = [&] {
     { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
     std::string bytes = test::bytesOfFile(journal);
@@ -333,41 +336,118 @@ TEST_F(WorkingFilesStepTest, ADamagedJournalIsMovedAsideAndSaid) {
   };
   // At the start.
   std::string bytes = damage();
-  EXPECT_EQ(undoUnfinishedStep(folder()), moved);
+  EXPECT_EQ(undoUnfinishedStep(folder()), moved(aside));
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_EQ(test::bytesOfFile(aside), bytes);
   { WorkingFilesStep next(folder()); }
-  // Before a step.
+  // Before a step: the second goes beside the first.
+  const std::string first = bytes;
   bytes = damage();
   try {
     WorkingFilesStep step(folder());
     ADD_FAILURE() << "the step began";
   } catch (const WorkingFileError& e) {
-    EXPECT_EQ(std::string(e.what()), moved);
+    EXPECT_EQ(std::string(e.what()), moved(aside + ".2"));
   }
-  EXPECT_EQ(test::bytesOfFile(aside), bytes) << "the later one replaces the earlier";
+  EXPECT_EQ(test::bytesOfFile(aside), first) << "the later one replaces the earlier";
+  EXPECT_EQ(test::bytesOfFile(aside + ".2"), bytes);
   WorkingFilesStep step(folder());
   step.commit();
 }
 
+// The names beside the first are tried up to .damaged.1000: with every one taken, the journal
+// stays and every step is refused, saying why.
+TEST_F(WorkingFilesStepTest, WithEveryNameBesideItTakenADamagedJournalStays) {
+  const fs::path journal = folder() / kJournalName;
+  writeFile(journal, "not a journal");
+  writeFile(journal.string() + ".damaged", "1");
+  for (int n = 2; n <= 1000; ++n) writeFile(journal.string() + ".damaged." + std::to_string(n), std::to_string(n));
+  const std::string told =
+      "The last step on the working files did not end, and its journal " + journal.string() +
+      " is damaged and cannot be played back; it cannot be moved to " + journal.string() +
+      ".damaged either (every name from working-files.journal.damaged to working-files.journal.damaged.1000 is "
+      "taken), so it stays, and every step on the working files is refused while it is there. The working files "
+      "may hold that step half written: once the journal is moved out of the data folder, show the timetable to "
+      "check it, or build it again. Nothing was written.";
+  EXPECT_EQ(undoUnfinishedStep(folder()), told);
+  EXPECT_EQ(test::bytesOfFile(journal), "not a journal");
+  EXPECT_EQ(test::bytesOfFile(journal.string() + ".damaged.1000"), "1000");
+  fs::remove(journal.string() + ".damaged.517");
+  EXPECT_NE(undoUnfinishedStep(folder()).find("it was moved to " + journal.string() + ".damaged.517."),
+            std::string::npos);
+  EXPECT_EQ(test::bytesOfFile(journal.string() + ".damaged.517"), "not a journal");
+}
+
 // A journal that cannot be opened is not called damaged: it stays, and every step tries it again.
 TEST_F(WorkingFilesStepTest, AJournalThatCannotBeOpenedStaysAndEveryStepTriesItAgain) {
-  fs::create_directory(folder() / kJournalName);
+  { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
+  const fs::path journal = folder() / kJournalName;
   const std::string told = "The last step on the working files did not end and cannot be undone: the journal " +
-                           (folder() / kJournalName).string() + " cannot be opened: " + std::strerror(EISDIR) +
+                           journal.string() + " cannot be opened: " + std::strerror(EACCES) +
                            ". The journal stays, and every step on the working files plays it back first and is "
                            "refused until it can. Nothing was written.";
-  EXPECT_EQ(undoUnfinishedStep(folder()), told);
-  for (int time = 1; time <= 2; ++time) {
-    try {
-      WorkingFilesStep step(folder());
-      ADD_FAILURE() << "the step began";
-    } catch (const WorkingFileError& e) {
-      EXPECT_EQ(std::string(e.what()), told);
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(journal.c_str(), 0);
+    EXPECT_EQ(undoUnfinishedStep(folder()), told);
+    for (int time = 1; time <= 2; ++time) {
+      try {
+        WorkingFilesStep step(folder());
+        ADD_FAILURE() << "the step began";
+      } catch (const WorkingFileError& e) {
+        EXPECT_EQ(std::string(e.what()), told);
+      }
     }
+    EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".damaged")));
+    ::chmod(journal.c_str(), 0644);
+  });
+  // Once it can be read, it is played back.
+  EXPECT_NE(undoUnfinishedStep(folder()).find("It was undone"), std::string::npos);
+  EXPECT_FALSE(fs::exists(journal));
+}
+
+// What stands under the journal's name and is no file is neither opened nor read (a pipe would
+// block, a device be read without end): it stays, and every step is refused until it is gone.
+TEST_F(WorkingFilesStepTest, WhatIsNoFileUnderTheJournalsNameIsRefusedUnopened) {
+  const fs::path journal = folder() / kJournalName;
+  struct Thing {
+    const char* name;
+    std::function<void()> put;
+  } things[] = {
+      {"a folder", [&] { fs::create_directory(journal); }},
+      {"a pipe", [&] { test::putPipeAt(journal); }},
+      {"a link to the zero device", [&] { fs::create_symlink("/dev/zero", journal); }},
+      {"a link to a whole journal",
+       [&] {
+         { FileJournal j(folder(), {{"L.txt", std::string(160, 'L')}}); }
+         fs::rename(journal, folder() / "elsewhere");
+         fs::create_symlink(folder() / "elsewhere", journal);
+       }},
+  };
+  const std::string told = "The last step on the working files did not end and cannot be undone: the journal " +
+                           journal.string() +
+                           " cannot be opened: it is not a regular file. It stays, and every step on the working "
+                           "files is refused until it is gone. Nothing was written.";
+  for (const Thing& t : things) {
+    SCOPED_TRACE(t.name);
+    t.put();
+    const auto before = test::sha256OfFiles(folder());
+    test::endsAtOnce(journal, [&] {
+      EXPECT_EQ(undoUnfinishedStep(folder()), told);
+      for (int time = 1; time <= 2; ++time) {
+        try {
+          WorkingFilesStep step(folder());
+          ADD_FAILURE() << "the step began";
+        } catch (const WorkingFileError& e) {
+          EXPECT_EQ(std::string(e.what()), told);
+        }
+      }
+    });
+    EXPECT_EQ(test::sha256OfFiles(folder()), before);
+    EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".damaged")));
+    fs::remove_all(journal);
+    // Gone, it stops nothing.
+    { WorkingFilesStep step(folder()); }
   }
-  EXPECT_TRUE(fs::is_directory(folder() / kJournalName));
-  EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".damaged")));
 }
 
 }  // namespace
