@@ -21,13 +21,7 @@ namespace {
 // extended cells, two a day. Couplings of 7 in class 3 at Monday's third hour and of 9 in class 4
 // at its fourth put their instructors next to them.
 void twoGroupsWithSteps(test::SchoolCsv& s) {
-  const char* groups[][2] = {{"7", "9"}, {"7", "11"}, {"9", "13"}};
-  const char* limits[] = {"1", "2", "2"};
-  for (int g = 1; g <= 3; ++g) {
-    s.at("cond3", g, "The condition No :") = std::to_string(g);
-    for (int m = 1; m <= 2; ++m) s.at("cond3", g, "Instr " + std::to_string(m)) = groups[g - 1][m - 1];
-    s.at("cond3", g, "Maximum number instructors in group") = limits[g - 1];
-  }
+  test::instructorsInTwoGroups(s);
   s.at("date", 1, "Morning extended timetable (y/n)") = "y";
   for (int i = 1; i <= 27; ++i)
     s.at("zonext", i, "accepted in the extended zone  (y/n)") = i == 7 || i == 9 ? "y" : "n";

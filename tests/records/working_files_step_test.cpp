@@ -38,6 +38,16 @@ void writeFile(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// What a step begun on the folder says when it is refused; empty when it began.
+std::string refusalOfAStep(const fs::path& folder) {
+  try {
+    WorkingFilesStep step(folder);
+  } catch (const WorkingFileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 class WorkingFilesStepTest : public test::TempFolderTest {
  protected:
   void SetUp() override {
@@ -305,13 +315,8 @@ TEST_F(WorkingFilesStepTest, AStepOfAnotherProcessStillRunningIsLeftAlone) {
   const std::string journal = test::bytesOfFile(folder() / kJournalName);
   writeFile(folder() / "L.txt", std::string(160, 'n'));
   EXPECT_EQ(undoUnfinishedStep(folder()), "");
-  try {
-    WorkingFilesStep step(folder());
-    ADD_FAILURE() << "the step began";
-  } catch (const WorkingFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Another kvartelo is changing the working files in " + folder().string() +
-                                         "; nothing was written. Try again once it has ended.");
-  }
+  EXPECT_EQ(refusalOfAStep(folder()), "Another kvartelo is changing the working files in " + folder().string() +
+                                          "; nothing was written. Try again once it has ended.");
   EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'n'));
   EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal);
 }
@@ -343,13 +348,8 @@ TEST_F(WorkingFilesStepTest, ADamagedJournalIsMovedAsideAndSaid) {
   // Before a step: the second goes beside the first.
   const std::string first = bytes;
   bytes = damage();
-  try {
-    WorkingFilesStep step(folder());
-    ADD_FAILURE() << "the step began";
-  } catch (const WorkingFileError& e) {
-    EXPECT_EQ(std::string(e.what()), moved(aside + ".2"));
-  }
-  EXPECT_EQ(test::bytesOfFile(aside), first) << "the later one replaces the earlier";
+  EXPECT_EQ(refusalOfAStep(folder()), moved(aside + ".2"));
+  EXPECT_EQ(test::bytesOfFile(aside), first) << "the earlier one is kept";
   EXPECT_EQ(test::bytesOfFile(aside + ".2"), bytes);
   WorkingFilesStep step(folder());
   step.commit();
@@ -390,12 +390,7 @@ TEST_F(WorkingFilesStepTest, AJournalThatCannotBeOpenedStaysAndEveryStepTriesItA
     ::chmod(journal.c_str(), 0);
     EXPECT_EQ(undoUnfinishedStep(folder()), told);
     for (int time = 1; time <= 2; ++time) {
-      try {
-        WorkingFilesStep step(folder());
-        ADD_FAILURE() << "the step began";
-      } catch (const WorkingFileError& e) {
-        EXPECT_EQ(std::string(e.what()), told);
-      }
+      EXPECT_EQ(refusalOfAStep(folder()), told);
     }
     EXPECT_FALSE(fs::exists(folder() / (std::string(kJournalName) + ".damaged")));
     ::chmod(journal.c_str(), 0644);
@@ -434,12 +429,7 @@ TEST_F(WorkingFilesStepTest, WhatIsNoFileUnderTheJournalsNameIsRefusedUnopened) 
     test::endsAtOnce(journal, [&] {
       EXPECT_EQ(undoUnfinishedStep(folder()), told);
       for (int time = 1; time <= 2; ++time) {
-        try {
-          WorkingFilesStep step(folder());
-          ADD_FAILURE() << "the step began";
-        } catch (const WorkingFileError& e) {
-          EXPECT_EQ(std::string(e.what()), told);
-        }
+        EXPECT_EQ(refusalOfAStep(folder()), told);
       }
     });
     EXPECT_EQ(test::sha256OfFiles(folder()), before);

@@ -147,6 +147,20 @@ void weeklyHoursFromAssignment(SchoolCsv& s, int instructors, int classes) {
     s.at("col", c, "No of hours/class a week") = std::to_string(ofClass[static_cast<std::size_t>(c)]);
 }
 
+}  // namespace
+
+void instructorsInTwoGroups(SchoolCsv& s) {
+  const char* groups[][2] = {{"7", "9"}, {"7", "11"}, {"9", "13"}};
+  const char* limits[] = {"1", "2", "2"};
+  for (int g = 1; g <= 3; ++g) {
+    s.at("cond3", g, "The condition No :") = std::to_string(g);
+    for (int m = 1; m <= 2; ++m) s.at("cond3", g, "Instr " + std::to_string(m)) = groups[g - 1][m - 1];
+    s.at("cond3", g, "Maximum number instructors in group") = limits[g - 1];
+  }
+}
+
+namespace {
+
 struct Derived {
   const char* name;
   const char* sample;
@@ -239,17 +253,7 @@ const std::vector<Derived>& derived() {
       // Instructors 7 and 9 (English and French, two hours in each of classes 1 to 9) in a group
       // of at most one at a time, and each in a later group of two, with 11 and with 13: the last
       // group that lists either of them does not hold him to the first.
-      {"small-instructor-in-two-groups", "small",
-       [](SchoolCsv& s) {
-         const char* groups[][2] = {{"7", "9"}, {"7", "11"}, {"9", "13"}};
-         const char* limits[] = {"1", "2", "2"};
-         for (int g = 1; g <= 3; ++g) {
-           s.at("cond3", g, "The condition No :") = std::to_string(g);
-           for (int m = 1; m <= 2; ++m) s.at("cond3", g, "Instr " + std::to_string(m)) = groups[g - 1][m - 1];
-           s.at("cond3", g, "Maximum number instructors in group") = limits[g - 1];
-         }
-       },
-       false},
+      {"small-instructor-in-two-groups", "small", instructorsInTwoGroups, false},
       // No afternoon: the afternoon classes learn in the morning, their free hours on Friday's
       // last morning hour.
       {"small-morning-only", "small",

@@ -38,6 +38,10 @@ class SchoolCsv {
   std::vector<Table> tables_;
 };
 
+// The groups of small-instructor-in-two-groups, for a school that builds on them: instructors 7
+// and 9 at most one at a time, 7 with 11 and 9 with 13 at most two.
+void instructorsInTwoGroups(SchoolCsv& s);
+
 // The one instructor whose answer in the zone table of small-extended-zone-table is "n"; every
 // other instructor of that school answers "y".
 inline constexpr int zoneTableRefuses = 1;
