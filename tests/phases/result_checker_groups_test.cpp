@@ -13,6 +13,32 @@
 namespace kv {
 namespace {
 
+// One day of 3 morning and `afternoonRows` afternoon hours, instructors 1, 2 and 3, and the
+// classes of the shifts given.
+std::unique_ptr<SchoolData> oneDay(int afternoonRows, const std::vector<std::string>& shifts) {
+  auto d = std::make_unique<SchoolData>();
+  d->nrzile = 1;
+  d->nroredi = 3;
+  d->nroreda = static_cast<Integer>(afternoonRows);
+  d->nrorezi = static_cast<Integer>(3 + afternoonRows);
+  d->maxorezi = d->nrorezi;
+  d->nrinstructori = 3;
+  d->nrcolective = static_cast<Integer>(shifts.size());
+  for (std::size_t c = 1; c <= shifts.size(); ++c) d->programcolective(static_cast<int>(c)) = shifts[c - 1];
+  return d;
+}
+
+// The group limits the checker finds broken in the run (its other promises are not looked at).
+std::vector<std::string> groupFaultsOf(const SchoolData& before, const Phase1Run& run) {
+  const SchoolData after(before);
+  test::ResultRules rules;
+  rules.workingCounts = false;
+  std::vector<std::string> out;
+  for (const std::string& f : test::checkResult(before, after, run, rules))
+    if (f.rfind("group over its limit", 0) == 0) out.push_back(f);
+  return out;
+}
+
 // One day of 3 morning and 3 afternoon hours, morning classes 1 and 2 and afternoon class 3;
 // instructors 1, 2 and 3 in a group of limit 2, each with one lesson, in class 1, 2 and 3.
 struct Hours {
@@ -20,24 +46,11 @@ struct Hours {
 };
 
 std::vector<std::string> groupFaults(int extendedMorning, int extendedAfternoon, const Hours& h) {
-  auto before = std::make_unique<SchoolData>();
+  const auto before = oneDay(3, {"DI", "DI", "DA"});
   SchoolData& b = *before;
-  b.nrzile = 1;
-  b.nroredi = 3;
-  b.nroreda = 3;
-  b.nrorezi = 6;
-  b.maxorezi = 6;
-  b.nrinstructori = 3;
-  b.nrcolective = 3;
-  b.programcolective(1) = "DI";
-  b.programcolective(2) = "DI";
-  b.programcolective(3) = "DA";
   b.nrgrupeconcomitente = 1;
   for (int m = 1; m <= 3; ++m) b.grupeconcomitente(1, m) = static_cast<Integer>(m);
   b.maxconcomitenti(1) = 2;
-  for (int i = 1; i <= 3; ++i) b.repartizareore(i, i) = 1;
-  auto after = std::make_unique<SchoolData>(b);
-  for (int i = 1; i <= 3; ++i) after->repartizareore(i, i) = 0;
   auto run = std::make_unique<Phase1Run>();
   run->extinsdi = extendedMorning;
   run->extinsda = extendedAfternoon;
@@ -46,12 +59,7 @@ std::vector<std::string> groupFaults(int extendedMorning, int extendedAfternoon,
   run->matricelucru(0, h.first, 1) = 1;
   run->matricelucru(0, h.second, 2) = 2;
   run->matricelucru(0, h.third, 3) = 3;
-  std::vector<std::string> out;
-  test::ResultRules rules;
-  rules.workingCounts = false;
-  for (const std::string& f : test::checkResult(b, *after, *run, rules))
-    if (f.rfind("group over its limit", 0) == 0) out.push_back(f);
-  return out;
+  return groupFaultsOf(b, *run);
 }
 
 TEST(ResultCheckerGroups, TheMembersOfBothShiftsAtOneWholeDayHourCountTogether) {
@@ -94,15 +102,8 @@ TEST(ResultCheckerGroups, EveryGroupThatListsAnInstructorIsHeldToItsLimit) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    auto before = std::make_unique<SchoolData>();
+    const auto before = oneDay(0, {"DI", "DI", "DI"});
     SchoolData& b = *before;
-    b.nrzile = 1;
-    b.nroredi = 3;
-    b.nrorezi = 3;
-    b.maxorezi = 3;
-    b.nrinstructori = 3;
-    b.nrcolective = 3;
-    for (int c = 1; c <= 3; ++c) b.programcolective(c) = "DI";
     b.nrgrupeconcomitente = 2;
     b.grupeconcomitente(1, 1) = 1;
     b.grupeconcomitente(1, 2) = 2;
@@ -110,19 +111,11 @@ TEST(ResultCheckerGroups, EveryGroupThatListsAnInstructorIsHeldToItsLimit) {
     b.grupeconcomitente(2, 1) = 1;
     b.grupeconcomitente(2, 2) = 3;
     b.maxconcomitenti(2) = 2;
-    auto after = std::make_unique<SchoolData>(b);
     auto run = std::make_unique<Phase1Run>();
     run->numarcolectivedi = 3;
-    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c) {
-      const int i = k.atRowOne[c - 1];
-      b.repartizareore(i, static_cast<int>(c)) = 1;
-      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(i);
-    }
-    test::ResultRules rules;
-    rules.workingCounts = false;
-    std::vector<std::string> faults;
-    for (const std::string& f : test::checkResult(b, *after, *run, rules))
-      if (f.rfind("group over its limit", 0) == 0) faults.push_back(f);
+    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c)
+      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(k.atRowOne[c - 1]);
+    const std::vector<std::string> faults = groupFaultsOf(b, *run);
     EXPECT_EQ(faults, k.faults);
   }
 }
