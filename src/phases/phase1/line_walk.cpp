@@ -275,7 +275,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
 
       case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
-        if (groupRefuses(i, d, h) || r_.isBlocked(i, d, h)) {
+        if ((!r_.groupsOf[static_cast<std::size_t>(i)].empty() && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
           step = refuse();
           break;
         }
