@@ -4,7 +4,7 @@
 
 namespace kv {
 
-InstructorGroups::InstructorGroups(const SchoolData& data) : of_(capacity::instructors + 1) {
+InstructorGroups::InstructorGroups(const SchoolData& data) {
   const int groups = std::clamp<int>(data.nrgrupeconcomitente, 0, capacity::groups);
   for (int g = 1; g <= groups; ++g)
     for (int m = 1; m <= capacity::groupMembers; ++m) {
@@ -13,12 +13,6 @@ InstructorGroups::InstructorGroups(const SchoolData& data) : of_(capacity::instr
       std::vector<int>& list = of_[static_cast<std::size_t>(member)];
       if (list.empty() || list.back() != g) list.push_back(g);
     }
-}
-
-const std::vector<int>& InstructorGroups::of(int instructor) const {
-  static const std::vector<int> none;
-  if (instructor < 0 || instructor > capacity::instructors) return none;
-  return of_[static_cast<std::size_t>(instructor)];
 }
 
 }  // namespace kv

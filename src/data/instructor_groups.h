@@ -4,6 +4,8 @@
 // the limit of every one of them: the construction steps test each group that lists him, in
 // group order, each with its own count.
 
+#include <cassert>
+#include <cstddef>
 #include <vector>
 
 #include "data/school_data.h"
@@ -12,13 +14,18 @@ namespace kv {
 
 class InstructorGroups {
  public:
+  InstructorGroups() = default;  // no groups
   // Groups 1..nrgrupeconcomitente (at most 48) and instructor codes 1..200.
   explicit InstructorGroups(const SchoolData& data);
-  // The groups that list the instructor, in group order, each once however often it lists him.
-  const std::vector<int>& of(int instructor) const;
+  // The groups that list the instructor (a code 0..200), in group order, each once however often
+  // it lists him. The construction asks it at almost every step: a plain index.
+  const std::vector<int>& of(int instructor) const {
+    assert(instructor >= 0 && instructor <= capacity::instructors);
+    return of_[static_cast<std::size_t>(instructor)];
+  }
 
  private:
-  std::vector<std::vector<int>> of_;  // by instructor code 0..200
+  std::vector<std::vector<int>> of_ = std::vector<std::vector<int>>(capacity::instructors + 1);
 };
 
 // Whether group g already holds as many members at one hour as it allows: a count over its

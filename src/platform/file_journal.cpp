@@ -166,7 +166,8 @@ std::string busy(const fs::path& folder) {
 }
 
 // The journal's kind, learnt before anything opens it: only a regular file can be a journal. A
-// pipe would block the read for ever, a link to a device would be read without end.
+// pipe would block the read for ever, a link to a device would be read without end. Unknown: the
+// name cannot be looked at, and the open that follows tells why.
 enum class Kind { None, Regular, Other, Unknown };
 Kind kindOf(const fs::path& file) {
   struct stat st {};
@@ -333,12 +334,16 @@ Playback playBackJournal(const fs::path& folder) {
   const Kind kind = kindOf(journal);
   if (kind == Kind::None) return p;
   p.journal = journal.string();
-  if (kind == Kind::Other) {
+  auto cannotOpen = [&](const std::string& reason) {
     p.found = true;
-    p.notRegular = true;
-    p.problem = "the journal " + journal.string() + " cannot be opened: " + kNotRegular;
+    p.problem = "the journal " + journal.string() + " cannot be opened: " + reason;
     return p;
-  }
+  };
+  auto notRegular = [&] {
+    p.notRegular = true;
+    return cannotOpen(kNotRegular);
+  };
+  if (kind == Kind::Other) return notRegular();
   // Opened so that nothing can block, and checked again once open: what stands there now may
   // have been put in place of the file just looked at.
   const int fd = openLocked(journal, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
@@ -348,19 +353,12 @@ Playback playBackJournal(const fs::path& folder) {
     p.problem = busy(folder);
     return p;
   }
-  p.found = true;
-  if (fd < 0) {
-    p.notRegular = errno == ELOOP;
-    p.problem = "the journal " + journal.string() + " cannot be opened: " + (p.notRegular ? kNotRegular : why());
-    return p;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    p.notRegular = true;
-    p.problem = "the journal " + journal.string() + " cannot be opened: " + kNotRegular;
+  if (fd < 0) return errno == ELOOP ? notRegular() : cannotOpen(why());
+  if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return p;
+    return notRegular();
   }
+  p.found = true;
   std::string bytes;
   std::optional<std::vector<JournalEntry>> entries;
   if (!readAll(fd, bytes)) {

@@ -28,10 +28,8 @@ void twoGroupsWithSteps(test::SchoolCsv& s) {
   for (int c = 1; c <= 2; ++c) {
     s.at("rep", 7, "c" + std::to_string(c)) = "4";
     s.at("rep", 9, "c" + std::to_string(c)) = "4";
-    s.at("col", c, "No of hours/class a week") = "33";
   }
-  s.at("inst", 7, "Numar ore instructor pe saptamana") = "22";
-  s.at("inst", 9, "Numar ore instructor pe saptamana") = "22";
+  test::weeklyHoursFromAssignment(s, 27, 12);
   const char* couplings[][8] = {{"k1", "3", "7", "0", "1", "3", "0", "201"},
                                 {"k2", "4", "9", "0", "1", "4", "0", "202"}};
   const char* fields[] = {"Name", "Class", "Instr1", "Instr2", "Day", "Hour1", "Hour2", "Code"};

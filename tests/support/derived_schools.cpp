@@ -129,8 +129,8 @@ void groupOnTheExtraRow(SchoolCsv& s, int row, int firstClass, int first, int la
   }
 }
 
-// The weekly hours of every instructor and class as the hours assignment now has them, for the
-// schools that move hours between classes.
+}  // namespace
+
 void weeklyHoursFromAssignment(SchoolCsv& s, int instructors, int classes) {
   std::vector<int> ofClass(static_cast<std::size_t>(classes) + 1, 0);
   for (int i = 1; i <= instructors; ++i) {
@@ -146,8 +146,6 @@ void weeklyHoursFromAssignment(SchoolCsv& s, int instructors, int classes) {
   for (int c = 1; c <= classes; ++c)
     s.at("col", c, "No of hours/class a week") = std::to_string(ofClass[static_cast<std::size_t>(c)]);
 }
-
-}  // namespace
 
 void instructorsInTwoGroups(SchoolCsv& s) {
   const char* groups[][2] = {{"7", "9"}, {"7", "11"}, {"9", "13"}};

@@ -38,6 +38,10 @@ class SchoolCsv {
   std::vector<Table> tables_;
 };
 
+// The weekly hours of instructors 1..instructors and classes 1..classes made those of the hours
+// assignment, for a school that moves hours between classes.
+void weeklyHoursFromAssignment(SchoolCsv& s, int instructors, int classes);
+
 // The groups of small-instructor-in-two-groups, for a school that builds on them: instructors 7
 // and 9 at most one at a time, 7 with 11 and 9 with 13 at most two.
 void instructorsInTwoGroups(SchoolCsv& s);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/instructor_groups.h"
-
 namespace kv {
 
 namespace {
@@ -47,7 +45,6 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
   r.junctions.assign(n, 0);
   r.freeDay.assign(n * 7, 0);
   r.blocked.assign(n * 7 * PlacementBoard::kRows, 0);
-  r.groupsOf.assign(n, {});
   for (int i = 1; i <= r.instructors; ++i) {
     r.marks[i] = marks(i);
     r.junctions[i] = isYes(data.jonctiuni(i), yes);
@@ -71,8 +68,7 @@ WalkRules makeWalkRules(const SchoolData& data, const Array1<ShiftMark>& marks, 
       grp.members.push_back(code);
     }
   }
-  const InstructorGroups listing(data);
-  for (int i = 1; i <= r.instructors; ++i) r.groupsOf[static_cast<std::size_t>(i)] = listing.of(i);
+  r.groupsOf = InstructorGroups(data);
   return r;
 }
 
@@ -113,7 +109,7 @@ inline ShiftMark LineWalk::wantedMark(int criterion, int h) const {
 
 // An instructor in several groups keeps the limit of each: any one of them full refuses him.
 bool LineWalk::groupRefuses(int i, int d, int h) const {
-  for (int g : r_.groupsOf[static_cast<std::size_t>(i)])
+  for (int g : r_.groupsOf.of(i))
     if (groupFull(r_.groups[static_cast<std::size_t>(g)], d, h)) return true;
   return false;
 }
@@ -275,7 +271,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
 
       case Step::Tests: {  // group and free-hour tests at h
         const int i = w.instructorales;
-        if ((!r_.groupsOf[static_cast<std::size_t>(i)].empty() && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
+        if ((!r_.groupsOf.of(i).empty() && groupRefuses(i, d, h)) || r_.isBlocked(i, d, h)) {
           step = refuse();
           break;
         }
@@ -293,7 +289,7 @@ void LineWalk::walk(int crit, const InstructorOrder& ordineore, const Instructor
         // whose shift keeps it out of h, unless the instructor already teaches at h, which
         // refuses him at the first free cell.
         const bool busy = b_.inDay(h) && b_.countAtHour(d, h, i) > 0;
-        const PlacementBoard::ClassSet& among = busy            ? PlacementBoard::kEveryClass
+        const PlacementBoard::ClassSet& among = busy          ? PlacementBoard::kEveryClass
                                                 : h > nroredi ? r_.afternoonRowClasses
                                                               : r_.morningRowClasses;
         const int c = b_.nextOwedFreeClass(i, d, h, w.clasalinie - 1, among);

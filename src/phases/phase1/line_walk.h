@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/instructor_groups.h"
 #include "data/school_data.h"
 #include "phases/phase1/instructor_order.h"
 #include "phases/phase1/phase1_run.h"
@@ -28,12 +29,12 @@ struct WalkRules {
   // and in an afternoon row (all but those of the morning shift).
   PlacementBoard::ClassSet morningRowClasses = PlacementBoard::kEveryClass;
   PlacementBoard::ClassSet afternoonRowClasses = PlacementBoard::kEveryClass;
-  std::vector<ShiftMark> marks;            // by instructor
-  std::vector<std::uint8_t> junctions;     // by instructor: two hours in a row in one class allowed
-  std::vector<std::uint8_t> freeDay;       // (instructor, day)
-  std::vector<std::uint8_t> blocked;       // (instructor, day, hour row)
-  std::vector<std::vector<int>> groupsOf;  // by instructor: every group that lists him, in group order
-  std::vector<Group> groups;               // 1..count
+  std::vector<ShiftMark> marks;         // by instructor
+  std::vector<std::uint8_t> junctions;  // by instructor: two hours in a row in one class allowed
+  std::vector<std::uint8_t> freeDay;    // (instructor, day)
+  std::vector<std::uint8_t> blocked;    // (instructor, day, hour row)
+  InstructorGroups groupsOf;            // by instructor: every group that lists him
+  std::vector<Group> groups;            // 1..count
 
   bool isFreeDay(int i, int d) const { return freeDay[static_cast<std::size_t>(i) * 7 + static_cast<std::size_t>(d)]; }
   bool isBlocked(int i, int d, int h) const {
