@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <map>
+
+#include "platform/folder_names.h"
 #include <utility>
 
 namespace kv {
@@ -76,6 +78,7 @@ bool Database::open(const std::filesystem::path& path, bool create) {
     error_ = "cannot open " + path.string() + ": it is not a regular file";
     return false;
   }
+  if (refusedBeside(path)) return false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
     code_ = rc;
@@ -84,6 +87,34 @@ bool Database::open(const std::filesystem::path& path, bool create) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  return true;
+}
+
+std::optional<std::string> journalNamesProblem(const std::filesystem::path& path) {
+  // SQLite keeps its journal (or its write-ahead log and the log's index) beside the file it
+  // reaches once links are resolved, and opens it to read whenever it finds something there: a
+  // pipe would block that for ever.
+  std::filesystem::path file = path;
+  if (kindAt(path) == NameKind::Other) {
+    std::error_code ec;
+    if (std::filesystem::path real = std::filesystem::canonical(path, ec); !ec) file = std::move(real);
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path beside = file;
+    beside += suffix;
+    if (kindAt(beside) == NameKind::Other)
+      return "what stands at " + beside.string() +
+             ", where the database engine keeps the file's journal, is not a regular file (a link, a folder or a "
+             "pipe); move it out of the data folder";
+  }
+  return std::nullopt;
+}
+
+bool Database::refusedBeside(const std::filesystem::path& path) {
+  std::optional<std::string> problem = journalNamesProblem(path);
+  if (!problem) return false;
+  code_ = SQLITE_ERROR;  // told in its own words, not as one of the engine's failures
+  error_ = std::move(*problem);
   return true;
 }
 
@@ -324,6 +355,7 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
     error_ = "database not open";
     return false;
   }
+  if (refusedBeside(path)) return false;
   const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {

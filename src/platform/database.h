@@ -27,6 +27,10 @@ struct TableRows {
   const std::string& text(std::size_t r, std::string_view field) const;
 };
 
+// Why SQLite must not open the file at `path`: something other than a regular file stands where
+// the engine keeps that file's journal. Nothing when the names there are clear.
+std::optional<std::string> journalNamesProblem(const std::filesystem::path& path);
+
 class Database {
  public:
   Database() = default;
@@ -35,7 +39,8 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing file; with create, a missing file is created. False (error() tells why)
-  // when it cannot be opened; a pipe or a device is refused without being opened.
+  // when it cannot be opened; a pipe or a device is refused without being opened, and so is a
+  // file beside whose journal names stands anything but a regular file.
   bool open(const std::filesystem::path& path, bool create = false);
   void close();
   bool isOpen() const { return db_ != nullptr; }
@@ -82,6 +87,9 @@ class Database {
   static void noteWrite(const std::filesystem::path& file);
 
  private:
+  // True, with the reason kept, when something other than a regular file stands where SQLite
+  // would look for the journal of the file at `path`.
+  bool refusedBeside(const std::filesystem::path& path);
   bool exec(const std::string& sql);
   void fail();
   // Counts a write to the connection's file and to those attached to it.

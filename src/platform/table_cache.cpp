@@ -31,6 +31,8 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   // Should the file be swapped for a pipe in between, the open still returns at once.
   struct stat named {};
   if (::stat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+  // Kept records would hide what stands in the way of the engine: the read is made, and refused.
+  if (journalNamesProblem(file)) return std::nullopt;
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};

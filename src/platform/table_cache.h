@@ -42,7 +42,8 @@ struct FileStamp {
 };
 
 // The stamp of a database file; nothing when it is missing, no regular file (it is never opened
-// then), no SQLite file in rollback-journal mode, or cannot be read.
+// then), no SQLite file in rollback-journal mode, or cannot be read, and when something other
+// than a regular file stands where the engine keeps its journal (the read that follows refuses it).
 std::optional<FileStamp> stampOf(const std::filesystem::path& file);
 
 class TableCache {

@@ -17,6 +17,7 @@
 #include "data/options_tables.h"
 #include "platform/database.h"
 #include "platform/table_cache.h"
+#include "support/file_digests.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -216,6 +217,56 @@ TEST(LoadingPassRereads, WhatIsNoRegularFileIsRefusedUnopened) {
     else
       pass();
   }
+}
+
+// SQLite opens the names beside a table (its rollback journal, or a write-ahead log and the log's
+// index) whenever it finds something there. What is no regular file there is refused before the
+// table is opened, naming it, by a pass (at first, and after one kept the table) and by the
+// program's start: a pipe would block both for ever.
+TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
+  struct Case {
+    const char* suffix;
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"-journal", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
+      {"-journal", "a link to a journal outside",
+       [](const fs::path& f) { fs::create_symlink(fs::temp_directory_path() / "kvartelo-no-such-journal", f); }},
+      {"-journal", "a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"-wal", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
+      {"-shm", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
+  };
+  test::SampleDataFolder school("medium");
+  const InputTable& rep = inputTable("rep");
+  for (const Case& c : cases)
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + c.suffix + (kept ? ", after a pass kept the table" : ""));
+      const fs::path beside = rep.path(school.path()).string() + c.suffix;
+      TableCache::ofProcess().clear();
+      Pass p;
+      if (kept) {
+        ASSERT_EQ(runPass(p, school.path()), 20u);
+      }
+      c.make(beside);
+      const auto before = test::sha256OfFiles(school.path());
+      const std::string told = "rep.db: what stands at " + beside.string() +
+                               ", where the database engine keeps the file's journal, is not a regular file (a link, "
+                               "a folder or a pipe); move it out of the data folder.";
+      LoadResult start;
+      test::endsAtOnce(beside, [&] {
+        runPass(p, school.path());
+        start = createInputDatabase(school.path());
+      });
+      EXPECT_TRUE(p.opened.empty());
+      EXPECT_NE(p.messages.find(told), std::string::npos) << p.messages;
+      EXPECT_EQ(start.text(), told + "\n");
+      EXPECT_EQ(test::sha256OfFiles(school.path()), before);
+      fs::remove_all(beside);
+      runPass(p, school.path());
+      EXPECT_EQ(p.messages, "") << "gone, it stops nothing";
+      EXPECT_FALSE(p.opened.empty());
+    }
 }
 
 // The general data loader writes "0" over an afternoon of one blank: the next pass reads the

@@ -39,6 +39,11 @@ class SharedConnection {
       error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
       return nullptr;
     }
+    if (const std::optional<std::string> problem = journalNamesProblem(file)) {
+      error = QString("The file %1 cannot be opened: %2.")
+                  .arg(QString::fromStdString(file.string()), QString::fromStdString(*problem));
+      return nullptr;
+    }
     auto c = std::shared_ptr<SharedConnection>(new SharedConnection(QString::fromStdString(name)));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", c->name_);
     db.setDatabaseName(QString::fromStdString(file.string()));

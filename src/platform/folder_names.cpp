@@ -1,0 +1,103 @@
+#include "platform/folder_names.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kv {
+
+NameKind kindAt(const std::filesystem::path& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? NameKind::None : NameKind::Unknown;
+  return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Other;
+}
+
+int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
+  notRegular = false;
+  // Looked at first: opening a device may already do something.
+  if (kindAt(name) == NameKind::Other) {
+    notRegular = true;
+    return -1;
+  }
+  const int fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A link put there since it was looked at.
+    notRegular = errno == ELOOP;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    notRegular = true;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular) {
+  notRegular = false;
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(name.c_str(), flags, mode);
+  if (fd < 0 && errno == EEXIST && kindAt(name) == NameKind::Regular) {
+    ::unlink(name.c_str());
+    fd = ::open(name.c_str(), flags, mode);
+  }
+  if (fd < 0 && errno == EEXIST) notRegular = true;
+  return fd;
+}
+
+NameContents contentsAt(const std::filesystem::path& name) {
+  NameContents c;
+  c.kind = kindAt(name);
+  if (c.kind != NameKind::Regular) return c;
+  bool notRegular = false;
+  const int fd = openRegular(name, O_RDONLY, notRegular);
+  if (fd < 0) {
+    if (notRegular) c.kind = NameKind::Other;
+    return c;
+  }
+  std::string bytes;
+  const bool read = readAll(fd, bytes);
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  if (read) c.bytes = std::move(bytes);
+  return c;
+}
+
+bool readAll(int fd, std::string& out) {
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace kv

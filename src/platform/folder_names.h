@@ -1,0 +1,52 @@
+#pragma once
+// The names of the data folder are looked at before anything opens them, and never followed: a
+// link there could lead a write outside the folder (to a planner's file, or one that another
+// user who can write the folder chose), and a pipe would block an opening or a read for ever.
+// The folder itself may well be reached through a link: only the last part of a path is meant.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// The reason given for a name refused by what stands there.
+inline constexpr const char* kNotRegularFile = "it is not a regular file";
+
+enum class NameKind {
+  None,     // nothing stands there
+  Regular,  // a regular file (a link, even to one, is not)
+  Other,    // a link, a folder, a pipe, a device, ...
+  Unknown,  // the name cannot be looked at; errno tells why
+};
+NameKind kindAt(const std::filesystem::path& name);
+
+// Opens the regular file at the name without following a link and without waiting on what can
+// block, and checks what it opened again (something else may have been put there meanwhile).
+// `flags`: O_RDONLY or O_RDWR, with O_CREAT to make a missing file (mode 0644). -1 when it
+// cannot: `notRegular` is then true when something other than a regular file stands there, and
+// otherwise errno tells why.
+int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
+
+// Makes a new file at the name for writing, never opening one that is there: a regular file left
+// there (by a run that was cut short) is removed first; anything else stays, and -1 is returned
+// with `notRegular` true. Otherwise -1 with errno telling why.
+int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular);
+
+// What stands at the name and, for a regular file that could be read, its whole bytes (nothing
+// when the read failed; errno tells why).
+struct NameContents {
+  NameKind kind = NameKind::None;
+  std::optional<std::string> bytes;
+};
+NameContents contentsAt(const std::filesystem::path& name);
+
+// The rest of the file from where it stands; false on a failure (errno tells why).
+bool readAll(int fd, std::string& out);
+// All the bytes, however many writes it takes; false on a failure (errno tells why).
+bool writeAll(int fd, std::string_view bytes);
+
+}  // namespace kv
