@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/folder_names.h"
 #include "platform/write_points.h"
 
 namespace kv {
@@ -106,51 +107,9 @@ std::optional<std::vector<JournalEntry>> decode(std::string_view in) {
   return entries;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, std::string& out) {
-  out.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// The bytes of a regular file; none when there is no file (or something else) under the name.
-// `readable` is false when a file is there and cannot be read.
-std::optional<std::string> fileBytes(const fs::path& file, bool& readable) {
-  readable = true;
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  std::string bytes;
-  readable = fd >= 0 && readAll(fd, bytes);
-  if (fd >= 0) ::close(fd);
-  if (!readable) return std::nullopt;
-  return bytes;
-}
-
-// Opens the file and takes its lock without waiting; -1 when it is not there, -2 when another
-// process holds it (errno tells the rest).
-int openLocked(const fs::path& file, int flags) {
-  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
+// Takes the lock of the open file without waiting; -2 when another process holds it.
+int locked(int fd) {
+  if (fd < 0) return fd;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int e = errno;
     ::close(fd);
@@ -160,22 +119,15 @@ int openLocked(const fs::path& file, int flags) {
   return fd;
 }
 
+// Opens the regular file at the name (no link followed, nothing that blocks) and takes its lock
+// without waiting; -1 when it cannot be opened (`notRegular` when something other than a
+// regular file stands there, else errno tells why), -2 when another process holds it.
+int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegular(file, O_RDWR, notRegular)); }
+
 std::string busy(const fs::path& folder) {
   return "Another kvartelo is changing the working files in " + folder.string() +
          "; nothing was written. Try again once it has ended.";
 }
-
-// The journal's kind, learnt before anything opens it: only a regular file can be a journal. A
-// pipe would block the read for ever, a link to a device would be read without end. Unknown: the
-// name cannot be looked at, and the open that follows tells why.
-enum class Kind { None, Regular, Other, Unknown };
-Kind kindOf(const fs::path& file) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? Kind::None : Kind::Unknown;
-  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-}
-
-constexpr const char* kNotRegular = "it is not a regular file";
 
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
@@ -212,25 +164,30 @@ bool syncFolder(const fs::path& folder) {
 }
 
 bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
+  // The mode of the file itself: a link standing there is replaced, never followed.
   struct stat st {};
-  const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
   fs::path temp = file;
   temp.replace_filename(std::string(1, '.').append(file.filename().string()).append(".put-back"));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::string name = temp.filename().string();
+  bool notRegular = false;
+  const int fd = createFresh(temp, 0600, notRegular);
   if (fd < 0) {
-    error = "cannot make " + temp.filename().string() + ": " + why();
+    error = notRegular ? "what stands under the name " + name +
+                             " is not a regular file (a link, a folder or a pipe); move it out of the data folder"
+                       : name + " cannot be made: " + why();
     return false;
   }
   bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
-  if (!ok) error = "cannot write " + temp.filename().string() + ": " + why();
+  if (!ok) error = name + " cannot be written: " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = "cannot write " + temp.filename().string() + ": " + why();
+    error = name + " cannot be written: " + why();
   }
   if (ok) {
     passWritePoint(file.c_str());
     ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) error = "cannot rename " + temp.filename().string() + ": " + why();
+    if (!ok) error = name + " cannot be renamed to " + file.filename().string() + ": " + why();
   }
   if (!ok) ::unlink(temp.c_str());
   return ok;
@@ -243,10 +200,27 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   std::error_code ec;
   if (!fs::is_directory(folder_, ec)) throw JournalError(made + " is missing.");
   if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
-  const int fd = openLocked(temp, O_RDWR | O_CREAT);
+  // Made anew, following no link. One already there is being written by another process (its
+  // lock tells), or was left by one that was killed.
+  bool notRegular = false;
+  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) fd = openRegular(temp, O_RDWR, notRegular);
+  // A second name of the file (a hard link) would have the journal written into another file.
+  if (struct stat st {}; fd >= 0 && (::fstat(fd, &st) != 0 || st.st_nlink != 1)) {
+    ::close(fd);
+    fd = -1;
+    notRegular = true;
+  }
+  if (notRegular)
+    throw JournalError("The journal of the working files cannot be made: " + temp.string() +
+                       " is not a file of its own (a link, a folder or a pipe stands under that name); nothing was "
+                       "written. Move it out of the data folder and try again.");
+  if (fd < 0)
+    throw JournalError("The journal of the working files cannot be made: " + temp.string() + " cannot be created (" +
+                       why() + "); nothing was written.");
+  fd = locked(fd);
   if (fd == -2) throw JournalError(busy(folder_));
   const std::string cannot = "The journal " + journal.string() + " cannot be written (";
-  if (fd < 0) throw JournalError(cannot + why() + "); nothing was written.");
   auto fail = [&](const std::string& reason) {
     ::unlink(temp.c_str());
     ::close(fd);
@@ -272,8 +246,8 @@ FileJournal::~FileJournal() {
 void FileJournal::commit(const std::vector<std::string>& names, bool created) {
   for (const std::string& name : names) {
     const fs::path file = folder_ / name;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;  // not there: nothing of it to flush
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;  // no file there: nothing of it to flush
     const bool ok = ::fdatasync(fd) == 0;
     const std::string reason = why();
     ::close(fd);
@@ -324,40 +298,33 @@ std::optional<std::string> Playback::refusal() const {
 
 Playback playBackJournal(const fs::path& folder) {
   Playback p;
-  // A journal being written when its process died never became the journal.
-  if (kindOf(newJournalPath(folder)) == Kind::Regular)
-    if (const int fd = openLocked(newJournalPath(folder), O_RDWR | O_NONBLOCK | O_NOFOLLOW); fd >= 0) {
-      ::unlink(newJournalPath(folder).c_str());
-      ::close(fd);
-    }
+  bool notRegular = false;
+  // A journal being written when its process died never became the journal. Anything else under
+  // its name stays: the next step refuses it by name.
+  if (const int fd = openLocked(newJournalPath(folder), notRegular); fd >= 0) {
+    ::unlink(newJournalPath(folder).c_str());
+    ::close(fd);
+  }
   const fs::path journal = journalPath(folder);
-  const Kind kind = kindOf(journal);
-  if (kind == Kind::None) return p;
+  if (kindAt(journal) == NameKind::None) return p;
   p.journal = journal.string();
   auto cannotOpen = [&](const std::string& reason) {
     p.found = true;
     p.problem = "the journal " + journal.string() + " cannot be opened: " + reason;
     return p;
   };
-  auto notRegular = [&] {
+  const int fd = openLocked(journal, notRegular);
+  if (notRegular) {
     p.notRegular = true;
-    return cannotOpen(kNotRegular);
-  };
-  if (kind == Kind::Other) return notRegular();
-  // Opened so that nothing can block, and checked again once open: what stands there now may
-  // have been put in place of the file just looked at.
-  const int fd = openLocked(journal, O_RDWR | O_NONBLOCK | O_NOFOLLOW);
+    return cannotOpen(kNotRegularFile);
+  }
   if (fd == -1 && (errno == ENOENT || errno == ENOTDIR)) return Playback{};
   if (fd == -2) {
     p.busy = true;
     p.problem = busy(folder);
     return p;
   }
-  if (fd < 0) return errno == ELOOP ? notRegular() : cannotOpen(why());
-  if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return notRegular();
-  }
+  if (fd < 0) return cannotOpen(why());
   p.found = true;
   std::string bytes;
   std::optional<std::vector<JournalEntry>> entries;
@@ -377,13 +344,14 @@ Playback playBackJournal(const fs::path& folder) {
   } else {
     for (const JournalEntry& e : *entries) {
       const fs::path file = folder / e.name;
-      bool readable = true;
-      const std::optional<std::string> now = fileBytes(file, readable);
+      const NameContents now = contentsAt(file);
+      const bool readable = now.kind != NameKind::Regular || now.bytes;
+      if (readable && now.bytes == e.bytes) continue;  // as it was
       std::string error;
       bool back = true;
-      if (readable && now == e.bytes) continue;  // as it was
       if (e.bytes) {
         back = replaceFile(file, *e.bytes, error);
+        if (!back) error = "cannot be put back: " + error;
       } else {
         back = ::unlink(file.c_str()) == 0 || errno == ENOENT;
         if (!back) error = "cannot be removed: " + why();

@@ -54,9 +54,11 @@ class FileJournal {
   int lock_ = -1;  // the journal, open and locked while the step runs
 };
 
-// Replaces the file with the bytes through a new file of the same folder, flushed and renamed
-// into place (the file's permissions are kept). False, with the reason, when that cannot be
-// done: the file is then as it was.
+// Replaces the file with the bytes through a new file of the same folder (".NAME.put-back"),
+// flushed and renamed into place (the file's permissions are kept; a link standing at the name is
+// replaced, never followed). The new file is made anew: one left there by a put back that was cut
+// short is removed first, and anything else there (a link, a pipe, a folder) is neither opened nor
+// followed. False, with the reason, when that cannot be done: the file is then as it was.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 // Flushes the folder's entries (names made, renamed, removed) to the disk.
 bool syncFolder(const std::filesystem::path& folder);

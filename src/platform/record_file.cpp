@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/folder_names.h"
 #include "platform/write_points.h"
 
 namespace kv {
@@ -35,9 +36,11 @@ bool RecordFile::open(const std::filesystem::path& path, int recordLength) {
     error_ = "record length must be positive";
     return false;
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A link is never written through, and nothing that is no file is opened.
+  bool notRegular = false;
+  const int fd = openRegular(path, O_RDWR | O_CREAT, notRegular);
   if (fd < 0) {
-    error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
+    error_ = "cannot open " + path.string() + ": " + (notRegular ? kNotRegularFile : std::strerror(errno));
     return false;
   }
   fd_ = fd;

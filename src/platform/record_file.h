@@ -19,7 +19,8 @@ class RecordFile {
   RecordFile& operator=(RecordFile&& o) noexcept;
 
   // Opens for reading and writing; a missing file is created empty, an existing one is never
-  // emptied. False (with error() telling why) when the file cannot be opened.
+  // emptied. False (with error() telling why) when the file cannot be opened, and when what
+  // stands at the name is no regular file (a link is not followed).
   bool open(const std::filesystem::path& path, int recordLength);
   void close();
   bool isOpen() const { return fd_ >= 0; }

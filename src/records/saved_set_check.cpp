@@ -85,8 +85,9 @@ struct File {
 File readFile(const std::filesystem::path& folder, WorkingFile f) {
   File file{f, workingFileInfo(f).recordLength, {}};
   const std::filesystem::path path = workingFilePath(folder, f);
+  // The name itself: a link there is refused as the steps refuse it.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return file;
     throw Damage{std::string(file.name()) + " cannot be read: " + std::strerror(errno)};
   }

@@ -1,32 +1,12 @@
 #include "records/working_files_step.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "platform/folder_names.h"
 #include "records/working_files.h"
 
 namespace kv {
 namespace {
-
-// What is at the path: nothing, the whole bytes of a file, or a failure to read what is there.
-struct Found {
-  bool exists = false;
-  std::optional<std::string> bytes;
-  bool regular = false;
-};
-
-Found look(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(path, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found) return {};
-  if (!std::filesystem::is_regular_file(path, ec)) return {true, std::nullopt, false};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {true, std::nullopt, true};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {true, std::nullopt, true};
-  return {true, std::move(bytes), true};
-}
 
 // The steps running in this process, by folder: a step inside another one of the same folder
 // writes no journal of its own.
@@ -62,14 +42,20 @@ WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::
   std::vector<JournalEntry> entries;
   for (int i = 0; i < kWorkingFileCount; ++i) {
     std::filesystem::path path = workingFilePath(folder_, static_cast<WorkingFile>(i));
-    Found f = look(path);
+    NameContents f = contentsAt(path);
+    const std::string named = "The working file " + path.filename().string() + " in " + folder_.string();
+    // Written through, a link would change a file outside the folder (or nothing at all, and the
+    // step would say it was saved).
+    if (f.kind == NameKind::Other)
+      throw WorkingFileError(named +
+                             " is not a regular file (a link, a folder or a pipe stands under its name); nothing was "
+                             "written. Move it out of the data folder and try again.");
     // A file that is there but cannot be read could not be put back: refuse before writing.
-    if (f.exists && f.regular && !f.bytes)
-      throw WorkingFileError("The working file " + path.filename().string() + " in " + folder_.string() +
-                             " cannot be read, so it could not be put back if the step failed; nothing was written.");
-    const bool leaveAlone = f.exists && !f.regular;
-    if (!leaveAlone) entries.push_back({path.filename().string(), f.bytes});
-    kept_.push_back({std::move(path), std::move(f.bytes), leaveAlone});
+    if (f.kind != NameKind::None && !f.bytes)
+      throw WorkingFileError(named + " cannot be read, so it could not be put back if the step failed; nothing was "
+                                     "written.");
+    entries.push_back({path.filename().string(), f.bytes});
+    kept_.push_back({std::move(path), std::move(f.bytes)});
   }
   if (outermost) {
     try {
@@ -90,9 +76,9 @@ WorkingFilesStep::~WorkingFilesStep() {
 std::vector<const WorkingFilesStep::Kept*> WorkingFilesStep::changedFiles() const {
   std::vector<const Kept*> changed;
   for (const Kept& k : kept_) {
-    if (k.leaveAlone) continue;
-    const Found now = look(k.path);
-    if (now.exists != k.bytes.has_value() || now.bytes != k.bytes) changed.push_back(&k);
+    const NameContents now = contentsAt(k.path);
+    const bool same = now.kind == NameKind::None ? !k.bytes : now.bytes && now.bytes == k.bytes;
+    if (!same) changed.push_back(&k);
   }
   return changed;
 }
@@ -160,7 +146,8 @@ Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
 std::string playbackTold(const Playback& p) {
   if (!p.found) return {};
   if (p.done)
-    return "The last step on the working files did not end (the program was stopped while it wrote them). It was "
+    return "The last step on the working files did not end (the program was stopped while it wrote them, or they "
+           "could not be put back at its end). It was "
            "undone: the working files are as they were before it" +
            (p.files.empty() ? std::string(".") : " (" + names(p.files) + " put back).");
   return capitalised(p.refusal().value_or(p.problem));

@@ -25,10 +25,11 @@ class WorkingFilesStep {
  public:
   // Plays back a journal left in the folder, keeps the bytes of every working file as they are
   // now and writes them to the journal. Throws WorkingFileError, before anything is written,
-  // when a journal left behind cannot be played back, when a working file exists but cannot be
-  // read (it could not be put back) or when the journal cannot be written. Something other than
-  // a file under a working file's name (a folder, say) is left alone: no step can write it. A
-  // step begun inside another step of the same folder is covered by the outer one's journal.
+  // when a journal left behind cannot be played back, when something other than a regular file
+  // stands under a working file's name (a link, a folder, a pipe: no step writes through it),
+  // when a working file exists but cannot be read (it could not be put back) or when the journal
+  // cannot be written. A step begun inside another step of the same folder is covered by the
+  // outer one's journal.
   explicit WorkingFilesStep(std::filesystem::path folder);
   ~WorkingFilesStep();
   WorkingFilesStep(const WorkingFilesStep&) = delete;
@@ -58,7 +59,6 @@ class WorkingFilesStep {
   struct Kept {
     std::filesystem::path path;
     std::optional<std::string> bytes;  // none: the file did not exist
-    bool leaveAlone = false;           // not a file: never written, never put back
   };
   // The kept files whose bytes differ from the kept ones now.
   std::vector<const Kept*> changedFiles() const;

@@ -244,7 +244,8 @@ class KilledStep : public ::testing::Test {
     const std::string told = undoUnfinishedStep(folder);
     if (journalled)
       EXPECT_EQ(told.rfind("The last step on the working files did not end (the program was stopped while it "
-                           "wrote them). It was undone: the working files are as they were before it",
+                           "wrote them, or they could not be put back at its end). It was undone: the working "
+                           "files are as they were before it",
                            0),
                 0u)
           << told;

@@ -129,20 +129,56 @@ TEST_F(WorkingFilesStepTest, ExplicitRollbackReportsSuccessAndLeavesNothingForTh
   EXPECT_TRUE(fs::exists(folder() / "V.txt"));
 }
 
-// Something under a working file's name that is not a file cannot be written by any step: the
-// step leaves it alone rather than refusing the others.
-TEST_F(WorkingFilesStepTest, AFolderUnderAWorkingFileNameIsLeftAlone) {
-  fs::create_directory(folder() / "Y.txt");
-  writeFile(folder() / "Y.txt" / "inside", "kept");
-  const auto before = test::sha256OfFiles(folder());
-  WorkingFiles wf(program);
-  {
-    WorkingFilesStep step(folder());
-    writeThrough(wf);
-    EXPECT_THROW(wf.put(WorkingFile::Y, 1), WorkingFileError);
+// Nothing but a regular file under a working file's name is written: through a link a step would
+// change a file outside the data folder (or nothing at all, and say it saved), a pipe would block.
+// The step is refused by that name before anything is written, and so is every opening of the
+// program; what a link leads to keeps its bytes and its mode.
+TEST_F(WorkingFilesStepTest, WhatIsNoRegularFileUnderAWorkingFileNameRefusesTheStep) {
+  const test::TempFolder outside;
+  const fs::path notes = outside.path() / "notes.txt";
+  struct Case {
+    const char* what;
+    WorkingFile file;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link to a file outside", WorkingFile::X, [&](const fs::path& p) { fs::create_symlink(notes, p); }},
+      {"a link to the null device", WorkingFile::L, [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+      {"a link to a working file that is not there", WorkingFile::V,
+       [&](const fs::path& p) { fs::create_symlink(outside.path() / "V.txt", p); }},
+      {"a pipe", WorkingFile::DI, [](const fs::path& p) { test::putPipeAt(p); }},
+      {"a folder", WorkingFile::Y,
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         writeFile(p / "inside", "kept");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(notes, "the planner's notes");
+    fs::permissions(notes, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path at = workingFilePath(folder(), c.file);
+    fs::remove(at);
+    c.make(at);
+    const fs::file_type kind = fs::symlink_status(at).type();
+    const auto before = test::sha256OfFiles(folder());
+    test::endsAtOnce(at, [&] {
+      EXPECT_EQ(refusalOfAStep(folder()), "The working file " + at.filename().string() + " in " + folder().string() +
+                                              " is not a regular file (a link, a folder or a pipe stands under its "
+                                              "name); nothing was written. Move it out of the data folder and try "
+                                              "again.");
+      WorkingFiles wf(program);
+      EXPECT_THROW(wf.put(c.file, 1), WorkingFileError);
+      wf.closeAll();
+    });
+    EXPECT_EQ(test::sha256OfFiles(folder()), before);
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+    EXPECT_EQ(fs::symlink_status(at).type(), kind) << "left as it was";
+    EXPECT_EQ(test::bytesOfFile(notes), "the planner's notes");
+    EXPECT_EQ(fs::status(notes).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(outside.path() / "V.txt"));
+    fs::remove_all(at);
   }
-  EXPECT_EQ(test::sha256OfFiles(folder()), before);
-  EXPECT_TRUE(fs::is_directory(folder() / "Y.txt"));
 }
 
 // A working file that cannot be read could not be put back: the step refuses to begin.
@@ -215,7 +251,8 @@ TEST_F(WorkingFilesStepTest, AStepThatNeverEndedIsUndoneBeforeTheNext) {
 
   killedStep();
   EXPECT_EQ(undoUnfinishedStep(folder()),
-            "The last step on the working files did not end (the program was stopped while it wrote them). It was "
+            "The last step on the working files did not end (the program was stopped while it wrote them, or they "
+            "could not be put back at its end). It was "
             "undone: the working files are as they were before it (DI.txt, L.txt, V.txt put back).");
   EXPECT_EQ(test::sha256OfFiles(folder()), before);
   EXPECT_EQ(undoUnfinishedStep(folder()), "") << "nothing left to undo";
@@ -438,6 +475,129 @@ TEST_F(WorkingFilesStepTest, WhatIsNoFileUnderTheJournalsNameIsRefusedUnopened) 
     // Gone, it stops nothing.
     { WorkingFilesStep step(folder()); }
   }
+}
+
+// What can stand under one of the program's own temporary names. Each name is made anew by an
+// exclusive create that follows no link: a regular file left there by a run that was cut short
+// (even a second name of a file outside) is removed first; anything else is neither followed nor
+// opened, and what needs the name is refused, naming it.
+struct AtTemporaryName {
+  const char* what;
+  std::function<void(const fs::path& at, const fs::path& outside)> put;
+  bool inTheWay;
+};
+const AtTemporaryName kAtTemporaryNames[] = {
+    {"a link to a file outside", [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); },
+     true},
+    {"a link to a name outside where nothing is",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside.parent_path() / "made", at); }, true},
+    {"a pipe", [](const fs::path& at, const fs::path&) { test::putPipeAt(at); }, true},
+    {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, true},
+    {"a second name of a file outside",
+     [](const fs::path& at, const fs::path& outside) { fs::create_hard_link(outside, at); }, false},
+    {"a file left by a run that was cut short", [](const fs::path& at, const fs::path&) { writeFile(at, "half"); },
+     false},
+};
+
+// A planner's file outside the data folder, which no step may change.
+class OutsideFile {
+ public:
+  OutsideFile() { writeFile(path_, kBytes); fs::permissions(path_, kMode); }
+  const fs::path& path() const { return path_; }
+  void expectUnchanged() const {
+    EXPECT_EQ(test::bytesOfFile(path_), kBytes);
+    EXPECT_EQ(fs::status(path_).permissions(), kMode);
+    EXPECT_FALSE(fs::exists(path_.parent_path() / "made"));
+  }
+
+ private:
+  static constexpr const char* kBytes = "the planner's notes";
+  static constexpr fs::perms kMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  test::TempFolder folder_;
+  fs::path path_ = folder_.path() / "notes.txt";
+};
+
+TEST_F(WorkingFilesStepTest, WhatStandsAtTheJournalsTemporaryNameIsNeverFollowed) {
+  const fs::path at = folder() / (std::string(kJournalName) + ".new");
+  for (const AtTemporaryName& t : kAtTemporaryNames) {
+    SCOPED_TRACE(t.what);
+    const OutsideFile outside;
+    t.put(at, outside.path());
+    const auto before = test::sha256OfFiles(folder());
+    std::string refused;
+    test::endsAtOnce(at, [&] {
+      EXPECT_EQ(undoUnfinishedStep(folder()), "");
+      refused = refusalOfAStep(folder());
+    });
+    if (t.inTheWay) {
+      EXPECT_EQ(refused, "The journal of the working files cannot be made: " + at.string() +
+                             " is not a file of its own (a link, a folder or a pipe stands under that name); nothing "
+                             "was written. Move it out of the data folder and try again.");
+      EXPECT_EQ(test::sha256OfFiles(folder()), before);
+    } else {
+      EXPECT_EQ(refused, "");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+    }
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+    outside.expectUnchanged();
+    fs::remove_all(at);
+  }
+}
+
+// The put back of a working file, by a step that did not commit and by the playback of the
+// journal that a killed step left (at the start, or before the next step).
+TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
+  const fs::path at = folder() / ".L.txt.put-back";
+  const auto before = test::sha256OfFiles(folder());
+  for (const AtTemporaryName& t : kAtTemporaryNames)
+    for (const bool atPlayback : {false, true}) {
+      SCOPED_TRACE(std::string(t.what) + (atPlayback ? ", at the playback" : ", at the step's own put back"));
+      const OutsideFile outside;
+      std::string told;
+      if (atPlayback) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          WorkingFiles wf(program);
+          WorkingFilesStep step(folder());
+          writeThrough(wf);
+          ::_exit(0);
+        }
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        t.put(at, outside.path());
+        test::endsAtOnce(at, [&] { told = undoUnfinishedStep(folder()); });
+      } else {
+        t.put(at, outside.path());
+        WorkingFiles wf(program);
+        test::endsAtOnce(at, [&] {
+          WorkingFilesStep step(folder());
+          writeThrough(wf);
+          wf.closeAll();
+          step.rollback();
+          told = step.restoreProblem();
+        });
+      }
+      if (t.inTheWay) {
+        EXPECT_EQ(told, atPlayback ? "The last step on the working files did not end and cannot be undone: L.txt "
+                                     "cannot be put back: what stands under the name .L.txt.put-back is not a regular "
+                                     "file (a link, a folder or a pipe); move it out of the data folder. The journal "
+                                     "stays, and every step on the working files plays it back first and is refused "
+                                     "until it can. Nothing was written."
+                                   : "L.txt");
+        EXPECT_TRUE(fs::exists(folder() / kJournalName));
+        fs::remove_all(at);
+        EXPECT_NE(undoUnfinishedStep(folder()).find("It was undone"), std::string::npos);
+      } else {
+        if (atPlayback)
+          EXPECT_EQ(told.rfind("The last step on the working files did not end (", 0), 0u) << told;
+        else
+          EXPECT_EQ(told, "");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+      }
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder() / "L.txt")));
+      EXPECT_EQ(test::sha256OfFiles(folder()), before);
+      outside.expectUnchanged();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "records/working_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "records/extended_zone_flags.h"
@@ -94,12 +96,25 @@ TEST_F(RecordsTest, AFailedOpeningOrWriteReachesTheCaller) {
       },
       WorkingFileError);
 
-  // A full disk: every write fails.
+  // A link is no working file: refused at its opening, never written through.
   program.folder = folder();
   std::filesystem::create_symlink("/dev/full", pathOf(WorkingFile::L));
+  WorkingFiles linked(program);
+  EXPECT_THROW(linked.open(WorkingFile::L), WorkingFileError);
+  std::filesystem::remove(pathOf(WorkingFile::L));
+
+  // A full disk (here no file may grow at all): every write fails.
   WorkingFiles full(program);
   full.open(WorkingFile::L);
+  rlimit kept{};
+  ::getrlimit(RLIMIT_FSIZE, &kept);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = kept;
+  none.rlim_cur = 0;
+  ::setrlimit(RLIMIT_FSIZE, &none);
   EXPECT_THROW(full.put(WorkingFile::L, 1), WorkingFileError);
+  ::setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, oldSignal);
 }
 
 TEST_F(RecordsTest, AHasNoBufferOfItsOwn) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -38,7 +39,8 @@ void loadPhase1Route(Program& p) {
   ASSERT_EQ(opened, "frmalgoritmf5");
 }
 
-enum class Fault { Folder, ReadOnly };
+// A folder, or a link, under the file's name; or the file read-only.
+enum class Fault { Folder, LinkToNull, LinkToAFile, ReadOnly };
 
 struct FaultCase {
   const char* name;
@@ -49,7 +51,8 @@ struct FaultCase {
 };
 // A test's name shows the case by its meaning, not by its bytes.
 void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.file << (c.fault == Fault::Folder ? " a folder" : " read-only")
+  const char* kinds[] = {" a folder", " a link to the null device", " a link to a file", " read-only"};
+  *os << c.file << kinds[static_cast<int>(c.fault)]
       << (c.earlierSave ? ", over an earlier save" : ", no earlier save");
 }
 
@@ -86,11 +89,23 @@ TEST_P(Phase1SaveFaults, EveryFileStaysAsItWas) {
     ASSERT_EQ(runPhase1(p.data, run, search, s), Phase1Outcome::Built) << s.text();
 
     const fs::path target = temp.path() / c.file;
-    if (c.fault == Fault::Folder) {
-      fs::remove(target);
-      fs::create_directory(target);
-    } else {
-      ::chmod(target.c_str(), 0444);
+    const fs::path elsewhere = temp.path() / "elsewhere" / "notes.txt";
+    fs::create_directory(elsewhere.parent_path());
+    std::ofstream(elsewhere) << "notes";
+    if (c.fault != Fault::ReadOnly) fs::remove(target);
+    switch (c.fault) {
+      case Fault::Folder:
+        fs::create_directory(target);
+        break;
+      case Fault::LinkToNull:
+        fs::create_symlink("/dev/null", target);
+        break;
+      case Fault::LinkToAFile:
+        fs::create_symlink(elsewhere, target);
+        break;
+      case Fault::ReadOnly:
+        ::chmod(target.c_str(), 0444);
+        break;
     }
     const auto before = test::sha256OfFiles(temp.path());
     const Integer savedFlag = p.control.faza1salvata;
@@ -106,10 +121,10 @@ TEST_P(Phase1SaveFaults, EveryFileStaysAsItWas) {
 
     // Without the fault the same save goes through and changes the folder: the check above saw a
     // save that had something to undo.
-    if (c.fault == Fault::Folder)
-      fs::remove(target);
-    else
+    if (c.fault == Fault::ReadOnly)
       ::chmod(target.c_str(), 0644);
+    else
+      fs::remove(target);
     s.answers({"Y"});
     ASSERT_EQ(savePhase1(p, run, s), SaveOutcome::Saved) << s.text();
     EXPECT_NE(test::sha256OfFiles(temp.path()), before);
@@ -119,10 +134,14 @@ TEST_P(Phase1SaveFaults, EveryFileStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Phase1SaveFaults,
     ::testing::Values(
-        FaultCase{"FirstFileNoEarlierSave", false, "L.txt", Fault::Folder, "The working file L.txt cannot be opened"},
-        FaultCase{"MiddleFileNoEarlierSave", false, "X.txt", Fault::Folder, "The working file X.txt cannot be opened"},
-        FaultCase{"MiddleFileOverEarlierSave", true, "X.txt", Fault::Folder, "The working file X.txt cannot be opened"},
-        FaultCase{"LastFileOverEarlierSave", true, "N.txt", Fault::Folder, "The working file N.txt cannot be opened"},
+        // What is no regular file is refused by its name before the save writes anything; through a
+        // link to the null device the save would otherwise say it saved what it never kept.
+        FaultCase{"FirstFileNoEarlierSave", false, "L.txt", Fault::Folder, "The working file L.txt in "},
+        FaultCase{"MiddleFileNoEarlierSave", false, "X.txt", Fault::Folder, "The working file X.txt in "},
+        FaultCase{"MiddleFileOverEarlierSave", true, "X.txt", Fault::Folder, "The working file X.txt in "},
+        FaultCase{"LastFileOverEarlierSave", true, "N.txt", Fault::Folder, "The working file N.txt in "},
+        FaultCase{"FirstFileALinkToTheNullDevice", true, "L.txt", Fault::LinkToNull, "The working file L.txt in "},
+        FaultCase{"MiddleFileALinkToAFile", false, "V.txt", Fault::LinkToAFile, "The working file V.txt in "},
         FaultCase{"ReadOnlyMiddleFile", true, "Y.txt", Fault::ReadOnly, "The working file Y.txt cannot be opened"},
         FaultCase{"ReadOnlyLastFile", true, "N.txt", Fault::ReadOnly, "The working file N.txt cannot be opened"}),
     [](const auto& info) { return std::string(info.param.name); });
