@@ -32,6 +32,26 @@ TEST(PdfPrinter, EachDocumentLandsInPrintFolderWithoutOverwriting) {
   EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
 }
 
+// A name of the print folder where anything stands is taken, a link too (even one to nothing):
+// the print is never written through it.
+TEST(PdfPrinter, ANameWhereALinkStandsIsPassedOver) {
+  test::TempFolder temp, outside;
+  const std::filesystem::path& dir = temp.path();
+  std::filesystem::create_directories(dir / "print");
+  std::filesystem::create_symlink(outside.path() / "made.pdf", dir / "print" / "orar-1.pdf");
+  std::ofstream(outside.path() / "notes.txt") << "notes";
+  std::filesystem::create_symlink(outside.path() / "notes.txt", dir / "print" / "orar-2.pdf");
+  PdfPrinter p(dir, "orar");
+  p.print({"SHOW TIMETABLE"});
+  p.endDoc();
+  ASSERT_EQ(p.written().size(), 1u) << p.error();
+  EXPECT_EQ(p.written()[0], dir / "print" / "orar-3.pdf");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(p.written()[0])));
+  EXPECT_FALSE(std::filesystem::exists(outside.path() / "made.pdf"));
+  std::ifstream in(outside.path() / "notes.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
+}
+
 TEST(PdfPrinter, AWideLineStillFitsTheWidthOfThePage) {
   if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   test::TempFolder temp;

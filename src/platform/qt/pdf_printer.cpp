@@ -1,7 +1,9 @@
 #include "platform/qt/pdf_printer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -182,13 +184,22 @@ void PdfPrinter::documentDone() {
     throw std::runtime_error(error_);
   }
   const std::string name = docName().empty() ? name_ : docName();
+  // The first free number, the file made here exclusively: no print replaces an earlier one, nor
+  // is written through a link that stands at its name (a link counts as taken, even to nothing).
   std::filesystem::path file;
-  for (int n = 1;; ++n) {
+  int fd = -1;
+  for (int n = 1; fd < 0; ++n) {
     file = dir / (name + "-" + std::to_string(n) + ".pdf");
-    if (!std::filesystem::exists(file)) break;
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      error_ = "The document was not printed: the file " + file.string() + " cannot be written (" +
+               std::strerror(errno) + ").";
+      throw std::runtime_error(error_);
+    }
   }
-
-  QPdfWriter writer(QString::fromStdString(file.string()));
+  QFile out;
+  out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+  QPdfWriter writer(&out);
   writer.setResolution(kResolution);
   writer.setTitle(QString::fromStdString(name));
   QFont f("Liberation Mono");
