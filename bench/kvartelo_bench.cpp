@@ -28,6 +28,7 @@
 #include "records/working_files_step.h"
 #include "resolve_bench.h"
 #include "route_loading.h"
+#include "trial_run.h"
 #include "unify_bench.h"
 
 namespace fs = std::filesystem;
@@ -258,8 +259,7 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
   program.results.modfaza2 = static_cast<kv::Integer>(code);
   // Without --save the folder is put back as it was when the run ends; with it the run is the
   // step it is in the program.
-  std::optional<kv::WorkingFilesStep> keep;
-  if (!save) keep.emplace(folder);
+  TrialRun trial(program, save);
   kv::UnattendedScreen screen;
   kv::Phase2Options options;
   options.plain = plain;
@@ -269,12 +269,14 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
     r = kv::runPhase2(program, screen, options);
   } catch (const std::exception& e) {
     std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
+    trial.putBack();
     return false;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("phase2 route=%s seconds=%.3f unplaced_before=%d unplaced_after=%d\n", route.c_str(), seconds, r.before,
               r.after);
-  return true;
+  std::fflush(stdout);
+  return trial.putBack();
 }
 
 int benchSamples(const fs::path& samples, bool plain) {

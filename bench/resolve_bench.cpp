@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,17 +186,37 @@ void runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::
   program.files.closeAll();
 }
 
-// The gaps and singular hours of every instructor in the shift of the reduce case, as the reduce
-// window's scan counts them; nothing when the timetable cannot be read.
-kv::GapCount gapsOfShift(kv::Program& program, int caseValue) {
-  kv::GapCount total;
+// Starts the window's engine on the saved timetable as the window's start does: why the window
+// would refuse it, or nothing when it starts. `gaps` receives the gaps and singular hours of every
+// instructor in the shift of the case, as the reduce window's scan counts them.
+std::optional<std::string> startRefusal(kv::Program& program, kv::RepairMode mode, int caseValue,
+                                        kv::GapCount* gaps = nullptr) {
+  std::optional<std::string> refusal;
   {
     kv::WorkingFiles wf(program);
-    kv::RepairEngine engine(kv::RepairMode::Reduce, program, wf);
-    if (engine.start(caseValue) == kv::RepairEngine::Start::Ready) total = engine.shiftGaps();
+    kv::RepairEngine engine(mode, program, wf);
+    switch (engine.start(caseValue)) {
+      case kv::RepairEngine::Start::Ready:
+        if (gaps) *gaps = engine.shiftGaps();
+        break;
+      case kv::RepairEngine::Start::NothingSaved:
+        refusal = "no timetable is saved in the folder";
+        break;
+      case kv::RepairEngine::Start::Refused:
+        refusal = "The saved timetable cannot be used: " + engine.problem();
+        break;
+    }
   }
   program.files.closeAll();
-  return total;
+  return refusal;
+}
+
+// A window that refuses the saved timetable ends the run there, as it sends the planner back to
+// the menu: said, and false.
+bool windowStarts(kv::Program& program, kv::RepairMode mode, int caseValue, kv::GapCount* gaps = nullptr) {
+  const std::optional<std::string> refusal = startRefusal(program, mode, caseValue, gaps);
+  if (refusal) std::cerr << "kvartelo-bench: the window did not start: " << *refusal << "\n";
+  return !refusal;
 }
 
 }  // namespace
@@ -207,6 +228,7 @@ bool runResolveBench(const std::filesystem::path& folder, const std::string& cas
   const int caseValue = run.caseValue;
   run.program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
   const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
+  if (!windowStarts(run.program, kv::RepairMode::Resolve, caseValue)) return false;
   const long long before = unplacedHours(folder, shift);
   runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript);
   const long long after = unplacedHours(folder, shift);
@@ -221,9 +243,13 @@ bool runReduceBench(const std::filesystem::path& folder, const std::string& case
   if (!prepareRun(run, folder, "--reduce", caseText, answers, kv::stareferestre, "frmredfermenu")) return false;
   const int caseValue = run.caseValue;
   run.program.results.modferestre = static_cast<kv::Integer>(caseValue);
-  const kv::GapCount before = gapsOfShift(run.program, caseValue);
+  kv::GapCount before, after;
+  if (!windowStarts(run.program, kv::RepairMode::Reduce, caseValue, &before)) return false;
   runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript);
-  const kv::GapCount after = gapsOfShift(run.program, caseValue);
+  if (const auto refusal = startRefusal(run.program, kv::RepairMode::Reduce, caseValue, &after)) {
+    std::cerr << "kvartelo-bench: the gaps after the dialogue cannot be counted: " << *refusal << "\n";
+    return false;
+  }
   std::printf("reduce case=%d gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n", caseValue,
               before.gaps, after.gaps, before.singles, after.singles);
   std::fflush(stdout);

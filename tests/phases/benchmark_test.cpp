@@ -22,6 +22,7 @@
 #include "phase2/phase2_support.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 extern char** environ;
 
@@ -92,7 +93,8 @@ TEST(Benchmark, UndoesAStepThatAKilledRunLeftAndSaysSo) {
   const BenchRun next = bench({"--data", data, "--phase3", "--shift", "morning"});
   EXPECT_EQ(next.exitCode, 0) << next.err;
   EXPECT_EQ(next.err.rfind("kvartelo-bench: The last step on the working files did not end (the program was stopped "
-                           "while it wrote them). It was undone: the working files are as they were before it",
+                           "while it wrote them, or they could not be put back at its end). It was undone: the "
+                           "working files are as they were before it",
                            0),
             0u)
       << next.err;
@@ -129,6 +131,80 @@ TEST(Benchmark, StopsAtADamagedJournalAndTheNextRunGoesOn) {
   EXPECT_EQ(next.exitCode, 0) << next.err;
   EXPECT_EQ(next.err, "");
   EXPECT_NE(next.out.find("phase2 route=1"), std::string::npos) << next.out;
+}
+
+// A run without --save is a trial: when a working file it changed cannot be put back (here a
+// folder stands where the put back makes its new file), the run says which and fails, and the
+// journal keeps the file's earlier bytes. The next run says what is in the way, and once it is
+// gone puts the file back, in words true of a step that was not stopped.
+TEST(Benchmark, ATrialRunThatCannotPutTheFolderBackSaysSoAndFails) {
+  test::TempFolder folder;
+  test::copyPhase1Folder("small", 5, folder.path());
+  const auto before = test::sha256OfFiles(folder.path());
+  const fs::path inTheWay = folder.path() / ".X.txt.put-back";
+  fs::create_directory(inTheWay);
+  const std::string data = folder.path().string();
+
+  const BenchRun trial = bench({"--data", data, "--phase2", "--route", "3"});
+  EXPECT_EQ(trial.exitCode, 1);
+  EXPECT_NE(trial.out.find("phase2 route=3 "), std::string::npos) << trial.out;
+  EXPECT_EQ(trial.err,
+            "kvartelo-bench: the data folder was not put back as it was. These working files could not be put back "
+            "as they were: X.txt; the journal in the data folder keeps their earlier bytes, and they are put back "
+            "before the next step.\n");
+  EXPECT_TRUE(fs::exists(folder.path() / "working-files.journal"));
+
+  const BenchRun refused = bench({"--data", data, "--phase3", "--shift", "morning"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "kvartelo-bench: The last step on the working files did not end and cannot be undone: X.txt cannot be put "
+            "back: what stands under the name .X.txt.put-back is not a regular file (a link, a folder or a pipe); move "
+            "it out of the data folder. The journal stays, and every step on the working files plays it back first "
+            "and is refused until it can. Nothing was written.\n");
+
+  fs::remove(inTheWay);
+  const BenchRun next = bench({"--data", data, "--phase3", "--shift", "morning"});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err,
+            "kvartelo-bench: The last step on the working files did not end (the program was stopped while it wrote "
+            "them, or they could not be put back at its end). It was undone: the working files are as they were "
+            "before it (X.txt put back).\n");
+  EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+}
+
+// A repair window that refuses the saved timetable sends the planner back to the menu: the run
+// ends there, says why and fails, for either window, as it does on a folder with no timetable.
+TEST(Benchmark, ARepairWindowThatRefusesTheSavedTimetableFailsTheRun) {
+  test::TempFolder saved, empty;
+  test::copyPhase1Folder("small", 5, saved.path());
+  test::makeSampleDataFolder("small", empty.path());
+  for (const fs::path& f : {saved.path(), empty.path()}) std::ofstream(f / "answers") << "M\n";
+  // A folder of a planner who may not write it.
+  for (const auto& entry : fs::directory_iterator(saved.path()))
+    fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  fs::permissions(saved.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string refused = "kvartelo-bench: the window did not start: The saved timetable cannot be used: The "
+                              "working file DI.txt cannot be opened: cannot open " +
+                              (saved.path() / "DI.txt").string() + ": Permission denied\n";
+  for (const char* window : {"--resolve", "--reduce"}) {
+    SCOPED_TRACE(window);
+    test::runUnprivileged(saved.path(), [&] {
+      const BenchRun r = bench({"--data", saved.path().string(), window, "1", "--answers",
+                                (saved.path() / "answers").string()});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, refused);
+    });
+  }
+  const BenchRun nothing =
+      bench({"--data", empty.path().string(), "--reduce", "1", "--answers", (empty.path() / "answers").string()});
+  EXPECT_EQ(nothing.exitCode, 1);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err, "kvartelo-bench: the window did not start: no timetable is saved in the folder\n");
+  fs::permissions(saved.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Every phase that stops says why in its own words, never "no answer queued for the input box".
