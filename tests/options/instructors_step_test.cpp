@@ -97,6 +97,19 @@ TEST(InstructorsStep, ConditionsThatPassAClassOverOrAnHour) {
          c.put(1, 2, 4, "8");
        },
        {{1, 2}}},
+      // The member fields between members may be 0, and the tenth field holds a member too.
+      {"a group of limit 1, its other member at hour 2 after empty fields",
+       [](StepSchool& s, MemoryCells& c) {
+         s.group({7, 0, 0, 8}, 1);
+         c.put(1, 2, 4, "8");
+       },
+       {{1, 2}}},
+      {"a group of limit 1 that lists him in its tenth field, its other member at hour 2",
+       [](StepSchool& s, MemoryCells& c) {
+         s.group({8, 0, 0, 0, 0, 0, 0, 0, 0, 7}, 1);
+         c.put(1, 2, 4, "8");
+       },
+       {{1, 2}}},
       {"a group of limit 0", [](StepSchool& s, MemoryCells&) { s.group({7}, 0); }, {}},
       {"the first class that passes the tests is taken: the next hour",
        [](StepSchool&, MemoryCells& c) { c.put(1, 2, 2, "9"); },

@@ -1,6 +1,7 @@
 // The result checker's group limits: each is the whole hour's (at a row both shifts teach at, an
 // extension row and the other shift's regular row, the members teaching classes of either shift
-// are counted together), and an instructor is held to every group that lists him.
+// are counted together), an instructor is held to every group that lists him, and every member
+// field counts, up to the tenth.
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,49 @@ TEST(ResultCheckerGroups, EveryGroupThatListsAnInstructorIsHeldToItsLimit) {
       run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(k.atRowOne[c - 1]);
     const std::vector<std::string> faults = groupFaultsOf(b, *run);
     EXPECT_EQ(faults, k.faults);
+  }
+}
+
+// A group's member fields may hold 0 between members: instructor 1 in field 1, 2 in field 4 and 3
+// in field 10. Every member counts, and each is held to the group.
+TEST(ResultCheckerGroups, MembersAfterEmptyFieldsAndInTheTenthCount) {
+  struct Case {
+    const char* name;
+    int limit;
+    std::vector<int> atRowOne;  // the instructors teaching at row 1, in classes 1, 2, ...
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"fields 1 and 4, at most one",
+       1,
+       {1, 2},
+       {"group over its limit: day 1 row 1 class 1 (group 1)", "group over its limit: day 1 row 1 class 2 (group 1)"}},
+      {"fields 4 and 10, at most one",
+       1,
+       {2, 3},
+       {"group over its limit: day 1 row 1 class 1 (group 1)", "group over its limit: day 1 row 1 class 2 (group 1)"}},
+      {"all three, at most two",
+       2,
+       {1, 2, 3},
+       {"group over its limit: day 1 row 1 class 1 (group 1)", "group over its limit: day 1 row 1 class 2 (group 1)",
+        "group over its limit: day 1 row 1 class 3 (group 1)"}},
+      {"fields 1 and 10, at most two", 2, {1, 3}, {}},
+      // Nobody else of the group teaches then: only the member's own lesson shows the fault.
+      {"the member of field 10 alone, none allowed", 0, {3}, {"group over its limit: day 1 row 1 class 1 (group 1)"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto before = oneDay(0, {"DI", "DI", "DI"});
+    SchoolData& b = *before;
+    b.nrgrupeconcomitente = 1;
+    b.grupeconcomitente(1, 1) = 1;
+    b.grupeconcomitente(1, 4) = 2;
+    b.grupeconcomitente(1, 10) = 3;
+    b.maxconcomitenti(1) = static_cast<Integer>(k.limit);
+    auto run = std::make_unique<Phase1Run>();
+    run->numarcolectivedi = 3;
+    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c)
+      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(k.atRowOne[c - 1]);
+    EXPECT_EQ(groupFaultsOf(b, *run), k.faults);
   }
 }
 

@@ -252,6 +252,18 @@ const std::vector<Derived>& derived() {
       // of at most one at a time, and each in a later group of two, with 11 and with 13: the last
       // group that lists either of them does not hold him to the first.
       {"small-instructor-in-two-groups", "small", instructorsInTwoGroups, false},
+      // Instructors 7, 9, 11, 13, 15, 17 and 21, who teach the morning classes, in one group of
+      // at most two at a time whose member fields 3, 6 and 9 are left empty or 0: 21, the one of
+      // most hours, stands in field 10, so that phase I, were it to miss him, would break the
+      // limit in every version.
+      {"small-group-of-ten-fields", "small",
+       [](SchoolCsv& s) {
+         const char* members[] = {"7", "9", "", "11", "13", "0", "15", "17", "", "21"};
+         for (int m = 1; m <= 10; ++m) s.at("cond3", 1, "Instr " + std::to_string(m)) = members[m - 1];
+         s.at("cond3", 1, "Maximum number instructors in group") = "2";
+         s.at("cond3", 1, "The condition No :") = "1";
+       },
+       false},
       // No afternoon: the afternoon classes learn in the morning, their free hours on Friday's
       // last morning hour.
       {"small-morning-only", "small",

@@ -5,7 +5,8 @@
 // steps (on a sixth working day too), a school without afternoon hours, a coupling inside the
 // day, a group that lists an instructor twice, an optional subject of seven pairs, an extended
 // morning and an extended afternoon each with a group whose members teach in both shifts, the
-// same beside an afternoon of one hour, an instructor in two groups.
+// same beside an afternoon of one hour, an instructor in two groups, a group whose member fields
+// hold empty ones between its members and a member in the tenth.
 // makeSampleDataFolder, and every helper built on it, takes their names as it takes the samples'.
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 #include "support/result_checker.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "data/instructor_groups.h"
 #include "phases/phase1/phase1_report.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
@@ -49,7 +50,17 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
     return !rules.extendedZone.empty() && (i >= rules.extendedZone.size() || !rules.extendedZone[i]);
   };
 
-  const InstructorGroups groupsOf(before);
+  // The groups of each instructor, read here from the table rather than from the listing the
+  // construction uses: a member that listing missed is still held to his group.
+  std::vector<std::vector<int>> groupsOf(static_cast<std::size_t>(std::max(nI, capacity::instructors)) + 1);
+  const int groups = std::clamp<int>(before.nrgrupeconcomitente, 0, capacity::groups);
+  for (int g = 1; g <= groups; ++g)
+    for (int m = 1; m <= capacity::groupMembers; ++m) {
+      const int code = before.grupeconcomitente(g, m);
+      if (code < 1 || static_cast<std::size_t>(code) >= groupsOf.size()) continue;
+      std::vector<int>& of = groupsOf[static_cast<std::size_t>(code)];
+      if (of.empty() || of.back() != g) of.push_back(g);
+    }
 
   std::map<std::pair<int, int>, int> placed;      // (instructor, class)
   std::map<std::pair<int, int>, int> fixed;       // (instructor, class) options
@@ -105,10 +116,10 @@ std::vector<std::string> checkResult(const SchoolData& before, const SchoolData&
         if (afternoonClass(before.programcolective(c)) && h <= before.nroredi - run.extinsda)
           fault("afternoon class in a morning row", where(d, h, c));
         // Group limits: every group that lists the instructor, counted over the whole hour.
-        for (int g : groupsOf.of(v)) {
+        for (int g : groupsOf[static_cast<std::size_t>(v)]) {
           if (!rules.conditions) break;
           int members = 0;
-          for (int m = 1; m <= 10; ++m) {
+          for (int m = 1; m <= capacity::groupMembers; ++m) {
             const int code = before.grupeconcomitente(g, m);
             if (code < 1) continue;
             bool listedBefore = false;

@@ -66,12 +66,14 @@ INSTANTIATE_TEST_SUITE_P(AllVersions, Phase1OnSample,
                          ::testing::Combine(::testing::Values("small", "medium", "large"), ::testing::Range(1, 12)),
                          caseName);
 
-// Schools derived from the small one with what the samples lack: an instructor in two groups,
-// and a group across the shifts at the one hour an afternoon of one hour shares with an extended
-// morning. Every version keeps the limit of every group.
+// Schools derived from the small one with what the samples lack: an instructor in two groups, a
+// group across the shifts at the one hour an afternoon of one hour shares with an extended
+// morning, and a group with empty member fields and a member in the tenth. Every version keeps
+// the limit of every group.
 INSTANTIATE_TEST_SUITE_P(Derived, Phase1OnSample,
                          ::testing::Combine(::testing::Values("small-instructor-in-two-groups",
-                                                              "small-extended-one-afternoon-hour"),
+                                                              "small-extended-one-afternoon-hour",
+                                                              "small-group-of-ten-fields"),
                                             ::testing::Range(1, 12)),
                          [](const auto& info) { return test::testName(caseName(info)); });
 
