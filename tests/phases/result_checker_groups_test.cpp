@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,19 @@ std::vector<std::string> groupFaultsOf(const SchoolData& before, const Phase1Run
   for (const std::string& f : test::checkResult(before, after, run, rules))
     if (f.rfind("group over its limit", 0) == 0) out.push_back(f);
   return out;
+}
+
+// The group limits broken on a morning of three classes, its groups set by `groups`, where the
+// instructors given teach classes 1, 2, ... at row 1.
+std::vector<std::string> groupFaultsAtRowOne(const std::function<void(SchoolData&)>& groups,
+                                             const std::vector<int>& atRowOne) {
+  const auto before = oneDay(0, {"DI", "DI", "DI"});
+  groups(*before);
+  auto run = std::make_unique<Phase1Run>();
+  run->numarcolectivedi = 3;
+  for (std::size_t c = 1; c <= atRowOne.size(); ++c)
+    run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(atRowOne[c - 1]);
+  return groupFaultsOf(*before, *run);
 }
 
 // One day of 3 morning and 3 afternoon hours, morning classes 1 and 2 and afternoon class 3;
@@ -103,21 +117,16 @@ TEST(ResultCheckerGroups, EveryGroupThatListsAnInstructorIsHeldToItsLimit) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const auto before = oneDay(0, {"DI", "DI", "DI"});
-    SchoolData& b = *before;
-    b.nrgrupeconcomitente = 2;
-    b.grupeconcomitente(1, 1) = 1;
-    b.grupeconcomitente(1, 2) = 2;
-    b.maxconcomitenti(1) = 1;
-    b.grupeconcomitente(2, 1) = 1;
-    b.grupeconcomitente(2, 2) = 3;
-    b.maxconcomitenti(2) = 2;
-    auto run = std::make_unique<Phase1Run>();
-    run->numarcolectivedi = 3;
-    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c)
-      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(k.atRowOne[c - 1]);
-    const std::vector<std::string> faults = groupFaultsOf(b, *run);
-    EXPECT_EQ(faults, k.faults);
+    const auto groups = [](SchoolData& b) {
+      b.nrgrupeconcomitente = 2;
+      b.grupeconcomitente(1, 1) = 1;
+      b.grupeconcomitente(1, 2) = 2;
+      b.maxconcomitenti(1) = 1;
+      b.grupeconcomitente(2, 1) = 1;
+      b.grupeconcomitente(2, 2) = 3;
+      b.maxconcomitenti(2) = 2;
+    };
+    EXPECT_EQ(groupFaultsAtRowOne(groups, k.atRowOne), k.faults);
   }
 }
 
@@ -149,18 +158,14 @@ TEST(ResultCheckerGroups, MembersAfterEmptyFieldsAndInTheTenthCount) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const auto before = oneDay(0, {"DI", "DI", "DI"});
-    SchoolData& b = *before;
-    b.nrgrupeconcomitente = 1;
-    b.grupeconcomitente(1, 1) = 1;
-    b.grupeconcomitente(1, 4) = 2;
-    b.grupeconcomitente(1, 10) = 3;
-    b.maxconcomitenti(1) = static_cast<Integer>(k.limit);
-    auto run = std::make_unique<Phase1Run>();
-    run->numarcolectivedi = 3;
-    for (std::size_t c = 1; c <= k.atRowOne.size(); ++c)
-      run->matricelucru(0, 1, static_cast<int>(c)) = static_cast<Integer>(k.atRowOne[c - 1]);
-    EXPECT_EQ(groupFaultsOf(b, *run), k.faults);
+    const auto groups = [&k](SchoolData& b) {
+      b.nrgrupeconcomitente = 1;
+      b.grupeconcomitente(1, 1) = 1;
+      b.grupeconcomitente(1, 4) = 2;
+      b.grupeconcomitente(1, 10) = 3;
+      b.maxconcomitenti(1) = static_cast<Integer>(k.limit);
+    };
+    EXPECT_EQ(groupFaultsAtRowOne(groups, k.atRowOne), k.faults);
   }
 }
 

@@ -57,6 +57,19 @@ class WorkingFilesStepTest : public test::TempFolderTest {
     writeFile(folder() / "c.txt", "");  // an empty file is kept as an empty file, not as none
     writeFile(folder() / "notes.txt", "not a working file");
   }
+  // A step of a process killed before it ended (a child that ends without unwinding), which
+  // wrote as writeThrough does: its journal is left in the folder.
+  void leaveAKilledStep() {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      WorkingFiles wf(program);
+      WorkingFilesStep step(folder());
+      writeThrough(wf);
+      ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+  }
   // Writes record 1 of L.txt and DI.txt, and creates V.txt, through the program's openings.
   void writeThrough(WorkingFiles& wf) {
     wf.recl.assign(std::string(80, 'x'));
@@ -235,16 +248,7 @@ TEST_F(WorkingFilesStepTest, TheJournalIsThereFromBeforeTheFirstChangeToTheEndOf
 TEST_F(WorkingFilesStepTest, AStepThatNeverEndedIsUndoneBeforeTheNext) {
   const auto before = test::sha256OfFiles(folder());
   auto killedStep = [&] {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      WorkingFiles wf(program);
-      WorkingFilesStep step(folder());
-      writeThrough(wf);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    leaveAKilledStep();
     ASSERT_TRUE(fs::exists(folder() / kJournalName));
     ASSERT_NE(test::sha256OfFiles(folder()), before);
   };
@@ -555,15 +559,7 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
       const OutsideFile outside;
       std::string told;
       if (atPlayback) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-          WorkingFiles wf(program);
-          WorkingFilesStep step(folder());
-          writeThrough(wf);
-          ::_exit(0);
-        }
-        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        leaveAKilledStep();
         t.put(at, outside.path());
         test::endsAtOnce(at, [&] { told = undoUnfinishedStep(folder()); });
       } else {
