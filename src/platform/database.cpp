@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <utility>
 
 #include "platform/folder_names.h"
-#include <utility>
 
 namespace kv {
 
