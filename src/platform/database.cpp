@@ -75,7 +75,7 @@ bool Database::open(const std::filesystem::path& path, bool create) {
   // device may read as an empty database. SQLite refuses a folder itself.
   if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     code_ = SQLITE_IOERR;
-    error_ = "cannot open " + path.string() + ": it is not a regular file";
+    error_ = "cannot open " + path.string() + ": " + kNotRegularFile;
     return false;
   }
   if (refusedBeside(path)) return false;

@@ -76,6 +76,7 @@ NameContents contentsAt(const std::filesystem::path& name) {
 
 bool readAll(int fd, std::string& out) {
   out.clear();
+  // A working file comes whole in one read.
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -1,18 +1,20 @@
 #include "records/saved_set_check.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "data/school_data.h"
 #include "data/table_reader.h"
+#include "platform/folder_names.h"
 #include "records/cell_codes.h"
 #include "records/cell_procedures.h"
 #include "records/general_files.h"
@@ -91,13 +93,13 @@ File readFile(const std::filesystem::path& folder, WorkingFile f) {
     if (errno == ENOENT) return file;
     throw Damage{std::string(file.name()) + " cannot be read: " + std::strerror(errno)};
   }
-  if (!S_ISREG(st.st_mode)) throw Damage{std::string(file.name()) + " cannot be read: it is not a file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Damage{std::string(file.name()) + " cannot be read: " + std::strerror(errno)};
-  // In one read: the check runs before every step and must stay cheap beside it.
-  file.bytes.resize(static_cast<std::size_t>(st.st_size));
-  in.read(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-  file.bytes.resize(static_cast<std::size_t>(in.gcount()));
+  bool notRegular = !S_ISREG(st.st_mode);
+  const int fd = notRegular ? -1 : openRegular(path, O_RDONLY, notRegular);
+  if (notRegular) throw Damage{std::string(file.name()) + " cannot be read: it is not a file"};
+  const bool read = fd >= 0 && readAll(fd, file.bytes);
+  const std::string why = std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  if (!read) throw Damage{std::string(file.name()) + " cannot be read: " + why};
   return file;
 }
 
