@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frmmenu.h"
+#include "platform/qt/print_note.h"
 #include "platform/qt/window_print.h"
 #include "platform/qt/wrapped_caption.h"
 
@@ -379,10 +380,12 @@ void frmafisareschema::load() {
 void frmafisareschema::printChart() {
   std::string error;
   const std::filesystem::path file = printWindowImage(*this, program().folder, "chart", &error);
-  if (file.empty())
+  if (file.empty()) {
     printError_ = error;
-  else
+    showPrintFailure(*this, error);
+  } else {
     printed_.push_back(file);
+  }
   forms().show<frmafisareschema>();
 }
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/frmmenu.h"
 #include "guide/guide_texts.h"
@@ -73,7 +74,11 @@ void GuidePageForm::load() {
     setWrappedCaption(print, "O VARIANTA POSIBILA DE LUCRU afisare la imprimanta");
     connect(print, &QPushButton::clicked, this, [this] {
       PdfPrinter printer(program().folder, "working-path");
-      printWorkingPath(printer);
+      try {
+        printWorkingPath(printer);
+      } catch (const std::runtime_error& e) {
+        showPrintFailure(*this, e.what());
+      }
       printed_ = printer.written();
       // Between the print button and the button row.
       showPrintNote(*this, printed_, {240, 5760, 10500, 600});

@@ -1,5 +1,7 @@
 #include "options/frmorelibere.h"
 
+#include <stdexcept>
+
 #include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
 #include "options/extended_zone.h"
@@ -39,8 +41,11 @@ void frmorelibere::load() {
           &QPushButton::clicked, this, [this] { placeFree(); });
   connect(button("cmdimprimare", "TO PRINTER", {6600, 5520, 2295, 615}), &QPushButton::clicked, this, [this] {
     PdfPrinter printer(program().folder, "free-hours");
-    printFreeHoursTable(printer, program().data, free_);
-    if (!printer.error().empty()) canvas().print({printer.error()});
+    try {
+      printFreeHoursTable(printer, program().data, free_);
+    } catch (const std::runtime_error& e) {
+      showPrintFailure(*this, e.what());  // the table stays in the window
+    }
     // Below the buttons and the table's first page.
     showPrintNote(*this, printer.written(), {240, 9480, 10440, 600});
   });

@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +40,7 @@
 #include "phases/phase2/frmorfaza2menu.h"
 #include "phases/phase3/frmfaza3menu.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/full_disk.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -491,6 +494,46 @@ TEST_F(GuideWindowTest, ThePrintButtonPrintsTheWholeWorkingPath) {
   EXPECT_TRUE(lines[at + 74].empty()) << lines[at + 74];
   EXPECT_NE(lines[at + 3].find("1 - Se stabileste care colective"), std::string::npos) << lines[at + 3];
   EXPECT_NE(lines.back().find("19 - Se tipareste orarul colectivelor."), std::string::npos) << lines.back();
+}
+
+// A print that cannot be written whole (a full disk) is said in the window that printed it, and
+// nothing is passed off as printed.
+TEST_F(GuideWindowTest, APrintThatCannotBeWrittenIsSaidInTheWindowThatPrintedIt) {
+  struct Case {
+    const char* window;
+    std::function<Form*(Forms&)> show;
+    const char* button;
+    const char* file;
+    std::function<std::vector<std::filesystem::path>(Form&)> printed;
+  };
+  const Case cases[] = {
+      {"frmh23", [](Forms& f) { return showGuideWindow(f, "frmh23"); }, "cmdlprint", "working-path-1.pdf",
+       [](Form& f) { return dynamic_cast<GuidePageForm&>(f).printed(); }},
+      {"frmafisareschema", [](Forms& f) -> Form* { return &f.show<frmafisareschema>(); }, "cmdafisare(0)",
+       "chart-1.pdf", [](Form& f) { return dynamic_cast<frmafisareschema&>(f).printed(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    Form* w = c.show(forms());
+    ASSERT_NE(w, nullptr);
+    const std::filesystem::path file = school_.path() / "print" / c.file;
+    const std::string error = "The document was not printed: the file " + file.string() +
+                              " could not be written whole (" + std::strerror(EFBIG) +
+                              "), so it was removed. Print the document again once the disk can take it.";
+    InputSource::global().queue("");  // the planner's Enter to the box that tells it
+    {
+      FullDisk full(512);
+      w->button(c.button)->click();
+      settle();
+    }
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    ASSERT_FALSE(InputSource::global().prompts.empty());
+    EXPECT_EQ(InputSource::global().prompts.back(), error + "\nPress Enter");
+    EXPECT_EQ(c.printed(*w), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(printNote(*w), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    screenshot(*w, std::string(c.window) + "-print-not-written");
+  }
 }
 
 TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {

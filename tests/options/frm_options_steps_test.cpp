@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,6 +23,7 @@
 #include "options/frmorelibere.h"
 #include "platform/qt/form.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/full_disk.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -228,6 +231,23 @@ TEST_F(OptionsStepsWindows, TheFreeHoursWindowShowsPlacesAndPrintsTheFreeHours) 
   if (const char* dir = std::getenv("KVARTELO_SCREENSHOTS"))
     std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "free-hours-medium.pdf",
                                std::filesystem::copy_options::overwrite_existing);
+  // A print that cannot be written whole (a full disk) is said in a box; what the window showed
+  // stays.
+  InputSource::global().queue("");
+  {
+    test::FullDisk full(512);
+    w->button("cmdimprimare")->click();
+  }
+  const std::filesystem::path second = pdf.parent_path() / "free-hours-2.pdf";
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_EQ(InputSource::global().prompts.back(),
+            "The document was not printed: the file " + second.string() + " could not be written whole (" +
+                std::strerror(EFBIG) +
+                "), so it was removed. Print the document again once the disk can take it.\n"
+                "Press Enter");
+  EXPECT_EQ(w->canvas().printedTexts(), (std::vector<std::string>{"SOLVED", "SOLVED"}));
+  EXPECT_EQ(test::printNote(*w), "Printed: free-hours-1.pdf\nin the folder " + pdf.parent_path().string());
 
   w->button("cmdorel")->click();
   EXPECT_EQ(program().control.stare, starerepaus);

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/window_print.h"
+#include "support/full_disk.h"
 #include "support/qt/pdf_text.h"
 #include "support/temp_folder.h"
 
@@ -32,24 +39,98 @@ TEST(PdfPrinter, EachDocumentLandsInPrintFolderWithoutOverwriting) {
   EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
 }
 
+// The two ways a print is made, a document of lines and the image of a window, share how its
+// file is made and written.
+struct Printed {
+  std::filesystem::path file;  // empty when nothing was printed
+  std::string error;
+  std::string thrown;
+};
+struct PrintWay {
+  const char* name;
+  const char* fileName;
+  bool throws;  // a failure is thrown too
+  std::function<Printed(const std::filesystem::path& folder)> print;
+};
+const PrintWay kPrintWays[] = {
+    {"a document", "orar", true,
+     [](const std::filesystem::path& folder) {
+       PdfPrinter p(folder, "orar");
+       p.print({"SHOW TIMETABLE"});
+       Printed r;
+       try {
+         p.endDoc();
+       } catch (const std::runtime_error& e) {
+         r.thrown = e.what();
+       }
+       EXPECT_LE(p.written().size(), 1u);
+       if (!p.written().empty()) r.file = p.written()[0];
+       r.error = p.error();
+       return r;
+     }},
+    {"the image of a window", "chart", false,
+     [](const std::filesystem::path& folder) {
+       QLabel window("SCHEME");
+       window.resize(300, 200);
+       Printed r;
+       r.file = printWindowImage(window, folder, "chart", &r.error);
+       return r;
+     }},
+};
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A name of the print folder where anything stands is taken, a link too (even one to nothing):
 // the print is never written through it.
-TEST(PdfPrinter, ANameWhereALinkStandsIsPassedOver) {
-  test::TempFolder temp, outside;
-  const std::filesystem::path& dir = temp.path();
-  std::filesystem::create_directories(dir / "print");
-  std::filesystem::create_symlink(outside.path() / "made.pdf", dir / "print" / "orar-1.pdf");
-  std::ofstream(outside.path() / "notes.txt") << "notes";
-  std::filesystem::create_symlink(outside.path() / "notes.txt", dir / "print" / "orar-2.pdf");
-  PdfPrinter p(dir, "orar");
-  p.print({"SHOW TIMETABLE"});
-  p.endDoc();
-  ASSERT_EQ(p.written().size(), 1u) << p.error();
-  EXPECT_EQ(p.written()[0], dir / "print" / "orar-3.pdf");
-  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(p.written()[0])));
-  EXPECT_FALSE(std::filesystem::exists(outside.path() / "made.pdf"));
-  std::ifstream in(outside.path() / "notes.txt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
+TEST(PrintFile, ANameWhereALinkStandsIsPassedOver) {
+  for (const PrintWay& way : kPrintWays) {
+    SCOPED_TRACE(way.name);
+    test::TempFolder temp, outside;
+    const std::filesystem::path& dir = temp.path();
+    const std::string name = way.fileName;
+    std::filesystem::create_directories(dir / "print");
+    std::filesystem::create_symlink(outside.path() / "made.pdf", dir / "print" / (name + "-1.pdf"));
+    std::ofstream(outside.path() / "notes.txt") << "notes";
+    std::filesystem::create_symlink(outside.path() / "notes.txt", dir / "print" / (name + "-2.pdf"));
+    const Printed printed = way.print(dir);
+    EXPECT_EQ(printed.error, "");
+    EXPECT_EQ(printed.file, dir / "print" / (name + "-3.pdf"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(printed.file)));
+    EXPECT_FALSE(std::filesystem::exists(outside.path() / "made.pdf"));
+    EXPECT_EQ(bytesOf(outside.path() / "notes.txt"), "notes");
+  }
+}
+
+// A print that cannot be written whole (a full disk) is not passed off as printed: it says why,
+// a document throws so that its window tells the planner, and no cut file stays under its name.
+TEST(PrintFile, APrintThatCannotBeWrittenWholeSaysSoAndLeavesNoFile) {
+  for (const PrintWay& way : kPrintWays) {
+    SCOPED_TRACE(way.name);
+    test::TempFolder temp;
+    const std::filesystem::path print = temp.path() / "print";
+    const std::filesystem::path first = print / (std::string(way.fileName) + "-1.pdf");
+    Printed printed;
+    {
+      test::FullDisk full(512);
+      printed = way.print(temp.path());
+    }
+    EXPECT_EQ(printed.file, std::filesystem::path());
+    EXPECT_EQ(printed.error, "The document was not printed: the file " + first.string() +
+                                 " could not be written whole (" + std::strerror(EFBIG) +
+                                 "), so it was removed. Print the document again once the disk can take it.");
+    EXPECT_EQ(printed.thrown, way.throws ? printed.error : "");
+    EXPECT_TRUE(std::filesystem::is_empty(print));
+    // With room again, the print takes the first number, whole.
+    printed = way.print(temp.path());
+    EXPECT_EQ(printed.error, "");
+    EXPECT_EQ(printed.file, first);
+    const std::string bytes = bytesOf(first);
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(bytes.find("%%EOF", bytes.size() - 8), std::string::npos);
+  }
 }
 
 TEST(PdfPrinter, AWideLineStillFitsTheWidthOfThePage) {

@@ -1,9 +1,6 @@
 #include "platform/qt/pdf_printer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,10 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/print_file.h"
 
 namespace kv {
 
@@ -175,31 +172,11 @@ void PdfPrinter::documentDone() {
   pages.swap(pages_);
   pages_.emplace_back();
 
-  std::error_code ec;
-  std::filesystem::path dir = folder_ / "print";
-  std::filesystem::create_directories(dir, ec);
-  if (ec || ::access(dir.c_str(), W_OK | X_OK) != 0) {
-    error_ = "The document was not printed: the folder " + dir.string() + " cannot be written (" +
-             (ec ? ec.message() : std::string(std::strerror(errno))) + ").";
-    throw std::runtime_error(error_);
-  }
   const std::string name = docName().empty() ? name_ : docName();
-  // The first free number, the file made here exclusively: no print replaces an earlier one, nor
-  // is written through a link that stands at its name (a link counts as taken, even to nothing).
-  std::filesystem::path file;
-  int fd = -1;
-  for (int n = 1; fd < 0; ++n) {
-    file = dir / (name + "-" + std::to_string(n) + ".pdf");
-    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) {
-      error_ = "The document was not printed: the file " + file.string() + " cannot be written (" +
-               std::strerror(errno) + ").";
-      throw std::runtime_error(error_);
-    }
-  }
-  QFile out;
-  out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-  QPdfWriter writer(&out);
+  // Made whole in memory first: the file is written only once the document has ended.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
   writer.setResolution(kResolution);
   writer.setTitle(QString::fromStdString(name));
   QFont f("Liberation Mono");
@@ -211,10 +188,7 @@ void PdfPrinter::documentDone() {
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout.orientation,
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
   QPainter p;
-  if (!p.begin(&writer)) {
-    error_ = "The document was not printed: the file " + file.string() + " cannot be written.";
-    throw std::runtime_error(error_);
-  }
+  if (!p.begin(&writer)) fail("The document was not printed: the PDF writer could not begin it.");
   // The painter's origin is the top-left corner of the printable area.
   bool first = true;
   for (const auto& [lines, size] : layout.pages) {
@@ -229,10 +203,18 @@ void PdfPrinter::documentDone() {
       y += m.height();
     }
   }
-  p.end();
-  written_.push_back(file);
+  if (!p.end()) fail("The document was not printed: the PDF writer could not end it.");
+  const PrintFile file = writePrintFile(
+      folder_, name, std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
+  if (file.path.empty()) fail(file.error);
+  written_.push_back(file.path);
   error_.clear();
-  if (whenWritten_) whenWritten_(file);
+  if (whenWritten_) whenWritten_(file.path);
+}
+
+void PdfPrinter::fail(const std::string& error) {
+  error_ = error;
+  throw std::runtime_error(error_);
 }
 
 }  // namespace kv

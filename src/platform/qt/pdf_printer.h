@@ -28,8 +28,9 @@ class PdfPrinter : public Printer {
   // the document's own (setDocName) when the printing engine gave one, else this one.
   PdfPrinter(std::filesystem::path dataFolder, std::string name);
   // The files written so far, and the last error (empty when all went well). A document that
-  // cannot be written also throws std::runtime_error with the error from its end, so the window
-  // that printed it tells the planner instead of passing it for printed.
+  // cannot be written whole (print_file.h) is not listed, leaves no file, and also throws
+  // std::runtime_error with the error from its end, so the window that printed it tells the
+  // planner instead of passing it for printed.
   const std::vector<std::filesystem::path>& written() const { return written_; }
   const std::string& error() const { return error_; }
   // Called with each file as soon as it is written, while the printing engine goes on.
@@ -41,6 +42,7 @@ class PdfPrinter : public Printer {
   void documentDone() override;
 
  private:
+  [[noreturn]] void fail(const std::string& error);
   std::filesystem::path folder_;
   std::string name_;
   std::vector<std::vector<std::string>> pages_{{}};

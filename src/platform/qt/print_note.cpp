@@ -27,6 +27,8 @@ void showPrintNote(Form& window, const std::vector<std::filesystem::path>& files
   note->raise();
 }
 
+void showPrintFailure(Form& window, const std::string& error) { window.canvas().inputBox(error + "\nPress Enter"); }
+
 bool printWithNote(Form& window, const std::string& name, const std::function<void(Printer&)>& print, TwipsRect where) {
   PdfPrinter printer(window.program().folder, name);
   const bool printed = window.runStep([&] { print(printer); });

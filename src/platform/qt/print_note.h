@@ -20,6 +20,10 @@ std::string printNoteText(const std::vector<std::filesystem::path>& files);
 // nothing when no file was written.
 void showPrintNote(Form& window, const std::vector<std::filesystem::path>& files, TwipsRect where);
 
+// Tells the planner that a print failed and why, in a box over the window that waits for Enter:
+// the message is read whole, and what the window shows (its note of earlier prints among it) stays.
+void showPrintFailure(Form& window, const std::string& error);
+
 // Prints through `print` into print/ of the window's data folder (files named `name` unless the
 // document names itself) as a step of the window, then shows the note in `where`. False when the
 // print failed: the window has shown why.

@@ -8,8 +8,9 @@
 
 namespace kv {
 
-// Writes <folder>/print/<name>-<n>.pdf (n counting up from 1) and returns its path; an empty path
-// and the reason in error when it cannot be written.
+// Writes <folder>/print/<name>-<n>.pdf (n the first number free, as print_file.h makes it) and
+// returns its path; an empty path and the reason in error when it cannot be written whole (no
+// file then stays).
 std::filesystem::path printWindowImage(QWidget& window, const std::filesystem::path& folder, const std::string& name,
                                        std::string* error = nullptr);
 
