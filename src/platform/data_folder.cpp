@@ -3,9 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <system_error>
+
+#include "platform/folder_names.h"
 
 namespace kv {
 namespace fs = std::filesystem;
@@ -44,10 +47,15 @@ fs::path resolved(const fs::path& p) {
 }
 
 bool declaresProject(const fs::path& folder) {
-  std::ifstream in(folder / "CMakeLists.txt");
+  // The project() call opens the file: only its head is read, and only from a regular file (anyone
+  // may put a pipe of that name in /tmp, and one would block the start for ever).
+  constexpr std::size_t kHead = 8192;
+  const std::optional<std::string> head = contentsAt(folder / "CMakeLists.txt", kHead).bytes;
+  if (!head) return false;
   static const std::regex project(R"(^\s*project\s*\(\s*kvartelo(\s|\)|$))", std::regex::icase);
+  std::istringstream in(*head);
   std::string line;
-  for (int n = 0; n < 40 && std::getline(in, line); ++n)  // the project() call opens the file
+  for (int n = 0; n < 40 && std::getline(in, line); ++n)
     if (std::regex_search(line, project)) return true;
   return false;
 }

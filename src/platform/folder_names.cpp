@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kv {
@@ -55,7 +56,7 @@ int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular
   return fd;
 }
 
-NameContents contentsAt(const std::filesystem::path& name) {
+NameContents contentsAt(const std::filesystem::path& name, std::size_t most) {
   NameContents c;
   c.kind = kindAt(name);
   if (c.kind != NameKind::Regular) return c;
@@ -66,7 +67,7 @@ NameContents contentsAt(const std::filesystem::path& name) {
     return c;
   }
   std::string bytes;
-  const bool read = readAll(fd, bytes);
+  const bool read = readAll(fd, bytes, most);
   const int e = errno;
   ::close(fd);
   errno = e;
@@ -74,17 +75,18 @@ NameContents contentsAt(const std::filesystem::path& name) {
   return c;
 }
 
-bool readAll(int fd, std::string& out) {
+bool readAll(int fd, std::string& out, std::size_t most) {
   out.clear();
   // A working file comes whole in one read.
   char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (out.size() < most) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - out.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
     out.append(buffer, static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,16 +37,17 @@ int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
 // with `notRegular` true. Otherwise -1 with errno telling why.
 int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular);
 
-// What stands at the name and, for a regular file that could be read, its whole bytes (nothing
-// when the read failed; errno tells why).
+// What stands at the name and, for a regular file that could be read, its whole bytes, or its
+// first `most` (nothing when the read failed; errno tells why).
 struct NameContents {
   NameKind kind = NameKind::None;
   std::optional<std::string> bytes;
 };
-NameContents contentsAt(const std::filesystem::path& name);
+NameContents contentsAt(const std::filesystem::path& name, std::size_t most = SIZE_MAX);
 
-// The rest of the file from where it stands; false on a failure (errno tells why).
-bool readAll(int fd, std::string& out);
+// The rest of the file from where it stands, or its next `most` bytes; false on a failure (errno
+// tells why).
+bool readAll(int fd, std::string& out, std::size_t most = SIZE_MAX);
 // All the bytes, however many writes it takes; false on a failure (errno tells why).
 bool writeAll(int fd, std::string_view bytes);
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -137,6 +139,40 @@ TEST_F(CheckoutFolders, AMissingDataFolderIsMadeOnFirstStart) {
   EXPECT_TRUE(blocked.path.empty());
   EXPECT_EQ(blocked.problem.rfind("The data folder " + (folder() / "taken").string() + " cannot be made: ", 0), 0u)
       << blocked.problem;
+}
+
+// Only a regular file named CMakeLists.txt is read, and only its head: a pipe of that name in the
+// data folder or in any folder above it (anyone may make one in /tmp) would block the start, and
+// `kvartelo --data-folder`, for ever.
+TEST_F(CheckoutFolders, OnlyTheHeadOfARegularCMakeListsIsRead) {
+  const fs::path data = folder() / "school" / "data";
+  const auto pipe = [](const fs::path& f) { test::putPipeAt(f); };
+  struct Case {
+    const char* name;
+    fs::path at;
+    std::function<void(const fs::path&)> put;
+  };
+  const Case cases[] = {
+      {"a pipe in the data folder", data / "CMakeLists.txt", pipe},
+      {"a pipe in a folder above it", data.parent_path() / "CMakeLists.txt", pipe},
+      {"the project named past the head", data / "CMakeLists.txt",
+       [](const fs::path& f) { std::ofstream(f) << std::string(9000, '#') << "\nproject(kvartelo)\n"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(data);
+    c.put(c.at);
+    fs::path found = "not looked at";
+    DataFolder opened;
+    test::endsAtOnce(c.at, [&] {
+      found = checkoutHolding(data, {});
+      opened = openDataFolder(environment({{"KVARTELO_DATA", data.string()}}), {});
+    });
+    EXPECT_EQ(found, fs::path());
+    EXPECT_EQ(opened.problem, "");
+    EXPECT_EQ(opened.path, data);
+    fs::remove(c.at);
+  }
 }
 
 // The checkout these tests were built from is the one the program refuses.
