@@ -222,27 +222,38 @@ TEST(LoadingPassRereads, WhatIsNoRegularFileIsRefusedUnopened) {
 // SQLite opens the names beside a table (its rollback journal, or a write-ahead log and the log's
 // index) whenever it finds something there. What is no regular file there is refused before the
 // table is opened, naming it, by a pass (at first, and after one kept the table) and by the
-// program's start: a pipe would block both for ever.
+// program's start: a pipe would block both for ever. Of a table that is a link, SQLite keeps them
+// beside the file the link leads to, and that is where they are looked at.
 TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
   struct Case {
     const char* suffix;
     const char* what;
     std::function<void(const fs::path&)> make;
+    bool linked;  // rep.db a link to target.db in another folder
   };
+  const auto pipe = [](const fs::path& f) { test::putPipeAt(f); };
   const Case cases[] = {
-      {"-journal", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
+      {"-journal", "a pipe", pipe, false},
       {"-journal", "a link to a journal outside",
-       [](const fs::path& f) { fs::create_symlink(fs::temp_directory_path() / "kvartelo-no-such-journal", f); }},
-      {"-journal", "a folder", [](const fs::path& f) { fs::create_directory(f); }},
-      {"-wal", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
-      {"-shm", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }},
+       [](const fs::path& f) { fs::create_symlink(fs::temp_directory_path() / "kvartelo-no-such-journal", f); }, false},
+      {"-journal", "a folder", [](const fs::path& f) { fs::create_directory(f); }, false},
+      {"-wal", "a pipe", pipe, false},
+      {"-shm", "a pipe", pipe, false},
+      {"-journal", "a pipe beside the target of the table, a link", pipe, true},
   };
   test::SampleDataFolder school("medium");
+  test::TempFolder elsewhere;
   const InputTable& rep = inputTable("rep");
+  const fs::path table = rep.path(school.path());
   for (const Case& c : cases)
     for (const bool kept : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + " at " + c.suffix + (kept ? ", after a pass kept the table" : ""));
-      const fs::path beside = rep.path(school.path()).string() + c.suffix;
+      const fs::path target = elsewhere.path() / "target.db";
+      if (c.linked) {
+        fs::rename(table, target);
+        fs::create_symlink(target, table);
+      }
+      const fs::path beside = (c.linked ? fs::canonical(target) : table).string() + c.suffix;
       TableCache::ofProcess().clear();
       Pass p;
       if (kept) {
@@ -266,6 +277,10 @@ TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
       runPass(p, school.path());
       EXPECT_EQ(p.messages, "") << "gone, it stops nothing";
       EXPECT_FALSE(p.opened.empty());
+      if (c.linked) {
+        fs::remove(table);
+        fs::rename(target, table);
+      }
     }
 }
 

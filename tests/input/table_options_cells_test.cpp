@@ -8,6 +8,7 @@
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -136,6 +137,34 @@ TEST_F(TableOptionsCellsTest, ATableThatRefusesTheChangeHalfWayLeavesTheEarlierO
   EXPECT_EQ(bytes(), before);
   for (const char* journal : {"opt1.db-journal", "opt5.db-journal"})
     EXPECT_FALSE(std::filesystem::exists(folder() / journal)) << journal;
+}
+
+// A day's table is looked at beside before the store opens it or attaches it to the first day's
+// connection: a pipe where its journal goes would block the store for ever. The store is refused,
+// naming it, and no table changes.
+TEST_F(TableOptionsCellsTest, APipeWhereADaysJournalGoesRefusesTheStoreAtOnce) {
+  struct Case {
+    const char* name;
+    int day;
+  };
+  const Case cases[] = {{"the first day's, the connection's own", 1}, {"a later day's, attached", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableOptionsCells cells(folder());
+    cells.setText(1, 0, 1, "7");
+    cells.setText(4, 2, 3, "500");
+    const std::filesystem::path journal = optionsTable(c.day).path(folder()).string() + "-journal";
+    test::putPipeAt(journal);
+    bool stored = true;
+    test::endsAtOnce(journal, [&] { stored = cells.store(); });
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(cells.message(), optionsTable(c.day).place() + ": what stands at " + journal.string() +
+                                   ", where the database engine keeps the file's journal, is not a regular file (a "
+                                   "link, a folder or a pipe); move it out of the data folder");
+    std::filesystem::remove(journal);
+    EXPECT_EQ(rowsOf(1).text(0, "c1"), "");
+    EXPECT_EQ(rowsOf(4).text(2, "c3"), "");
+  }
 }
 
 // A run of several steps puts the tables back as it found them.

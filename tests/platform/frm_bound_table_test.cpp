@@ -1,5 +1,6 @@
 // A table an editor cannot open says why: a file that is not a database or is damaged is told as
-// such, not as a file without the table.
+// such, not as a file without the table; a pipe where its journal goes, before it is opened (the
+// database engine would open the pipe and wait for ever).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/database.h"
 #include "platform/qt/bound_table.h"
+#include "support/pipe_guard.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -18,6 +20,7 @@ namespace {
 TEST(BoundTableFaults, AFileThatCannotBeReadIsToldAsSuch) {
   test::TempFolder temp;
   const std::filesystem::path file = temp.path() / "inst.db";
+  const std::filesystem::path journal = temp.path() / "inst.db-journal";
   struct Case {
     const char* name;
     void (*make)(const std::filesystem::path&);
@@ -33,16 +36,28 @@ TEST(BoundTableFaults, AFileThatCannotBeReadIsToldAsSuch) {
          ASSERT_TRUE(db.createTable("other", {"a"}));
        },
        "inst.db holds no table \"instructori\"."},
+      {"a pipe where its journal goes",
+       [](const std::filesystem::path& f) {
+         Database db;
+         ASSERT_TRUE(db.open(f, true));
+         ASSERT_TRUE(db.createTable("instructori", {"Numele"}));
+         db.close();
+         test::putPipeAt(f.string() + "-journal");
+       },
+       "The file " + file.string() + " cannot be opened: what stands at " + journal.string() +
+           ", where the database engine keeps the file's journal, is not a regular file (a link, a folder or a "
+           "pipe); move it out of the data folder."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(file);
+    std::filesystem::remove(journal);
     c.make(file);
-    {
+    test::endsAtOnce(journal, [&] {
       BoundTable t(file, "instructori");
       EXPECT_FALSE(t.isOpen());
       EXPECT_EQ(t.message().toStdString(), c.message);
-    }
+    });
     test::settle();
   }
 }
