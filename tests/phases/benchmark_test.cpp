@@ -37,11 +37,11 @@ struct BenchRun {
   std::string out, err;
 };
 
-// Starts the benchmark with the arguments and the file actions, in the test's environment with
-// `env` before it and leak checks off; -1 when it cannot start.
+// Starts the benchmark (`program`, or the build's) with the arguments and the file actions, in the
+// test's environment with `env` before it and leak checks off; -1 when it cannot start.
 pid_t startBench(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                 const posix_spawn_file_actions_t* actions) {
-  std::vector<std::string> all = {KVARTELO_BENCH};
+                 const posix_spawn_file_actions_t* actions, const fs::path& program = KVARTELO_BENCH) {
+  std::vector<std::string> all = {program.string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -61,14 +61,15 @@ pid_t startBench(const std::vector<std::string>& args, const std::vector<std::st
   return pid;
 }
 
-BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+               const fs::path& program = KVARTELO_BENCH) {
   test::TempFolder temp;
   const fs::path out = temp.path() / "out", err = temp.path() / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = startBench(args, env, &actions);
+  const pid_t pid = startBench(args, env, &actions, program);
   posix_spawn_file_actions_destroy(&actions);
   BenchRun r;
   if (pid < 0) return r;
@@ -189,11 +190,13 @@ TEST(Benchmark, ARepairWindowThatRefusesTheSavedTimetableFailsTheRun) {
   const std::string refused = "kvartelo-bench: the window did not start: The saved timetable cannot be used: The "
                               "working file DI.txt cannot be opened: cannot open " +
                               (saved.path() / "DI.txt").string() + ": Permission denied\n";
+  const test::ProgramForNobody program(KVARTELO_BENCH);
   for (const char* window : {"--resolve", "--reduce"}) {
     SCOPED_TRACE(window);
     test::runUnprivileged(saved.path(), [&] {
       const BenchRun r = bench({"--data", saved.path().string(), window, "1", "--answers",
-                                (saved.path() / "answers").string()});
+                                (saved.path() / "answers").string()},
+                               {}, program.path());
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, refused);

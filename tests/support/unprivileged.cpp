@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -135,6 +136,19 @@ void runUnprivileged(const std::filesystem::path& folder, const std::function<vo
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     ADD_FAILURE() << "the unprivileged child ended badly (status " << status << ")";
+}
+
+ProgramForNobody::ProgramForNobody(const std::filesystem::path& program) : path_(program) {
+  if (::geteuid() != 0) return;
+  folder_ = std::make_unique<TempFolder>();
+  path_ = folder_->path() / program.filename();
+  std::error_code ec;
+  std::filesystem::copy_file(program, path_, ec);
+  std::string problem;
+  if (ec)
+    ADD_FAILURE() << program << " cannot be copied for nobody: " << ec.message();
+  else if (!giveAway(folder_->path(), problem))
+    ADD_FAILURE() << problem;
 }
 
 }  // namespace kv::test
