@@ -181,9 +181,9 @@ TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyW
   program.results.modfaza2 = 4;
   frmneprogramari& win = forms.show<frmneprogramari>();
   EXPECT_TRUE(win.lastRunFailed());
-  EXPECT_TRUE(printed(win,
-                      "Phase II stopped: The saved timetable cannot be used: Y.txt cannot be read: it is not "
-                      "a file."));
+  EXPECT_TRUE(printed(win, "Phase II stopped: The saved timetable cannot be used: Y.txt in " + program.folder.string() +
+                               " is not a regular file (a link, a folder or a pipe stands under its name): move it "
+                               "out of the data folder and try again."));
   EXPECT_TRUE(forms.isOpen("frmneprogramari"));
   EXPECT_EQ(others(), before);
 }
