@@ -92,10 +92,10 @@ void DirectChanges::say(const std::string& line1, const std::string& line2) {
   showTitle();
   screen_.setCurrentX(kMessageX);
   screen_.setCurrentY(kMessageY);
-  screen_.print({line1});
-  if (line2.empty()) return;
-  screen_.setCurrentX(kMessageX);
-  screen_.print({line2});
+  if (line2.empty())
+    screen_.printWhole({line1});
+  else
+    screen_.printWhole({line1, line2});
 }
 
 // Cells of a shift file go to the class's number in the whole list and the row's hour of the day.

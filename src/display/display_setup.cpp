@@ -112,8 +112,9 @@ bool TimetableDisplay::setUp() {
 
 void TimetableDisplay::endWithMessage(std::initializer_list<std::string> lines) {
   screen_.print();
-  for (const std::string& l : lines) screen_.print({l});
-  screen_.print({"   Press Enter."});
+  std::vector<std::string> told(lines);
+  told.push_back("   Press Enter.");
+  screen_.printWhole(told);
   answer("Press Enter");
 }
 

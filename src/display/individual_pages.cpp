@@ -175,9 +175,10 @@ void IndividualPages::placeNames(int count, const Array1<Variant>& names, const 
 
 void IndividualPages::endWithMessage(const std::string& first, const std::string& second) {
   screen_.print();
-  screen_.print({first});
-  if (!second.empty()) screen_.print({second});
-  screen_.print({"   Press Enter."});
+  if (second.empty())
+    screen_.printWhole({first, "   Press Enter."});
+  else
+    screen_.printWhole({first, second, "   Press Enter."});
   screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
 }
 

@@ -56,7 +56,7 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       screen.print({answer + "  - " + d.acceptzonext(n)});
     }
   } catch (const WorkingFileError& e) {
-    screen.print({e.what()});
+    screen.printWhole({e.what()});
     wf.close(WorkingFile::ipze);
     return false;
   }

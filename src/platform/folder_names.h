@@ -16,6 +16,9 @@ namespace kv {
 
 // The reason given for a name refused by what stands there.
 inline constexpr const char* kNotRegularFile = "it is not a regular file";
+// What a working file's refusal says of what stands at its name, after the file and its folder.
+inline constexpr const char* kNotRegularWorkingFile =
+    " is not a regular file (a link, a folder or a pipe stands under its name)";
 
 enum class NameKind {
   None,     // nothing stands there

@@ -28,6 +28,14 @@ void Screen::print(std::initializer_list<PrintItem> items) {
 }
 void Screen::printOn(std::initializer_list<PrintItem> items) { emitItems(items); }
 
+void Screen::printWhole(const std::vector<std::string>& texts) {
+  const double x = x_;
+  for (const std::string& t : texts) {
+    x_ = x;
+    print({t});
+  }
+}
+
 void Screen::newLine() {
   x_ = 0;
   y_ += textHeight();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print_item.h"
 
@@ -54,6 +55,12 @@ class Screen {
   void print(std::initializer_list<PrintItem> items = {});
   // Prints the items and keeps the line open, as a print ending in a semicolon does.
   void printOn(std::initializer_list<PrintItem> items);
+  // Prints texts the planner must read whole (a refusal naming a path, why a step stopped), each
+  // on a line of its own from the print position's x down. A window breaks a text too long for
+  // it at its right edge, the rest going on under the text's first word, moves a line that would
+  // run under one of its controls below it, and shows all of them in a box as well when it has no
+  // room left for them. The print position ends as after a print.
+  virtual void printWhole(const std::vector<std::string>& texts);
 
   // A line from (x1, y1) to (x2, y2), in the fore colour unless one is given.
   void line(double x1, double y1, double x2, double y2);

@@ -54,7 +54,7 @@ void frmgolire::load() {
 void frmgolire::reportFailure(const std::string& reason) {
   canvas().setForeColor(kWarningRed);
   canvas().pset(600, 7200);
-  canvas().print({reason});
+  canvas().printWhole({reason});
   canvas().setForeColor(kInk);
   canvas().inputBox(reason + "\nPress Enter for the menu.", "", "", 8300, 8300);
 }

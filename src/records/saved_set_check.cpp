@@ -69,8 +69,14 @@ struct File {
   WorkingFile which;
   int recordLength;
   std::string bytes;
+  std::string missingFrom;  // the folder, when nothing stands at the file's name
 
   const char* name() const { return workingFileInfo(which).name; }
+  // Of a file that holds nothing: whether it is there, as the steps say it.
+  std::string empty() const {
+    return std::string(name()) +
+           (missingFrom.empty() ? " is empty" : " is missing from the data folder " + missingFrom);
+  }
   long size() const { return static_cast<long>(bytes.size()); }
   // Whole records the file holds.
   long records() const { return size() / recordLength; }
@@ -85,17 +91,20 @@ struct File {
 
 // The whole file; a missing file is an empty one, as its first opening makes it.
 File readFile(const std::filesystem::path& folder, WorkingFile f) {
-  File file{f, workingFileInfo(f).recordLength, {}};
+  File file{f, workingFileInfo(f).recordLength, {}, {}};
   const std::filesystem::path path = workingFilePath(folder, f);
-  // The name itself: a link there is refused as the steps refuse it.
+  // The name itself: a link there is refused as the steps refuse it, in their words.
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return file;
-    throw Damage{std::string(file.name()) + " cannot be read: " + std::strerror(errno)};
+    if (errno != ENOENT) throw Damage{std::string(file.name()) + " cannot be read: " + std::strerror(errno)};
+    file.missingFrom = folder.string();
+    return file;
   }
   bool notRegular = !S_ISREG(st.st_mode);
   const int fd = notRegular ? -1 : openRegular(path, O_RDONLY, notRegular);
-  if (notRegular) throw Damage{std::string(file.name()) + " cannot be read: it is not a file"};
+  if (notRegular)
+    throw Damage{std::string(file.name()) + " in " + folder.string() + kNotRegularWorkingFile +
+                 ": move it out of the data folder and try again"};
   const bool read = fd >= 0 && readAll(fd, file.bytes);
   const std::string why = std::strerror(errno);
   if (fd >= 0) ::close(fd);
@@ -126,7 +135,7 @@ struct Need {
   bool unmet() const { return file->size() < bytes(); }
   std::string problem() const {
     const std::string calls = by + (oneField ? " calls for " : " call for ") + str(bytes());
-    if (file->size() == 0) return std::string(file->name()) + " is empty, but " + calls + " bytes";
+    if (file->size() == 0) return file->empty() + ", but " + calls + " bytes";
     return std::string(file->name()) + " holds " + str(file->size()) + " bytes, but " + calls +
            ": the file is cut short";
   }
@@ -167,7 +176,7 @@ class Checker {
     for (const File* f : {&b_, &n_, &l_, &v_, &w_, &x_, &y_}) {
       if (f->size() == 0) continue;
       const std::string holds = std::string(" while ") + f->name() + " holds " + str(f->size()) + " bytes";
-      if (di_.size() == 0) throw Damage{"DI.txt is empty" + holds};
+      if (di_.size() == 0) throw Damage{di_.empty() + holds};
       throw Damage{"DI.txt holds " + str(di_.size()) + " bytes, less than its first record" + holds};
     }
     return true;

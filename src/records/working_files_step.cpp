@@ -47,9 +47,8 @@ WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::
     // Written through, a link would change a file outside the folder (or nothing at all, and the
     // step would say it was saved).
     if (f.kind == NameKind::Other)
-      throw WorkingFileError(named +
-                             " is not a regular file (a link, a folder or a pipe stands under its name); nothing was "
-                             "written. Move it out of the data folder and try again.");
+      throw WorkingFileError(named + kNotRegularWorkingFile +
+                             "; nothing was written. Move it out of the data folder and try again.");
     // A file that is there but cannot be read could not be put back: refuse before writing.
     if (f.kind != NameKind::None && !f.bytes)
       throw WorkingFileError(named + " cannot be read, so it could not be put back if the step failed; nothing was "

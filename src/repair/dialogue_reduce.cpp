@@ -47,7 +47,7 @@ bool ExchangeDialogue::reduceStart(int caseValue) {
       c_.inputBox("Tastati Enter", "", "", 9000, 8300);
       return false;
     case RepairEngine::Start::Refused:
-      c_.print({"   The saved timetable cannot be used: " + engine_.problem()});
+      c_.printWhole({"   The saved timetable cannot be used: " + engine_.problem()});
       ask("Press Enter");
       return false;
   }

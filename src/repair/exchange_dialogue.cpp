@@ -86,7 +86,7 @@ bool ExchangeDialogue::start(int caseValue) {
   c_.print();
   if (engine_.start(caseValue) != RepairEngine::Start::Ready) {
     // Files that cannot be worked on are named, and the planner goes back to the menu.
-    c_.print({"   The saved timetable cannot be used: " + engine_.problem()});
+    c_.printWhole({"   The saved timetable cannot be used: " + engine_.problem()});
     ask("Press Enter");
     return false;
   }

@@ -1,6 +1,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "records/timetable_files.h"
 #include "records/working_files_step.h"
@@ -158,13 +159,11 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     screen.setFontSize(12);
     screen.setForeColor(kRed);
     screen.pset(4000, 8500);
-    screen.print(
-        {outcome == RepairSave::Incompatible ? std::string("Situation incompatible") : "NOT SAVED: " + saveProblem_});
+    std::vector<std::string> told{outcome == RepairSave::Incompatible ? std::string("Situation incompatible")
+                                                                      : "NOT SAVED: " + saveProblem_};
     // What became of the files, on a line of its own.
-    if (!filesOutcome_.empty()) {
-      screen.setCurrentX(4000);
-      screen.print({filesOutcome_});
-    }
+    if (!filesOutcome_.empty()) told.push_back(filesOutcome_);
+    screen.printWhole(told);
   }
   screen.setForeColor(kText);
   screen.setFontSize(11);

@@ -219,7 +219,9 @@ TEST_F(DirectChangesOnSample, AFailedSaveLeavesEveryFileAsItWas) {
        false,
        {""},
        "The saved timetable cannot be changed:",
-       "L.txt cannot be read: it is not a file"},
+       "L.txt in " + folder().string() +
+           " is not a regular file (a link, a folder or a pipe stands under its name): move it out of the data folder "
+           "and try again"},
       {"L.txt read-only",
        true,
        {"1", "2", "3", "13", "0", "Y", ""},

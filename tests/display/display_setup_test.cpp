@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "data/input_tables.h"
 #include "display/display_fixture.h"
+#include "support/pipe_guard.h"
 
 namespace kv::test {
 namespace {
@@ -102,15 +104,45 @@ TEST_F(MissingData, SizesBeyondTheCapacitiesAreNamed) {
   }
 }
 
-TEST_F(MissingData, AWorkingFileThatCannotBeOpenedIsNamed) {
-  prepareSaved();
-  std::filesystem::remove(temp.path() / "L.txt");
-  std::filesystem::create_directory(temp.path() / "L.txt");
-  display(1, {"Enter"});
-  ASSERT_EQ(screen.asked.size(), 1u);
-  EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
-  EXPECT_TRUE(screen.printed("   L.txt cannot be read: it is not a file"));
-  EXPECT_EQ(program.data.nrinstructori, 4);
+// What stands at L.txt's name, told in the words of the steps that write the working files: a
+// file that is not there is missing from the data folder, not empty; anything but a regular file
+// is named as no regular file (and never opened: a pipe would hold the display for ever).
+TEST_F(MissingData, WhatStandsAtAWorkingFilesNameIsTold) {
+  namespace fs = std::filesystem;
+  const fs::path l = temp.path() / "L.txt";
+  const std::string notRegular = "   L.txt in " + temp.path().string() +
+                                 " is not a regular file (a link, a folder or a pipe stands under its name): move it "
+                                 "out of the data folder and try again";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string told;  // the line after "The saved timetable cannot be shown:", or its start
+  };
+  const Case cases[] = {
+      {"missing", [&] { fs::remove(l); },
+       "   L.txt is missing from the data folder " + temp.path().string() + ", but DI.txt record 1 fields 3, 4 and 1"},
+      {"a link to a file", [&] { fs::create_symlink(temp.path() / "elsewhere.txt", l); }, notRegular},
+      {"a pipe", [&] { test::putPipeAt(l); }, notRegular},
+      {"a folder", [&] { fs::create_directory(l); }, notRegular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepareSaved();
+    fs::rename(l, temp.path() / "elsewhere.txt");
+    c.plant();
+    screen = ScriptedScreen();
+    test::endsAtOnce(l, [&] { display(1, {"Enter"}); });
+    ASSERT_EQ(screen.asked.size(), 1u);
+    EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
+    const std::vector<std::string> lines = screen.lines();
+    const auto head = std::find(lines.begin(), lines.end(), "   The saved timetable cannot be shown:");
+    ASSERT_NE(head, lines.end()) << screen.text();
+    ASSERT_NE(head + 1, lines.end());
+    EXPECT_EQ((head + 1)->substr(0, c.told.size()), c.told) << screen.text();
+    EXPECT_EQ(program.data.nrinstructori, 4);
+    fs::remove(l);
+    fs::remove(temp.path() / "elsewhere.txt");
+  }
 }
 
 TEST_F(DisplayTest, TitleAndWhatTheSetUpReadsAgain) {

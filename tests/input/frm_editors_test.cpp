@@ -25,6 +25,7 @@
 #include "input/frmafiscond1.h"
 #include "input/frmafiscond3.h"
 #include "input/input_window_fixture.h"
+#include "platform/qt/whole_text.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -303,6 +304,42 @@ TEST_F(InputWindowTest, AMissingTableIsToldInTheWindowNotACrash) {
   EXPECT_FALSE(std::filesystem::exists(inputTable("col").path(folder())));  // never made empty
   w.button("cmdmenu")->click();
   EXPECT_FALSE(isOpen("frmafisarec"));
+}
+
+// On a data folder whose path is 100 characters long, with a folder standing where the database
+// engine keeps a table's journal: each editor refuses the table naming both paths, and the planner
+// reads the refusal whole, under the grid where the window leaves room for its lines, else in a box.
+class EditorsOnALongDataFolder : public InputWindowTest {
+ protected:
+  EditorsOnALongDataFolder() : InputWindowTest(100) {}
+};
+
+TEST_F(EditorsOnALongDataFolder, ARefusedTableIsToldWhole) {
+  ASSERT_EQ(folder().string().size(), 100u);
+  for (const EditorCase& c : editorCases()) {
+    SCOPED_TRACE(c.window);
+    const std::filesystem::path journal = folder() / (c.baseName + ".db-journal");
+    std::filesystem::create_directory(journal);
+    GridForm& w = c.open(forms());
+    const std::string message = w.gridMessage().toStdString();
+    EXPECT_NE(message.find(journal.string()), std::string::npos) << message;
+    QLabel* label = w.findChild<QLabel*>(QString::fromStdString(c.grid + "_message"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    const std::string box = boxText(&w).toStdString();
+    if (box.empty()) {
+      EXPECT_TRUE(test::showsWhole({label->text().toStdString()}, message)) << label->text().toStdString();
+      EXPECT_EQ(test::controlsOverlapping(w, *label), std::vector<std::string>{});
+      EXPECT_LE(label->geometry().bottom(), w.height());
+    } else {
+      EXPECT_TRUE(test::showsWhole({box}, message)) << box;
+    }
+    // What the label shows, all or the head of it, stands whole in its lines.
+    EXPECT_EQ(test::labelsCutShort(w), std::vector<std::string>{});
+    test::screenshot(w, "whole-message-editor-" + c.window);
+    w.unloadStoring();
+    test::settle();
+  }
 }
 
 TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {

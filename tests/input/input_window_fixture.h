@@ -19,7 +19,8 @@ namespace kv::test {
 
 class InputWindowTest : public ::testing::Test {
  protected:
-  InputWindowTest() : sample_("small") {
+  // With a `pathLength`, the school stands in a data folder whose path is that long.
+  explicit InputWindowTest(std::size_t pathLength = 0) : sample_("small", pathLength) {
     program_.folder = sample_.path();
     forms_ = std::make_unique<Forms>(program_);
     InputSource::global().setScripted(true);

@@ -59,7 +59,7 @@ TEST_F(SavedSetCheckTest, NothingSavedIsNoDamage) {
   EXPECT_TRUE(checkSavedSet(folder()).nothingSaved());
   // No DI.txt at all while the other files hold a timetable is a damaged set.
   fs::remove(folder() / "DI.txt");
-  EXPECT_EQ(problem(), "DI.txt is empty while B.txt holds 60 bytes");
+  EXPECT_EQ(problem(), "DI.txt is missing from the data folder " + folder().string() + " while B.txt holds 60 bytes");
 }
 
 // Whichever file of the set alone still holds something, DI.txt emptied is damage, not a folder
@@ -200,7 +200,9 @@ TEST_F(SavedSetCheckTest, SomethingElseUnderAFileNameIsNamed) {
   save();
   fs::remove(folder() / "X.txt");
   fs::create_directory(folder() / "X.txt");
-  EXPECT_EQ(problem(), "X.txt cannot be read: it is not a file");
+  EXPECT_EQ(problem(), "X.txt in " + folder().string() +
+                           " is not a regular file (a link, a folder or a pipe stands under its name): move it out of "
+                           "the data folder and try again");
 }
 
 }  // namespace

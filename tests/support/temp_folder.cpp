@@ -24,6 +24,20 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path pathOfLength(const std::filesystem::path& base, std::size_t length) {
+  std::string path = base.string();
+  for (const char* name : {"school-year-2025-2026", "timetable-of-the-morning-and-afternoon-shifts"})
+    if (path.size() + 1 + std::string_view(name).size() + 2 <= length) path += std::string("/") + name;
+  if (path.size() + 2 > length)
+    throw std::invalid_argument(base.string() + " leaves no room for a path of " + std::to_string(length) +
+                                " characters");
+  // The last folder fills the rest: "data", then "-data" again as far as it goes.
+  std::string last = "data";
+  while (path.size() + 1 + last.size() < length) last += "-data";
+  path += "/" + last.substr(0, length - path.size() - 1);
+  return path;
+}
+
 std::filesystem::path sampleCsvFolder(std::string_view name) {
   return std::filesystem::path(KVARTELO_SAMPLES_DIR) / std::string(name);
 }

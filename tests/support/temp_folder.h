@@ -41,14 +41,23 @@ std::filesystem::path sampleCsvFolder(std::string_view name);
 // Throws std::runtime_error with the importer's messages when the import fails.
 std::filesystem::path makeSampleDataFolder(std::string_view name, const std::filesystem::path& folder);
 
-// A temporary data folder holding sample school `name`.
+// A path inside `base` exactly `length` characters long, of a few folders' names as a planner
+// would give them (nothing is made). Throws std::invalid_argument when `base` leaves no room.
+std::filesystem::path pathOfLength(const std::filesystem::path& base, std::size_t length);
+
+// A temporary data folder holding sample school `name`; with a `pathLength`, a folder of a path
+// that long inside the temporary one (the messages that name it must still be read whole).
 class SampleDataFolder {
  public:
-  explicit SampleDataFolder(std::string_view name) { makeSampleDataFolder(name, temp_.path()); }
-  const std::filesystem::path& path() const { return temp_.path(); }
+  explicit SampleDataFolder(std::string_view name, std::size_t pathLength = 0)
+      : path_(pathLength ? pathOfLength(temp_.path(), pathLength) : temp_.path()) {
+    makeSampleDataFolder(name, path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   TempFolder temp_;
+  std::filesystem::path path_;
 };
 
 }  // namespace kv::test

@@ -64,7 +64,7 @@ void frmalgoritmf5::Command1_Click() {
     // A fault of the run is told, not hidden: the planner sees it and goes back to the menu.
     canvas().setForeColor({250, 0, 0});
     canvas().pset(200, 7000);
-    canvas().print({std::string("   Phase I stopped: ") + e.what()});
+    canvas().printWhole({std::string("   Phase I stopped: ") + e.what()});
     canvas().inputBox("Tastati Enter", "", "", 9500, 8300);
     lastEnd_ = Phase1End::Stopped;
     showMenu();

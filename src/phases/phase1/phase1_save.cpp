@@ -29,12 +29,11 @@ void reportFailure(Screen& screen, const std::string& reason, const std::string&
   const Rgb before = screen.foreColor();
   screen.setForeColor(kWarningRed);
   screen.pset(200, 6800);
-  screen.print({"   The timetable was NOT saved. " + reason});
-  if (notRestored.empty())
-    screen.print({"   The working files are as they were before the save."});
-  else
-    screen.print({"   These working files could not be put back as they were: " + notRestored + "."});
-  screen.print({"   For the MENU press Enter."});
+  screen.printWhole({"   The timetable was NOT saved. " + reason,
+                     notRestored.empty()
+                         ? "   The working files are as they were before the save."
+                         : "   These working files could not be put back as they were: " + notRestored + ".",
+                     "   For the MENU press Enter."});
   screen.setForeColor(before);
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
 }

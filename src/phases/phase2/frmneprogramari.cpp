@@ -36,7 +36,7 @@ void frmneprogramari::activate() {
     canvas().setBusy(false);
     canvas().setForeColor({250, 0, 0});
     canvas().pset(500, 9500);
-    canvas().print({std::string("   Phase II stopped: ") + e.what()});
+    canvas().printWhole({std::string("   Phase II stopped: ") + e.what()});
   }
   running_ = false;
   if (failed_) return;

@@ -77,7 +77,7 @@ void frmfaza3::activate() {
     next = phase3EndOfPass(program(), canvas(), last_, shortDateToday());
   } catch (const std::exception& e) {
     canvas().setForeColor({250, 0, 0});
-    canvas().print({std::string("   The variant was NOT filed in the inventory: ") + e.what()});
+    canvas().printWhole({std::string("   The variant was NOT filed in the inventory: ") + e.what()});
     return;
   }
   if (next == Phase3Next::Sequencer) {

@@ -34,7 +34,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     // The planner is told why the pass stopped and what became of the working files.
     screen.setForeColor({250, 0, 0});
     screen.pset(1000, 9000);
-    screen.print({std::string("   Phase III stopped: ") + e.what()});
+    screen.printWhole({std::string("   Phase III stopped: ") + e.what()});
     out.failed = true;
   }
   return out;

@@ -60,7 +60,7 @@ void frmfaza4::Command1_Click() {
     canvas().setBusy(false);
     canvas().setForeColor({250, 0, 0});
     canvas().pset(200, 7000);
-    canvas().print({std::string("   Faza IV oprita: ") + e.what()});
+    canvas().printWhole({std::string("   Faza IV oprita: ") + e.what()});
     canvas().inputBox("Tastati Enter", "", "", 9500, 8300);
     lastEnd_ = Phase4End::Stopped;
   }

@@ -29,8 +29,7 @@ void reportFailure(Screen& screen, const std::string& reason) {
   const Rgb before = screen.foreColor();
   screen.setForeColor(kWarningRed);
   screen.pset(200, 6800);
-  screen.print({"   Orarul NU a fost salvat. " + reason});
-  screen.print({"   Pentru MENU tastati Enter."});
+  screen.printWhole({"   Orarul NU a fost salvat. " + reason, "   Pentru MENU tastati Enter."});
   screen.setForeColor(before);
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
 }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/qt/whole_text.h"
 
 namespace kv {
 
@@ -310,7 +312,6 @@ BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& fil
   message_ = new QLabel(this);
   message_->setObjectName(QString(name) + "_message");
   message_->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top + r.height) + 2, twipsToPixels(r.width), 36);
-  message_->setWordWrap(true);
   message_->setStyleSheet("color: rgb(250, 0, 0); background-color: white;");
   message_->hide();
   if (!table_->isOpen()) showMessage(table_->message());
@@ -324,7 +325,10 @@ void GridForm::fitGridToRows(int rows) {
                      rows * grid_->verticalHeader()->defaultSectionSize() +
                      grid_->horizontalScrollBar()->sizeHint().height();
   grid_->resize(grid_->width(), height);
-  if (message_) message_->move(message_->x(), grid_->geometry().bottom() + 2);
+  if (message_) {
+    message_->move(message_->x(), grid_->geometry().bottom() + 2);
+    showMessage(messageText_);  // laid out again for the room at its new place
+  }
 }
 
 void GridForm::fitGridToColumns(int rightMargin) {
@@ -357,13 +361,12 @@ void GridForm::setGridCaption(const QString& text) {
 
 QString GridForm::gridCaption() const { return caption_ ? caption_->text() : QString(); }
 
-QString GridForm::gridMessage() const { return message_ ? message_->text() : QString(); }
+QString GridForm::gridMessage() const { return messageText_; }
 
 void GridForm::showMessage(const QString& text) {
   if (!message_) return;
-  message_->setText(text);
-  message_->setVisible(!text.isEmpty());
-  message_->raise();
+  messageText_ = text;
+  showWhole(message_, text);
 }
 
 bool GridForm::storePending() {
@@ -377,6 +380,12 @@ bool GridForm::storePending() {
 void GridForm::unloadStoring() {
   storePending();
   unload();
+}
+
+void GridForm::showEvent(QShowEvent* e) {
+  // The window's other controls are all placed by now: the message takes the room they leave.
+  if (!e->spontaneous()) showMessage(messageText_);
+  Form::showEvent(e);
 }
 
 void GridForm::hideEvent(QHideEvent* e) {

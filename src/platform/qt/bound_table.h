@@ -165,8 +165,9 @@ class GridForm : public Form, public PendingEdits {
   void deactivate() override { storePending(); }
 
  protected:
+  void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  // A message under the grid (red), hidden while empty.
+  // A message under the grid (red), hidden while empty; shown whole (showWhole).
   void showMessage(const QString& text);
 
  private:
@@ -174,6 +175,7 @@ class GridForm : public Form, public PendingEdits {
   BoundGrid* grid_ = nullptr;
   QLabel* caption_ = nullptr;
   QLabel* message_ = nullptr;
+  QString messageText_;
 };
 
 }  // namespace kv

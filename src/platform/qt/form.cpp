@@ -7,8 +7,6 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/qt/wrapped_caption.h"
-
 namespace kv {
 
 int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -210,43 +208,20 @@ void Form::showFault(const std::string& what) {
   canvas_.cls();
   canvas_.setForeColor({250, 0, 0});
   canvas_.pset(200, 200);
-  canvas_.print({"   The work of this window stopped because of a fault:"});
-  canvas_.print({"   " + what});
-  canvas_.print({"   For the MENU press Enter."});
+  canvas_.printWhole(
+      {"   The work of this window stopped because of a fault:", "   " + what, "   For the MENU press Enter."});
   canvas_.inputBox("The work of this window stopped because of a fault:\n" + what + "\nFor the MENU press Enter.", "",
                    "", 9500, 8300);
 }
 
 void Form::printNotice(double x, double y, const std::vector<std::string>& lines) {
-  constexpr double kMargin = 120;
   // Bold in the window's own font, so that it is not missed.
   const Font font = canvas_.font();
   canvas_.setFontBold(true);
-  const QFontMetrics metrics(toQFont(canvas_.font()));
-  const double lineHeight = canvas_.textHeight();
-  const int room = std::max(1, static_cast<int>((width() * kTwipsPerPixel - x - kMargin) / kTwipsPerPixel));
   canvas_.setForeColor({250, 0, 0});
-  for (const std::string& text : lines) {
-    for (const QString& paragraph : QString::fromStdString(text).split('\n')) {
-      for (const QString& line : wrapCaption(paragraph, room, metrics, false)) {
-        // Below every control the line would run under.
-        for (bool moved = true; moved;) {
-          moved = false;
-          const QRectF place(x / kTwipsPerPixel, y / kTwipsPerPixel, metrics.horizontalAdvance(line) + 1.0,
-                             lineHeight / kTwipsPerPixel);
-          for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisibleTo(this) && place.intersects(QRectF(w->geometry()))) {
-              y = (w->geometry().bottom() + 2) * kTwipsPerPixel;
-              moved = true;
-            }
-        }
-        canvas_.setCurrentX(x);
-        canvas_.setCurrentY(y);
-        canvas_.print({line.toStdString()});
-        y = canvas_.currentY();
-      }
-    }
-  }
+  canvas_.setCurrentX(x);
+  canvas_.setCurrentY(y);
+  canvas_.printWhole(lines);
   canvas_.setFont(font);
 }
 

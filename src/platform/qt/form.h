@@ -78,9 +78,8 @@ class Form : public QWidget {
   bool runStep(const std::function<void()>& step);
   // Shows a fault of the window's work: in red on the canvas, and in the box that waits for Enter.
   void showFault(const std::string& what);
-  // Prints what a step has to tell the planner in red and bold from (x, y) down, each line wrapped
-  // at the window's right edge and moved below any control it would run under, so all of it can be
-  // read.
+  // Prints what a step has to tell the planner in red and bold from (x, y) down, whole
+  // (Screen::printWhole).
   void printNotice(double x, double y, const std::vector<std::string>& lines);
 
   // Run once, when the window is created: place the controls.

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/qt/whole_text.h"
+
 namespace kv {
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -56,6 +58,7 @@ InputSource& InputSource::global() {
 }
 
 namespace {
+constexpr int kPromptWidth = 480;  // pixels
 int workDepth = 0;
 // Marks the events taken while it lives as taken from inside a window's work.
 struct EventsOfWork {
@@ -78,7 +81,9 @@ std::string InputSource::ask(QWidget* parent, const std::string& prompt, const s
   if (scripted_) throw std::runtime_error("no answer queued for the input box \"" + prompt + "\"");
   QInputDialog dialog(parent);
   dialog.setWindowTitle(title.empty() ? QApplication::applicationName() : QString::fromStdString(title));
-  dialog.setLabelText(QString::fromStdString(prompt));
+  // A long prompt (a fault naming a path) in lines the dialog's width holds, not one line
+  // running off the screen.
+  dialog.setLabelText(wrapWhole(QString::fromStdString(prompt), kPromptWidth, dialog.fontMetrics()).join('\n'));
   dialog.setTextValue(QString::fromStdString(defaultAnswer));
   if (x >= 0 && y >= 0) dialog.move(static_cast<int>(x / kTwipsPerPixel), static_cast<int>(y / kTwipsPerPixel));
   QApplication::restoreOverrideCursor();
@@ -116,6 +121,46 @@ double QtScreen::columnWidth() const {
   return columnWidth_;
 }
 
+void QtScreen::printWhole(const std::vector<std::string>& texts) {
+  wholeTexts_.insert(wholeTexts_.end(), texts.begin(), texts.end());
+  if (!owner_) return Screen::printWhole(texts);
+  constexpr double kMargin = 120;  // twips kept clear at the window's right edge
+  const QFontMetrics metrics(toQFont(font()));
+  const double lineHeight = textHeight();
+  const double x = currentX();
+  double y = currentY();
+  bool roomLeft = true;
+  QStringList whole;
+  for (const std::string& text : texts) {
+    whole << QString::fromStdString(text).trimmed();
+    for (const QString& paragraph : QString::fromStdString(text).split('\n')) {
+      qsizetype lead = 0;
+      while (lead < paragraph.size() && paragraph[lead] == ' ') ++lead;
+      // The lines after the first go on under its first word.
+      const double indent = metrics.horizontalAdvance(paragraph.left(lead)) * kTwipsPerPixel;
+      const int room =
+          std::max(1, static_cast<int>((owner_->width() * kTwipsPerPixel - x - indent - kMargin) / kTwipsPerPixel));
+      bool first = true;
+      for (const QString& line : wrapWhole(paragraph.mid(lead), room, metrics)) {
+        const QString shown = first ? paragraph.left(lead) + line : line;
+        const double lineX = first ? x : x + indent;
+        first = false;
+        // Below every control the line would run under.
+        while (const QWidget* control =
+                   controlUnder(*owner_, QRectF(lineX / kTwipsPerPixel, y / kTwipsPerPixel,
+                                                metrics.horizontalAdvance(shown) + 1.0, lineHeight / kTwipsPerPixel)))
+          y = (control->geometry().bottom() + 2) * kTwipsPerPixel;
+        roomLeft = roomLeft && (y + lineHeight) / kTwipsPerPixel <= owner_->height();
+        setCurrentX(lineX);
+        setCurrentY(y);
+        print({shown.toStdString()});
+        y = currentY();
+      }
+    }
+  }
+  if (!roomLeft) showInBox(owner_, whole.join('\n'));
+}
+
 void QtScreen::changed() {
   if (!owner_) return;
   owner_->update();
@@ -147,6 +192,7 @@ void QtScreen::drawBox(double x1, double y1, double x2, double y2, Rgb color, bo
 }
 void QtScreen::clearAll() {
   items_.clear();
+  wholeTexts_.clear();
   changed();
 }
 void QtScreen::busyChanged(bool busy) {

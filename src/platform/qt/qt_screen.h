@@ -51,6 +51,8 @@ class QtScreen : public Screen {
   double textWidth(std::string_view text) const override;
   double textHeight() const override;
   double columnWidth() const override;
+  // Broken at the owner's right edge, below its controls, in a box when it has no room left.
+  void printWhole(const std::vector<std::string>& texts) override;
 
   // Paints the kept items; the owner calls it from its paint event.
   void paint(QPainter& p) const;
@@ -63,6 +65,8 @@ class QtScreen : public Screen {
     Rgb color;
   };
   std::vector<PlacedText> placedTexts() const;
+  // The texts given to printWhole since the last clear, as they were given (for tests).
+  const std::vector<std::string>& wholeTexts() const { return wholeTexts_; }
 
  protected:
   void drawText(double x, double y, const std::string& text) override;
@@ -87,6 +91,7 @@ class QtScreen : public Screen {
   void changed();
   QWidget* owner_;
   std::vector<Item> items_;
+  std::vector<std::string> wholeTexts_;
 };
 
 }  // namespace kv

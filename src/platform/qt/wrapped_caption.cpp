@@ -16,18 +16,9 @@ QStringList wrapCaption(const QString& caption, int width, const QFontMetrics& m
   const qsizetype breakingRun = centred ? kBreakingRun : caption.size() + 1;
   QStringList lines;
   QString line;
-  int i = 0;
-  const int n = static_cast<int>(caption.size());
-  while (i < n) {
-    int wordStart = i;
-    while (wordStart < n && caption[wordStart] == ' ') ++wordStart;
-    if (wordStart == n) break;
-    int wordEnd = wordStart;
-    while (wordEnd < n && caption[wordEnd] != ' ') ++wordEnd;
-    const QString blanks = caption.mid(i, wordStart - i);
-    const QString word = caption.mid(wordStart, wordEnd - wordStart);
+  forEachWord(caption, [&](const QString& blanks, const QString& word) {
     if (lines.isEmpty() && line.isEmpty()) {
-      line = caption.left(wordEnd);  // the first line keeps its leading blanks
+      line = blanks + word;  // the first line keeps its leading blanks
     } else if (line.isEmpty()) {
       line = word;
     } else if (blanks.size() < breakingRun && metrics.horizontalAdvance(line + blanks + word) <= width) {
@@ -36,8 +27,7 @@ QStringList wrapCaption(const QString& caption, int width, const QFontMetrics& m
       lines << line;
       line = word;
     }
-    i = wordEnd;
-  }
+  });
   if (!line.isEmpty()) lines << line;
   // Leading blanks decide where the first line breaks, but the lines are centred on their words.
   for (QString& l : lines) l = l.trimmed();

@@ -16,6 +16,22 @@ namespace kv {
 
 QStringList wrapCaption(const QString& caption, int width, const QFontMetrics& metrics, bool centred);
 
+// Calls f(blanks, word) for each word of the text in order, with the run of blanks before it
+// (blanks after the last word are passed over).
+template <class F>
+void forEachWord(const QString& text, F&& f) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    qsizetype start = i;
+    while (start < n && text[start] == ' ') ++start;
+    if (start == n) break;
+    qsizetype end = start;
+    while (end < n && text[end] != ' ') ++end;
+    f(text.mid(i, start - i), text.mid(start, end - start));
+    i = end;
+  }
+}
+
 // Shows the caption wrapped at the control's width in its font (centred for a button); the
 // caption as written stays in the control's property "caption".
 void setWrappedCaption(QPushButton* button, const QString& caption);

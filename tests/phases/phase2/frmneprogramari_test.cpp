@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "phases/phase1/frmcomasare.h"
@@ -181,9 +182,11 @@ TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyW
   program.results.modfaza2 = 4;
   frmneprogramari& win = forms.show<frmneprogramari>();
   EXPECT_TRUE(win.lastRunFailed());
-  EXPECT_TRUE(printed(win,
-                      "Phase II stopped: The saved timetable cannot be used: Y.txt cannot be read: it is not "
-                      "a file."));
+  EXPECT_EQ(win.canvas().wholeTexts(),
+            std::vector<std::string>{"   Phase II stopped: The saved timetable cannot be used: Y.txt in " +
+                                     program.folder.string() +
+                                     " is not a regular file (a link, a folder or a pipe stands under its name): move "
+                                     "it out of the data folder and try again."});
   EXPECT_TRUE(forms.isOpen("frmneprogramari"));
   EXPECT_EQ(others(), before);
 }

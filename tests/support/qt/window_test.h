@@ -11,8 +11,8 @@
 
 namespace kv::test {
 
-// Saves the window as <KVARTELO_SCREENSHOTS>/<name>.png; does nothing when the variable is unset.
-// Returns the path written, or "".
+// Saves the window as <KVARTELO_SCREENSHOTS>/<name>.png, with the boxes it shows drawn where they
+// stand; does nothing when the variable is unset. Returns the path written, or "".
 std::string screenshot(QWidget& window, const std::string& name);
 
 // Runs the posted events (deferred deletions, repaints) once.
@@ -36,6 +36,13 @@ std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidge
 // The visible labels of the window whose text does not fit inside them (a line wider than the
 // label's inner width, or more lines than its inner height holds), as "name: text".
 std::vector<std::string> labelsCutShort(QWidget& window);
+
+// The texts printed on the window's canvas that do not stand whole inside it (running past its
+// right or bottom edge, or under one of its visible controls), as "text".
+std::vector<std::string> canvasTextsCutShort(Form& window);
+// Whether the texts show the message whole: its characters in their order, once the blanks and
+// the line breaks are left out of both (a window breaks a long text where its room ends).
+bool showsWhole(const std::vector<std::string>& texts, const std::string& message);
 
 // The planner brings the window to the front, as from another window of the program; the
 // desktop's answer is taken before this returns.

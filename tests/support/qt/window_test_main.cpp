@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <clocale>
@@ -22,6 +23,23 @@ std::string screenshot(QWidget& window, const std::string& name) {
   QDir().mkpath(dir);
   settle();
   QPixmap shot = window.grab();
+  // The window's boxes are windows of their own: drawn over it where they stand.
+  QRect whole(window.pos(), shot.size());
+  std::vector<QWidget*> boxes;
+  for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible()) {
+      boxes.push_back(w);
+      whole = whole.united(w->frameGeometry());
+    }
+  if (!boxes.empty()) {
+    QPixmap composed(whole.size());
+    composed.fill(Qt::darkGray);
+    QPainter p(&composed);
+    p.drawPixmap(window.pos() - whole.topLeft(), shot);
+    for (QWidget* b : boxes) p.drawPixmap(b->pos() - whole.topLeft(), b->grab());
+    p.end();
+    shot = composed;
+  }
   std::string path = std::string(dir) + "/" + name + ".png";
   return shot.save(QString::fromStdString(path)) ? path : "";
 }
@@ -55,7 +73,7 @@ std::string printNote(const Form& window) {
 std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidget& control) {
   std::vector<std::string> names;
   for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w != &control && !w->isHidden() && w->geometry().intersects(control.geometry()))
+    if (w != &control && !w->isWindow() && !w->isHidden() && w->geometry().intersects(control.geometry()))
       names.push_back(w->objectName().toStdString());
   return names;
 }
@@ -63,7 +81,7 @@ std::vector<std::string> controlsOverlapping(const QWidget& window, const QWidge
 std::vector<std::string> labelsCutShort(QWidget& window) {
   std::vector<std::string> out;
   for (QLabel* l : window.findChildren<QLabel*>()) {
-    if (!l->isVisibleTo(&window) || l->text().isEmpty()) continue;
+    if (l->window() != &window || !l->isVisibleTo(&window) || l->text().isEmpty()) continue;
     const QRect inside = l->contentsRect();
     const QFontMetrics m = l->fontMetrics();
     bool fits = true;
@@ -79,6 +97,31 @@ std::vector<std::string> labelsCutShort(QWidget& window) {
     if (!fits) out.push_back(l->objectName().toStdString() + ": " + l->text().toStdString());
   }
   return out;
+}
+
+std::vector<std::string> canvasTextsCutShort(Form& window) {
+  std::vector<std::string> out;
+  const double height = window.canvas().textHeight();
+  for (const QtScreen::PlacedText& t : window.canvas().placedTexts()) {
+    const QRectF place(t.x / kTwipsPerPixel, t.y / kTwipsPerPixel, t.width / kTwipsPerPixel, height / kTwipsPerPixel);
+    bool under = false;
+    for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      under = under || (!w->isWindow() && w->isVisibleTo(&window) && place.intersects(QRectF(w->geometry())));
+    if (under || place.right() > window.width() || place.bottom() > window.height()) out.push_back(t.text);
+  }
+  return out;
+}
+
+bool showsWhole(const std::vector<std::string>& texts, const std::string& message) {
+  const auto solid = [](const std::string& s) {
+    std::string out;
+    for (const char c : s)
+      if (c != ' ' && c != '\n') out += c;
+    return out;
+  };
+  std::string shown;
+  for (const std::string& t : texts) shown += solid(t);
+  return shown.find(solid(message)) != std::string::npos;
 }
 
 void comeBackTo(QWidget& window) {

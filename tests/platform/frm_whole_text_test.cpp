@@ -1,0 +1,184 @@
+// Texts the planner must read whole: broken into lines at the room a window gives them, in a
+// label made taller where the window leaves it room, on the canvas below the controls, and in a
+// box where the window has no room left.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "platform/qt/form.h"
+#include "platform/qt/qt_screen.h"
+#include "platform/qt/whole_text.h"
+#include "support/qt/window_test.h"
+
+namespace kv {
+namespace {
+
+const std::string kFolder =
+    "/tmp/kvartelo-test-Ab12Cd/school-year-2025-2026/timetable-of-the-morning-and-afternoon-shifts/data-d";
+const std::string kRefusal = "The working file B.txt in " + kFolder +
+                             " is not a regular file (a link, a folder or a pipe stands under its name); nothing was "
+                             "written. Move it out of the data folder and try again.";
+
+std::vector<std::string> lines(const QStringList& l) {
+  std::vector<std::string> out;
+  for (const QString& s : l) out.push_back(s.toStdString());
+  return out;
+}
+
+TEST(WrapWhole, EveryLineWithinTheWidthAndTheTextWhole) {
+  const QFontMetrics m(toQFont({"MS Sans Serif", 8.25}));
+  struct Case {
+    const char* what;
+    std::string text;
+    int width;  // pixels
+  };
+  const Case cases[] = {
+      {"words", kRefusal, 300},
+      {"a path longer than a line", kRefusal, 160},
+      {"a word without a '/' longer than a line", "Unbreakable" + std::string(60, 'x') + " word", 120},
+      {"leading blanks and line breaks", "   Phase II stopped: " + kRefusal + "\nFor the MENU press Enter.", 400},
+      {"a width narrower than a character", "ab/cd", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList wrapped = wrapWhole(QString::fromStdString(c.text), c.width, m);
+    EXPECT_GT(wrapped.size(), 1);
+    for (const QString& l : wrapped) {
+      // A line of one character is as narrow as a line can be.
+      if (l.size() > 1) {
+        EXPECT_LE(m.horizontalAdvance(l), c.width) << l.toStdString();
+      }
+    }
+    EXPECT_TRUE(test::showsWhole({wrapped.join('\n').toStdString()}, c.text)) << wrapped.join('\n').toStdString();
+  }
+}
+
+TEST(WrapWhole, BreaksBetweenWordsAndAPathAfterItsSlashes) {
+  const QFontMetrics m(toQFont({"MS Sans Serif", 8.25}));
+  // Room enough: the text as it is.
+  EXPECT_EQ(lines(wrapWhole("   Phase II  stopped", 1000, m)), std::vector<std::string>{"   Phase II  stopped"});
+  // A line break in the text starts a line; the blanks at a break are dropped.
+  EXPECT_EQ(lines(wrapWhole("one two\nthree", 1000, m)), (std::vector<std::string>{"one two", "three"}));
+  EXPECT_EQ(lines(wrapWhole("one two three", m.horizontalAdvance("one two") + 1, m)),
+            (std::vector<std::string>{"one two", "three"}));
+  // A path too long for a line goes on where the line has room, broken after a '/'.
+  const QStringList path = wrapWhole(QString::fromStdString("in " + kFolder + " is"), 300, m);
+  ASSERT_GE(path.size(), 2);
+  EXPECT_TRUE(path[0].startsWith("in /tmp/")) << path[0].toStdString();
+  for (qsizetype i = 0; i + 1 < path.size(); ++i) EXPECT_TRUE(path[i].endsWith('/')) << path[i].toStdString();
+}
+
+// A window of 400 x 300 pixels with a label near its top.
+struct LabelWindow {
+  QWidget window;
+  QLabel* label = new QLabel(&window);
+  LabelWindow() {
+    window.resize(400, 300);
+    label->setObjectName("message");
+    label->setGeometry(10, 10, 200, 36);
+    window.show();
+  }
+  void button(const QRect& place) {
+    auto* b = new QPushButton("menu", &window);
+    b->setGeometry(place);
+    b->show();
+  }
+};
+
+TEST(ShowWhole, TheLabelGrowsWhereTheWindowLeavesItRoomElseTheBoxTellsIt) {
+  struct Case {
+    const char* what;
+    QRect below;  // a control under the label; empty for none
+    int labelTop;
+    bool inLabel;
+  };
+  const Case cases[] = {
+      {"room below", {}, 10, true},
+      {"a control below", {10, 60, 100, 20}, 10, false},
+      {"the window's bottom below", {}, 250, false},
+      {"a control beside, not below", {260, 60, 100, 20}, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelWindow w;
+    if (!c.below.isEmpty()) w.button(c.below);
+    w.label->move(10, c.labelTop);
+    const QString text = QString::fromStdString(kRefusal);
+    EXPECT_EQ(showWhole(w.label, text), c.inLabel);
+    EXPECT_TRUE(w.label->isVisible());
+    // Whatever it shows stands whole in its lines, inside the window and over no other control.
+    EXPECT_EQ(test::labelsCutShort(w.window), std::vector<std::string>{});
+    EXPECT_EQ(test::controlsOverlapping(w.window, *w.label), std::vector<std::string>{});
+    EXPECT_LE(w.label->geometry().bottom(), w.window.height());
+    if (c.inLabel) {
+      EXPECT_TRUE(test::showsWhole({w.label->text().toStdString()}, kRefusal)) << w.label->text().toStdString();
+      EXPECT_GT(w.label->height(), 36) << "taller than it was placed, to hold every line";
+      EXPECT_EQ(boxText(&w.window), "");
+    } else {
+      EXPECT_TRUE(w.label->text().endsWith(QStringLiteral("…")));
+      EXPECT_TRUE(test::showsWhole({boxText(&w.window).toStdString()}, kRefusal)) << "the box tells it whole";
+    }
+    test::settle();
+  }
+}
+
+TEST(ShowWhole, AShortTextAfterALongOneTakesThePlacedLabelAgain) {
+  LabelWindow w;
+  w.button({10, 60, 100, 20});
+  EXPECT_FALSE(showWhole(w.label, QString::fromStdString(kRefusal)));
+  EXPECT_TRUE(showWhole(w.label, "Short."));
+  EXPECT_EQ(w.label->text(), "Short.");
+  EXPECT_EQ(w.label->height(), w.label->fontMetrics().lineSpacing()) << "as tall as its one line";
+  EXPECT_EQ(boxText(&w.window), "") << "the box of the earlier text is gone";
+  EXPECT_TRUE(showWhole(w.label, ""));
+  EXPECT_FALSE(w.label->isVisible());
+  test::settle();
+}
+
+class CanvasForm : public Form {
+ public:
+  explicit CanvasForm(Forms& f) : Form(f, "frmcanvas") {}
+  void load() override {
+    setClientTwips(6000, 4500);  // 400 x 300 pixels
+    addButton("Command1", "menu", {3000, 1500, 1500, 450});
+  }
+};
+
+// Printed whole on the canvas: within the window's width, below a control a line would run
+// under; and where the window has no room left, in a box as well.
+TEST(PrintWhole, LinesStayInsideTheWindowAndOffItsControlsOrTheBoxTellsThem) {
+  struct Case {
+    const char* what;
+    double y;  // twips
+    bool inBox;
+  };
+  const Case cases[] = {{"room below", 300, false}, {"no room below", 3800, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program program;
+    Forms forms(program);
+    CanvasForm& f = forms.show<CanvasForm>();
+    f.canvas().pset(200, c.y);
+    f.canvas().printWhole({"   Phase II stopped: " + kRefusal, "   For the MENU press Enter."});
+    const std::vector<std::string> printed = f.canvas().printedTexts();
+    EXPECT_GT(printed.size(), 2u);
+    EXPECT_EQ(printed.front().substr(0, 21), "   Phase II stopped: ") << "the first line keeps its blanks";
+    EXPECT_TRUE(test::showsWhole(printed, kRefusal));
+    if (c.inBox) {
+      EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, "Phase II stopped: " + kRefusal));
+      EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, "For the MENU press Enter."));
+    } else {
+      EXPECT_EQ(test::canvasTextsCutShort(f), std::vector<std::string>{});
+      EXPECT_EQ(boxText(&f), "");
+    }
+    EXPECT_EQ(f.canvas().currentX(), 0);
+  }
+  test::settle();
+}
+
+}  // namespace
+}  // namespace kv
