@@ -250,16 +250,12 @@ bool runPhase4(const fs::path& folder, const std::string& variant, const std::st
 }
 
 // Phase II on the saved timetable of the folder; prints the result line.
-bool runPhase2(const fs::path& folder, const std::string& route, bool plain, bool save) {
+bool runPhase2(const fs::path& folder, const std::string& route, bool plain) {
   kv::Program program;
   program.folder = folder;
   if (!loadRoute(program, kv::starefaza2, "frmorfaza2menu")) return false;
   const int code = std::atoi(route.c_str());
-  if (code < 1 || code > 8) usage("--route takes 1..8");
   program.results.modfaza2 = static_cast<kv::Integer>(code);
-  // Without --save the folder is put back as it was when the run ends; with it the run is the
-  // step it is in the program.
-  TrialRun trial(program, save);
   kv::UnattendedScreen screen;
   kv::Phase2Options options;
   options.plain = plain;
@@ -269,14 +265,13 @@ bool runPhase2(const fs::path& folder, const std::string& route, bool plain, boo
     r = kv::runPhase2(program, screen, options);
   } catch (const std::exception& e) {
     std::cerr << "kvartelo-bench: phase II stopped: " << e.what() << "\n";
-    trial.putBack();
     return false;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("phase2 route=%s seconds=%.3f unplaced_before=%d unplaced_after=%d\n", route.c_str(), seconds, r.before,
               r.after);
   std::fflush(stdout);
-  return trial.putBack();
+  return true;
 }
 
 int benchSamples(const fs::path& samples, bool plain) {
@@ -308,6 +303,69 @@ int benchSamples(const fs::path& samples, bool plain) {
   return status;
 }
 
+// The runs on a data folder.
+enum class FolderRun { Phase1, Phase2, Phase3, Unify, Resolve, Reduce, Phase4 };
+
+// The run on a data folder that the arguments ask for, if any; ends with the usage when one it
+// needs is missing or wrong, before the run touches the folder.
+std::optional<FolderRun> folderRun(const Options& o) {
+  if (o.phase1) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
+    return FolderRun::Phase1;
+  }
+  if (o.phase2) {
+    if (!o.data || o.route.empty()) usage("--phase2 needs --data and --route");
+    const int code = std::atoi(o.route.c_str());
+    if (code < 1 || code > 8) usage("--route takes 1..8");
+    return FolderRun::Phase2;
+  }
+  if (o.phase3) {
+    if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
+    return FolderRun::Phase3;
+  }
+  if (o.unify) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--unify needs --data, --variant and --hours");
+    return FolderRun::Unify;
+  }
+  if (!o.resolve.empty()) {
+    if (!o.data || o.answers.empty()) usage("--resolve needs --data and --answers");
+    return FolderRun::Resolve;
+  }
+  if (!o.reduce.empty()) {
+    if (!o.data || o.answers.empty()) usage("--reduce needs --data and --answers");
+    return FolderRun::Reduce;
+  }
+  if (o.phase4) {
+    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
+    return FolderRun::Phase4;
+  }
+  return std::nullopt;
+}
+
+RunEnd runOnFolder(FolderRun what, const Options& o) {
+  const fs::path& folder = *o.data;
+  // A run with --save saved when it got through.
+  const auto saving = [&](bool ok) { return RunEnd{ok, ok && o.save}; };
+  switch (what) {
+    case FolderRun::Phase1:
+      return saving(runPhase1(folder, o.variant, o.hours, o.plain, o.save));
+    case FolderRun::Phase2:
+      return saving(runPhase2(folder, o.route, o.plain));
+    case FolderRun::Phase3:
+      return saving(runPhase3Bench(folder, o.shift));
+    case FolderRun::Unify:
+      // Its steps keep their own files, or put them back.
+      return {runUnifyBench(folder, o.variant, o.hours), true};
+    case FolderRun::Resolve:
+      return runResolveBench(folder, o.resolve, o.answers, o.transcript);
+    case FolderRun::Reduce:
+      return runReduceBench(folder, o.reduce, o.answers, o.transcript);
+    case FolderRun::Phase4:
+      return saving(runPhase4(folder, o.variant, o.hours, o.plain, o.save));
+  }
+  return {};
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -325,33 +383,16 @@ int run(int argc, char** argv) {
     if (!o.data) usage("--import needs --data DIR");
     return importSchool(*o.import, *o.data) ? 0 : 1;
   }
-  if (o.phase1) {
-    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase1 needs --data, --variant and --hours");
-    return runPhase1(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
-  }
-  if (o.phase2) {
-    if (!o.data || o.route.empty()) usage("--phase2 needs --data and --route");
-    return runPhase2(*o.data, o.route, o.plain, o.save) ? 0 : 1;
-  }
-  if (o.phase3) {
-    if (!o.data || o.shift.empty()) usage("--phase3 needs --data and --shift");
-    return runPhase3Bench(*o.data, o.shift, o.save) ? 0 : 1;
-  }
-  if (o.unify) {
-    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--unify needs --data, --variant and --hours");
-    return runUnifyBench(*o.data, o.variant, o.hours) ? 0 : 1;
-  }
-  if (!o.resolve.empty()) {
-    if (!o.data || o.answers.empty()) usage("--resolve needs --data and --answers");
-    return runResolveBench(*o.data, o.resolve, o.answers, o.transcript) ? 0 : 1;
-  }
-  if (!o.reduce.empty()) {
-    if (!o.data || o.answers.empty()) usage("--reduce needs --data and --answers");
-    return runReduceBench(*o.data, o.reduce, o.answers, o.transcript) ? 0 : 1;
-  }
-  if (o.phase4) {
-    if (!o.data || o.variant.empty() || o.hours.empty()) usage("--phase4 needs --data, --variant and --hours");
-    return runPhase4(*o.data, o.variant, o.hours, o.plain, o.save) ? 0 : 1;
+  if (const std::optional<FolderRun> what = folderRun(o)) {
+    // Without --save phases II and III are trials; with it a run is the step it is in the program.
+    TrialRun trial(*o.data, !o.save && (what == FolderRun::Phase2 || what == FolderRun::Phase3));
+    RunEnd end;
+    try {
+      end = runOnFolder(*what, o);
+    } catch (const std::exception& e) {
+      std::cerr << "kvartelo-bench: " << e.what() << "\n";
+    }
+    return trial.end(end.saved) && end.ok ? 0 : 1;
   }
   if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
   if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");

@@ -8,9 +8,8 @@
 #include "data/program.h"
 #include "phases/phase3/phase3.h"
 #include "route_loading.h"
-#include "trial_run.h"
 
-bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift, bool save) {
+bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift) {
   if (shift != "morning" && shift != "afternoon") {
     std::cerr << "kvartelo-bench: --shift is morning or afternoon\n";
     return false;
@@ -20,8 +19,6 @@ bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shif
   if (!loadRoute(program, kv::starefaza3, "frmfaza3menu")) return false;
   program.results.modferestre = shift == "morning" ? 3 : 4;
 
-  // Without --save the folder is left as it was found.
-  TrialRun trial(program, save);
   kv::UnattendedScreen screen;
   const auto start = std::chrono::steady_clock::now();
   const kv::Phase3Outcome out = kv::runPhase3(program, screen);
@@ -29,12 +26,11 @@ bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shif
   program.files.closeAll();
   if (out.failed || out.end != kv::Phase3End::Walked) {
     std::cerr << "kvartelo-bench: the pass did not walk: " << kv::phase3StopReason(out, screen) << "\n";
-    trial.putBack();
     return false;
   }
   std::printf("phase3 shift=%s seconds=%.3f gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n",
               shift.c_str(), seconds, out.breaksBefore, out.breaksAfter, out.individualBefore, out.individualAfter);
   std::printf("phase3 exchanges=%d second_level=%d\n", out.commits, out.secondLevelCommits);
   std::fflush(stdout);
-  return trial.putBack();
+  return true;
 }

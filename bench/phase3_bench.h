@@ -7,5 +7,5 @@
 // Loads the tables of phase III's route from `folder` and runs one pass on the shift ("morning"
 // or "afternoon"); prints the line
 //   phase3 shift=... seconds=S gaps_before=... gaps_after=... singles_before=... singles_after=...
-// The working files are put back afterwards unless `save`. False when the pass could not run.
-bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift, bool save);
+// The pass is a step on the working files. False when the pass could not run.
+bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift);

@@ -170,9 +170,11 @@ bool prepareRun(WindowRun& run, const std::filesystem::path& folder, const std::
 }
 
 // The dialogue of the window run on the loaded program until the planner leaves or the answers
-// run out.
-void runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::istream* live,
-                 std::deque<std::string> lines, bool transcript) {
+// run out. Whether it saved an exchange; each save it refused or could not write is said on
+// standard error and fails the run (`ok` false), since the planner asked for it.
+RunEnd runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::istream* live,
+                   std::deque<std::string> lines, bool transcript) {
+  RunEnd end;
   {
     TranscriptScreen screen(live, std::move(lines), transcript);
     kv::RecordingDialogueView view(screen);
@@ -182,8 +184,13 @@ void runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::
     } catch (const AnswersRanOut&) {
       // Nothing more to answer: the planner leaves as with M.
     }
+    end.saved = dialogue.engine().savedCount() > 0;
+    end.ok = dialogue.engine().notSaved().empty();
+    for (const std::string& why : dialogue.engine().notSaved())
+      std::cerr << "kvartelo-bench: the exchange was NOT SAVED: " << why << "\n";
   }
   program.files.closeAll();
+  return end;
 }
 
 // Starts the window's engine on the saved timetable as the window's start does: why the window
@@ -221,37 +228,39 @@ bool windowStarts(kv::Program& program, kv::RepairMode mode, int caseValue, kv::
 
 }  // namespace
 
-bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                     bool transcript) {
+RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                       bool transcript) {
   WindowRun run;
-  if (!prepareRun(run, folder, "--resolve", caseText, answers, kv::stareneprogramari, "frmnepromenu")) return false;
+  if (!prepareRun(run, folder, "--resolve", caseText, answers, kv::stareneprogramari, "frmnepromenu")) return {};
   const int caseValue = run.caseValue;
   run.program.results.modneprogramari = static_cast<kv::Integer>(caseValue);
   const kv::Shift shift = caseValue % 2 == 1 ? kv::Shift::Morning : kv::Shift::Afternoon;
-  if (!windowStarts(run.program, kv::RepairMode::Resolve, caseValue)) return false;
+  if (!windowStarts(run.program, kv::RepairMode::Resolve, caseValue)) return {};
   const long long before = unplacedHours(folder, shift);
-  runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript);
+  const RunEnd end =
+      runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript);
   const long long after = unplacedHours(folder, shift);
   std::printf("resolve case=%d unplaced_before=%lld unplaced_after=%lld\n", caseValue, before, after);
   std::fflush(stdout);
-  return true;
+  return end;
 }
 
-bool runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                    bool transcript) {
+RunEnd runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                      bool transcript) {
   WindowRun run;
-  if (!prepareRun(run, folder, "--reduce", caseText, answers, kv::stareferestre, "frmredfermenu")) return false;
+  if (!prepareRun(run, folder, "--reduce", caseText, answers, kv::stareferestre, "frmredfermenu")) return {};
   const int caseValue = run.caseValue;
   run.program.results.modferestre = static_cast<kv::Integer>(caseValue);
   kv::GapCount before, after;
-  if (!windowStarts(run.program, kv::RepairMode::Reduce, caseValue, &before)) return false;
-  runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript);
+  if (!windowStarts(run.program, kv::RepairMode::Reduce, caseValue, &before)) return {};
+  RunEnd end = runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript);
   if (const auto refusal = startRefusal(run.program, kv::RepairMode::Reduce, caseValue, &after)) {
     std::cerr << "kvartelo-bench: the gaps after the dialogue cannot be counted: " << *refusal << "\n";
-    return false;
+    end.ok = false;
+    return end;
   }
   std::printf("reduce case=%d gaps_before=%d gaps_after=%d singles_before=%d singles_after=%d\n", caseValue,
               before.gaps, after.gaps, before.singles, after.singles);
   std::fflush(stdout);
-  return true;
+  return end;
 }

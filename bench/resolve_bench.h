@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "trial_run.h"
+
 // Loads the tables of the resolve menu's route from `folder` and runs the resolve window's
 // dialogue for case `caseText` (1..8), answering its input boxes with the lines of `answers` (one
 // answer a line as typed, an empty line taking the box's default; "-" reads each line from
@@ -14,14 +16,15 @@
 // The last line is
 //   resolve case=C unplaced_before=A unplaced_after=B
 // with the unplaced hours of the case's shift in its hours file. Saved exchanges stay in the
-// folder. False when the dialogue could not run.
-bool runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                     bool transcript);
+// folder. Not ok when the dialogue could not run, and when a save the planner asked for was
+// refused or could not be written (said on standard error, one line each).
+RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                       bool transcript);
 
 // The same for the reduce window (reduce menu's route, case `caseText` 1..8 as the reduce window
 // numbers its cases). The last line is
 //   reduce case=C gaps_before=A gaps_after=B singles_before=C singles_after=D
 // with the gaps and singular hours of the case's shift, summed over the instructors as the
 // window's scan counts them.
-bool runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                    bool transcript);
+RunEnd runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
+                      bool transcript);

@@ -1,18 +1,43 @@
 #include "trial_run.h"
 
 #include <iostream>
+#include <string>
+#include <system_error>
 
-TrialRun::TrialRun(kv::Program& program, bool save) : program_(program) {
-  if (!save) kept_.emplace(program.folder);
+#include "platform/folder_names.h"
+#include "records/working_files.h"
+
+TrialRun::TrialRun(std::filesystem::path folder, bool trial) {
+  if (trial) {
+    // The step puts back the files it finds and removes those it did not.
+    kept_.emplace(folder);
+    return;
+  }
+  for (int i = 0; i < kv::kWorkingFileCount; ++i) {
+    std::filesystem::path path = kv::workingFilePath(folder, static_cast<kv::WorkingFile>(i));
+    if (kv::kindAt(path) == kv::NameKind::None) missing_.push_back(std::move(path));
+  }
 }
 
-bool TrialRun::putBack() {
-  if (!kept_) return true;
-  // Openings still held would read what the run wrote, not what is put back.
-  program_.files.closeAll();
-  const bool back = kept_->rollback();
-  if (!back)
-    std::cerr << "kvartelo-bench: the data folder was not put back as it was. " << kept_->rollbackOutcome() << "\n";
-  kept_.reset();
-  return back;
+bool TrialRun::end(bool saved) {
+  if (kept_) {
+    const bool back = kept_->rollback();
+    if (!back)
+      std::cerr << "kvartelo-bench: the data folder was not put back as it was. " << kept_->rollbackOutcome() << "\n";
+    kept_.reset();
+    return back;
+  }
+  if (saved) return true;
+  std::string stays;
+  for (const std::filesystem::path& path : missing_) {
+    if (kv::kindAt(path) != kv::NameKind::Regular) continue;
+    std::error_code ec;
+    if (!std::filesystem::remove(path, ec) && ec)
+      stays += (stays.empty() ? "" : ", ") + path.filename().string() + " (" + ec.message() + ")";
+  }
+  if (stays.empty()) return true;
+  std::cerr << "kvartelo-bench: the data folder was not put back as it was: the run saved nothing, but these working "
+               "files it made cannot be removed: "
+            << stays << ".\n";
+  return false;
 }

@@ -167,8 +167,7 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
   // The mode of the file itself: a link standing there is replaced, never followed.
   struct stat st {};
   const mode_t mode = ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-  fs::path temp = file;
-  temp.replace_filename(std::string(1, '.').append(file.filename().string()).append(".put-back"));
+  const fs::path temp = putBackPath(file);
   const std::string name = temp.filename().string();
   bool notRegular = false;
   const int fd = createFresh(temp, 0600, notRegular);
@@ -191,6 +190,23 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
   }
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+fs::path putBackPath(const fs::path& file) {
+  fs::path temp = file;
+  temp.replace_filename(std::string(1, '.').append(file.filename().string()).append(".put-back"));
+  return temp;
+}
+
+bool ownName(const fs::path& file, std::string& error) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) return true;
+  const NameContents now = contentsAt(file);
+  if (!now.bytes) {
+    error = file.filename().string() + " cannot be read: " + why();
+    return false;
+  }
+  return replaceFile(file, *now.bytes, error);
 }
 
 FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entries) : folder_(std::move(folder)) {
@@ -291,9 +307,16 @@ std::optional<std::string> Playback::refusal() const {
   if (notRegular)
     return unended + " and cannot be undone: " + problem +
            ". It stays, and every step on the working files is refused until it is gone. Nothing was written.";
-  return unended + " and cannot be undone: " + problem +
-         ". The journal stays, and every step on the working files plays it back first and is refused until it can. "
-         "Nothing was written.";
+  const std::string stays =
+      ". The journal stays, and every step on the working files plays it back first and is refused until it can. ";
+  // A playback that stopped part-way (a full disk) has put some files back already.
+  if (!files.empty()) {
+    std::string back;
+    for (const std::string& f : files) back += (back.empty() ? "" : ", ") + f;
+    return unended + " and was undone only in part: " + back + " put back, but " + problem + stays +
+           "Nothing else was written.";
+  }
+  return unended + " and cannot be undone: " + problem + stays + "Nothing was written.";
 }
 
 Playback playBackJournal(const fs::path& folder) {

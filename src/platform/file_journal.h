@@ -60,6 +60,13 @@ class FileJournal {
 // short is removed first, and anything else there (a link, a pipe, a folder) is neither opened nor
 // followed. False, with the reason, when that cannot be done: the file is then as it was.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// The name replaceFile makes its new file under, beside the file.
+std::filesystem::path putBackPath(const std::filesystem::path& file);
+// Gives the regular file at the name a name of its own when it has a second one (a hard link, as a
+// snapshot made with `cp -al` leaves): its bytes go to a new file renamed into its place, as
+// replaceFile does, so that nothing written to it reaches the other name, which keeps the old file.
+// False, with the reason, when the file keeps a second name.
+bool ownName(const std::filesystem::path& file, std::string& error);
 // Flushes the folder's entries (names made, renamed, removed) to the disk.
 bool syncFolder(const std::filesystem::path& folder);
 

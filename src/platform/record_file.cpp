@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/file_journal.h"
 #include "platform/folder_names.h"
 #include "platform/write_points.h"
 
@@ -24,6 +25,7 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
     length_ = o.length_;
     path_ = std::move(o.path_);
     error_ = std::move(o.error_);
+    ownError_ = std::move(o.ownError_);
     o.fd_ = -1;
   }
   return *this;
@@ -36,7 +38,10 @@ bool RecordFile::open(const std::filesystem::path& path, int recordLength) {
     error_ = "record length must be positive";
     return false;
   }
-  // A link is never written through, and nothing that is no file is opened.
+  // A link is never written through, and nothing that is no file is opened. Nor is a file with
+  // a second name: given one of its own first, when it can be, it is the only file a write changes.
+  ownError_.clear();
+  ownName(path, ownError_);
   bool notRegular = false;
   const int fd = openRegular(path, O_RDWR | O_CREAT, notRegular);
   if (fd < 0) {
@@ -81,7 +86,13 @@ bool RecordFile::put(long record, std::string_view bytes) {
   rec.resize(static_cast<std::size_t>(length_), ' ');
   off_t at = static_cast<off_t>(record - 1) * length_;
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && st.st_size < at) {
+  const bool looked = ::fstat(fd_, &st) == 0;
+  if (looked && st.st_nlink > 1) {
+    error_ = "cannot write " + path_.string() + ": it has a second name (a hard link), which a write would change too" +
+             (ownError_.empty() ? std::string() : ", and it cannot be given a name of its own: " + ownError_);
+    return false;
+  }
+  if (looked && st.st_size < at) {
     // Records skipped over read as blanks, not as zero bytes.
     std::string gap(static_cast<std::size_t>(at - st.st_size), ' ');
     rec = gap + rec;

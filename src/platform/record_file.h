@@ -20,7 +20,8 @@ class RecordFile {
 
   // Opens for reading and writing; a missing file is created empty, an existing one is never
   // emptied. False (with error() telling why) when the file cannot be opened, and when what
-  // stands at the name is no regular file (a link is not followed).
+  // stands at the name is no regular file (a link is not followed). A file with a second name (a
+  // hard link) is given a name of its own first; one that keeps a second name is never written.
   bool open(const std::filesystem::path& path, int recordLength);
   void close();
   bool isOpen() const { return fd_ >= 0; }
@@ -41,6 +42,7 @@ class RecordFile {
   int length_ = 0;
   std::filesystem::path path_;
   mutable std::string error_;
+  std::string ownError_;  // why the file could not be given a name of its own
 };
 
 // The file numbers of the program: each opening takes the next free number, one file may be

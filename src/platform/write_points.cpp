@@ -10,12 +10,13 @@ namespace kv {
 
 namespace {
 
-long killPointFromEnvironment() {
-  const char* v = std::getenv("KVARTELO_KILL_AT_WRITE");
+long pointFromEnvironment(const char* name) {
+  const char* v = std::getenv(name);
   return v ? std::strtol(v, nullptr, 10) : 0;
 }
 
-const long killAt = killPointFromEnvironment();
+const long killAt = pointFromEnvironment("KVARTELO_KILL_AT_WRITE");
+const long stopAt = pointFromEnvironment("KVARTELO_STOP_AT_WRITE");
 long passed = 0;
 std::function<void(long, const char*)> watcher;
 
@@ -24,6 +25,7 @@ std::function<void(long, const char*)> watcher;
 bool writePointReached(const char* file) {
   ++passed;
   if (watcher) watcher(passed, file);
+  if (passed == stopAt) ::raise(SIGSTOP);
   return passed == killAt;
 }
 

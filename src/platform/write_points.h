@@ -4,7 +4,9 @@
 // and show that the working files are whole when the program starts again.
 //
 // With KVARTELO_KILL_AT_WRITE=N in the environment (read once, when the program starts) the
-// process is killed with SIGKILL at point N; without it a point costs an addition and a test.
+// process is killed with SIGKILL at point N; with KVARTELO_STOP_AT_WRITE=N it stops (SIGSTOP)
+// there, before the point's change, until it is continued, so that a test can change the folder
+// in the middle of a step. Without them a point costs an addition and two tests.
 
 #include <functional>
 

@@ -53,6 +53,12 @@ WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::
     if (f.kind != NameKind::None && !f.bytes)
       throw WorkingFileError(named + " cannot be read, so it could not be put back if the step failed; nothing was "
                                      "written.");
+    // Found only at the put back, it would leave the step's bytes in the file.
+    if (const std::filesystem::path putBack = putBackPath(path); kindAt(putBack) == NameKind::Other)
+      throw WorkingFileError("What stands under the name " + putBack.filename().string() + " in " + folder_.string() +
+                             ", where " + path.filename().string() +
+                             " would be put back if the step failed, is not a regular file (a link, a folder or a "
+                             "pipe); nothing was written. Move it out of the data folder and try again.");
     entries.push_back({path.filename().string(), f.bytes});
     kept_.push_back({std::move(path), std::move(f.bytes)});
   }
@@ -105,16 +111,21 @@ bool WorkingFilesStep::rollback() {
   if (committed_) return restoreProblem_.empty();
   committed_ = true;
   std::vector<std::string> notBack;
+  restoreReasons_.clear();
   for (const Kept* k : changedFiles()) {
     bool back = false;
+    std::string error;
     if (!k->bytes) {
       std::error_code ec;
       back = std::filesystem::remove(k->path, ec) || !ec;
+      if (!back) error = "it cannot be removed: " + ec.message();
     } else {
-      std::string error;
       back = replaceFile(k->path, *k->bytes, error);
     }
-    if (!back) notBack.push_back(k->path.filename().string());
+    if (back) continue;
+    const std::string name = k->path.filename().string();
+    notBack.push_back(name);
+    restoreReasons_ += name + " could not be put back as it was: " + error + ". ";
   }
   restoreProblem_ = names(notBack);
   if (journal_) {
@@ -127,13 +138,16 @@ bool WorkingFilesStep::rollback() {
 
 std::string WorkingFilesStep::rollbackOutcome() const {
   if (restoreProblem_.empty()) return "The working files are as they were before the step.";
-  return "These working files could not be put back as they were: " + restoreProblem_ +
-         "; the journal in the data folder keeps their earlier bytes, and they are put back before the next step.";
+  return restoreReasons_ +
+         "The journal in the data folder keeps the earlier bytes: every step on the working files puts them back "
+         "first, and is refused until it can.";
 }
 
 void WorkingFilesStep::fail(const std::exception& e) {
   if (rollback()) throw;
-  throw WorkingFileError(std::string(e.what()) + " " + rollbackOutcome());
+  std::string failure = e.what();
+  if (!failure.empty() && failure.back() != '.') failure += '.';
+  throw WorkingFileError(failure + " " + rollbackOutcome());
 }
 
 Playback playBackUnfinishedStep(const std::filesystem::path& folder) {

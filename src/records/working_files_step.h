@@ -27,8 +27,9 @@ class WorkingFilesStep {
   // now and writes them to the journal. Throws WorkingFileError, before anything is written,
   // when a journal left behind cannot be played back, when something other than a regular file
   // stands under a working file's name (a link, a folder, a pipe: no step writes through it),
-  // when a working file exists but cannot be read (it could not be put back) or when the journal
-  // cannot be written. A step begun inside another step of the same folder is covered by the
+  // when a working file exists but cannot be read (it could not be put back), when something
+  // other than a regular file stands under a name a put back is made under (".NAME.put-back")
+  // or when the journal cannot be written. A step begun inside another step of the same folder is covered by the
   // outer one's journal.
   explicit WorkingFilesStep(std::filesystem::path folder);
   ~WorkingFilesStep();
@@ -49,7 +50,8 @@ class WorkingFilesStep {
   // The files that could not be put back by the rollback, named for the planner; empty when
   // every file is as it was.
   const std::string& restoreProblem() const { return restoreProblem_; }
-  // What became of the files after a rollback, as a sentence for the planner.
+  // What became of the files after a rollback, as sentences for the planner: the files not put
+  // back, each with why.
   std::string rollbackOutcome() const;
   // For a handler of a failure inside the step: puts the files back and throws the failure
   // again, as a WorkingFileError that also names the files that could not be put back.
@@ -67,6 +69,7 @@ class WorkingFilesStep {
   std::unique_ptr<FileJournal> journal_;  // none inside another step of the folder
   bool committed_ = false;
   std::string restoreProblem_;
+  std::string restoreReasons_;  // a sentence for each file not put back, saying why
 };
 
 // Plays back a journal that a killed step left in the data folder; a step of this process that

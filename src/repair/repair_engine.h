@@ -205,6 +205,10 @@ class RepairEngine {
   RepairSave save(Screen& screen);
   // The reason of the last save that was refused or not written.
   const std::string& saveProblem() const { return saveProblem_; }
+  // The saves of this engine: how many were made, and for each one refused or not written, what
+  // the window said after "NOT SAVED: " (why, and what became of the files).
+  int savedCount() const { return savedCount_; }
+  const std::vector<std::string>& notSaved() const { return notSaved_; }
 
  private:
   // The case names a class of the shift, positions of the week and instructors.
@@ -232,6 +236,8 @@ class RepairEngine {
   std::string problem_;
   std::string saveProblem_;
   std::string filesOutcome_;  // what became of the files after a write that failed
+  int savedCount_ = 0;
+  std::vector<std::string> notSaved_;
 };
 
 }  // namespace kv

@@ -80,6 +80,10 @@ RepairSave RepairEngine::save(Screen& screen) {
   }
   leaveLevelTwo();
   printOutcome(screen, outcome);
+  if (outcome == RepairSave::Saved)
+    ++savedCount_;
+  else if (outcome != RepairSave::Incompatible)
+    notSaved_.push_back(saveProblem_ + (filesOutcome_.empty() ? "" : " " + filesOutcome_));
   return outcome;
 }
 

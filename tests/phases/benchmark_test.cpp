@@ -61,8 +61,11 @@ pid_t startBench(const std::vector<std::string>& args, const std::vector<std::st
   return pid;
 }
 
+// Runs the benchmark (`program`, or the build's) to its end. `whileStopped`, when given, runs while
+// the benchmark is stopped at the write point that KVARTELO_STOP_AT_WRITE names in `env`; the
+// benchmark goes on after it.
 BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-               const fs::path& program = KVARTELO_BENCH) {
+               const std::function<void()>& whileStopped = {}, const fs::path& program = KVARTELO_BENCH) {
   test::TempFolder temp;
   const fs::path out = temp.path() / "out", err = temp.path() / "err";
   posix_spawn_file_actions_t actions;
@@ -74,7 +77,16 @@ BenchRun bench(const std::vector<std::string>& args, const std::vector<std::stri
   BenchRun r;
   if (pid < 0) return r;
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (whileStopped) {
+    waitpid(pid, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      whileStopped();
+      kill(pid, SIGCONT);
+    } else {
+      ADD_FAILURE() << "the benchmark did not stop at its write point";
+    }
+  }
+  if (!whileStopped || WIFSTOPPED(status)) waitpid(pid, &status, 0);
   r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   r.out = test::bytesOfFile(out);
@@ -134,44 +146,122 @@ TEST(Benchmark, StopsAtADamagedJournalAndTheNextRunGoesOn) {
   EXPECT_NE(next.out.find("phase2 route=1"), std::string::npos) << next.out;
 }
 
-// A run without --save is a trial: when a working file it changed cannot be put back (here a
-// folder stands where the put back makes its new file), the run says which and fails, and the
-// journal keeps the file's earlier bytes. The next run says what is in the way, and once it is
-// gone puts the file back, in words true of a step that was not stopped.
+// A trial run (without --save) of each phase that writes the working files, on a folder where it
+// changes L.txt.
+struct TrialPhase {
+  const char* name;
+  void (*copyFolder)(const std::string& school, int version, const fs::path& to);
+  std::vector<std::string> args;
+  std::string result;  // the start of its result line
+};
+const TrialPhase kTrialPhases[] = {
+    {"phase II", test::copyPhase1Folder, {"--phase2", "--route", "3"}, "phase2 route=3 "},
+    {"phase III", test::copyPhase2Folder, {"--phase3", "--shift", "morning"}, "phase3 shift=morning "},
+};
+
+// What the steps say of a folder at .L.txt.put-back, the name L.txt is put back under.
+const std::string kPutBackInTheWay =
+    "what stands under the name .L.txt.put-back is not a regular file (a link, a "
+    "folder or a pipe); move it out of the data folder";
+
+// When a working file the trial changed cannot be put back (here a folder put where the put back
+// makes its new file while the run writes), the run says which and why, and fails; the journal
+// keeps the file's earlier bytes. The next run says what is in the way, and once it is gone puts
+// the file back, in words true of a step that was not stopped.
 TEST(Benchmark, ATrialRunThatCannotPutTheFolderBackSaysSoAndFails) {
-  test::TempFolder folder;
-  test::copyPhase1Folder("small", 5, folder.path());
-  const auto before = test::sha256OfFiles(folder.path());
-  const fs::path inTheWay = folder.path() / ".X.txt.put-back";
-  fs::create_directory(inTheWay);
-  const std::string data = folder.path().string();
+  for (const TrialPhase& p : kTrialPhases) {
+    SCOPED_TRACE(p.name);
+    test::TempFolder folder;
+    p.copyFolder("small", 5, folder.path());
+    const auto before = test::sha256OfFiles(folder.path());
+    const fs::path inTheWay = folder.path() / ".L.txt.put-back";
+    std::vector<std::string> args = {"--data", folder.path().string()};
+    args.insert(args.end(), p.args.begin(), p.args.end());
 
-  const BenchRun trial = bench({"--data", data, "--phase2", "--route", "3"});
-  EXPECT_EQ(trial.exitCode, 1);
-  EXPECT_NE(trial.out.find("phase2 route=3 "), std::string::npos) << trial.out;
-  EXPECT_EQ(trial.err,
-            "kvartelo-bench: the data folder was not put back as it was. These working files could not be put back "
-            "as they were: X.txt; the journal in the data folder keeps their earlier bytes, and they are put back "
-            "before the next step.\n");
-  EXPECT_TRUE(fs::exists(folder.path() / "working-files.journal"));
+    // Point 1 is the trial's journal; at 2, its first record, the steps have looked at the names.
+    const BenchRun trial = bench(args, {"KVARTELO_STOP_AT_WRITE=2"}, [&] { fs::create_directory(inTheWay); });
+    EXPECT_EQ(trial.exitCode, 1);
+    EXPECT_NE(trial.out.find(p.result), std::string::npos) << trial.out;
+    EXPECT_EQ(trial.err,
+              "kvartelo-bench: the data folder was not put back as it was. L.txt could not be put back as "
+              "it was: " +
+                  kPutBackInTheWay +
+                  ". The journal in the data folder keeps the earlier bytes: every step on the working "
+                  "files puts them back first, and is refused until it can.\n");
+    EXPECT_TRUE(fs::exists(folder.path() / "working-files.journal"));
 
-  const BenchRun refused = bench({"--data", data, "--phase3", "--shift", "morning"});
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err,
-            "kvartelo-bench: The last step on the working files did not end and cannot be undone: X.txt cannot be put "
-            "back: what stands under the name .X.txt.put-back is not a regular file (a link, a folder or a pipe); move "
-            "it out of the data folder. The journal stays, and every step on the working files plays it back first "
-            "and is refused until it can. Nothing was written.\n");
+    const BenchRun refused = bench(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "kvartelo-bench: The last step on the working files did not end and cannot be undone: "
+              "L.txt cannot be put back: " +
+                  kPutBackInTheWay +
+                  ". The journal stays, and every step on the working files plays it back first and is "
+                  "refused until it can. Nothing was written.\n");
 
-  fs::remove(inTheWay);
-  const BenchRun next = bench({"--data", data, "--phase3", "--shift", "morning"});
-  EXPECT_EQ(next.exitCode, 0) << next.err;
-  EXPECT_EQ(next.err,
-            "kvartelo-bench: The last step on the working files did not end (the program was stopped while it wrote "
-            "them, or they could not be put back at its end). It was undone: the working files are as they were "
-            "before it (X.txt put back).\n");
-  EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+    fs::remove(inTheWay);
+    const BenchRun next = bench(args);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.err,
+              "kvartelo-bench: The last step on the working files did not end (the program was stopped while it "
+              "wrote them, or they could not be put back at its end). It was undone: the working files are as they "
+              "were before it (L.txt put back).\n");
+    EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+  }
+}
+
+// What stands at a put-back name when the run begins refuses the trial before it writes anything,
+// naming it: the folder stays as it was.
+TEST(Benchmark, ATrialRunWithSomethingAtAPutBackNameIsRefusedAtOnce) {
+  for (const TrialPhase& p : kTrialPhases) {
+    SCOPED_TRACE(p.name);
+    test::TempFolder folder;
+    p.copyFolder("small", 5, folder.path());
+    const fs::path inTheWay = folder.path() / ".L.txt.put-back";
+    fs::create_directory(inTheWay);
+    const auto before = test::sha256OfFiles(folder.path());
+    std::vector<std::string> args = {"--data", folder.path().string()};
+    args.insert(args.end(), p.args.begin(), p.args.end());
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kvartelo-bench: What stands under the name .L.txt.put-back in " + folder.path().string() +
+                         ", where L.txt would be put back if the step failed, is not a regular file (a link, a folder "
+                         "or a pipe); nothing was written. Move it out of the data folder and try again.\n");
+    EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+    EXPECT_FALSE(fs::exists(folder.path() / "working-files.journal"));
+    EXPECT_TRUE(fs::is_directory(inTheWay));
+  }
+}
+
+// A run that saves nothing leaves the folder as it found it: a working file it made (opening one
+// makes it) is gone after it, whether the run got through or was refused.
+TEST(Benchmark, ARunThatSavesNothingLeavesNoFileItMade) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  test::TempFolder imported;
+  test::makeSampleDataFolder("small", imported.path());
+  const std::string answers = (imported.path() / "answers").string();
+  std::ofstream(answers) << "M\n";
+  const Case cases[] = {
+      {"the reduce window, refused: no timetable saved", {"--reduce", "1", "--answers", answers}, 1},
+      {"the resolve window, left at once", {"--resolve", "1", "--answers", answers}, 0},
+      {"phase IV without --save, stopped at its checks", {"--phase4", "--variant", "5", "--hours", "6"}, 1},
+      {"phase III with --save, not walked", {"--phase3", "--shift", "morning", "--save"}, 1},
+  };
+  const auto before = test::sha256OfFiles(imported.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--data", imported.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(test::sha256OfFiles(imported.path()), before);
+  }
 }
 
 // A repair window that refuses the saved timetable sends the planner back to the menu: the run
@@ -196,7 +286,7 @@ TEST(Benchmark, ARepairWindowThatRefusesTheSavedTimetableFailsTheRun) {
     test::runUnprivileged(saved.path(), [&] {
       const BenchRun r = bench({"--data", saved.path().string(), window, "1", "--answers",
                                 (saved.path() / "answers").string()},
-                               {}, program.path());
+                               {}, {}, program.path());
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, refused);

@@ -55,7 +55,13 @@ class FullDiskFrom {
   int records_ = 0;
 };
 
-const std::string kNotBack = "These working files could not be put back as they were: ";
+// What a step says of a file it could not put back on the full disk.
+std::string notBack(const std::string& file) {
+  return file + " could not be put back as it was: ." + file + ".put-back cannot be written: File too large. ";
+}
+const std::string kJournalKeepsThem =
+    "The journal in the data folder keeps the earlier bytes: every step on the working files puts them back first, "
+    "and is refused until it can.";
 
 // The folder after the failed step: no file emptied, the journal there; then put back.
 void expectPutBackAtTheNextStart(const fs::path& folder, const std::map<std::string, std::string>& before) {
@@ -99,9 +105,7 @@ TEST_F(FailedPutBack, PhaseTwoSaysWhichFilesAreNotBack) {
     const std::string told = e.what();
     EXPECT_EQ(told.rfind("The working file ", 0), 0u) << told;
     // An exchange writes X.txt, then V.txt: the second record of V.txt finds the disk full.
-    EXPECT_NE(told.find(" File too large " + kNotBack +
-                        "V.txt, X.txt; the journal in the data folder keeps their "
-                        "earlier bytes, and they are put back before the next step."),
+    EXPECT_NE(told.find(": File too large. " + notBack("V.txt") + notBack("X.txt") + kJournalKeepsThem),
               std::string::npos)
         << told;
   }
@@ -124,7 +128,7 @@ TEST_F(FailedPutBack, PhaseThreeSaysWhichFilesAreNotBack) {
   }
   program.files.closeAll();
   EXPECT_TRUE(screen.printed("   Phase III stopped: The working file ")) << screen.text();
-  EXPECT_NE(screen.text().find(kNotBack), std::string::npos) << screen.text();
+  EXPECT_NE(screen.text().find(kJournalKeepsThem), std::string::npos) << screen.text();
   expectPutBackAtTheNextStart(folder(), before);
 }
 
@@ -138,7 +142,7 @@ TEST_F(FailedPutBack, PhaseFourSaysWhichFilesAreNotBack) {
   EXPECT_EQ(r.end, Phase4End::SaveFailed);
   EXPECT_TRUE(r.screen->printed("   Orarul NU a fost salvat. The working file L.txt cannot be written (record 5)"))
       << r.screen->text();
-  EXPECT_NE(r.screen->text().find(kNotBack + "L.txt"), std::string::npos) << r.screen->text();
+  EXPECT_NE(r.screen->text().find(notBack("L.txt")), std::string::npos) << r.screen->text();
   expectPutBackAtTheNextStart(folder(), before);
 }
 

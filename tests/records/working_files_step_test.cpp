@@ -18,7 +18,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "data/program.h"
 #include "platform/file_journal.h"
@@ -37,6 +39,24 @@ void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+// No file of this process grows beyond `bytes` (a write past that fails, as on a full disk) until
+// the object goes.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &kept);
+    oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit l = kept;
+    l.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, oldSignal);
+  }
+  rlimit kept{};
+  void (*oldSignal)(int) = nullptr;
+};
 
 // What a step begun on the folder says when it is refused; empty when it began.
 std::string refusalOfAStep(const fs::path& folder) {
@@ -276,21 +296,6 @@ TEST_F(WorkingFilesStepTest, AStepThatNeverEndedIsUndoneBeforeTheNext) {
 // earlier bytes, which go back once writes work again.
 TEST_F(WorkingFilesStepTest, APutBackUnderAWriteThatKeepsFailingLeavesTheOldBytes) {
   const auto before = test::sha256OfFiles(folder());
-  struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-      ::getrlimit(RLIMIT_FSIZE, &kept);
-      oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-      rlimit l = kept;
-      l.rlim_cur = bytes;
-      ::setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-      ::setrlimit(RLIMIT_FSIZE, &kept);
-      std::signal(SIGXFSZ, oldSignal);
-    }
-    rlimit kept{};
-    void (*oldSignal)(int) = nullptr;
-  };
   WorkingFiles wf(program);
   std::string problem, outcome;
   std::string written;
@@ -314,8 +319,9 @@ TEST_F(WorkingFilesStepTest, APutBackUnderAWriteThatKeepsFailingLeavesTheOldByte
   }
   EXPECT_EQ(problem, "L.txt");
   EXPECT_EQ(outcome,
-            "These working files could not be put back as they were: L.txt; the journal in the data folder keeps "
-            "their earlier bytes, and they are put back before the next step.");
+            "L.txt could not be put back as it was: .L.txt.put-back cannot be written: File too large. The journal in "
+            "the data folder keeps the earlier bytes: every step on the working files puts them back first, and is "
+            "refused until it can.");
   // Record 2 got as far as the limit: a torn record, as a full disk leaves it.
   EXPECT_EQ(written, std::string(100, 'x') + std::string(60, 'L'));
   EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), written) << "left as the step left it, not emptied";
@@ -549,51 +555,244 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtTheJournalsTemporaryNameIsNeverFollowed
 }
 
 // The put back of a working file, by a step that did not commit and by the playback of the
-// journal that a killed step left (at the start, or before the next step).
+// journal that a killed step left (at the start, or before the next step). What is in the way
+// from the start refuses the step before it writes anything, naming it; what comes there during
+// the step is found at its put back, which says why the file is not back.
 TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
   const fs::path at = folder() / ".L.txt.put-back";
   const auto before = test::sha256OfFiles(folder());
+  enum class When { AtTheStart, DuringTheStep, AtThePlayback };
+  const std::pair<When, const char*> whens[] = {{When::AtTheStart, ", there when the step begins"},
+                                                {When::DuringTheStep, ", put there during the step"},
+                                                {When::AtThePlayback, ", at the playback"}};
   for (const AtTemporaryName& t : kAtTemporaryNames)
-    for (const bool atPlayback : {false, true}) {
-      SCOPED_TRACE(std::string(t.what) + (atPlayback ? ", at the playback" : ", at the step's own put back"));
+    for (const auto& [when, whenText] : whens) {
+      SCOPED_TRACE(std::string(t.what) + whenText);
       const OutsideFile outside;
       std::string told;
-      if (atPlayback) {
+      std::map<std::string, std::string> placed;  // the folder with the thing put there at the start
+      if (when == When::AtThePlayback) {
         leaveAKilledStep();
         t.put(at, outside.path());
         test::endsAtOnce(at, [&] { told = undoUnfinishedStep(folder()); });
       } else {
-        t.put(at, outside.path());
+        if (when == When::AtTheStart) {
+          t.put(at, outside.path());
+          placed = test::sha256OfFiles(folder());
+        }
         WorkingFiles wf(program);
         test::endsAtOnce(at, [&] {
-          WorkingFilesStep step(folder());
-          writeThrough(wf);
-          wf.closeAll();
-          step.rollback();
-          told = step.restoreProblem();
+          try {
+            WorkingFilesStep step(folder());
+            writeThrough(wf);
+            wf.closeAll();
+            if (when == When::DuringTheStep) t.put(at, outside.path());
+            step.rollback();
+            told = step.rollbackOutcome();
+          } catch (const WorkingFileError& e) {
+            told = e.what();
+          }
         });
       }
-      if (t.inTheWay) {
-        EXPECT_EQ(told, atPlayback ? "The last step on the working files did not end and cannot be undone: L.txt "
-                                     "cannot be put back: what stands under the name .L.txt.put-back is not a regular "
-                                     "file (a link, a folder or a pipe); move it out of the data folder. The journal "
-                                     "stays, and every step on the working files plays it back first and is refused "
-                                     "until it can. Nothing was written."
-                                   : "L.txt");
+      if (!t.inTheWay) {
+        if (when == When::AtThePlayback)
+          EXPECT_EQ(told.rfind("The last step on the working files did not end (", 0), 0u) << told;
+        else
+          EXPECT_EQ(told, "The working files are as they were before the step.");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+      } else if (when == When::AtTheStart) {
+        EXPECT_EQ(told, "What stands under the name .L.txt.put-back in " + folder().string() +
+                            ", where L.txt would be put back if the step failed, is not a regular file (a link, a "
+                            "folder or a pipe); nothing was written. Move it out of the data folder and try again.");
+        EXPECT_FALSE(fs::exists(folder() / kJournalName));
+        EXPECT_EQ(test::sha256OfFiles(folder()), placed) << "nothing written";
+        fs::remove_all(at);
+      } else {
+        const std::string why =
+            "what stands under the name .L.txt.put-back is not a regular file (a link, a folder "
+            "or a pipe); move it out of the data folder";
+        EXPECT_EQ(told, when == When::AtThePlayback
+                            ? "The last step on the working files did not end and was undone only in part: DI.txt, "
+                              "V.txt put back, but L.txt cannot be put back: " +
+                                  why +
+                                  ". The journal stays, and every step on the working files plays it back first and "
+                                  "is refused until it can. Nothing else was written."
+                            : "L.txt could not be put back as it was: " + why +
+                                  ". The journal in the data folder keeps the earlier bytes: every step on the "
+                                  "working files puts them back first, and is refused until it can.");
         EXPECT_TRUE(fs::exists(folder() / kJournalName));
         fs::remove_all(at);
         EXPECT_NE(undoUnfinishedStep(folder()).find("It was undone"), std::string::npos);
-      } else {
-        if (atPlayback)
-          EXPECT_EQ(told.rfind("The last step on the working files did not end (", 0), 0u) << told;
-        else
-          EXPECT_EQ(told, "");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
       }
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder() / "L.txt")));
       EXPECT_EQ(test::sha256OfFiles(folder()), before);
       outside.expectUnchanged();
     }
+}
+
+// Any working file may need its put back, there or not when the step begins: every one's name is
+// looked at before the step writes.
+TEST_F(WorkingFilesStepTest, EveryPutBackNameIsLookedAtBeforeTheStepWrites) {
+  const auto before = test::sha256OfFiles(folder());
+  for (int i = 0; i < kWorkingFileCount; ++i) {
+    const fs::path file = workingFilePath(folder(), static_cast<WorkingFile>(i));
+    SCOPED_TRACE(file.filename().string());
+    const fs::path at = putBackPath(file);
+    fs::create_directory(at);
+    EXPECT_EQ(refusalOfAStep(folder()), "What stands under the name " + at.filename().string() + " in " +
+                                            folder().string() + ", where " + file.filename().string() +
+                                            " would be put back if the step failed, is not a regular file (a "
+                                            "link, a folder or a pipe); nothing was written. Move it out of the data "
+                                            "folder and try again.");
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+    fs::remove(at);
+  }
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A playback that puts some files back and then fails at one (the disk full) says which files are
+// back and which are not; the next playback, once writes work, puts back the rest.
+TEST_F(WorkingFilesStepTest, APlaybackStoppedPartWaySaysWhichFilesAreBack) {
+  const auto before = test::sha256OfFiles(folder());
+  leaveAKilledStep();
+  std::string told;
+  {
+    // DI.txt (52 bytes) fits, L.txt (160) does not; V.txt, made by the step, is only removed.
+    const FileSizeLimit limit(100);
+    told = undoUnfinishedStep(folder());
+  }
+  EXPECT_EQ(told,
+            "The last step on the working files did not end and was undone only in part: DI.txt, V.txt put back, but "
+            "L.txt cannot be put back: .L.txt.put-back cannot be written: File too large. The journal stays, and "
+            "every step on the working files plays it back first and is refused until it can. Nothing else was "
+            "written.");
+  EXPECT_EQ(test::bytesOfFile(folder() / "DI.txt"), std::string(52, 'D'));
+  EXPECT_FALSE(fs::exists(folder() / "V.txt"));
+  EXPECT_NE(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'L'));
+  EXPECT_TRUE(fs::exists(folder() / kJournalName));
+  EXPECT_EQ(undoUnfinishedStep(folder()),
+            "The last step on the working files did not end (the program was stopped while it wrote them, or they "
+            "could not be put back at its end). It was undone: the working files are as they were before it (L.txt "
+            "put back).");
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A put back makes a regular file at the name with the mode the file had there, 0644 when none
+// stood there: never the mode of what a link standing there leads to, which stays as it was.
+TEST_F(WorkingFilesStepTest, APutBackGivesTheFileItsOwnModeNeverALinksTarget) {
+  const test::TempFolder outside;
+  const fs::path target = outside.path() / "open-to-all";
+  const fs::path l = folder() / "L.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> put;  // in place of L.txt after the killed step
+    fs::perms mode;             // of L.txt once put back
+  };
+  const fs::perms defaultMode =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const Case cases[] = {
+      {"a link to a file of mode 0777",
+       [&] {
+         fs::remove(l);
+         fs::create_symlink(target, l);
+       },
+       defaultMode},
+      {"the file, of mode 0640",
+       [&] { fs::permissions(l, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read); },
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {"nothing", [&] { fs::remove(l); }, defaultMode},
+  };
+  for (const Case& c : cases)
+    for (const bool atPlayback : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (atPlayback ? ", at the playback" : ", at the step's own put back"));
+      writeFile(target, "the planner's");
+      fs::permissions(target, fs::perms::all);
+      if (atPlayback) {
+        leaveAKilledStep();
+        c.put();
+        EXPECT_EQ(undoUnfinishedStep(folder()).rfind("The last step on the working files did not end (", 0), 0u);
+      } else {
+        WorkingFiles wf(program);
+        WorkingFilesStep step(folder());
+        writeThrough(wf);
+        wf.closeAll();
+        c.put();
+        EXPECT_TRUE(step.rollback()) << step.rollbackOutcome();
+      }
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(l)));
+      EXPECT_EQ(test::bytesOfFile(l), std::string(160, 'L'));
+      EXPECT_EQ(fs::symlink_status(l).permissions(), c.mode);
+      EXPECT_EQ(fs::status(target).permissions(), fs::perms::all);
+      EXPECT_EQ(test::bytesOfFile(target), "the planner's");
+      fs::permissions(l, defaultMode);
+    }
+}
+
+// A working file with a second name (a hard link, as a snapshot made with cp -al leaves) is given
+// a name of its own before anything writes it: the snapshot keeps its bytes after a step that is
+// put back and after one that commits, also when the program opened the file before the step.
+TEST_F(WorkingFilesStepTest, AWorkingFileWithASecondNameIsGivenOneOfItsOwnBeforeItIsWritten) {
+  struct Case {
+    const char* what;
+    bool openedBefore;  // the program's opening of L.txt made before the step
+    bool commit;
+  };
+  const Case cases[] = {
+      {"a step put back", false, false},
+      {"a step that commits", false, true},
+      {"a step that commits through an opening made before it", true, true},
+  };
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::TempFolder snapshot;
+    const fs::path l = folder() / "L.txt";
+    writeFile(l, std::string(160, 'L'));
+    fs::permissions(l, mode);
+    fs::create_hard_link(l, snapshot.path() / "L.txt");
+    fs::create_hard_link(folder() / "DI.txt", snapshot.path() / "DI.txt");
+    const auto kept = test::sha256OfFiles(snapshot.path());
+    WorkingFiles wf(program);
+    if (c.openedBefore) wf.get(WorkingFile::L, 1);
+    {
+      WorkingFilesStep step(folder());
+      writeThrough(wf);
+      wf.closeAll();
+      if (c.commit) step.commit();
+    }
+    EXPECT_EQ(test::sha256OfFiles(snapshot.path()), kept) << "the other name changed";
+    EXPECT_EQ(fs::hard_link_count(snapshot.path() / "L.txt"), 1u);
+    EXPECT_EQ(fs::hard_link_count(l), 1u);
+    EXPECT_EQ(fs::status(l).permissions(), mode);
+    EXPECT_EQ(test::bytesOfFile(l), c.commit ? std::string(80, 'x') + std::string(80, 'L') : std::string(160, 'L'));
+    fs::remove(folder() / "V.txt");
+    writeFile(folder() / "DI.txt", std::string(52, 'D'));
+  }
+}
+
+// One that cannot be given a name of its own (the folder cannot be written) is never written.
+TEST_F(WorkingFilesStepTest, AWorkingFileThatKeepsASecondNameIsNeverWritten) {
+  const test::TempFolder snapshot;
+  const fs::path l = folder() / "L.txt";
+  fs::create_hard_link(l, snapshot.path() / "L.txt");
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(folder().c_str(), 0555);
+    WorkingFiles wf(program);
+    wf.recl.assign(std::string(80, 'x'));
+    try {
+      wf.put(WorkingFile::L, 1);
+      ADD_FAILURE() << "L.txt was written";
+    } catch (const WorkingFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "The working file L.txt cannot be written (record 1): cannot write " +
+                                           l.string() +
+                                           ": it has a second name (a hard link), which a write would change too, and "
+                                           "it cannot be given a name of its own: .L.txt.put-back cannot be made: " +
+                                           std::strerror(EACCES));
+    }
+    wf.closeAll();
+    ::chmod(folder().c_str(), 0755);
+  });
+  EXPECT_EQ(test::bytesOfFile(snapshot.path() / "L.txt"), std::string(160, 'L'));
 }
 
 }  // namespace

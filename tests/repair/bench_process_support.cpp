@@ -1,5 +1,6 @@
 #include "bench_process_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -8,12 +9,16 @@
 
 #include <csignal>
 #include <fstream>
+#include <iostream>
+
+#include "support/file_digests.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
 namespace kv::test {
 
-BenchProcess::BenchProcess(const std::vector<std::string>& args) {
+BenchProcess::BenchProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
     ADD_FAILURE() << "no pipes for the benchmark";
@@ -24,6 +29,8 @@ BenchProcess::BenchProcess(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  if (!errors.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string exe = KVARTELO_BENCH;
   std::vector<std::string> all{exe};
   all.insert(all.end(), args.begin(), args.end());
@@ -106,10 +113,17 @@ std::vector<std::string> BenchProcess::lines() const {
 }
 
 BenchRun runBench(const std::vector<std::string>& args) {
-  BenchProcess p(args);
+  const TempFolder temp;
+  const std::filesystem::path errors = temp.path() / "err";
   BenchRun r;
-  r.status = p.finish();
-  r.lines = p.lines();
+  {
+    BenchProcess p(args, errors);
+    r.status = p.finish();
+    r.lines = p.lines();
+  }
+  r.err = bytesOfFile(errors);
+  // Still shown with the test's own output.
+  std::cerr << r.err;
   return r;
 }
 

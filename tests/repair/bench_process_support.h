@@ -13,8 +13,8 @@ namespace kv::test {
 
 class BenchProcess {
  public:
-  // Starts the benchmark with the arguments.
-  explicit BenchProcess(const std::vector<std::string>& args);
+  // Starts the benchmark with the arguments; its standard error goes to `errors` when one is named.
+  explicit BenchProcess(const std::vector<std::string>& args, const std::filesystem::path& errors = {});
   ~BenchProcess();
   BenchProcess(const BenchProcess&) = delete;
   BenchProcess& operator=(const BenchProcess&) = delete;
@@ -44,6 +44,7 @@ class BenchProcess {
 struct BenchRun {
   int status = -1;
   std::vector<std::string> lines;
+  std::string err;  // its standard error
 };
 BenchRun runBench(const std::vector<std::string>& args);
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "bench_process_support.h"
+#include "reduce_session_support.h"
 #include "resolve_session_support.h"
 #include "support/file_digests.h"
 #include "support/result_checker.h"
 #include "support/route_loader.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -118,6 +120,45 @@ TEST_F(ResolveBench, ACaseOutsideTheMenuIsRefused) {
   }
   EXPECT_EQ(test::runBench({"--data", folder_.path().string(), "--resolve", "3"}).status, 2);
   EXPECT_EQ(test::runBench(args(3, (answers_.path() / "missing.txt").string())).status, 1);
+}
+
+// A save the planner asks for that cannot be written (the data folder cannot be written, though
+// its files can) fails the run of either window, which says why on standard error as the window
+// said it; the folder stays as it was.
+TEST(RepairBench, ASaveThatCannotBeWrittenFailsTheRunAndSaysWhy) {
+  struct Case {
+    const char* option;
+    int caseValue;
+    std::vector<std::string> answers;
+    void (*copy)(const fs::path&);
+  };
+  const test::ResolveSession& resolve = test::mediumSession();
+  const test::ReduceSession& reduce = test::mediumReduceSession();
+  const Case cases[] = {
+      {"--resolve", resolve.caseValue, resolve.saveAnswers(), test::copySessionFolder},
+      {"--reduce", reduce.caseValue, reduce.saveAnswers(), test::copyReduceSessionFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    test::TempFolder folder;
+    c.copy(folder.path());
+    const fs::path answers = folder.path() / "answers.txt";
+    test::writeAnswers(answers, c.answers);
+    const auto before = test::sha256OfFiles(folder.path());
+    test::runUnprivileged(folder.path(), [&] {
+      fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::remove);
+      const test::BenchRun run = test::runBench(
+          {"--data", folder.path().string(), c.option, std::to_string(c.caseValue), "--answers", answers.string()});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err,
+                "kvartelo-bench: the exchange was NOT SAVED: The journal of the working files cannot be made: "
+                "the data folder " +
+                    folder.path().string() +
+                    " cannot be written (Permission denied). The working files are as they were.\n");
+      fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::add);
+    });
+    EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+  }
 }
 
 }  // namespace
