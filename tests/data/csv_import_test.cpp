@@ -290,11 +290,15 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
 
   const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
   ASSERT_TRUE(r.ok) << r.text();
-  ASSERT_EQ(r.messages.size(), 1u) << r.text();
+  ASSERT_EQ(r.messages.size(), 2u) << r.text();
+  EXPECT_EQ(r.messages[0],
+            "The last step on the working files did not end (the program was stopped while it wrote them, or they "
+            "could not be put back at its end). It was undone: the working files are as they were before it (L.txt "
+            "put back).");
   std::vector<fs::path> backups;
   for (const auto& e : fs::directory_iterator(data() / "backup")) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(r.messages[0],
+  EXPECT_EQ(r.messages[1],
             "The timetable saved before belongs to the earlier school: its working files (DI.txt, "
             "L.txt, V.txt, c.txt) were moved to " +
                 backups[0].string() + ".");
