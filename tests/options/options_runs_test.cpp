@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "app/chain_loaders.h"
 #include "data/program.h"
 #include "input/table_options_cells.h"
 #include "options/couplings_step.h"
@@ -14,6 +13,7 @@
 #include "options/extended_zone.h"
 #include "options/free_hours.h"
 #include "options/instructors_step.h"
+#include "support/options_run_host.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -29,43 +29,8 @@ std::vector<std::string> tables(const std::filesystem::path& folder) {
   return out;
 }
 
-bool reloadFor(SchoolData& data, ControlState& control, const std::filesystem::path& folder, Skipped& notes) {
-  DataChainHost chain(
-      data, control, folder, [](std::string_view) {},
-      [&notes](const LoadResult& r) {
-        if (!r.ok) notes.push_back(r.text());
-      });
-  runLoadingPass(control, chain);
-  return notes.empty();
-}
-
-// The tables as the program's data folder holds them, each commit storing the cells, each reload
-// a loading pass that opens nothing; the states met at each are kept.
-class FolderHost : public OptionsRunHost {
- public:
-  explicit FolderHost(Program& program) : program_(program) {}
-  OptionsCells& cells() override {
-    if (!cells_) cells_ = std::make_unique<TableOptionsCells>(program_.folder);
-    return *cells_;
-  }
-  bool commit(Skipped& notes) override {
-    trace.push_back(program_.control.stare);
-    const bool ok = cells().store();
-    if (!ok) notes.push_back(cells_->message());
-    cells_.reset();
-    return ok;
-  }
-  bool reload(Skipped& notes) override {
-    trace.push_back(program_.control.stare);
-    return reloadFor(program_.data, program_.control, program_.folder, notes);
-  }
-  const std::filesystem::path& folder() const override { return program_.folder; }
-  std::vector<int> trace;
-
- private:
-  Program& program_;
-  std::unique_ptr<TableOptionsCells> cells_;
-};
+using test::FolderHost;
+using test::reloadFor;
 
 class OptionsRuns : public ::testing::Test {
  protected:
