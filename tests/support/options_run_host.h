@@ -31,4 +31,8 @@ class FolderHost : public OptionsRunHost {
   std::unique_ptr<TableOptionsCells> cells_;
 };
 
+// What a kill leaves of an options run on the folder: its journal, and the first cell of the
+// class columns of day 1 (opt1.db, record 1, "c1") changed to "X".
+void leaveUnfinishedOptionsRun(const std::filesystem::path& folder);
+
 }  // namespace kv::test
