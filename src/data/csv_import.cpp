@@ -264,11 +264,12 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
     if (file.kind == NameKind::None) continue;
     const std::string named = std::string("The working file ") + name + " in " + dataDir.string();
     if (file.kind == NameKind::Other)
-      r.refuse(named + " is not a regular file (a link, a folder or a pipe stands under its name); the school is not "
-                       "imported. Move it out of the data folder and try again.");
+      r.refuse(named +
+               " is not a regular file (a link, a folder or a pipe stands under its name); the school is not "
+               "imported. Move it out of the data folder and try again.");
     else if (!file.bytes)
-      r.refuse(named + " cannot be read (" + std::strerror(errno) + "), so it could not be put back if the import "
-                       "failed; the school is not imported.");
+      r.refuse(named + " cannot be read (" + std::strerror(errno) +
+               "), so it could not be put back if the import failed; the school is not imported.");
     if (!r.ok) return false;
     entries.push_back({name, std::move(file.bytes)});
     moved.push_back(name);
@@ -287,7 +288,8 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
     entries.push_back({backup, std::nullopt, true});
     for (const std::string& name : moved) entries.push_back({backup + "/" + name, std::nullopt});
   }
-  for (const InputTable& t : inputTables()) entries.push_back({std::string(kStaging) + "/" + t.fileName(), std::nullopt});
+  for (const InputTable& t : inputTables())
+    entries.push_back({std::string(kStaging) + "/" + t.fileName(), std::nullopt});
   entries.push_back({kStaging, std::nullopt, true});
   return true;
 }
@@ -345,8 +347,8 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
     for (const std::string& name : moved) {
       if (!ok) break;
       passWritePoint((to / name).c_str());
-      ok = change(::rename((dataDir / name).c_str(), (to / name).c_str()),
-                  name + ": cannot be moved to " + to.string());
+      ok =
+          change(::rename((dataDir / name).c_str(), (to / name).c_str()), name + ": cannot be moved to " + to.string());
       names.push_back(backup + "/" + name);
     }
   }
@@ -368,8 +370,8 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
   } else if (!moved.empty()) {
     std::string list;
     for (const std::string& n : moved) list += (list.empty() ? "" : ", ") + n;
-    r.note("The timetable saved before belongs to the earlier school: its working files (" + list +
-           ") were moved to " + (dataDir / backup).string() + ".");
+    r.note("The timetable saved before belongs to the earlier school: its working files (" + list + ") were moved to " +
+           (dataDir / backup).string() + ".");
   }
 }
 

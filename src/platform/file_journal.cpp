@@ -105,7 +105,8 @@ std::vector<std::string_view> nameParts(std::string_view name) {
 }
 
 std::optional<JournalStep> stepOf(std::uint64_t v) {
-  if (v < static_cast<std::uint64_t>(JournalStep::WorkingFiles) || v > static_cast<std::uint64_t>(JournalStep::OptionsRun))
+  if (v < static_cast<std::uint64_t>(JournalStep::WorkingFiles) ||
+      v > static_cast<std::uint64_t>(JournalStep::OptionsRun))
     return std::nullopt;
   return static_cast<JournalStep>(v);
 }
@@ -310,13 +311,13 @@ void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
 
 // What the planner is told of each step's journal.
 struct StepWords {
-  const char* unended;      // the step, with "did not end"
-  const char* refused;      // the steps refused while its journal stays
-  const char* halfDone;     // what may hold it half done
-  const char* check;        // what to do then
-  const char* goesOn;       // what the next step goes on with
-  const char* undone;       // the whole sentence for a step undone
-  const char* journalOf;    // "the journal of ..."
+  const char* unended;    // the step, with "did not end"
+  const char* refused;    // the steps refused while its journal stays
+  const char* halfDone;   // what may hold it half done
+  const char* check;      // what to do then
+  const char* goesOn;     // what the next step goes on with
+  const char* undone;     // the whole sentence for a step undone
+  const char* journalOf;  // "the journal of ..."
 };
 
 const StepWords& wordsOf(JournalStep step) {
@@ -431,7 +432,8 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
     throw JournalError(cannotBeMade + temp.string() +
                        " is not a file of its own (a link, a folder or a pipe stands under that name); nothing was "
                        "written. Move it out of the data folder and try again.");
-  if (fd < 0) throw JournalError(cannotBeMade + temp.string() + " cannot be created (" + why() + "); nothing was written.");
+  if (fd < 0)
+    throw JournalError(cannotBeMade + temp.string() + " cannot be created (" + why() + "); nothing was written.");
   fd = locked(fd);
   if (fd == -2) throw JournalError(busy(folder_));
   const std::string cannot = "The journal " + journal.string() + " cannot be written (";
@@ -520,8 +522,7 @@ std::optional<std::string> Playback::refusal() const {
   const std::string halfWritten = w.halfDone;
   if (damaged && !aside.empty())
     return unended + ", and its journal " + journal + " is damaged and cannot be played back; it was moved to " +
-           aside + ". " + halfWritten + w.check + ". Nothing was written; the next step goes on with " + w.goesOn +
-           ".";
+           aside + ". " + halfWritten + w.check + ". Nothing was written; the next step goes on with " + w.goesOn + ".";
   if (damaged)
     return unended + ", and its journal " + journal + " is damaged and cannot be played back; it cannot be moved to " +
            tried + " either (" + problem + "), so it stays, and " + refused + " is refused while it is there. " +

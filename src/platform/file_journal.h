@@ -38,8 +38,8 @@ struct JournalEntry {
   // "." or "..", never from the root.
   std::string name;
   std::optional<std::string> bytes;  // none: the file did not exist
-  // A folder the step makes: removed when the step is undone, once what the step put in it is
-  // gone (and left when something else is in it). Folders come after the files in them.
+  // A folder the step makes: removed when the step is undone, after the files (the last listed
+  // first), and left when something else is in it.
   bool folder = false;
 };
 
@@ -91,7 +91,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std:
 bool syncFolder(const std::filesystem::path& folder);
 
 struct Playback {
-  JournalStep step = JournalStep::WorkingFiles;  // the step that left the journal, when it could be read
+  // The step that left the journal, when that could be read.
+  JournalStep step = JournalStep::WorkingFiles;
   bool found = false;              // a journal was left in the folder
   bool busy = false;               // another process is running a step on the folder
   bool done = false;               // it was played back and removed
@@ -114,10 +115,11 @@ struct Playback {
 };
 // Plays back a journal left in the folder, if there is one: every file it holds is put back
 // (a file it holds as missing is removed, a folder the step made is removed when empty) and the
-// journal removed. A journal of an earlier version of the program is played back alike. A journal that is not whole
-// is moved aside to the journal's name with ".damaged" after it (".damaged.2", ".damaged.3", ...
-// when that name is taken, so that no journal set aside before is lost): the working files are
-// then as the step left them, which the step that finds it says, and the steps after it go on.
+// journal removed; one written before the steps were told apart is a step on the working files.
+// A journal that is not whole is moved aside to the journal's name with ".damaged" after it
+// (".damaged.2", ".damaged.3", ... when that name is taken, so that no journal set aside before
+// is lost): the files are then as the step left them, which the step that finds it says, and
+// the steps after it go on.
 // Where it cannot be moved it stays, and every step is refused while it is there. Anything under
 // the journal's name that is not a regular file (a pipe, a link, a folder) is neither opened nor
 // read: it stays, and every step is refused until it is gone.

@@ -477,9 +477,10 @@ TEST_F(CsvImportSample, ALeftJournalOfAnEarlierTableStaysWithIt) {
     ASSERT_TRUE(fs::exists(inst.string() + "-journal"));
     ASSERT_NE(test::bytesOfFile(inst), earlier) << "the change is half written into the file";
 
-    if (undone) watchWritePoints([&](long, const char* file) {
-      if (fs::path(file) == data() / "tbopt.db") fs::remove(data() / ".import" / "tbopt.db");
-    });
+    if (undone)
+      watchWritePoints([&](long, const char* file) {
+        if (fs::path(file) == data() / "tbopt.db") fs::remove(data() / ".import" / "tbopt.db");
+      });
     const LoadResult r = importCsvSchool(medium, data(), ImportOptions{true, false});
     watchWritePoints(nullptr);
     EXPECT_EQ(r.ok, !undone) << r.text();

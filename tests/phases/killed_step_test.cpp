@@ -24,13 +24,13 @@
 
 #include "app/unattended_unification.h"
 #include "data/csv_import.h"
+#include "options/options_runs.h"
 #include "phase2/phase2_support.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase3/phase3.h"
 #include "phases/phase3/phase3_report.h"
-#include "options/options_runs.h"
 #include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
 #include "platform/write_points.h"
@@ -103,8 +103,7 @@ Digests asSchool(const Digests& files) {
   for (const auto& [name, digest] : files) {
     if (name.rfind(".import/", 0) == 0) continue;
     const std::size_t stamp = name.find('/', 7);
-    out[name.rfind("backup/", 0) == 0 && stamp != std::string::npos ? "backup/*" + name.substr(stamp) : name] =
-        digest;
+    out[name.rfind("backup/", 0) == 0 && stamp != std::string::npos ? "backup/*" + name.substr(stamp) : name] = digest;
   }
   return out;
 }
