@@ -91,7 +91,8 @@ void printUsage(std::ostream& out) {
   out << "--plain runs the reference form of the construction (scans and whole copies in place of the\n"
          "incremental counts); it gives the same timetable. --transcript writes the dialogue's texts and\n"
          "prompts as they come; FILE holds one answer a line, \"-\" reads them from standard input.\n"
-         "A step on the working files that a killed run left unfinished in DIR is undone first, and said so.\n";
+         "A step that a killed run left unfinished in DIR (on the working files, an import, an options run) is\n"
+         "undone first, and said so.\n";
 }
 
 [[noreturn]] void usage(const std::string& why) {

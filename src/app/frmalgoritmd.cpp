@@ -24,6 +24,7 @@
 #include "phases/phase4/frmfaza4.h"
 #include "phases/phase2/frmneprogramari.h"
 #include "phases/phase2/frmorfaza2menu.h"
+#include "records/working_files_step.h"
 #include "repair/frmnepromenu.h"
 #include "repair/frmredfermenu.h"
 
@@ -79,6 +80,18 @@ void show(Forms& forms) {
   // A row still being edited in some grid must reach its table before the pass reads it.
   storePendingEdits(forms);
   Program& program = forms.program();
+  // A step that a killed run left unfinished (on the working files, an import, an options run)
+  // is undone before the pass reads the tables, and said; one that cannot be undone stops it.
+  const Playback undone = playBackUnfinishedStep(program.folder);
+  if (const std::string told = playbackTold(undone); !told.empty()) {
+    LoadResult said;
+    if (undone.refusal())
+      said.refuse(told);
+    else
+      said.note(told);
+    tell(said);
+    if (!said.ok) return;
+  }
   DataChainHost host(
       program.data, program.control, program.folder,
       [&forms](std::string_view window) {

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   }
   kv::Program program;
   program.folder = folder.path;
-  // A step on the working files that a killed run left unfinished is undone before anything
-  // reads them, and the planner is told. A journal too damaged to undo it is moved aside and told
+  // A step that a killed run left unfinished (on the working files, an import, an options run) is
+  // undone before anything reads the folder, and the planner is told. A journal too damaged to undo it is moved aside and told
   // here, before the planner chooses a step: that step then goes on with the files as they are.
   if (const std::string undone = kv::undoUnfinishedStep(program.folder); !undone.empty())
     QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromStdString(undone));

@@ -1,5 +1,6 @@
 #include "data/csv_import.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,10 @@
 #include "data/input_tables.h"
 #include "data/loaders.h"
 #include "data/school_data.h"
+#include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/folder_names.h"
+#include "platform/write_points.h"
 
 namespace kv {
 
@@ -134,34 +138,20 @@ std::string lowerCase(std::string s) {
 constexpr const char* kWorkingFileNames[] = {"DI.txt", "B.txt", "nep.txt", "N.txt", "L.txt", "V.txt",
                                              "W.txt",  "X.txt", "Y.txt",   "A.txt", "c.txt", "ipze.txt"};
 
-// Where the files of a table's earlier version wait while the new ones are put in place.
-struct Move {
-  std::filesystem::path from, to;
-};
+// Where the new school's tables are built and checked before they are put in place.
+constexpr const char* kStaging = ".import";
 
-// Undoes the moves made so far, the last first; true when every one went back.
-bool undo(std::vector<Move>& done) {
-  bool ok = true;
-  std::error_code ec;
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
-    std::filesystem::rename(it->to, it->from, ec);
-    ok = ok && !ec;
-  }
-  done.clear();
-  return ok;
-}
-
-// A folder under backup/ named for the moment of the import, new.
-std::filesystem::path newBackupFolder(const std::filesystem::path& dataDir) {
+// A folder under backup/ named for the moment of the import, new: its name in the data folder.
+std::string newBackupFolder(const std::filesystem::path& dataDir) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
-  std::filesystem::path folder = dataDir / "backup" / stamp;
+  std::string folder = std::string("backup/") + stamp;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(folder, ec); ++n)
-    folder = dataDir / "backup" / (std::string(stamp) + " (" + std::to_string(n) + ")");
+  for (int n = 2; std::filesystem::exists(dataDir / folder, ec); ++n)
+    folder = std::string("backup/") + stamp + " (" + std::to_string(n) + ")";
   return folder;
 }
 
@@ -183,17 +173,13 @@ LoadResult checkWithTheLoaders(const std::filesystem::path& folder) {
   return r;
 }
 
-}  // namespace
+using Rows = std::vector<std::vector<std::string>>;
 
-LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataDir,
-                           const ImportOptions& options) {
+// The records of every input table from the folder of CSV files, in the order of the tables;
+// what is wrong with a file is refused in `r`.
+std::vector<Rows> readSchool(const std::filesystem::path& csvDir, const ImportOptions& options, LoadResult& r) {
   namespace fs = std::filesystem;
-  LoadResult r;
   std::error_code ec;
-  if (!fs::is_directory(csvDir, ec)) {
-    r.refuse("The folder " + csvDir.string() + " of CSV files does not exist.");
-    return r;
-  }
   // Every .csv file must belong to a table, so a misspelt name is not silently left out; the
   // names are matched without regard to case (inst.CSV is the instructors' table).
   std::vector<fs::path> entries;
@@ -213,9 +199,9 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
     }
   }
 
-  std::vector<std::vector<std::vector<std::string>>> contents;
+  std::vector<Rows> contents;
   for (const InputTable& t : inputTables()) {
-    std::vector<std::vector<std::string>> rows;
+    Rows rows;
     const auto found = csvOf.find(t.baseName);
     if (found == csvOf.end()) {
       r.refuse(t.baseName + ".csv: the file is missing from " + csvDir.string() +
@@ -258,6 +244,149 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
     }
     contents.push_back(std::move(rows));
   }
+  return contents;
+}
+
+// What the import changes, with the bytes to put back: the earlier tables and the names beside
+// them where the database engine keeps their journals, the working files of a timetable saved
+// before and the names they get under backup/, the tables built in the staging folder. False,
+// with the reason said, when something there is not a regular file (or cannot be read): then
+// nothing changes. `backup` gets the folder the working files go to, `moved` their names.
+bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntry>& entries, std::string& backup,
+                   std::vector<std::string>& moved, LoadResult& r) {
+  for (const InputTable& t : inputTables())
+    if (const auto problem = keepDatabaseFile(dataDir, t.fileName(), entries)) {
+      r.refuse(t.fileName() + ": cannot be put in place in " + dataDir.string() + ": " + *problem + ".");
+      return false;
+    }
+  for (const char* name : kWorkingFileNames) {
+    NameContents file = contentsAt(dataDir / name);
+    if (file.kind == NameKind::None) continue;
+    const std::string named = std::string("The working file ") + name + " in " + dataDir.string();
+    if (file.kind == NameKind::Other)
+      r.refuse(named +
+               " is not a regular file (a link, a folder or a pipe stands under its name); the school is not "
+               "imported. Move it out of the data folder and try again.");
+    else if (!file.bytes)
+      r.refuse(named + " cannot be read (" + std::strerror(errno) +
+               "), so it could not be put back if the import failed; the school is not imported.");
+    if (!r.ok) return false;
+    entries.push_back({name, std::move(file.bytes)});
+    moved.push_back(name);
+  }
+  if (!moved.empty()) {
+    const std::filesystem::path root = dataDir / "backup";
+    if (const NameKind k = kindAt(root); k == NameKind::None) {
+      entries.push_back({"backup", std::nullopt, true});
+    } else if (struct stat st {}; ::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      r.refuse("The folder " + root.string() +
+               " for the earlier timetable cannot be made: what stands under that name is not a folder (a file, a "
+               "link or a pipe); move it out of the data folder.");
+      return false;
+    }
+    backup = newBackupFolder(dataDir);
+    entries.push_back({backup, std::nullopt, true});
+    for (const std::string& name : moved) entries.push_back({backup + "/" + name, std::nullopt});
+  }
+  for (const InputTable& t : inputTables())
+    entries.push_back({std::string(kStaging) + "/" + t.fileName(), std::nullopt});
+  entries.push_back({kStaging, std::nullopt, true});
+  return true;
+}
+
+// Puts the tables built in the staging folder in place of the earlier ones and moves the working
+// files of a timetable saved before to a new folder under backup/, as one step of the data
+// folder's journal: a failure here, or a kill anywhere, leaves the whole earlier school (the
+// journal played back, here or by the next start or step), the commit the whole new one.
+void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r) {
+  std::string backup;
+  std::vector<std::string> moved;
+  std::unique_ptr<FileJournal> journal;
+  {
+    std::vector<JournalEntry> entries;
+    if (!earlierSchool(dataDir, entries, backup, moved, r)) return;
+    try {
+      journal = std::make_unique<FileJournal>(dataDir, entries, JournalStep::Import, toDisk);
+    } catch (const JournalError& e) {
+      r.refuse(std::string("The school is not imported: ") + e.what());
+      return;
+    }
+  }
+  // One change of the folder; false, with the reason said, when it fails.
+  auto change = [&](int result, const std::string& what) {
+    if (result == 0) return true;
+    r.refuse(what + ": " + std::strerror(errno) + ".");
+    return false;
+  };
+  const std::filesystem::path staging = dataDir / kStaging;
+  bool ok = true;
+  // What a change stopped half-way left beside an earlier table was settled into it and is kept
+  // in the journal: it goes, so that it never reaches the new table.
+  for (const InputTable& t : inputTables())
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+      const std::filesystem::path beside = t.path(dataDir).string() + suffix;
+      if (!ok || kindAt(beside) != NameKind::Regular) continue;
+      passWritePoint(beside.c_str());
+      ok = change(::unlink(beside.c_str()), beside.filename().string() + ": cannot be removed");
+    }
+  for (const InputTable& t : inputTables()) {
+    if (!ok) break;
+    passWritePoint(t.path(dataDir).c_str());
+    ok = change(::rename(t.path(staging).c_str(), t.path(dataDir).c_str()),
+                t.fileName() + ": cannot be put in place in " + dataDir.string());
+  }
+  std::vector<std::string> names;
+  if (ok && !moved.empty()) {
+    const std::filesystem::path to = dataDir / backup;
+    for (const std::filesystem::path& folder : {to.parent_path(), to}) {
+      if (!ok || std::filesystem::is_directory(folder)) continue;
+      passWritePoint(folder.c_str());
+      ok = change(::mkdir(folder.c_str(), 0755),
+                  "The folder " + folder.string() + " for the earlier timetable cannot be made");
+    }
+    for (const std::string& name : moved) {
+      if (!ok) break;
+      passWritePoint((to / name).c_str());
+      ok =
+          change(::rename((dataDir / name).c_str(), (to / name).c_str()), name + ": cannot be moved to " + to.string());
+      names.push_back(backup + "/" + name);
+    }
+  }
+  if (ok) {
+    passWritePoint(staging.c_str());
+    ::rmdir(staging.c_str());  // emptied by the moves; anything else in it goes with the rest below
+    try {
+      journal->commit(names, true);
+    } catch (const JournalError& e) {
+      r.refuse(e.what());
+      ok = false;
+    }
+  }
+  if (!ok) {
+    const Playback undone = journal->rollback();
+    if (!undone.done)
+      r.refuse("The earlier school could not be put back whole: " + undone.problem +
+               ". The journal in the data folder keeps it, and the next start or step puts it back.");
+  } else if (!moved.empty()) {
+    std::string list;
+    for (const std::string& n : moved) list += (list.empty() ? "" : ", ") + n;
+    r.note("The timetable saved before belongs to the earlier school: its working files (" + list + ") were moved to " +
+           (dataDir / backup).string() + ".");
+  }
+}
+
+}  // namespace
+
+LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataDir,
+                           const ImportOptions& options) {
+  namespace fs = std::filesystem;
+  LoadResult r;
+  std::error_code ec;
+  if (!fs::is_directory(csvDir, ec)) {
+    r.refuse("The folder " + csvDir.string() + " of CSV files does not exist.");
+    return r;
+  }
+  const std::vector<Rows> contents = readSchool(csvDir, options, r);
   if (!r.ok) return r;
 
   // The folders the import makes go again when it is refused: a refused import leaves nothing.
@@ -283,12 +412,21 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
     return refused(r);
   }
 
+  // A step that a killed run left unfinished is undone first: an import's puts the earlier
+  // school back, and one on the earlier timetable leaves its working files whole for the backup.
+  const Playback undone = playBackJournal(dataDir);
+  if (const auto why = undone.refusal()) {
+    r.refuse((undone.step == JournalStep::WorkingFiles ? "The timetable saved before cannot be moved aside: "
+                                                       : "The school is not imported: ") +
+             *why);
+    return refused(r);
+  }
+  if (const std::string told = undone.told(); !told.empty()) r.note(told);
+
   // Every table is built in a staging folder and read there along the loaders first, so a
   // failure or a refusal leaves the data folder as it was.
-  const fs::path staging = dataDir / ".import";
-  const fs::path earlier = dataDir / ".import-earlier";
+  const fs::path staging = dataDir / kStaging;
   fs::remove_all(staging, ec);
-  fs::remove_all(earlier, ec);
   for (std::size_t i = 0; i < inputTables().size() && r.ok; ++i)
     r.merge(writeInputTable(staging, inputTables()[i], contents[i], options.syncToDisk));
   if (r.ok) {
@@ -298,73 +436,8 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
       r.merge(loaded);
     }
   }
-
-  // A step that a killed run left unfinished on the earlier timetable is undone first, so that
-  // its working files go to the backup whole.
-  if (r.ok) {
-    if (const auto refused = playBackJournal(dataDir).refusal())
-      r.refuse("The timetable saved before cannot be moved aside: " + *refused);
-  }
-
-  // Putting in place: the earlier tables are moved aside, the new ones moved in, and the working
-  // files of a timetable saved before go to a dated folder under backup/. Any failure moves
-  // everything back, so the folder holds either the whole earlier school or the whole new one.
-  std::vector<Move> done;
-  fs::path backup;
-  std::vector<std::string> backedUp;
-  auto move = [&](const fs::path& from, const fs::path& to, const std::string& what) {
-    fs::rename(from, to, ec);
-    if (ec) {
-      r.refuse(what + ": " + ec.message() + ".");
-      return false;
-    }
-    done.push_back({from, to});
-    return true;
-  };
-  if (r.ok) {
-    fs::create_directories(earlier, ec);
-    for (const InputTable& t : inputTables()) {
-      if (!fs::is_regular_file(t.path(dataDir), ec)) continue;
-      if (!move(t.path(dataDir), t.path(earlier), t.fileName() + ": the earlier table cannot be moved aside")) break;
-    }
-  }
-  for (std::size_t i = 0; i < inputTables().size() && r.ok; ++i) {
-    const InputTable& t = inputTables()[i];
-    move(t.path(staging), t.path(dataDir), t.fileName() + ": cannot be put in place in " + dataDir.string());
-  }
-  if (r.ok) {
-    for (const char* name : kWorkingFileNames) {
-      const fs::path file = dataDir / name;
-      if (!fs::is_regular_file(file, ec)) continue;
-      if (backup.empty()) {
-        backup = newBackupFolder(dataDir);
-        fs::create_directories(backup, ec);
-        if (ec) {
-          r.refuse("The folder " + backup.string() + " for the earlier timetable cannot be made: " + ec.message() +
-                   ".");
-          break;
-        }
-      }
-      if (!move(file, backup / name, std::string(name) + ": cannot be moved to " + backup.string())) break;
-      backedUp.push_back(name);
-    }
-  }
-  if (!r.ok) {
-    // Back as it was: what came in goes back to the staging folder, the earlier files to their place.
-    if (!undo(done)) r.refuse("Some files could not be put back: look in " + earlier.string() + ".");
-    if (!backup.empty()) {
-      fs::remove(backup, ec);
-      if (fs::is_directory(backup.parent_path(), ec) && fs::is_empty(backup.parent_path(), ec))
-        fs::remove(backup.parent_path(), ec);
-    }
-  } else if (!backedUp.empty()) {
-    std::string names;
-    for (const std::string& n : backedUp) names += (names.empty() ? "" : ", ") + n;
-    r.note("The timetable saved before belongs to the earlier school: its working files (" + names +
-           ") were moved to " + backup.string() + ".");
-  }
+  if (r.ok) putInPlace(dataDir, options.syncToDisk, r);
   fs::remove_all(staging, ec);
-  if (r.ok || fs::is_empty(earlier, ec)) fs::remove_all(earlier, ec);
   return r.ok ? r : refused(r);
 }
 

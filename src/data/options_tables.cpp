@@ -1,6 +1,7 @@
 #include "data/options_tables.h"
 
 #include "data/input_tables.h"
+#include "platform/write_points.h"
 
 namespace kv {
 
@@ -28,7 +29,10 @@ bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<O
                      schema[static_cast<std::size_t>(it->day - 1)]);
     if (!ok) failed = &*it;
   }
-  if (ok) ok = db.commit();
+  if (ok) {
+    passWritePoint(db.path().c_str());  // the fields written, not yet committed
+    ok = db.commit();
+  }
   if (ok) return true;
   const std::string why = db.problem();
   db.rollback();
@@ -67,6 +71,45 @@ bool OptionsTablesSnapshot::putBack(std::string& message) const {
       }
   }
   return storeOptionsFields(folder_, fields, message);
+}
+
+OptionsRunJournal::OptionsRunJournal(const std::filesystem::path& folder) {
+  const Playback left = playBackJournal(folder);
+  if (const auto why = left.refusal()) {
+    refusal_ = left.told().empty() ? *why : left.told();
+    return;
+  }
+  undone_ = left.told();
+  std::vector<JournalEntry> entries;
+  for (int d = 1; d <= 6; ++d)
+    if (const auto problem = keepDatabaseFile(folder, optionsTable(d).fileName(), entries)) {
+      refusal_ = optionsTable(d).place() + ": " + *problem + ".";
+      return;
+    }
+  try {
+    journal_ = std::make_unique<FileJournal>(folder, entries, JournalStep::OptionsRun);
+  } catch (const JournalError& e) {
+    refusal_ = e.what();
+  }
+}
+
+bool OptionsRunJournal::commit(std::string& message) {
+  if (!journal_) return true;
+  std::vector<std::string> names;
+  for (int d = 1; d <= 6; ++d) names.push_back(optionsTable(d).fileName());
+  try {
+    journal_->commit(names, true);
+  } catch (const JournalError& e) {
+    message = e.what();
+    return false;
+  }
+  journal_.reset();
+  return true;
+}
+
+void OptionsRunJournal::discard() {
+  if (journal_) journal_->discard();
+  journal_.reset();
 }
 
 }  // namespace kv

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/file_journal.h"
 
 namespace kv {
 
@@ -39,6 +41,30 @@ class OptionsTablesSnapshot {
  private:
   std::filesystem::path folder_;
   std::array<std::optional<TableRows>, 6> days_;
+};
+
+// The six options tables' files kept in the data folder's journal for the whole of a run of
+// several steps: killed half-way, the run is undone by the next start or step. (A failure met
+// inside the process puts the fields back through the snapshot above instead: the windows hold
+// the tables open, and a file put back in place of another would not be seen through them.)
+class OptionsRunJournal {
+ public:
+  // Plays back a journal that a step cut short left in the folder, then writes the run's own.
+  explicit OptionsRunJournal(const std::filesystem::path& folder);
+  // Why the run may not begin, as a sentence: empty when the journal was written.
+  const std::string& refusal() const { return refusal_; }
+  // What the playback before it undid, for the planner; empty when nothing was left.
+  const std::string& undone() const { return undone_; }
+  // The run got through: the tables are flushed and the journal removed. False, with the
+  // reason in `message`, when that cannot be done (the journal then stays, and the run is
+  // undone at the next start or step).
+  bool commit(std::string& message);
+  // The run's fields were put back by the process: the journal goes.
+  void discard();
+
+ private:
+  std::unique_ptr<FileJournal> journal_;
+  std::string refusal_, undone_;
 };
 
 }  // namespace kv

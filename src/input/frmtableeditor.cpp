@@ -4,6 +4,7 @@
 #include "data/input_tables.h"
 #include "guide/frmguidepage.h"
 #include "platform/qt/wrapped_caption.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -15,8 +16,14 @@ void TableEditorForm::openEditor(const char* caption, int width, int height, boo
 }
 
 BoundGrid* TableEditorForm::bindEditorGrid(const char* name, std::string_view baseName, TwipsRect r, GridStyle style) {
+  // A step that a killed run left unfinished is undone before the editor reads its table, and
+  // said under the grid.
+  const std::string undone = undoUnfinishedStep(program().folder);
   const InputTable& t = inputTable(baseName);
-  return bindGrid(name, t.path(program().folder), t.table, r, style);
+  BoundGrid* grid = bindGrid(name, t.path(program().folder), t.table, r, style);
+  if (!undone.empty())
+    showMessage(QString::fromStdString(undone) + (gridMessage().isEmpty() ? "" : "\n" + gridMessage()));
+  return grid;
 }
 
 QLabel* TableEditorForm::addRule(const char* name, const char* text, TwipsRect r) {

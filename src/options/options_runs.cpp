@@ -41,19 +41,31 @@ RunEnd mergedPasses(SchoolData& d, ControlState& control, OptionsRunHost& host, 
 RunEnd chainLinks(SchoolData& d, ControlState& control, OptionsRunHost& host, Skipped& notes);
 
 // A run stores its steps one by one: when it stops half-way, the options tables and the school
-// data go back to where the run found them, so that it changes all of them or nothing.
+// data go back to where the run found them, so that it changes all of them or nothing. The
+// tables' files are kept in the data folder's journal meanwhile, for a run that is killed.
 RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const std::function<RunEnd()>& run) {
+  OptionsRunJournal journal(host.folder());
+  if (!journal.refusal().empty()) {
+    notes.insert(notes.begin(), {kOptionsUnchanged, journal.refusal()});
+    return RunEnd::Failed;
+  }
+  if (!journal.undone().empty()) notes.insert(notes.begin(), journal.undone());
   const OptionsTablesSnapshot tables(host.folder());
   const SchoolData before = d;
   const RunEnd end = run();
-  if (end != RunEnd::Failed) return end;
-  d = before;
   std::string why;
-  if (tables.putBack(why))
+  if (end != RunEnd::Failed && journal.commit(why)) return end;
+  if (!why.empty()) notes.push_back(why);
+  d = before;
+  if (tables.putBack(why)) {
+    journal.discard();
     notes.insert(notes.begin(), kOptionsUnchanged);
-  else
-    notes.insert(notes.begin(), "THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: " + why);
-  return end;
+  } else {
+    notes.insert(notes.begin(), "THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: " + why +
+                                    ". The journal in the data folder keeps them; they are put back at the next "
+                                    "start or step.");
+  }
+  return RunEnd::Failed;
 }
 
 }  // namespace

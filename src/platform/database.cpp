@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -12,6 +13,8 @@ namespace kv {
 
 namespace {
 const std::string kEmpty;
+// Where SQLite keeps a file's journal, or its write-ahead log and the log's index.
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // Writes of this process by file (device, inode).
 std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> writeCounts;
 
@@ -99,7 +102,7 @@ std::optional<std::string> journalNamesProblem(const std::filesystem::path& path
     std::error_code ec;
     if (std::filesystem::path real = std::filesystem::canonical(path, ec); !ec) file = std::move(real);
   }
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  for (const char* suffix : kJournalSuffixes) {
     std::filesystem::path beside = file;
     beside += suffix;
     if (kindAt(beside) == NameKind::Other)
@@ -107,6 +110,36 @@ std::optional<std::string> journalNamesProblem(const std::filesystem::path& path
              ", where the database engine keeps the file's journal, is not a regular file (a link, a folder or a "
              "pipe); move it out of the data folder";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder, const std::string& name,
+                                            std::vector<JournalEntry>& entries) {
+  const std::filesystem::path file = folder / name;
+  if (std::optional<std::string> problem = journalNamesProblem(file)) return problem;
+  auto cannot = [](const std::filesystem::path& at, const NameContents& c) -> std::optional<std::string> {
+    if (c.kind == NameKind::Other)
+      return "what stands at " + at.string() +
+             " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
+    if (c.kind != NameKind::None && !c.bytes) return at.string() + " cannot be read (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  };
+  // A change stopped half-way left the file's journal (or its log) beside it: opened and read
+  // once, the engine settles it into the file.
+  if (kindAt(file) == NameKind::Regular && (kindAt(file.string() + "-journal") == NameKind::Regular ||
+                                            kindAt(file.string() + "-wal") == NameKind::Regular)) {
+    Database db;
+    if (db.open(file)) db.hasTable("");
+  }
+  for (const char* suffix : kJournalSuffixes) {
+    const std::filesystem::path at = file.string() + suffix;
+    NameContents beside = contentsAt(at);
+    if (auto problem = cannot(at, beside)) return problem;
+    entries.push_back({name + suffix, std::move(beside.bytes)});
+  }
+  NameContents contents = contentsAt(file);
+  if (auto problem = cannot(file, contents)) return problem;
+  entries.push_back({name, std::move(contents.bytes)});
   return std::nullopt;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_journal.h"
+
 struct sqlite3;
 
 namespace kv {
@@ -30,6 +32,15 @@ struct TableRows {
 // Why SQLite must not open the file at `path`: something other than a regular file stands where
 // the engine keeps that file's journal. Nothing when the names there are clear.
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path);
+
+// Adds to `entries` what a step that replaces or changes the database file `name` of the folder
+// has to put back to be undone: first the names beside it where the engine keeps its journal,
+// then the file itself. A journal that a stopped change left there is settled first, the engine
+// playing it back into its own file, so that it never reaches another file put at that name.
+// Why the step must not begin, naming what stands there, when one of those names is not a
+// regular file or cannot be read (a phrase to follow a colon); nothing when the entries were added.
+std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder, const std::string& name,
+                                            std::vector<JournalEntry>& entries);
 
 class Database {
  public:

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "platform/folder_names.h"
 #include "platform/write_points.h"
@@ -19,10 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The journal: a head line, the number of files, then for each file its name, whether it
-// existed and its bytes; last a checksum of everything before it. Numbers are 8 bytes, least
-// significant first.
-constexpr std::string_view kHead = "kvartelo journal 1\n";
+// The journal: a head line, the step that wrote it, the number of entries, then for each entry
+// its name, what it holds (0: the file did not exist, 1: its bytes, 2: a folder the step makes)
+// and its bytes; last a checksum of everything before it. Numbers are 8 bytes, least
+// significant first. Version 1, written before the steps were told apart, has no step (it is
+// a step on the working files), plain names only and no folders.
+constexpr std::string_view kHead = "kvartelo journal 2\n";
+constexpr std::string_view kHeadVersion1 = "kvartelo journal 1\n";
+constexpr char kAbsent = '\0', kPresent = '\1', kFolder = '\2';
+// The parts of a name: the file, and at most two folders above it.
+constexpr int kNameParts = 3;
 
 std::string why() { return std::strerror(errno); }
 
@@ -57,13 +65,18 @@ bool takeBytes(std::string_view& in, std::uint64_t n, std::string& out) {
   return true;
 }
 
-std::string encode(const std::vector<JournalEntry>& entries) {
-  std::string out(kHead);
+std::string encode(JournalStep step, const std::vector<JournalEntry>& entries) {
+  std::size_t size = kHead.size() + 24;
+  for (const JournalEntry& e : entries) size += e.name.size() + 17 + (e.bytes ? e.bytes->size() : 0);
+  std::string out;
+  out.reserve(size);
+  out += kHead;
+  putNumber(out, static_cast<std::uint64_t>(step));
   putNumber(out, entries.size());
   for (const JournalEntry& e : entries) {
     putNumber(out, e.name.size());
     out += e.name;
-    out.push_back(e.bytes ? '\1' : '\0');
+    out.push_back(e.folder ? kFolder : e.bytes ? kPresent : kAbsent);
     putNumber(out, e.bytes ? e.bytes->size() : 0);
     if (e.bytes) out += *e.bytes;
   }
@@ -71,40 +84,85 @@ std::string encode(const std::vector<JournalEntry>& entries) {
   return out;
 }
 
-// A name the journal may put back: a file of the folder itself.
-bool plainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
+// A name of the folder itself, with no folder in it.
+bool plainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
-std::optional<std::vector<JournalEntry>> decode(std::string_view in) {
-  if (in.size() < kHead.size() + 16 || in.substr(0, kHead.size()) != kHead) return std::nullopt;
+// The parts of a name the journal may put back: a file of the folder or of a folder below it,
+// never above it.
+std::vector<std::string_view> nameParts(std::string_view name) {
+  std::vector<std::string_view> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t slash = name.find('/', from);
+    const std::string_view part = name.substr(from, slash == std::string_view::npos ? slash : slash - from);
+    if (!plainName(part) || parts.size() == kNameParts) return {};
+    parts.push_back(part);
+    if (slash == std::string_view::npos) return parts;
+    from = slash + 1;
+  }
+}
+
+std::optional<JournalStep> stepOf(std::uint64_t v) {
+  if (v < static_cast<std::uint64_t>(JournalStep::WorkingFiles) ||
+      v > static_cast<std::uint64_t>(JournalStep::OptionsRun))
+    return std::nullopt;
+  return static_cast<JournalStep>(v);
+}
+
+// The step a journal names in its head, even when the rest of it is damaged.
+JournalStep stepInHead(std::string_view in) {
+  std::uint64_t v = 0;
+  if (in.substr(0, kHead.size()) == kHead) {
+    in.remove_prefix(kHead.size());
+    if (takeNumber(in, v) && stepOf(v)) return *stepOf(v);
+  }
+  return JournalStep::WorkingFiles;
+}
+
+struct Decoded {
+  JournalStep step = JournalStep::WorkingFiles;
+  std::vector<JournalEntry> entries;
+};
+
+std::optional<Decoded> decode(std::string_view in) {
+  const bool version1 = in.substr(0, kHeadVersion1.size()) == kHeadVersion1;
+  if (!version1 && in.substr(0, kHead.size()) != kHead) return std::nullopt;
+  if (in.size() < kHead.size() + 16) return std::nullopt;
   std::string_view body = in.substr(0, in.size() - 8);
   std::string_view tail = in.substr(in.size() - 8);
   std::uint64_t sum = 0;
   if (!takeNumber(tail, sum) || sum != checksum(body)) return std::nullopt;
   body.remove_prefix(kHead.size());
-  std::uint64_t count = 0;
+  Decoded d;
+  std::uint64_t count = 0, step = 0;
+  if (!version1) {
+    if (!takeNumber(body, step) || !stepOf(step)) return std::nullopt;
+    d.step = *stepOf(step);
+  }
   if (!takeNumber(body, count)) return std::nullopt;
-  std::vector<JournalEntry> entries;
   for (std::uint64_t i = 0; i < count; ++i) {
     JournalEntry e;
     std::uint64_t n = 0, size = 0;
-    if (!takeNumber(body, n) || !takeBytes(body, n, e.name) || !plainName(e.name) || body.empty()) return std::nullopt;
-    const char present = body.front();
+    if (!takeNumber(body, n) || !takeBytes(body, n, e.name) || body.empty()) return std::nullopt;
+    if (version1 ? !plainName(e.name) : nameParts(e.name).empty()) return std::nullopt;
+    const char kind = body.front();
     body.remove_prefix(1);
     if (!takeNumber(body, size)) return std::nullopt;
-    if (present == '\1') {
+    if (kind == kPresent) {
       std::string bytes;
       if (!takeBytes(body, size, bytes)) return std::nullopt;
       e.bytes = std::move(bytes);
-    } else if (present != '\0' || size != 0) {
+    } else if (kind == kFolder && !version1 && size == 0) {
+      e.folder = true;
+    } else if (kind != kAbsent || size != 0) {
       return std::nullopt;
     }
-    entries.push_back(std::move(e));
+    d.entries.push_back(std::move(e));
   }
   if (!body.empty()) return std::nullopt;
-  return entries;
+  return d;
 }
 
 // Takes the lock of the open file without waiting; -2 when another process holds it.
@@ -153,7 +211,164 @@ bool moveAside(const fs::path& journal, fs::path& aside, std::string& problem) {
   return false;
 }
 
+// The journals open in this process, by folder.
+std::map<std::string, int>& heldJournals() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+std::string folderKey(const fs::path& folder) {
+  std::error_code ec;
+  return fs::absolute(folder, ec).lexically_normal().string();
+}
+
+bool isFolder(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folders a name lies in below the folder, the deepest first ("a/b" for "a/b/c").
+std::vector<std::string> foldersOf(std::string_view name) {
+  std::vector<std::string> out;
+  for (std::size_t slash = name.rfind('/'); slash != std::string_view::npos && slash > 0;
+       slash = name.rfind('/', slash - 1))
+    out.emplace_back(name.substr(0, slash));
+  return out;
+}
+
+// Every folder the name lies in is a folder (no link, nothing else): what stands at the name is
+// inside the folder.
+bool inFolders(const fs::path& folder, std::string_view name) {
+  for (const std::string& f : foldersOf(name))
+    if (!isFolder(folder / f)) return false;
+  return true;
+}
+
+// Flushes the folder and the folders below it that the names lie in.
+bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names) {
+  std::set<std::string> folders;
+  for (const std::string& n : names)
+    for (std::string& f : foldersOf(n)) folders.insert(std::move(f));
+  bool ok = true;
+  // The deepest first: a folder's own entry is in the one above it.
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+    if (isFolder(folder / *it)) ok = syncFolder(folder / *it) && ok;
+  return syncFolder(folder) && ok;
+}
+
+// Puts back what the entries hold: the files in their order, then the folders the step made,
+// the last made first. The names put back go to `p.files`, what could not be to `p.problem`.
+void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p) {
+  for (const JournalEntry& e : entries) {
+    if (e.folder) continue;
+    const fs::path file = folder / e.name;
+    std::string error;
+    bool back = true;
+    if (!inFolders(folder, e.name)) {
+      // A folder on the way is gone (or is no folder): nothing the step made stands there.
+      if (!e.bytes) continue;
+      back = false;
+      error = "cannot be put back: the folder it belongs in is missing or is not a folder";
+    } else {
+      const NameContents now = contentsAt(file);
+      const bool readable = now.kind != NameKind::Regular || now.bytes;
+      if (readable && now.bytes == e.bytes) continue;  // as it was
+      if (e.bytes) {
+        back = replaceFile(file, *e.bytes, error);
+        if (!back) error = "cannot be put back: " + error;
+      } else {
+        passWritePoint(file.c_str());
+        back = ::unlink(file.c_str()) == 0 || errno == ENOENT;
+        if (!back) error = "cannot be removed: " + why();
+      }
+    }
+    if (back)
+      p.files.push_back(e.name);
+    else
+      p.problem += (p.problem.empty() ? "" : "; ") + e.name + " " + error;
+  }
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (!it->folder || !inFolders(folder, it->name) || !isFolder(folder / it->name)) continue;
+    passWritePoint((folder / it->name).c_str());
+    // One that holds something the step did not put there stays.
+    if (::rmdir((folder / it->name).c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
+      p.problem += (p.problem.empty() ? "" : "; ") + it->name + " cannot be removed: " + why();
+  }
+}
+
+// Puts the decoded journal back and removes it once everything is back and on the disk.
+void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
+  p.step = journal.step;
+  putBack(folder, journal.entries, p);
+  if (!p.problem.empty()) return;
+  std::vector<std::string> names;
+  for (const JournalEntry& e : journal.entries) names.push_back(e.name);
+  if (syncFoldersOf(folder, names) && ::unlink(journalPath(folder).c_str()) == 0 && syncFolder(folder))
+    p.done = true;
+  else
+    p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
+}
+
+// What the planner is told of each step's journal.
+struct StepWords {
+  const char* unended;    // the step, with "did not end"
+  const char* refused;    // the steps refused while its journal stays
+  const char* halfDone;   // what may hold it half done
+  const char* check;      // what to do then
+  const char* goesOn;     // what the next step goes on with
+  const char* undone;     // the whole sentence for a step undone
+  const char* journalOf;  // "the journal of ..."
+};
+
+const StepWords& wordsOf(JournalStep step) {
+  static const StepWords workingFiles{
+      "the last step on the working files did not end",
+      "every step on the working files",
+      "The working files may hold that step half written: ",
+      "show the timetable to check it, or build it again",
+      "the working files as they are",
+      "The last step on the working files did not end (the program was stopped while it wrote them, or they could "
+      "not be put back at its end). It was undone: the working files are as they were before it",
+      "the working files"};
+  static const StepWords import{
+      "the last import of a school did not end",
+      "every step on the data folder",
+      "The tables and the working files may hold that import half done: ",
+      "import the school again (the working files of the earlier timetable may be under backup/)",
+      "the data folder as it is",
+      "The last import of a school did not end (the program was stopped while it put the new school in place, or "
+      "the earlier school could not be put back at its end). It was undone: the earlier school stands as before "
+      "it, its tables and its saved timetable as they were",
+      "the import"};
+  static const StepWords optionsRun{
+      "the last run of the options steps did not end",
+      "every step on the data folder",
+      "The options tables may hold that run half done: ",
+      "run the options steps again",
+      "the options tables as they are",
+      "The last run of the options steps did not end (the program was stopped while it stored the options tables, "
+      "or they could not be put back at its end). It was undone: the options tables are as they were before the run",
+      "the options run"};
+  switch (step) {
+    case JournalStep::Import:
+      return import;
+    case JournalStep::OptionsRun:
+      return optionsRun;
+    case JournalStep::WorkingFiles:
+      break;
+  }
+  return workingFiles;
+}
+
+// A text that follows a colon elsewhere, to begin a message.
+std::string capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 }  // namespace
+
+bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderKey(folder)) > 0; }
 
 bool syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -209,10 +424,12 @@ bool ownName(const fs::path& file, std::string& error) {
   return replaceFile(file, *now.bytes, error);
 }
 
-FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entries) : folder_(std::move(folder)) {
+FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entries, JournalStep step, bool toDisk)
+    : folder_(std::move(folder)), step_(step), toDisk_(toDisk) {
   const fs::path journal = journalPath(folder_);
   const fs::path temp = newJournalPath(folder_);
-  const std::string made = "The journal of the working files cannot be made: the data folder " + folder_.string();
+  const std::string cannotBeMade = "The journal of " + std::string(wordsOf(step).journalOf) + " cannot be made: ";
+  const std::string made = cannotBeMade + "the data folder " + folder_.string();
   std::error_code ec;
   if (!fs::is_directory(folder_, ec)) throw JournalError(made + " is missing.");
   if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
@@ -228,12 +445,11 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
     notRegular = true;
   }
   if (notRegular)
-    throw JournalError("The journal of the working files cannot be made: " + temp.string() +
+    throw JournalError(cannotBeMade + temp.string() +
                        " is not a file of its own (a link, a folder or a pipe stands under that name); nothing was "
                        "written. Move it out of the data folder and try again.");
   if (fd < 0)
-    throw JournalError("The journal of the working files cannot be made: " + temp.string() + " cannot be created (" +
-                       why() + "); nothing was written.");
+    throw JournalError(cannotBeMade + temp.string() + " cannot be created (" + why() + "); nothing was written.");
   fd = locked(fd);
   if (fd == -2) throw JournalError(busy(folder_));
   const std::string cannot = "The journal " + journal.string() + " cannot be written (";
@@ -244,71 +460,93 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   };
   struct stat st {};
   if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
-  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(entries)) || ::fdatasync(fd) != 0) fail(why());
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && ::fdatasync(fd) != 0)) fail(why());
   passWritePoint(journal.c_str());
   if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
-  if (!syncFolder(folder_)) {
+  if (toDisk_ && !syncFolder(folder_)) {
     const std::string reason = why();
     ::unlink(journal.c_str());
     fail(reason);
   }
   lock_ = fd;
+  ++heldJournals()[folderKey(folder_)];
 }
 
-FileJournal::~FileJournal() {
-  if (lock_ >= 0) ::close(lock_);
+FileJournal::~FileJournal() { release(); }
+
+void FileJournal::release() {
+  if (lock_ < 0) return;
+  ::close(lock_);
+  lock_ = -1;
+  const std::string key = folderKey(folder_);
+  if (--heldJournals()[key] <= 0) heldJournals().erase(key);
 }
 
 void FileJournal::commit(const std::vector<std::string>& names, bool created) {
   for (const std::string& name : names) {
+    if (!toDisk_) break;
     const fs::path file = folder_ / name;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // no file there: nothing of it to flush
     const bool ok = ::fdatasync(fd) == 0;
     const std::string reason = why();
     ::close(fd);
-    if (!ok) throw JournalError("The working file " + name + " cannot be flushed to the disk: " + reason);
+    if (!ok)
+      throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
+                         " cannot be flushed to the disk: " + reason);
   }
-  if (created && !syncFolder(folder_))
+  if (toDisk_ && created && !syncFoldersOf(folder_, names))
     throw JournalError("The folder " + folder_.string() + " cannot be flushed to the disk: " + why());
   passWritePoint(journalPath(folder_).c_str());
   // As a database engine does, the removal itself is not waited for: lost in a power cut, it
   // undoes a step whose files were all on the disk, and the set stays whole.
   if (::unlink(journalPath(folder_).c_str()) != 0 && errno != ENOENT)
     throw JournalError("The journal " + journalPath(folder_).string() + " cannot be removed: " + why());
-  ::close(lock_);
-  lock_ = -1;
+  release();
 }
 
 bool FileJournal::discard() {
   const bool removed = ::unlink(journalPath(folder_).c_str()) == 0 || errno == ENOENT;
-  const bool ok = removed && syncFolder(folder_);
-  if (lock_ >= 0) ::close(lock_);
-  lock_ = -1;
+  const bool ok = removed && (!toDisk_ || syncFolder(folder_));
+  release();
   return ok;
+}
+
+Playback FileJournal::rollback() {
+  Playback p;
+  p.found = true;
+  p.step = step_;
+  p.journal = journalPath(folder_).string();
+  std::string bytes;
+  std::optional<Decoded> journal;
+  if (lock_ < 0 || ::lseek(lock_, 0, SEEK_SET) != 0 || !readAll(lock_, bytes))
+    p.problem = "the journal " + p.journal + " cannot be read: " + why();
+  else if (journal = decode(bytes); !journal)
+    p.problem = "the journal " + p.journal + " is not as it was written";
+  else
+    playBack(folder_, *journal, p);
+  release();
+  return p;
 }
 
 std::optional<std::string> Playback::refusal() const {
   if (busy) return problem;
   if (!found || done) return std::nullopt;
-  const std::string unended = "the last step on the working files did not end";
-  const std::string halfWritten = "The working files may hold that step half written: ";
+  const StepWords& w = wordsOf(step);
+  const std::string unended = w.unended;
+  const std::string refused = w.refused;
+  const std::string halfWritten = w.halfDone;
   if (damaged && !aside.empty())
     return unended + ", and its journal " + journal + " is damaged and cannot be played back; it was moved to " +
-           aside + ". " + halfWritten +
-           "show the timetable to check it, or build it again. Nothing was written; the next step goes on with the "
-           "working files as they are.";
+           aside + ". " + halfWritten + w.check + ". Nothing was written; the next step goes on with " + w.goesOn + ".";
   if (damaged)
     return unended + ", and its journal " + journal + " is damaged and cannot be played back; it cannot be moved to " +
-           tried + " either (" + problem +
-           "), so it stays, and every step on the working files is refused while it is there. " + halfWritten +
-           "once the journal is moved out of the data folder, show the timetable to check it, or build it again. "
-           "Nothing was written.";
+           tried + " either (" + problem + "), so it stays, and " + refused + " is refused while it is there. " +
+           halfWritten + "once the journal is moved out of the data folder, " + w.check + ". Nothing was written.";
   if (notRegular)
-    return unended + " and cannot be undone: " + problem +
-           ". It stays, and every step on the working files is refused until it is gone. Nothing was written.";
-  const std::string stays =
-      ". The journal stays, and every step on the working files plays it back first and is refused until it can. ";
+    return unended + " and cannot be undone: " + problem + ". It stays, and " + refused +
+           " is refused until it is gone. Nothing was written.";
+  const std::string stays = ". The journal stays, and " + refused + " plays it back first and is refused until it can. ";
   // A playback that stopped part-way (a full disk) has put some files back already.
   if (!files.empty()) {
     std::string back;
@@ -317,6 +555,15 @@ std::optional<std::string> Playback::refusal() const {
            "Nothing else was written.";
   }
   return unended + " and cannot be undone: " + problem + stays + "Nothing was written.";
+}
+
+std::string Playback::told() const {
+  if (!found) return {};
+  if (!done) return capitalised(refusal().value_or(problem));
+  std::string names;
+  for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+  const bool listed = step == JournalStep::WorkingFiles && !names.empty();
+  return wordsOf(step).undone + (listed ? " (" + names + " put back)." : std::string("."));
 }
 
 Playback playBackJournal(const fs::path& folder) {
@@ -350,13 +597,14 @@ Playback playBackJournal(const fs::path& folder) {
   if (fd < 0) return cannotOpen(why());
   p.found = true;
   std::string bytes;
-  std::optional<std::vector<JournalEntry>> entries;
+  std::optional<Decoded> decoded;
   if (!readAll(fd, bytes)) {
     p.problem = "the journal " + journal.string() + " cannot be read: " + why();
-  } else if (entries = decode(bytes); !entries) {
+  } else if (decoded = decode(bytes); !decoded) {
     // Played back, it could put wrong bytes into the files; left in place, it would block every
     // step for good. Aside, it is kept for whoever wants to look into it.
     p.damaged = true;
+    p.step = stepInHead(bytes);
     fs::path aside;
     if (moveAside(journal, aside, p.problem)) {
       p.aside = aside.string();
@@ -365,29 +613,7 @@ Playback playBackJournal(const fs::path& folder) {
       p.tried = aside.string();
     }
   } else {
-    for (const JournalEntry& e : *entries) {
-      const fs::path file = folder / e.name;
-      const NameContents now = contentsAt(file);
-      const bool readable = now.kind != NameKind::Regular || now.bytes;
-      if (readable && now.bytes == e.bytes) continue;  // as it was
-      std::string error;
-      bool back = true;
-      if (e.bytes) {
-        back = replaceFile(file, *e.bytes, error);
-        if (!back) error = "cannot be put back: " + error;
-      } else {
-        back = ::unlink(file.c_str()) == 0 || errno == ENOENT;
-        if (!back) error = "cannot be removed: " + why();
-      }
-      if (back)
-        p.files.push_back(e.name);
-      else
-        p.problem += (p.problem.empty() ? "" : "; ") + e.name + " " + error;
-    }
-    if (p.problem.empty() && syncFolder(folder) && ::unlink(journal.c_str()) == 0 && syncFolder(folder))
-      p.done = true;
-    else if (p.problem.empty())
-      p.problem = "the journal " + journal.string() + " cannot be removed: " + why();
+    playBack(folder, *decoded, p);
   }
   ::close(fd);
   return p;

@@ -3,13 +3,17 @@
 // changes any of the files, the bytes they hold are written to a journal in the folder and
 // flushed to the disk (the journal and the folder); removing the journal is the step's commit.
 // A journal found in the folder belongs to a step that never ended (the process was killed, the
-// power failed): playing it back puts every file back as it was before that step.
+// power failed): playing it back puts every file back as it was before that step. The steps
+// that change several files of the data folder all keep it: a step on the working files, the
+// import of a school (its tables, the working files moved to backup/) and a run of the options
+// steps (the six options tables); the journal says which, so that its playback can say so.
 //
 // A file is put back through a new file renamed into its place, never by emptying it: a put
 // back that fails leaves the file as it stood and the journal in the folder, to be played back
 // later. The journal is locked while its step runs, so that another process started on the same
 // folder never plays back a step that is still running.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -26,33 +30,56 @@ class JournalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The step that wrote a journal.
+enum class JournalStep : std::uint8_t { WorkingFiles = 1, Import = 2, OptionsRun = 3 };
+
 struct JournalEntry {
-  std::string name;                  // a file of the folder (a plain name, no folder in it)
+  // A file of the folder, or of a folder below it ("backup/2025-09-01 10.00.00/B.txt"): never
+  // "." or "..", never from the root.
+  std::string name;
   std::optional<std::string> bytes;  // none: the file did not exist
+  // A folder the step makes: removed when the step is undone, after the files (the last listed
+  // first), and left when something else is in it.
+  bool folder = false;
 };
+
+struct Playback;
 
 // The journal of one running step.
 class FileJournal {
  public:
-  // Writes the journal of `entries` into `folder` and flushes it to the disk. Throws
-  // JournalError when it cannot (the step must not begin) or when another process holds a
-  // journal of the folder.
-  FileJournal(std::filesystem::path folder, const std::vector<JournalEntry>& entries);
+  // Writes the journal of `entries` into `folder` for the step and flushes it to the disk (with
+  // toDisk; a folder that need not outlive a power cut skips every flush). Throws JournalError
+  // when it cannot (the step must not begin) or when another process holds a journal of the
+  // folder.
+  FileJournal(std::filesystem::path folder, const std::vector<JournalEntry>& entries,
+              JournalStep step = JournalStep::WorkingFiles, bool toDisk = true);
   // Leaves the journal on the disk unless commit() or discard() removed it.
   ~FileJournal();
   FileJournal(const FileJournal&) = delete;
   FileJournal& operator=(const FileJournal&) = delete;
 
-  // Flushes the files named to the disk (and the folder, when the step `created` files in it),
-  // then removes the journal: the step is done. Throws JournalError when that cannot be done.
+  // Flushes the files named to the disk (and the folders that hold them, up to the folder
+  // itself, when the step `created`, moved or removed names in them), then removes the journal:
+  // the step is done. Throws JournalError when that cannot be done.
   void commit(const std::vector<std::string>& names, bool created);
   // Removes the journal once the files were put back; false when it cannot be removed.
   bool discard();
+  // Undoes the step in this process: every file and folder back as the journal holds it, then
+  // the journal removed. What could not be put back is in the result (its refusal() says it);
+  // the journal then stays for the next step or start.
+  Playback rollback();
 
  private:
+  void release();
   std::filesystem::path folder_;
+  JournalStep step_;
+  bool toDisk_;
   int lock_ = -1;  // the journal, open and locked while the step runs
 };
+
+// True while a journal of this process is open on the folder: its step is running here.
+bool journalHeldHere(const std::filesystem::path& folder);
 
 // Replaces the file with the bytes through a new file of the same folder (".NAME.put-back"),
 // flushed and renamed into place (the file's permissions are kept; a link standing at the name is
@@ -71,6 +98,8 @@ bool ownName(const std::filesystem::path& file, std::string& error);
 bool syncFolder(const std::filesystem::path& folder);
 
 struct Playback {
+  // The step that left the journal, when that could be read.
+  JournalStep step = JournalStep::WorkingFiles;
   bool found = false;              // a journal was left in the folder
   bool busy = false;               // another process is running a step on the folder
   bool done = false;               // it was played back and removed
@@ -86,12 +115,18 @@ struct Playback {
   // another process is at work on the folder, or a journal was left that could not be played
   // back (what became of it and of the working files said). None when a step may begin.
   std::optional<std::string> refusal() const;
+  // What to tell the planner: empty when there was nothing to undo (another process at work on
+  // the folder left no journal behind: nothing is said), else that the step was undone and what
+  // stands now, or why it could not be and what became of its journal.
+  std::string told() const;
 };
 // Plays back a journal left in the folder, if there is one: every file it holds is put back
-// (a file it holds as missing is removed) and the journal removed. A journal that is not whole
-// is moved aside to the journal's name with ".damaged" after it (".damaged.2", ".damaged.3", ...
-// when that name is taken, so that no journal set aside before is lost): the working files are
-// then as the step left them, which the step that finds it says, and the steps after it go on.
+// (a file it holds as missing is removed, a folder the step made is removed when empty) and the
+// journal removed; one written before the steps were told apart is a step on the working files.
+// A journal that is not whole is moved aside to the journal's name with ".damaged" after it
+// (".damaged.2", ".damaged.3", ... when that name is taken, so that no journal set aside before
+// is lost): the files are then as the step left them, which the step that finds it says, and
+// the steps after it go on.
 // Where it cannot be moved it stays, and every step is refused while it is there. Anything under
 // the journal's name that is not a regular file (a pipe, a link, a folder) is neither opened nor
 // read: it stays, and every step is refused until it is gone.

@@ -153,18 +153,12 @@ void WorkingFilesStep::fail(const std::exception& e) {
 Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
   const auto running = runningSteps().find(folderKey(folder));
   if (running != runningSteps().end() && running->second > 0) return {};
+  // Nor has a longer step of this process (the options run) that holds a journal of the folder.
+  if (journalHeldHere(folder)) return {};
   return playBackJournal(folder);
 }
 
-std::string playbackTold(const Playback& p) {
-  if (!p.found) return {};
-  if (p.done)
-    return "The last step on the working files did not end (the program was stopped while it wrote them, or they "
-           "could not be put back at its end). It was "
-           "undone: the working files are as they were before it" +
-           (p.files.empty() ? std::string(".") : " (" + names(p.files) + " put back).");
-  return capitalised(p.refusal().value_or(p.problem));
-}
+std::string playbackTold(const Playback& p) { return p.told(); }
 
 std::string undoUnfinishedStep(const std::filesystem::path& folder) {
   return playbackTold(playBackUnfinishedStep(folder));

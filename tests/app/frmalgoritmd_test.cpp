@@ -1,6 +1,11 @@
 #include "app/frmalgoritmd.h"
 
+#include <filesystem>
+
 #include "data/input_tables.h"
+#include "platform/file_journal.h"
+#include "support/file_digests.h"
+#include "support/options_run_host.h"
 #include "window_fixture.h"
 
 namespace kv {
@@ -81,6 +86,45 @@ TEST_F(LoadingWindowTest, TableThatCannotBeReadIsToldAndNothingOpens) {
   EXPECT_NE(input.prompts.back().find("cannot start"), std::string::npos) << input.prompts.back();
   EXPECT_TRUE(forms().shownLog.empty());
   EXPECT_EQ(input.pending(), 0u);
+}
+
+// A step a kill left unfinished is undone before the pass reads the tables, and the planner is
+// told which; one whose journal cannot be played back stops the pass, and nothing opens.
+TEST_F(LoadingWindowTest, AStepLeftUnfinishedIsUndoneFirstAndSaid) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> leave;
+    std::string said;  // part of the notice
+    bool opens;
+  } cases[] = {
+      {"an options run", test::leaveUnfinishedOptionsRun,
+       "It was undone: the options tables are as they were before the run.", true},
+      {"a journal that is no file",
+       [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / kJournalName); },
+       "cannot be opened: it is not a regular file. It stays", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SampleDataFolder school("small");
+    const auto before = test::sha256OfFiles(school.path());
+    c.leave(school.path());
+    program().folder = school.path();
+    program().control.stare = starefaza1;
+    InputSource& input = InputSource::global();
+    input.queue("");
+    const std::size_t asked = input.prompts.size();
+    const std::size_t shown = forms().shownLog.size();
+
+    frmalgoritmd::show(forms());
+
+    ASSERT_EQ(input.prompts.size(), asked + 1);
+    EXPECT_NE(input.prompts.back().find(c.said), std::string::npos) << input.prompts.back();
+    EXPECT_EQ(shownSince(shown), c.opens ? std::vector<std::string>{"frmalgoritmf5"} : std::vector<std::string>{});
+    if (c.opens) {
+      EXPECT_EQ(test::sha256OfFiles(school.path()), before);
+      forms().find("frmalgoritmf5")->unload();
+    }
+  }
 }
 
 }  // namespace

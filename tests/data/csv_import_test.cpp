@@ -1,7 +1,9 @@
 #include "data/csv_import.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "data/input_tables.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -290,11 +293,15 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
 
   const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
   ASSERT_TRUE(r.ok) << r.text();
-  ASSERT_EQ(r.messages.size(), 1u) << r.text();
+  ASSERT_EQ(r.messages.size(), 2u) << r.text();
+  EXPECT_EQ(r.messages[0],
+            "The last step on the working files did not end (the program was stopped while it wrote them, or they "
+            "could not be put back at its end). It was undone: the working files are as they were before it (L.txt "
+            "put back).");
   std::vector<fs::path> backups;
   for (const auto& e : fs::directory_iterator(data() / "backup")) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(r.messages[0],
+  EXPECT_EQ(r.messages[1],
             "The timetable saved before belongs to the earlier school: its working files (DI.txt, "
             "L.txt, V.txt, c.txt) were moved to " +
                 backups[0].string() + ".");
@@ -383,6 +390,105 @@ TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
     EXPECT_EQ(read("tbcup").text(0, "Name"), "c1");
     EXPECT_FALSE(fs::exists(data() / ".import"));
     EXPECT_FALSE(fs::exists(data() / ".import-earlier"));
+  }
+}
+
+// A failure half-way through putting the new school in place (a table's move in, a working
+// file's move to backup/) is undone by the import itself through its journal: every file of the
+// folder as it was, the journal and the staging folder gone.
+TEST_F(CsvImportSample, AFailureHalfWayIsUndoneWhole) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& changed)> fault;  // at the point that changes that file
+    std::function<std::string()> message;
+  };
+  const Case cases[] = {
+      {"a table half-way",
+       [this](const fs::path& changed) {
+         if (changed == data() / "opt2.db") fs::remove(data() / ".import" / "opt2.db");
+       },
+       [this] { return "opt2.db: cannot be put in place in " + data().string() + ": No such file or directory."; }},
+      {"the second working file",
+       [](const fs::path& changed) {
+         if (changed.filename() == "L.txt" && changed.parent_path().parent_path().filename() == "backup")
+           fs::remove_all(changed.parent_path());
+       },
+       [] { return "L.txt: cannot be moved to "; }},
+  };
+  const std::string couplings = csvText("tbcup.csv");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    write("tbcup.csv", couplings);
+    ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    for (const char* name : {"DI.txt", "L.txt"}) std::ofstream(data() / name) << name;
+    const auto before = test::sha256OfFiles(data());
+    write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
+
+    watchWritePoints([&](long, const char* file) { c.fault(file); });
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    watchWritePoints(nullptr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.text().find(c.message()), std::string::npos) << r.text();
+    EXPECT_EQ(test::sha256OfFiles(data()), before);
+    EXPECT_FALSE(fs::exists(data() / "backup"));
+    EXPECT_FALSE(fs::exists(data() / ".import"));
+  }
+}
+
+// What a program killed in the middle of a change to a table leaves: the change half written
+// into the file, the file's earlier pages in its journal beside it, which no process holds.
+void leaveHotJournal(const std::filesystem::path& file, const std::string& change) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    // A cache of two pages spills the change into the file before it ends.
+    const std::string sql = "PRAGMA cache_size=2; BEGIN; " + change;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    ::_exit(0);  // the transaction never ends
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+// The earlier school's inst.db with the journal of a change that was stopped beside it: the
+// import settles it into the earlier table, so that it never reaches the new one, and the
+// earlier table is the earlier school's again when the import is undone.
+TEST_F(CsvImportSample, ALeftJournalOfAnEarlierTableStaysWithIt) {
+  namespace fs = std::filesystem;
+  const fs::path medium = folder() / "medium";
+  fs::copy(test::sampleCsvFolder("medium"), medium);
+  test::TempFolder newSchool;
+  ASSERT_TRUE(importCsvSchool(medium, newSchool.path(), ImportOptions{true, false}).ok);
+  auto rowsOf = [](const fs::path& dataFolder) {
+    Database db;
+    EXPECT_TRUE(db.open(inputTable("inst").path(dataFolder))) << db.error();
+    return db.read(inputTable("inst").table).value_or(TableRows{}).rows;
+  };
+  const auto mediumRows = rowsOf(newSchool.path());
+  for (const bool undone : {false, true}) {
+    SCOPED_TRACE(undone ? "the import undone" : "the import through");
+    fs::remove_all(data());
+    ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    const fs::path inst = inputTable("inst").path(data());
+    const std::string earlier = test::bytesOfFile(inst);
+    leaveHotJournal(inst, "UPDATE instructori SET Numele = hex(zeroblob(2000));");
+    ASSERT_TRUE(fs::exists(inst.string() + "-journal"));
+    ASSERT_NE(test::bytesOfFile(inst), earlier) << "the change is half written into the file";
+
+    if (undone)
+      watchWritePoints([&](long, const char* file) {
+        if (fs::path(file) == data() / "tbopt.db") fs::remove(data() / ".import" / "tbopt.db");
+      });
+    const LoadResult r = importCsvSchool(medium, data(), ImportOptions{true, false});
+    watchWritePoints(nullptr);
+    EXPECT_EQ(r.ok, !undone) << r.text();
+    EXPECT_FALSE(fs::exists(inst.string() + "-journal"));
+    if (undone)
+      EXPECT_EQ(test::bytesOfFile(inst), earlier) << "the earlier table, its change undone";
+    else
+      EXPECT_EQ(rowsOf(data()), mediumRows);
   }
 }
 

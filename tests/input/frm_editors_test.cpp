@@ -27,6 +27,8 @@
 #include "input/input_window_fixture.h"
 #include "platform/qt/whole_text.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/file_digests.h"
+#include "support/options_run_host.h"
 
 namespace kv {
 namespace {
@@ -340,6 +342,19 @@ TEST_F(EditorsOnALongDataFolder, ARefusedTableIsToldWhole) {
     w.unloadStoring();
     test::settle();
   }
+}
+
+// An options run that a kill left unfinished is undone when an editor opens, before it reads its
+// table, and the editor says so under its grid.
+TEST_F(InputWindowTest, AnEditorUndoesARunLeftUnfinishedFirstAndSaysSo) {
+  const auto before = test::sha256OfFiles(folder());
+  test::leaveUnfinishedOptionsRun(folder());
+  auto& w = forms().show<frmafisareop1>();
+  EXPECT_EQ(w.gridMessage().toStdString().rfind("The last run of the options steps did not end", 0), 0u)
+      << w.gridMessage().toStdString();
+  EXPECT_NE(rows("opt1").text(0, "c1"), "X");
+  w.unloadStoring();
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
 }
 
 TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {

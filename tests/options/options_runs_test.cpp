@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/chain_loaders.h"
+#include "data/input_tables.h"
 #include "data/program.h"
 #include "input/table_options_cells.h"
 #include "options/couplings_step.h"
@@ -14,6 +14,9 @@
 #include "options/extended_zone.h"
 #include "options/free_hours.h"
 #include "options/instructors_step.h"
+#include "platform/file_journal.h"
+#include "support/options_run_host.h"
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -29,43 +32,8 @@ std::vector<std::string> tables(const std::filesystem::path& folder) {
   return out;
 }
 
-bool reloadFor(SchoolData& data, ControlState& control, const std::filesystem::path& folder, Skipped& notes) {
-  DataChainHost chain(
-      data, control, folder, [](std::string_view) {},
-      [&notes](const LoadResult& r) {
-        if (!r.ok) notes.push_back(r.text());
-      });
-  runLoadingPass(control, chain);
-  return notes.empty();
-}
-
-// The tables as the program's data folder holds them, each commit storing the cells, each reload
-// a loading pass that opens nothing; the states met at each are kept.
-class FolderHost : public OptionsRunHost {
- public:
-  explicit FolderHost(Program& program) : program_(program) {}
-  OptionsCells& cells() override {
-    if (!cells_) cells_ = std::make_unique<TableOptionsCells>(program_.folder);
-    return *cells_;
-  }
-  bool commit(Skipped& notes) override {
-    trace.push_back(program_.control.stare);
-    const bool ok = cells().store();
-    if (!ok) notes.push_back(cells_->message());
-    cells_.reset();
-    return ok;
-  }
-  bool reload(Skipped& notes) override {
-    trace.push_back(program_.control.stare);
-    return reloadFor(program_.data, program_.control, program_.folder, notes);
-  }
-  const std::filesystem::path& folder() const override { return program_.folder; }
-  std::vector<int> trace;
-
- private:
-  Program& program_;
-  std::unique_ptr<TableOptionsCells> cells_;
-};
+using test::FolderHost;
+using test::reloadFor;
 
 class OptionsRuns : public ::testing::Test {
  protected:
@@ -210,7 +178,45 @@ TEST_F(OptionsRuns, ARunStoppedHalfWayLeavesTheTablesAndTheDataAsItFoundThem) {
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0], kOptionsUnchanged);
     EXPECT_EQ(notes[1], "opt5.db: the disk is full");
+    EXPECT_FALSE(std::filesystem::exists(p.folder / kJournalName)) << "the journal goes with the put back";
   }
+}
+
+// The tables are in the data folder's journal from the run's first store to its end, which
+// removes it; a name where the engine keeps a table's journal that is no file (a pipe) stops
+// the run before it begins.
+TEST_F(OptionsRuns, TheRunKeepsTheTablesInTheJournalUntilItEnds) {
+  load(stareoptiuni, program);
+  struct Looking : FolderHost {
+    using FolderHost::FolderHost;
+    bool commit(Skipped& notes) override {
+      journalled = journalled && std::filesystem::exists(folder() / kJournalName);
+      return FolderHost::commit(notes);
+    }
+    bool journalled = true;
+  } host(program);
+  Skipped notes;
+  ASSERT_EQ(runMergedOptions(program.data, program.control, host, notes), RunEnd::Solved);
+  EXPECT_TRUE(host.journalled);
+  EXPECT_FALSE(std::filesystem::exists(program.folder / kJournalName));
+
+  const auto before = tables(program.folder);
+  const std::filesystem::path pipe = optionsTable(3).path(program.folder).string() + "-journal";
+  test::putPipeAt(pipe);
+  program.control.stare = stareoptiuni;
+  notes.clear();
+  test::endsAtOnce(pipe, [&] {
+    FolderHost refused(program);
+    EXPECT_EQ(runMergedOptions(program.data, program.control, refused, notes), RunEnd::Failed);
+    EXPECT_TRUE(refused.trace.empty());
+  });
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0], kOptionsUnchanged);
+  EXPECT_EQ(notes[1], "opt3.db, table \"optiuni1\": what stands at " + pipe.string() +
+                          ", where the database engine keeps the file's journal, is not a regular file (a link, a "
+                          "folder or a pipe); move it out of the data folder.");
+  std::filesystem::remove(pipe);
+  EXPECT_EQ(tables(program.folder), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A process killed at any write of a step (a phase II run, a phase I save over a saved
-// timetable, a phase III pass, the passes of a unification) and started again finds every file
-// of its data folder byte for byte as it was before that step, and is told the step was undone.
+// timetable, a phase III pass, the passes of a unification, the import of a school, the merged
+// options run) and started again finds every file of its data folder byte for byte as it was
+// before that step, and is told the step was undone.
 //
 // A second process of this test program runs the step on a copy of the folder and is killed
 // with SIGKILL at the Nth point at which the step changes a file (each record written, half of it
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "app/unattended_unification.h"
+#include "data/csv_import.h"
+#include "options/options_runs.h"
 #include "phase2/phase2_support.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
@@ -34,6 +37,7 @@
 #include "records/saved_set_check.h"
 #include "records/working_files_step.h"
 #include "support/file_digests.h"
+#include "support/options_run_host.h"
 #include "support/saved_timetable.h"
 #include "support/second_process.h"
 #include "support/temp_folder.h"
@@ -75,6 +79,35 @@ void phase3Pass(const fs::path& folder, int shift) {
   program->files.closeAll();
 }
 
+// The medium sample imported over the folder's school.
+void importMedium(const fs::path& folder) {
+  ImportOptions options;
+  options.syncToDisk = false;
+  const LoadResult r = importCsvSchool(test::sampleCsvFolder("medium"), folder, options);
+  if (!r.ok) throw std::runtime_error(r.text());
+}
+
+// The merged options run from the options menu, storing into the folder's tables.
+void mergedOptionsRun(const fs::path& folder) {
+  const auto program = loaded(folder, stareoptiuni);
+  test::FolderHost host(*program);
+  Skipped notes;
+  if (runMergedOptions(program->data, program->control, host, notes) != RunEnd::Solved)
+    throw std::runtime_error("the merged options run did not end");
+}
+
+// The files of a data folder as a school: the staging folder a killed import leaves is left out
+// (the next import removes it), and the stamp of a backup folder.
+Digests asSchool(const Digests& files) {
+  Digests out;
+  for (const auto& [name, digest] : files) {
+    if (name.rfind(".import/", 0) == 0) continue;
+    const std::size_t stamp = name.find('/', 7);
+    out[name.rfind("backup/", 0) == 0 && stamp != std::string::npos ? "backup/*" + name.substr(stamp) : name] = digest;
+  }
+  return out;
+}
+
 using Between = std::function<void(const std::string& step)>;
 
 // The unification as the sequencer runs it, headless; `between` is called after each step.
@@ -98,6 +131,10 @@ void runStep(
     unification(folder, between);
   else if (step == "undo")
     undoUnfinishedStep(folder);
+  else if (step == "import")
+    importMedium(folder);
+  else if (step == "options")
+    mergedOptionsRun(folder);
   else
     throw std::runtime_error("no step " + step);
 }
@@ -210,9 +247,12 @@ class KilledStep : public ::testing::Test {
     reference(step, saved_.path());
   }
 
+  using Check = std::function<void(long point, const fs::path& folder, bool killed)>;
+
   // Kills a second process at each of the points, a few processes at a time (each on a copy of
-  // the folder of its own), then starts again here on each folder and checks it.
-  void killAt(const std::vector<long>& points) {
+  // the folder of its own), then starts again here on each folder and checks it (by default, as
+  // a step on the working files).
+  void killAt(const std::vector<long>& points, const Check& check = {}) {
     constexpr std::size_t kAtOnce = 4;
     for (std::size_t from = 0; from < points.size(); from += kAtOnce) {
       const std::size_t n = std::min(kAtOnce, points.size() - from);
@@ -228,7 +268,12 @@ class KilledStep : public ::testing::Test {
           runs.emplace_back([&, i] { killed[i] = killedIn(step_, folders[i]->path(), points[from + i]); });
         for (std::thread& t : runs) t.join();
       }
-      for (std::size_t i = 0; i < n; ++i) checkStartedAgain(points[from + i], folders[i]->path(), killed[i] != 0);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (check)
+          check(points[from + i], folders[i]->path(), killed[i] != 0);
+        else
+          checkStartedAgain(points[from + i], folders[i]->path(), killed[i] != 0);
+      }
     }
   }
   void killAt(long point) { killAt(std::vector<long>{point}); }
@@ -254,6 +299,31 @@ class KilledStep : public ::testing::Test {
     const std::size_t s = stepOf(point);
     EXPECT_EQ(test::sha256OfFiles(folder), boundaries_[s - 1].second) << "step " << s;
     EXPECT_NE(checkSavedSet(folder).state, SavedSetCheck::State::Damaged) << checkSavedSet(folder).problem;
+  }
+
+  // A step that changes several files of the folder (the import, the options run), killed at
+  // every point it passes: the start after it finds the folder as before the step and says, in
+  // words beginning with `undone`, that the step was undone; `then` is the next step after it.
+  void killEverywhereWhole(const std::string& step, const fs::path& base, const std::string& undone,
+                           const std::function<void(const fs::path&)>& then) {
+    reference(step, base);
+    const Digests before = asSchool(boundaries_.front().second), after = asSchool(boundaries_.back().second);
+    ASSERT_NE(before, after);
+    std::vector<long> all;
+    for (const auto& [point, file] : files_) all.push_back(point);
+    killAt(all, [&](long point, const fs::path& folder, bool killed) {
+      SCOPED_TRACE(step + " killed at point " + std::to_string(point) + " (" + fileAt(point) + ")");
+      ASSERT_TRUE(killed);
+      const std::string told = undoUnfinishedStep(folder);
+      // The journal is in place from the step's first point on, when it has passed it.
+      if (point == 1)
+        EXPECT_EQ(told, "");
+      else
+        EXPECT_EQ(told.rfind(undone, 0), 0u) << told;
+      EXPECT_EQ(asSchool(test::sha256OfFiles(folder)), before);
+      then(folder);
+      EXPECT_EQ(asSchool(test::sha256OfFiles(folder)), after) << "the next step";
+    });
   }
 
   std::string fileAt(long point) const {
@@ -320,6 +390,52 @@ TEST_F(KilledStep, Unification) {
     if (to - from > 2 && killed.insert(stepNames_[s]).second) killAt(from + (to - from) / 2);
   }
   EXPECT_EQ(killed, (std::set<std::string>{"phase I", "phase II", "phase III", "inventory"}));
+}
+
+constexpr const char* kImportUndone =
+    "The last import of a school did not end (the program was stopped while it put the new school in place, or the "
+    "earlier school could not be put back at its end). It was undone: the earlier school stands as before it, its "
+    "tables and its saved timetable as they were.";
+
+// The medium sample imported over the small one with its phase I timetable saved: each table
+// moved in, the backup folders made, each working file moved there, the staging folder removed.
+// Killed at each, the start finds the small school whole; the next import puts the medium one
+// in place, the working files of the earlier timetable under backup/.
+TEST_F(KilledStep, ImportOverASavedTimetable) {
+  test::TempFolder base;
+  test::copyPhase1Folder("small", 5, base.path());
+  killEverywhereWhole("import", base.path(), kImportUndone, importMedium);
+  EXPECT_GT(files_.size(), 30u);
+}
+
+// A playback of the import's journal killed in turn is played back again by the next start.
+TEST_F(KilledStep, ImportPlaybackKilledInTurn) {
+  test::TempFolder base;
+  test::copyPhase1Folder("small", 5, base.path());
+  reference("import", base.path());
+  test::TempFolder folder;
+  fs::copy(base.path(), folder.path(), fs::copy_options::recursive);
+  ASSERT_TRUE(killedIn("import", folder.path(), boundaries_.back().first));
+  // The playback puts a table back or removes a name at each of its points.
+  for (long point : {1L, 5L, 9L}) {
+    ASSERT_TRUE(killedIn("undo", folder.path(), point));
+    ASSERT_TRUE(fs::exists(folder.path() / kJournalName));
+  }
+  EXPECT_EQ(undoUnfinishedStep(folder.path()), kImportUndone);
+  EXPECT_EQ(asSchool(test::sha256OfFiles(folder.path())), asSchool(boundaries_.front().second));
+}
+
+// The merged options run on the small sample: the tables emptied, then refilled step by step,
+// each store one transaction. Killed before each store's commit and at the journal's moves, the
+// start finds the options tables as before the run; the next run fills them as the whole run.
+TEST_F(KilledStep, MergedOptionsRun) {
+  test::TempFolder base;
+  test::makeSampleDataFolder("small", base.path());
+  killEverywhereWhole("options", base.path(),
+                      "The last run of the options steps did not end (the program was stopped while it stored the "
+                      "options tables, or they could not be put back at its end). It was undone: the options "
+                      "tables are as they were before the run.",
+                      mergedOptionsRun);
 }
 
 }  // namespace
