@@ -368,9 +368,7 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
       r.refuse("The earlier school could not be put back whole: " + undone.problem +
                ". The journal in the data folder keeps it, and the next start or step puts it back.");
   } else if (!moved.empty()) {
-    std::string list;
-    for (const std::string& n : moved) list += (list.empty() ? "" : ", ") + n;
-    r.note("The timetable saved before belongs to the earlier school: its working files (" + list + ") were moved to " +
+    r.note("The timetable saved before belongs to the earlier school: its working files (" + joinedNames(moved) + ") were moved to " +
            (dataDir / backup).string() + ".");
   }
 }

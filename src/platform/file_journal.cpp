@@ -217,11 +217,6 @@ std::map<std::string, int>& heldJournals() {
   return held;
 }
 
-std::string folderKey(const fs::path& folder) {
-  std::error_code ec;
-  return fs::absolute(folder, ec).lexically_normal().string();
-}
-
 bool isFolder(const fs::path& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -360,13 +355,23 @@ const StepWords& wordsOf(JournalStep step) {
   return workingFiles;
 }
 
-// A text that follows a colon elsewhere, to begin a message.
+}  // namespace
+
+std::string folderKey(const fs::path& folder) {
+  std::error_code ec;
+  return fs::absolute(folder, ec).lexically_normal().string();
+}
+
 std::string capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
 }
 
-}  // namespace
+std::string joinedNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
 
 bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderKey(folder)) > 0; }
 
@@ -549,9 +554,7 @@ std::optional<std::string> Playback::refusal() const {
   const std::string stays = ". The journal stays, and " + refused + " plays it back first and is refused until it can. ";
   // A playback that stopped part-way (a full disk) has put some files back already.
   if (!files.empty()) {
-    std::string back;
-    for (const std::string& f : files) back += (back.empty() ? "" : ", ") + f;
-    return unended + " and was undone only in part: " + back + " put back, but " + problem + stays +
+    return unended + " and was undone only in part: " + joinedNames(files) + " put back, but " + problem + stays +
            "Nothing else was written.";
   }
   return unended + " and cannot be undone: " + problem + stays + "Nothing was written.";
@@ -560,10 +563,8 @@ std::optional<std::string> Playback::refusal() const {
 std::string Playback::told() const {
   if (!found) return {};
   if (!done) return capitalised(refusal().value_or(problem));
-  std::string names;
-  for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
-  const bool listed = step == JournalStep::WorkingFiles && !names.empty();
-  return wordsOf(step).undone + (listed ? " (" + names + " put back)." : std::string("."));
+  const bool listed = step == JournalStep::WorkingFiles && !files.empty();
+  return wordsOf(step).undone + (listed ? " (" + joinedNames(files) + " put back)." : std::string("."));
 }
 
 Playback playBackJournal(const fs::path& folder) {

@@ -15,23 +15,6 @@ std::map<std::string, int>& runningSteps() {
   return steps;
 }
 
-std::string folderKey(const std::filesystem::path& folder) {
-  std::error_code ec;
-  return std::filesystem::absolute(folder, ec).lexically_normal().string();
-}
-
-std::string names(const std::vector<std::string>& files) {
-  std::string out;
-  for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
-  return out;
-}
-
-// A text that follows a colon elsewhere, to begin a message.
-std::string capitalised(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
-}
-
 }  // namespace
 
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -127,7 +110,7 @@ bool WorkingFilesStep::rollback() {
     notBack.push_back(name);
     restoreReasons_ += name + " could not be put back as it was: " + error + ". ";
   }
-  restoreProblem_ = names(notBack);
+  restoreProblem_ = joinedNames(notBack);
   if (journal_) {
     // The journal stays while a file is not back: the next step or start puts it back.
     if (restoreProblem_.empty() && syncFolder(folder_)) journal_->discard();
