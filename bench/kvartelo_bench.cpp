@@ -18,6 +18,7 @@
 #include "app/unattended_screen.h"
 #include "data/csv_import.h"
 #include "data/school_data.h"
+#include "platform/folder_lock.h"
 #include "phase1_save_bench.h"
 #include "phase3_bench.h"
 #include "phases/phase1/answer_value.h"
@@ -374,7 +375,15 @@ int run(int argc, char** argv) {
   // A step that a killed run left unfinished in the folder is undone before anything reads it.
   // A run is one step: when the step could not be undone (its journal damaged, or one that stays)
   // the run says so and ends with nothing written, as a step of the program would.
+  // The whole run is one step on the folder: it holds the folder's lock from before it reads
+  // anything to its end (an import takes it once the folder is made).
+  std::optional<kv::FolderLock> lock;
   if (o.data && !o.import) {
+    lock.emplace(*o.data);
+    if (!lock->held()) {
+      std::cerr << "kvartelo-bench: " << lock->refusal() << "\n";
+      return 1;
+    }
     const kv::Playback undone = kv::playBackUnfinishedStep(*o.data);
     if (const std::string told = kv::playbackTold(undone); !told.empty())
       std::cerr << "kvartelo-bench: " << told << "\n";

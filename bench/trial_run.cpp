@@ -30,7 +30,8 @@ bool TrialRun::end(bool saved) {
   if (saved) return true;
   std::string stays;
   for (const std::filesystem::path& path : missing_) {
-    if (kv::kindAt(path) != kv::NameKind::Regular) continue;
+    // Only the very file the run made: whatever else stands at the name now is not the run's.
+    if (!kv::madeHere(path)) continue;
     std::error_code ec;
     if (!std::filesystem::remove(path, ec) && ec)
       stays += (stays.empty() ? "" : ", ") + path.filename().string() + " (" + ec.message() + ")";

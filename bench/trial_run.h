@@ -2,7 +2,9 @@
 // A run of the benchmark that saves nothing leaves the data folder as it found it. A run of phase
 // II or III without --save is a trial: the working files it changes are put back when it ends.
 // Any run that saves nothing (a trial, a run without --save, a refused one, a repair dialogue left
-// without a save) removes the working files it made: opening a missing working file makes it.
+// without a save) removes the working files it made: opening a missing working file makes it. The
+// run holds the data folder's lock from before it looks at the folder to after this, so that no
+// other step's files are taken for its own.
 
 #include <filesystem>
 #include <optional>

@@ -73,7 +73,12 @@ bool OptionsTablesSnapshot::putBack(std::string& message) const {
   return storeOptionsFields(folder_, fields, message);
 }
 
-OptionsRunJournal::OptionsRunJournal(const std::filesystem::path& folder) {
+OptionsRunJournal::OptionsRunJournal(const std::filesystem::path& folder)
+    : lock_(std::make_unique<FolderLock>(folder)) {
+  if (!lock_->held()) {
+    refusal_ = lock_->refusal();
+    return;
+  }
   const Playback left = playBackJournal(folder);
   if (const auto why = left.refusal()) {
     refusal_ = left.told().empty() ? *why : left.told();
@@ -104,12 +109,14 @@ bool OptionsRunJournal::commit(std::string& message) {
     return false;
   }
   journal_.reset();
+  lock_.reset();
   return true;
 }
 
 void OptionsRunJournal::discard() {
   if (journal_) journal_->discard();
   journal_.reset();
+  lock_.reset();
 }
 
 }  // namespace kv

@@ -11,6 +11,7 @@
 
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/folder_lock.h"
 
 namespace kv {
 
@@ -49,7 +50,8 @@ class OptionsTablesSnapshot {
 // the tables open, and a file put back in place of another would not be seen through them.)
 class OptionsRunJournal {
  public:
-  // Plays back a journal that a step cut short left in the folder, then writes the run's own.
+  // Takes the data folder's lock (held to the run's end), plays back a journal that a step cut
+  // short left in the folder, then writes the run's own.
   explicit OptionsRunJournal(const std::filesystem::path& folder);
   // Why the run may not begin, as a sentence: empty when the journal was written.
   const std::string& refusal() const { return refusal_; }
@@ -63,6 +65,7 @@ class OptionsRunJournal {
   void discard();
 
  private:
+  std::unique_ptr<FolderLock> lock_;
   std::unique_ptr<FileJournal> journal_;
   std::string refusal_, undone_;
 };

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "platform/folder_lock.h"
 #include "platform/folder_names.h"
 #include "platform/write_points.h"
 
@@ -182,10 +183,7 @@ int locked(int fd) {
 // regular file stands there, else errno tells why), -2 when another process holds it.
 int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegular(file, O_RDWR, notRegular)); }
 
-std::string busy(const fs::path& folder) {
-  return "Another kvartelo is changing the working files in " + folder.string() +
-         "; nothing was written. Try again once it has ended.";
-}
+std::string busy(const fs::path& folder) { return anotherStepRunning(folder); }
 
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
@@ -239,21 +237,29 @@ bool inFolders(const fs::path& folder, std::string_view name) {
   return true;
 }
 
-// Flushes the folder and the folders below it that the names lie in.
-bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names) {
+// Flushes the folder and the folders below it that the names lie in. False, with the first folder
+// that could not be flushed and why, when one could not.
+bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names, std::string& error) {
   std::set<std::string> folders;
   for (const std::string& n : names)
     for (std::string& f : foldersOf(n)) folders.insert(std::move(f));
+  const auto cannot = [&](const fs::path& f) {
+    if (error.empty()) error = "the folder " + f.string() + " cannot be flushed to the disk: " + why();
+    return false;
+  };
   bool ok = true;
   // The deepest first: a folder's own entry is in the one above it.
   for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-    if (isFolder(folder / *it)) ok = syncFolder(folder / *it) && ok;
-  return syncFolder(folder) && ok;
+    if (isFolder(folder / *it) && !syncFolder(folder / *it)) ok = cannot(folder / *it);
+  if (!syncFolder(folder)) ok = cannot(folder);
+  return ok;
 }
 
 // Puts back what the entries hold: the files in their order, then the folders the step made,
-// the last made first. The names put back go to `p.files`, what could not be to `p.problem`.
-void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p) {
+// the last made first. The names put back go to `p.files`, what could not be to `p.problem`;
+// every name it changed (a file put back or removed, a folder removed) to `changed`.
+void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p,
+             std::vector<std::string>& changed) {
   for (const JournalEntry& e : entries) {
     if (e.folder) continue;
     const fs::path file = folder / e.name;
@@ -277,16 +283,19 @@ void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, P
         if (!back) error = "cannot be removed: " + why();
       }
     }
-    if (back)
+    if (back) {
       p.files.push_back(e.name);
-    else
+      changed.push_back(e.name);
+    } else
       p.problem += (p.problem.empty() ? "" : "; ") + e.name + " " + error;
   }
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (!it->folder || !inFolders(folder, it->name) || !isFolder(folder / it->name)) continue;
     passWritePoint((folder / it->name).c_str());
     // One that holds something the step did not put there stays.
-    if (::rmdir((folder / it->name).c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
+    if (::rmdir((folder / it->name).c_str()) == 0)
+      changed.push_back(it->name);
+    else if (errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
       p.problem += (p.problem.empty() ? "" : "; ") + it->name + " cannot be removed: " + why();
   }
 }
@@ -294,14 +303,20 @@ void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, P
 // Puts the decoded journal back and removes it once everything is back and on the disk.
 void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   p.step = journal.step;
-  putBack(folder, journal.entries, p);
+  std::vector<std::string> changed;
+  putBack(folder, journal.entries, p, changed);
   if (!p.problem.empty()) return;
-  std::vector<std::string> names;
-  for (const JournalEntry& e : journal.entries) names.push_back(e.name);
-  if (syncFoldersOf(folder, names) && ::unlink(journalPath(folder).c_str()) == 0 && syncFolder(folder))
-    p.done = true;
-  else
+  // Only the folders it changed: one it never touched (a backup/ that cannot be read) need not
+  // be flushed, and must not keep the journal for ever.
+  if (!syncFoldersOf(folder, changed, p.problem)) return;
+  if (::unlink(journalPath(folder).c_str()) != 0) {
     p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
+    return;
+  }
+  // Every file is back and on the disk: a removal lost in a power cut only puts the same bytes
+  // back again.
+  syncFolder(folder);
+  p.done = true;
 }
 
 // What the planner is told of each step's journal.
@@ -438,6 +453,20 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   std::error_code ec;
   if (!fs::is_directory(folder_, ec)) throw JournalError(made + " is missing.");
   if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
+  // Its caller holds it already, from before it read what the journal keeps: taken here too, so
+  // that no journal is ever written without it.
+  folderLock_ = std::make_unique<FolderLock>(folder_);
+  if (!folderLock_->held()) throw JournalError(folderLock_->refusal());
+  // Found only when the step is undone, it would leave the step's bytes in the file.
+  for (const JournalEntry& e : entries) {
+    if (!e.bytes) continue;
+    const fs::path putBack = putBackPath(folder_ / e.name);
+    if (kindAt(putBack) == NameKind::Other)
+      throw JournalError("What stands under the name " + putBack.filename().string() + " in " +
+                         putBack.parent_path().string() + ", where " + fs::path(e.name).filename().string() +
+                         " would be put back if the step failed, is not a regular file (a link, a folder or a pipe); "
+                         "nothing was written. Move it out of the data folder and try again.");
+  }
   // Made anew, following no link. One already there is being written by another process (its
   // lock tells), or was left by one that was killed.
   bool notRegular = false;
@@ -485,6 +514,8 @@ void FileJournal::release() {
   lock_ = -1;
   const std::string key = folderKey(folder_);
   if (--heldJournals()[key] <= 0) heldJournals().erase(key);
+  // Only now that the journal is gone (or left for a playback) may another step begin.
+  folderLock_.reset();
 }
 
 void FileJournal::commit(const std::vector<std::string>& names, bool created) {
@@ -500,8 +531,8 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
       throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
                          " cannot be flushed to the disk: " + reason);
   }
-  if (toDisk_ && created && !syncFoldersOf(folder_, names))
-    throw JournalError("The folder " + folder_.string() + " cannot be flushed to the disk: " + why());
+  if (std::string error; toDisk_ && created && !syncFoldersOf(folder_, names, error))
+    throw JournalError(capitalised(error));
   passWritePoint(journalPath(folder_).c_str());
   // As a database engine does, the removal itself is not waited for: lost in a power cut, it
   // undoes a step whose files were all on the disk, and the set stays whole.
@@ -569,6 +600,19 @@ std::string Playback::told() const {
 
 Playback playBackJournal(const fs::path& folder) {
   Playback p;
+  // Nothing to play back: a reader goes on as it would have, whatever runs elsewhere.
+  if (kindAt(journalPath(folder)) == NameKind::None && kindAt(newJournalPath(folder)) == NameKind::None) return p;
+  // A journal is played back only under the folder's lock: one seen here may belong to a step
+  // still running in another process, or be removed by its commit in the meantime.
+  const FolderLock lock(folder);
+  if (!lock.held()) {
+    if (kindAt(journalPath(folder)) == NameKind::None) return p;
+    p.busy = lock.busy();
+    p.found = !p.busy;
+    p.journal = journalPath(folder).string();
+    p.problem = lock.busy() ? lock.refusal() : lock.problem();
+    return p;
+  }
   bool notRegular = false;
   // A journal being written when its process died never became the journal. Anything else under
   // its name stays: the next step refuses it by name.

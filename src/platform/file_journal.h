@@ -10,11 +10,13 @@
 //
 // A file is put back through a new file renamed into its place, never by emptying it: a put
 // back that fails leaves the file as it stood and the journal in the folder, to be played back
-// later. The journal is locked while its step runs, so that another process started on the same
-// folder never plays back a step that is still running.
+// later. The step holds the data folder's lock (folder_lock.h) while its journal stands, and a
+// playback takes it before it opens a journal: another process on the same folder never plays
+// back a step that is still running, nor one whose journal is being removed at its commit.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,7 @@ struct JournalEntry {
 };
 
 struct Playback;
+class FolderLock;
 
 // The journal of one running step.
 class FileJournal {
@@ -75,6 +78,7 @@ class FileJournal {
   std::filesystem::path folder_;
   JournalStep step_;
   bool toDisk_;
+  std::unique_ptr<FolderLock> folderLock_;  // held from before the journal is written to after it goes
   int lock_ = -1;  // the journal, open and locked while the step runs
 };
 

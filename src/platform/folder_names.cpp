@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <utility>
 
 namespace kv {
 
@@ -15,14 +17,38 @@ NameKind kindAt(const std::filesystem::path& name) {
   return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Other;
 }
 
+namespace {
+
+// The files openRegular made in this process, by device and inode.
+std::set<std::pair<dev_t, ino_t>>& filesMadeHere() {
+  static std::set<std::pair<dev_t, ino_t>> made;
+  return made;
+}
+
+}  // namespace
+
+bool madeHere(const std::filesystem::path& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && filesMadeHere().count({st.st_dev, st.st_ino}) > 0;
+}
+
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
   notRegular = false;
   // Looked at first: opening a device may already do something.
-  if (kindAt(name) == NameKind::Other) {
+  const NameKind kind = kindAt(name);
+  if (kind == NameKind::Other) {
     notRegular = true;
     return -1;
   }
-  const int fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  constexpr int kAlways = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  // A missing file is made exclusively, so that it is known to be this process's own.
+  bool made = false;
+  int fd = -1;
+  if ((flags & O_CREAT) && kind == NameKind::None) {
+    fd = ::open(name.c_str(), flags | O_EXCL | kAlways, 0644);
+    made = fd >= 0;
+  }
+  if (fd < 0 && !made) fd = ::open(name.c_str(), flags | kAlways, 0644);
   if (fd < 0) {
     // A link put there since it was looked at.
     notRegular = errno == ELOOP;
@@ -40,6 +66,7 @@ int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) 
     notRegular = true;
     return -1;
   }
+  if (made) filesMadeHere().insert({st.st_dev, st.st_ino});
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }

@@ -30,10 +30,15 @@ NameKind kindAt(const std::filesystem::path& name);
 
 // Opens the regular file at the name without following a link and without waiting on what can
 // block, and checks what it opened again (something else may have been put there meanwhile).
-// `flags`: O_RDONLY or O_RDWR, with O_CREAT to make a missing file (mode 0644). -1 when it
+// `flags`: O_RDONLY or O_RDWR, with O_CREAT to make a missing file (mode 0644; madeHere() then
+// knows it). -1 when it
 // cannot: `notRegular` is then true when something other than a regular file stands there, and
 // otherwise errno tells why.
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
+
+// True when the regular file at the name is one that openRegular made (O_CREAT on a missing
+// name) in this process: the very file, not another put at its name since.
+bool madeHere(const std::filesystem::path& name);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

@@ -490,13 +490,16 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder) {
 }
 
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
-  if (auto refused = playBackUnfinishedStep(folder).refusal()) {
+  const Playback left = playBackUnfinishedStep(folder);
+  if (auto refused = left.refusal()) {
     SavedSetCheck out;
     out.state = SavedSetCheck::State::Damaged;
     out.problem = std::move(*refused);
     return out;
   }
-  return checkSavedSet(folder);
+  SavedSetCheck out = checkSavedSet(folder);
+  out.undone = left.told();
+  return out;
 }
 
 std::string savedSetRefusal(const SavedSetCheck& check) {
@@ -504,9 +507,10 @@ std::string savedSetRefusal(const SavedSetCheck& check) {
   return "The saved timetable cannot be used: " + check.problem + (ended ? "" : ".");
 }
 
-void requireSoundSavedSet(const std::filesystem::path& folder) {
-  const SavedSetCheck check = checkSavedSetBeforeReading(folder);
+std::string requireSoundSavedSet(const std::filesystem::path& folder) {
+  SavedSetCheck check = checkSavedSetBeforeReading(folder);
   if (check.damaged()) throw WorkingFileError(savedSetRefusal(check));
+  return std::move(check.undone);
 }
 
 }  // namespace kv

@@ -23,6 +23,9 @@ struct SavedSetCheck {
   };
   State state = State::Sound;
   std::string problem;  // Damaged: the file and what is wrong with it
+  // What the playback of a journal left by a killed step undid first, for the planner; empty when
+  // nothing was left.
+  std::string undone;
 
   bool damaged() const { return state == State::Damaged; }
   bool nothingSaved() const { return state == State::NothingSaved; }
@@ -39,7 +42,8 @@ SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder);
 // The sentence that tells the planner why a damaged set is not used.
 std::string savedSetRefusal(const SavedSetCheck& check);
 // For a step that must not go on with a damaged set: checks it before reading and throws
-// WorkingFileError with the refusal when it is damaged.
-void requireSoundSavedSet(const std::filesystem::path& folder);
+// WorkingFileError with the refusal when it is damaged. Returns what a playback before it undid
+// (empty when nothing), for the step to tell the planner.
+[[nodiscard]] std::string requireSoundSavedSet(const std::filesystem::path& folder);
 
 }  // namespace kv

@@ -20,7 +20,12 @@ std::map<std::string, int>& runningSteps() {
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
   const bool outermost = runningSteps()[folderKey(folder_)] == 0;
   if (outermost) {
-    if (const auto refused = playBackJournal(folder_).refusal()) throw WorkingFileError(capitalised(*refused));
+    // Before anything is read: what is kept must be what no other step is changing.
+    lock_ = std::make_unique<FolderLock>(folder_);
+    if (!lock_->held()) throw WorkingFileError(lock_->refusal());
+    const Playback left = playBackJournal(folder_);
+    if (const auto refused = left.refusal()) throw WorkingFileError(capitalised(*refused));
+    undone_ = left.told();
   }
   std::vector<JournalEntry> entries;
   for (int i = 0; i < kWorkingFileCount; ++i) {
@@ -88,6 +93,7 @@ void WorkingFilesStep::commit() {
     journal_.reset();
   }
   committed_ = true;
+  lock_.reset();
 }
 
 bool WorkingFilesStep::rollback() {
@@ -95,9 +101,12 @@ bool WorkingFilesStep::rollback() {
   committed_ = true;
   std::vector<std::string> notBack;
   restoreReasons_.clear();
+  putBack_.clear();
+  removed_.clear();
   for (const Kept* k : changedFiles()) {
     bool back = false;
     std::string error;
+    const std::string name = k->path.filename().string();
     if (!k->bytes) {
       std::error_code ec;
       back = std::filesystem::remove(k->path, ec) || !ec;
@@ -105,8 +114,10 @@ bool WorkingFilesStep::rollback() {
     } else {
       back = replaceFile(k->path, *k->bytes, error);
     }
-    if (back) continue;
-    const std::string name = k->path.filename().string();
+    if (back) {
+      (k->bytes ? putBack_ : removed_).push_back(name);
+      continue;
+    }
     notBack.push_back(name);
     restoreReasons_ += name + " could not be put back as it was: " + error + ". ";
   }
@@ -116,12 +127,16 @@ bool WorkingFilesStep::rollback() {
     if (restoreProblem_.empty() && syncFolder(folder_)) journal_->discard();
     journal_.reset();
   }
+  lock_.reset();
   return restoreProblem_.empty();
 }
 
 std::string WorkingFilesStep::rollbackOutcome() const {
   if (restoreProblem_.empty()) return "The working files are as they were before the step.";
-  return restoreReasons_ +
+  std::string done;
+  if (!putBack_.empty()) done += "Put back as they were: " + joinedNames(putBack_) + ". ";
+  if (!removed_.empty()) done += "Removed, as the step had made them: " + joinedNames(removed_) + ". ";
+  return done + restoreReasons_ +
          "The journal in the data folder keeps the earlier bytes: every step on the working files puts them back "
          "first, and is refused until it can.";
 }

@@ -18,14 +18,16 @@
 #include <vector>
 
 #include "platform/file_journal.h"
+#include "platform/folder_lock.h"
 
 namespace kv {
 
 class WorkingFilesStep {
  public:
-  // Plays back a journal left in the folder, keeps the bytes of every working file as they are
-  // now and writes them to the journal. Throws WorkingFileError, before anything is written,
-  // when a journal left behind cannot be played back, when something other than a regular file
+  // Takes the data folder's lock, plays back a journal left in the folder, keeps the bytes of
+  // every working file as they are now and writes them to the journal; the lock is held until the
+  // step commits or is put back. Throws WorkingFileError, before anything is written, when another
+  // process is running a step on the folder, when a journal left behind cannot be played back, when something other than a regular file
   // stands under a working file's name (a link, a folder, a pipe: no step writes through it),
   // when a working file exists but cannot be read (it could not be put back), when something
   // other than a regular file stands under a name a put back is made under (".NAME.put-back")
@@ -50,9 +52,12 @@ class WorkingFilesStep {
   // The files that could not be put back by the rollback, named for the planner; empty when
   // every file is as it was.
   const std::string& restoreProblem() const { return restoreProblem_; }
-  // What became of the files after a rollback, as sentences for the planner: the files not put
-  // back, each with why.
+  // What became of the files after a rollback, as sentences for the planner: the files put back
+  // and removed, then the files not put back, each with why.
   std::string rollbackOutcome() const;
+  // What the playback of a journal left by a killed step undid before this step began, for the
+  // planner; empty when nothing was left.
+  const std::string& undone() const { return undone_; }
   // For a handler of a failure inside the step: puts the files back and throws the failure
   // again, as a WorkingFileError that also names the files that could not be put back.
   [[noreturn]] void fail(const std::exception& e);
@@ -66,8 +71,11 @@ class WorkingFilesStep {
   std::vector<const Kept*> changedFiles() const;
   std::filesystem::path folder_;
   std::vector<Kept> kept_;
+  std::unique_ptr<FolderLock> lock_;       // none inside another step of the folder
   std::unique_ptr<FileJournal> journal_;  // none inside another step of the folder
   bool committed_ = false;
+  std::string undone_;
+  std::vector<std::string> putBack_, removed_;  // by the rollback
   std::string restoreProblem_;
   std::string restoreReasons_;  // a sentence for each file not put back, saying why
 };

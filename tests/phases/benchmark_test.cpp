@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,10 +155,11 @@ struct TrialPhase {
   void (*copyFolder)(const std::string& school, int version, const fs::path& to);
   std::vector<std::string> args;
   std::string result;  // the start of its result line
+  std::string putBack;  // the other files it changed, which its own put back brings back
 };
 const TrialPhase kTrialPhases[] = {
-    {"phase II", test::copyPhase1Folder, {"--phase2", "--route", "3"}, "phase2 route=3 "},
-    {"phase III", test::copyPhase2Folder, {"--phase3", "--shift", "morning"}, "phase3 shift=morning "},
+    {"phase II", test::copyPhase1Folder, {"--phase2", "--route", "3"}, "phase2 route=3 ", "V.txt, X.txt"},
+    {"phase III", test::copyPhase2Folder, {"--phase3", "--shift", "morning"}, "phase3 shift=morning ", "V.txt"},
 };
 
 // What the steps say of a folder at .L.txt.put-back, the name L.txt is put back under.
@@ -183,8 +186,8 @@ TEST(Benchmark, ATrialRunThatCannotPutTheFolderBackSaysSoAndFails) {
     EXPECT_EQ(trial.exitCode, 1);
     EXPECT_NE(trial.out.find(p.result), std::string::npos) << trial.out;
     EXPECT_EQ(trial.err,
-              "kvartelo-bench: the data folder was not put back as it was. L.txt could not be put back as "
-              "it was: " +
+              "kvartelo-bench: the data folder was not put back as it was. Put back as they were: " + p.putBack +
+                  ". L.txt could not be put back as it was: " +
                   kPutBackInTheWay +
                   ". The journal in the data folder keeps the earlier bytes: every step on the working "
                   "files puts them back first, and is refused until it can.\n");
@@ -444,6 +447,71 @@ TEST(Benchmark, WithoutArgumentsRunsTheSampleSchoolsFromAnyFolder) {
     ::waitpid(pid, nullptr, 0);
   }
   EXPECT_EQ(out.rfind("small:\nphase1 variant=5 hours=", 0), 0u) << out << test::bytesOfFile(err);
+}
+
+// Two runs on one data folder: while the first is held in the middle of its step, the second is
+// refused at once, naming the folder, and writes nothing; the first then ends as it would have
+// alone. (Without the folder's lock the second read a copy the first was still changing: a trial
+// put a mix of two sets back, an import's rollback brought back a school another import had
+// replaced, a run that saved nothing removed the files a save had just written.)
+TEST(Benchmark, ASecondRunOnAFolderWhileAStepRunsIsRefusedAndTakesNothingFromIt) {
+  struct Case {
+    const char* name;
+    void (*makeFolder)(const fs::path& to);
+    std::vector<std::string> first, second;
+    int stopAt;  // the first run's write point where the second one runs
+  };
+  const std::string csv = (fs::path(KVARTELO_SAMPLES_DIR) / "small").string();
+  const std::string other = (fs::path(KVARTELO_SAMPLES_DIR) / "medium").string();
+  const auto phase1 = [](const fs::path& to) { test::copyPhase1Folder("small", 5, to); };
+  const auto imported = [](const fs::path& to) { test::makeSampleDataFolder("small", to); };
+  const auto empty = [](const fs::path&) {};
+  const std::vector<std::string> save1 = {"--phase2", "--route", "1", "--save"}, trial3 = {"--phase2", "--route", "3"};
+  const Case cases[] = {
+      {"a trial of phase II while phase II saves", phase1, save1, trial3, 3},
+      {"phase II saving while a trial runs", phase1, trial3, save1, 3},
+      {"phase I without --save while phase I saves", imported, {"--phase1", "--variant", "5", "--hours", "6", "--save"},
+       {"--phase1", "--variant", "5", "--hours", "6"}, 3},
+      {"an import while an import runs", empty, {"--import", csv}, {"--import", other}, 2},
+      {"phase II saving while an import runs", phase1, {"--import", other}, save1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder alone, shared;
+    c.makeFolder(alone.path());
+    c.makeFolder(shared.path());
+    const auto args = [](const test::TempFolder& folder, const std::vector<std::string>& run) {
+      std::vector<std::string> all = {"--data", folder.path().string()};
+      all.insert(all.end(), run.begin(), run.end());
+      return all;
+    };
+    const BenchRun lone = bench(args(alone, c.first));
+    BenchRun second;
+    const BenchRun first = bench(args(shared, c.first), {"KVARTELO_STOP_AT_WRITE=" + std::to_string(c.stopAt)},
+                                 [&] { second = bench(args(shared, c.second)); });
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_NE(second.err.find("Another step is running on the data folder " + shared.path().string() +
+                              " (in another kvartelo window or program); nothing was written. Try again once it has "
+                              "ended."),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(first.exitCode, lone.exitCode) << first.err;
+    // The folders and the moments of the two runs aside, the same words and the same files.
+    const std::regex stamp("backup/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\\.[0-9]{2}\\.[0-9]{2}");
+    const auto same = [&](std::string text, const fs::path& folder) {
+      for (std::size_t at; (at = text.find(folder.string())) != std::string::npos;)
+        text.replace(at, folder.string().size(), "DATA");
+      return std::regex_replace(text, stamp, "backup/STAMP");
+    };
+    const auto files = [&](const fs::path& folder) {
+      std::map<std::string, std::string> out;
+      for (const auto& [name, digest] : test::sha256OfFiles(folder)) out[same(name, folder)] = digest;
+      return out;
+    };
+    EXPECT_EQ(same(first.err, shared.path()), same(lone.err, alone.path()));
+    EXPECT_EQ(files(shared.path()), files(alone.path()));
+  }
 }
 
 }  // namespace

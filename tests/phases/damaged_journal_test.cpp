@@ -104,7 +104,8 @@ std::vector<Reader> readers() {
            return {false, e.what()};
          }
        },
-       asUsed},
+       // A phase that writes begins its step, and finds the journal, before it checks the set.
+       [](const std::string& r) { return std::vector<std::string>{upper(r)}; }},
       {"phase III", starefaza3,
        [](Program& p) -> Outcome {
          p.results.modferestre = 3;
@@ -112,7 +113,7 @@ std::vector<Reader> readers() {
          const Phase3Outcome out = runPhase3(p, screen);
          return {!out.failed, screen.text()};
        },
-       [](const std::string& r) { return std::vector<std::string>{"   Phase III stopped: " + asUsed(r)[0]}; }},
+       [](const std::string& r) { return std::vector<std::string>{"   Phase III stopped: " + upper(r)}; }},
       {"phase IV", starefaza4,
        [](Program& p) -> Outcome {
          auto run = std::make_unique<Phase4Run>();

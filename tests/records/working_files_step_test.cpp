@@ -362,8 +362,9 @@ TEST_F(WorkingFilesStepTest, AStepOfAnotherProcessStillRunningIsLeftAlone) {
   const std::string journal = test::bytesOfFile(folder() / kJournalName);
   writeFile(folder() / "L.txt", std::string(160, 'n'));
   EXPECT_EQ(undoUnfinishedStep(folder()), "");
-  EXPECT_EQ(refusalOfAStep(folder()), "Another kvartelo is changing the working files in " + folder().string() +
-                                          "; nothing was written. Try again once it has ended.");
+  EXPECT_EQ(refusalOfAStep(folder()), "Another step is running on the data folder " + folder().string() +
+                                          " (in another kvartelo window or program); nothing was written. Try "
+                                          "again once it has ended.");
   EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(160, 'n'));
   EXPECT_EQ(test::bytesOfFile(folder() / kJournalName), journal);
 }
@@ -617,7 +618,8 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
                                   why +
                                   ". The journal stays, and every step on the working files plays it back first and "
                                   "is refused until it can. Nothing else was written."
-                            : "L.txt could not be put back as it was: " + why +
+                            : "Put back as they were: DI.txt. Removed, as the step had made them: V.txt. L.txt could "
+                              "not be put back as it was: " + why +
                                   ". The journal in the data folder keeps the earlier bytes: every step on the "
                                   "working files puts them back first, and is refused until it can.");
         EXPECT_TRUE(fs::exists(folder() / kJournalName));

@@ -59,8 +59,10 @@ class Run {
       : program_(program), data_(program.data), screen_(screen), wf_(program), plain_(options.plain) {}
 
   Phase2Result go() {
-    requireSoundSavedSet(program_.folder);
+    // The step first: the set is checked under the folder's lock, as the step will find it.
     WorkingFilesStep step(program_.folder);
+    const std::string undone = requireSoundSavedSet(program_.folder);
+    if (!step.undone().empty() || !undone.empty()) screen_.printWhole({step.undone() + undone});
     try {
       OpenFiles files(wf_);
       setUp();

@@ -13,8 +13,10 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
   program.control.stare = stareferestre;
   Phase3Outcome out;
   try {
-    requireSoundSavedSet(program.folder);
+    // The step first: the set is checked under the folder's lock, as the step will find it.
     WorkingFilesStep step(program.folder);
+    const std::string undone = requireSoundSavedSet(program.folder);
+    if (!step.undone().empty() || !undone.empty()) screen.printWhole({step.undone() + undone});
     WorkingFiles wf(program);
     auto run = std::make_unique<Phase3Run>();
     Phase3Pass pass(program, wf, screen, *run);

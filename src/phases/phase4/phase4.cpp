@@ -14,7 +14,7 @@ namespace kv {
 Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& search, Screen& screen,
                             ConstructionOptions options) {
   SchoolData& data = program.data;
-  requireSoundSavedSet(program.folder);
+  if (const std::string undone = requireSoundSavedSet(program.folder); !undone.empty()) screen.printWhole({undone});
   {
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);
