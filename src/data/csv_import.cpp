@@ -20,6 +20,7 @@
 #include "data/school_data.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/folder_lock.h"
 #include "platform/folder_names.h"
 #include "platform/write_points.h"
 
@@ -142,17 +143,24 @@ constexpr const char* kWorkingFileNames[] = {"DI.txt", "B.txt", "nep.txt", "N.tx
 constexpr const char* kStaging = ".import";
 
 // A folder under backup/ named for the moment of the import, new: its name in the data folder.
-std::string newBackupFolder(const std::filesystem::path& dataDir) {
+// Nothing, with the reason said, when backup/ cannot be looked into.
+std::optional<std::string> newBackupFolder(const std::filesystem::path& dataDir, LoadResult& r) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
   std::string folder = std::string("backup/") + stamp;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(dataDir / folder, ec); ++n)
+  for (int n = 2;; ++n) {
+    struct stat st {};
+    if (::lstat((dataDir / folder).c_str(), &st) != 0) {
+      if (errno == ENOENT) return folder;
+      r.refuse("The folder " + (dataDir / "backup").string() + " for the earlier timetable cannot be looked into: " +
+               std::strerror(errno) + "; the school is not imported.");
+      return std::nullopt;
+    }
     folder = std::string("backup/") + stamp + " (" + std::to_string(n) + ")";
-  return folder;
+  }
 }
 
 // Reads the staged tables along the loaders, so that a school the import accepts loads: the
@@ -284,7 +292,9 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
                "link or a pipe); move it out of the data folder.");
       return false;
     }
-    backup = newBackupFolder(dataDir);
+    const std::optional<std::string> folder = newBackupFolder(dataDir, r);
+    if (!folder) return false;
+    backup = *folder;
     entries.push_back({backup, std::nullopt, true});
     for (const std::string& name : moved) entries.push_back({backup + "/" + name, std::nullopt});
   }
@@ -339,7 +349,17 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
   if (ok && !moved.empty()) {
     const std::filesystem::path to = dataDir / backup;
     for (const std::filesystem::path& folder : {to.parent_path(), to}) {
-      if (!ok || std::filesystem::is_directory(folder)) continue;
+      if (!ok) break;
+      if (struct stat st {}; ::lstat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) continue;
+        errno = ENOTDIR;
+        ok = change(-1, "The folder " + folder.string() + " for the earlier timetable cannot be made");
+        break;
+      }
+      if (errno != ENOENT) {
+        ok = change(-1, "The folder " + folder.string() + " for the earlier timetable cannot be looked at");
+        break;
+      }
       passWritePoint(folder.c_str());
       ok = change(::mkdir(folder.c_str(), 0755),
                   "The folder " + folder.string() + " for the earlier timetable cannot be made");
@@ -357,7 +377,7 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
     ::rmdir(staging.c_str());  // emptied by the moves; anything else in it goes with the rest below
     try {
       journal->commit(names, true);
-    } catch (const JournalError& e) {
+    } catch (const std::exception& e) {
       r.refuse(e.what());
       ok = false;
     }
@@ -410,6 +430,13 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
     return refused(r);
   }
 
+  // One step at a time on the folder: the lock is taken before the import reads the earlier
+  // school or touches the staging folder, and kept to its end.
+  const FolderLock lock(dataDir);
+  if (!lock.held()) {
+    r.refuse("The school is not imported: " + lock.refusal());
+    return refused(r);
+  }
   // A step that a killed run left unfinished is undone first: an import's puts the earlier
   // school back, and one on the earlier timetable leaves its working files whole for the backup.
   const Playback undone = playBackJournal(dataDir);

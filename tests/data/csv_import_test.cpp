@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -502,6 +503,144 @@ TEST_F(CsvImportSample, AFolderThatCannotBeWrittenIsNamed) {
     EXPECT_EQ(r.messages, std::vector<std::string>{"The data folder " + data().string() +
                                                    " cannot be written: Permission denied."});
   });
+}
+
+// backup/ that cannot be looked into or written: the import is refused, naming the folder, what
+// could not be done and why, and everything it changed is undone in the process (no journal, no
+// staging folder left); once the folder can be used again, the next import goes on.
+TEST_F(CsvImportSample, ABackupFolderThatCannotBeUsedIsARefusalNamingItAndTheImportIsUndone) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"cannot be read", 0000, "The folder " + (data() / "backup").string() +
+                                   " for the earlier timetable cannot be looked into: Permission denied; the school is "
+                                   "not imported."},
+      {"cannot be written", 0100, " for the earlier timetable cannot be made: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    fs::create_directory(data() / "backup");
+    for (const char* name : {"DI.txt", "L.txt"}) std::ofstream(data() / name) << name;
+    const auto before = test::sha256OfFiles(data());
+    test::runUnprivileged(folder(), [&] {
+      ::chmod((data() / "backup").c_str(), c.mode);
+      const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+      ::chmod((data() / "backup").c_str(), 0755);
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.text().find(c.told), std::string::npos) << r.text();
+      EXPECT_EQ(r.text().find("could not be put back"), std::string::npos) << r.text();
+      EXPECT_FALSE(fs::exists(data() / kJournalName));
+      EXPECT_FALSE(fs::exists(data() / ".import"));
+      EXPECT_EQ(test::sha256OfFiles(data()), before);
+      const LoadResult next = importCsvSchool(csv(), data(), ImportOptions{true, false});
+      EXPECT_TRUE(next.ok) << next.text();
+      EXPECT_FALSE(fs::exists(data() / "L.txt"));
+    });
+  }
+}
+
+// What stands at the name a table would be put back under is looked at before the import
+// writes anything: found only by the rollback, it would leave the import half done.
+TEST_F(CsvImportSample, SomethingAtATablesPutBackNameRefusesTheImportAtOnce) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  fs::create_directory(data() / ".inst.db.put-back");
+  const auto before = test::sha256OfFiles(data());
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, std::vector<std::string>{
+                            "The school is not imported: What stands under the name .inst.db.put-back in " +
+                            data().string() +
+                            ", where inst.db would be put back if the step failed, is not a regular file (a link, a "
+                            "folder or a pipe); nothing was written. Move it out of the data folder and try again."});
+  EXPECT_EQ(test::sha256OfFiles(data()), before);
+  EXPECT_FALSE(fs::exists(data() / kJournalName));
+  EXPECT_FALSE(fs::exists(data() / ".import"));
+}
+
+// An import that fails and cannot put the earlier school back (something put where a table is
+// put back while it ran) says so; its journal stays, and once the thing is gone the next import
+// puts the earlier school back first.
+TEST_F(CsvImportSample, AFailedImportWhoseEarlierSchoolCannotBePutBackSaysSo) {
+  namespace fs = std::filesystem;
+  write("tbcup.csv", std::string(kCouplingsHeader) + "c1,1,1,2,5,6,0,201\n");
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  for (const char* name : {"DI.txt", "L.txt"}) std::ofstream(data() / name) << "earlier timetable";
+  write("tbcup.csv", std::string(kCouplingsHeader) + "c9,1,1,2,5,6,0,209\n");
+  // The move of L.txt fails, after every table is in place; the new couplings cannot be taken back.
+  const fs::path inTheWay = data() / ".tbcup.db.put-back";
+  watchWritePoints([&](long, const char* file) {
+    const fs::path changed(file);
+    if (changed.filename() == "L.txt" && changed.parent_path().parent_path().filename() == "backup") {
+      fs::remove_all(changed.parent_path());
+      fs::create_directory(inTheWay);
+    }
+  });
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  watchWritePoints(nullptr);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.text().find("The earlier school could not be put back whole: tbcup.db cannot be put back: "),
+            std::string::npos)
+      << r.text();
+  EXPECT_TRUE(fs::exists(data() / kJournalName));
+
+  fs::remove(inTheWay);
+  const LoadResult next = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  EXPECT_TRUE(next.ok) << next.text();
+  EXPECT_NE(next.text().find("The last import of a school did not end"), std::string::npos) << next.text();
+  EXPECT_EQ(test::bytesOfFile(fs::directory_iterator(data() / "backup")->path() / "L.txt"), "earlier timetable");
+}
+
+// A table that cannot be read could not be put back: the import refuses it rather than keep it
+// in its journal as a file that was not there (a playback would then remove it).
+TEST_F(CsvImportSample, AnEarlierTableThatCannotBeReadRefusesTheImport) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  const auto before = test::sha256OfFiles(data());
+  test::runUnprivileged(folder(), [&] {
+    ::chmod((data() / "inst.db").c_str(), 0000);
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    ::chmod((data() / "inst.db").c_str(), 0644);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.text().find("inst.db cannot be read (Permission denied)"), std::string::npos) << r.text();
+    EXPECT_FALSE(fs::exists(data() / kJournalName));
+  });
+  EXPECT_EQ(test::sha256OfFiles(data()), before);
+}
+
+// Two imports in one second: the second's backup folder is a new one, and the first one's keeps
+// what it holds. (The seconds to come are taken beforehand, so that the run's own second is one.)
+TEST_F(CsvImportSample, ABackupFolderOfTheSameSecondIsNeverReused) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+  const std::time_t now = std::time(nullptr);
+  std::vector<fs::path> taken;
+  for (std::time_t t = now; t < now + 5; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    taken.push_back(data() / "backup" / stamp);
+    fs::create_directories(taken.back());
+    std::ofstream(taken.back() / "L.txt") << "an earlier import's";
+  }
+  std::ofstream(data() / "L.txt") << "this timetable";
+  const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+  ASSERT_TRUE(r.ok) << r.text();
+  for (const fs::path& t : taken) {
+    EXPECT_EQ(test::bytesOfFile(t / "L.txt"), "an earlier import's") << t;
+    EXPECT_EQ(std::distance(fs::directory_iterator(t), fs::directory_iterator()), 1) << t;
+  }
+  int found = 0;
+  for (const auto& e : fs::directory_iterator(data() / "backup"))
+    if (test::bytesOfFile(e.path() / "L.txt") == "this timetable") ++found;
+  EXPECT_EQ(found, 1);
 }
 
 TEST(CsvImportFolder, MissingFolderIsRefused) {
