@@ -5,6 +5,7 @@
 // accepts: an empty answer, "n" or any other text refuses.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@
 namespace kv {
 
 // The answers of the table "zona extinsa", row i for instructor i; a missing or empty table
-// gives none.
-std::vector<std::string> readExtendedZoneAnswers(const std::filesystem::path& folder);
+// gives none. Nothing, with the reason in `message`, when the file cannot be looked at or, being
+// there, cannot be read: no instructor is taken for one who refuses because of that.
+std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
+                                                                std::string& message);
 
 // Puts the answers over entries 1..N of `acceptance` (N the table's rows, at most 200); the
 // entries beyond keep the flags they hold. Returns the rows taken.

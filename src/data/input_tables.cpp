@@ -203,8 +203,15 @@ LoadResult createInputDatabase(const std::filesystem::path& folder) {
   }
   // Tables to add to a folder that cannot be written: the folder is named once.
   std::string missing;
-  for (const InputTable& t : inputTables())
-    if (!std::filesystem::exists(t.path(folder), ec)) missing += (missing.empty() ? "" : ", ") + t.fileName();
+  for (const InputTable& t : inputTables()) {
+    const bool there = std::filesystem::exists(t.path(folder), ec);
+    // A name that cannot be looked at is not a missing table: nothing is made in its place.
+    if (ec) {
+      r.refuse("The file " + t.path(folder).string() + " cannot be looked at: " + ec.message() + ".");
+      return r;
+    }
+    if (!there) missing += (missing.empty() ? "" : ", ") + t.fileName();
+  }
   if (!missing.empty() && ::access(folder.c_str(), W_OK | X_OK) != 0) {
     r.refuse("The data folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
              "): the missing tables " + missing + " cannot be created.");
@@ -212,7 +219,12 @@ LoadResult createInputDatabase(const std::filesystem::path& folder) {
   }
   for (const InputTable& t : inputTables()) {
     const std::filesystem::path file = t.path(folder);
-    if (std::filesystem::exists(file, ec)) {
+    const bool there = std::filesystem::exists(file, ec);
+    if (ec) {
+      r.refuse("The file " + file.string() + " cannot be looked at: " + ec.message() + ".");
+      continue;
+    }
+    if (there) {
       // A file already there is the planner's: it is only looked at, never changed.
       Database db;
       if (!db.open(file, false)) {

@@ -1,5 +1,7 @@
 #include "data/options_tables.h"
 
+#include <system_error>
+
 #include "data/input_tables.h"
 #include "platform/write_points.h"
 
@@ -43,8 +45,15 @@ bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<O
 OptionsTablesSnapshot::OptionsTablesSnapshot(std::filesystem::path folder) : folder_(std::move(folder)) {
   for (int d = 1; d <= 6; ++d) {
     const InputTable& t = optionsTable(d);
+    const std::filesystem::path file = t.path(folder_);
+    std::error_code ec;
+    const bool there = std::filesystem::exists(file, ec);
+    if (ec) {
+      problem_ = "The file " + file.string() + " cannot be looked at: " + ec.message() + ".";
+      return;
+    }
     Database db;
-    if (std::filesystem::exists(t.path(folder_)) && db.open(t.path(folder_))) days_[d - 1] = db.read(t.table);
+    if (there && db.open(file)) days_[d - 1] = db.read(t.table);
   }
 }
 

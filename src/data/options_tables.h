@@ -33,8 +33,12 @@ bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<O
 // has to put them back when it stops half-way.
 class OptionsTablesSnapshot {
  public:
-  // Reads the tables; one that cannot be read is left out (no step can have written it).
+  // Reads the tables; one that cannot be read is left out (no step can have written it). A file
+  // that cannot even be looked at might be there for the steps later: problem() then tells why,
+  // and the run must not begin.
   explicit OptionsTablesSnapshot(std::filesystem::path folder);
+  // Why the snapshot is not whole, as a sentence; empty when it is.
+  const std::string& problem() const { return problem_; }
   // Writes back, in one transaction, every field that differs from the snapshot now. False, with
   // the reason in `message`, when they could not be put back.
   bool putBack(std::string& message) const;
@@ -42,6 +46,7 @@ class OptionsTablesSnapshot {
  private:
   std::filesystem::path folder_;
   std::array<std::optional<TableRows>, 6> days_;
+  std::string problem_;
 };
 
 // The six options tables' files kept in the data folder's journal for the whole of a run of

@@ -45,7 +45,12 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
 
 std::optional<TableRows> TableReader::readFile(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) {
+  const bool there = std::filesystem::exists(file_, ec);
+  if (ec) {
+    result_.refuse("The file " + file_.string() + " cannot be looked at: " + ec.message() + ".");
+    return std::nullopt;
+  }
+  if (!there) {
     result_.refuse(table_.fileName() + ": the file is missing from the data folder " + folder.string() + ".");
     return std::nullopt;
   }

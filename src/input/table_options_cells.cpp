@@ -1,6 +1,7 @@
 #include "input/table_options_cells.h"
 
 #include <stdexcept>
+#include <system_error>
 
 #include "data/input_tables.h"
 
@@ -30,8 +31,15 @@ TableOptionsCells::Day& TableOptionsCells::day(int d) {
   if (day.read) return day;
   day.read = true;
   const InputTable& t = optionsTable(d);
+  const std::filesystem::path file = t.path(folder_);
+  std::error_code ec;
+  const bool there = std::filesystem::exists(file, ec);
+  if (ec) {
+    fail("The file " + file.string() + " cannot be looked at: " + ec.message());
+    return day;
+  }
   Database db;
-  if (!std::filesystem::exists(t.path(folder_)) || !db.open(t.path(folder_))) {
+  if (!there || !db.open(file)) {
     fail(t.place() + ": the file cannot be opened");
     return day;
   }

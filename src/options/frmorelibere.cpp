@@ -77,10 +77,10 @@ void frmorelibere::mark(double x, double y) {
 void frmorelibere::fillZone() {
   if (zonextgata_ == 1) return;
   SchoolData& d = program().data;
-  const std::vector<std::string> answers = readExtendedZoneAnswers(program().folder);
   canvas().cls();
   std::string message;
-  const auto assignment = readHoursAssignment(d, program().folder, message);
+  const auto answers = readExtendedZoneAnswers(program().folder, message);
+  const auto assignment = answers ? readHoursAssignment(d, program().folder, message) : std::nullopt;
   if (!assignment) {
     printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, message});
     return;
@@ -90,7 +90,7 @@ void frmorelibere::fillZone() {
     const SchoolData before = d;
     WindowOptionsCells cells(forms());
     hoursLeftAfterOptions(d, *assignment, cells);
-    run = fillExtendedZone(d, free_, answers, cells);
+    run = fillExtendedZone(d, free_, *answers, cells);
     if (!cells.store()) {
       d = before;
       printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, cells.message()});

@@ -32,8 +32,13 @@ bool extendedZonePass(SchoolData& d, OptionsRunHost& host, FreeHours& free, Skip
     notes.push_back(message);
     return false;
   }
+  const auto answers = readExtendedZoneAnswers(host.folder(), message);
+  if (!answers) {
+    notes.push_back(message);
+    return false;
+  }
   hoursLeftAfterOptions(d, *assignment, host.cells());
-  add(notes, fillExtendedZone(d, free, readExtendedZoneAnswers(host.folder()), host.cells()).notes);
+  add(notes, fillExtendedZone(d, free, *answers, host.cells()).notes);
   return true;
 }
 
@@ -51,6 +56,11 @@ RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const st
   }
   if (!journal.undone().empty()) notes.insert(notes.begin(), journal.undone());
   const OptionsTablesSnapshot tables(host.folder());
+  if (!tables.problem().empty()) {
+    journal.discard();
+    notes.insert(notes.begin(), {kOptionsUnchanged, tables.problem()});
+    return RunEnd::Failed;
+  }
   const SchoolData before = d;
   const RunEnd end = run();
   std::string why;

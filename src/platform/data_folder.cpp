@@ -98,10 +98,14 @@ DataFolder openDataFolder(const EnvironmentLookup& env, const fs::path& builtFro
     return {{}, refusal(chosen, resolved(chosen), checkout, builtFrom, env)};
   std::error_code ec;
   fs::create_directories(chosen, ec);
-  if (ec || !fs::is_directory(chosen))
-    return {{},
-            "The data folder " + chosen.string() +
-                " cannot be made: " + (ec ? ec.message() : std::string("a file of that name is in the way")) + "."};
+  if (ec) return {{}, "The data folder " + chosen.string() + " cannot be made: " + ec.message() + "."};
+  const bool folder = fs::is_directory(chosen, ec);
+  if (ec) return {{}, "The data folder " + chosen.string() + " cannot be looked at: " + ec.message() + "."};
+  if (!folder)
+    return {{}, "The data folder " + chosen.string() + " cannot be made: a file of that name is in the way."};
+  // A folder there that cannot be read is told now, once, rather than by every table and step.
+  if (const fs::directory_iterator listing(chosen, ec); ec)
+    return {{}, "The data folder " + chosen.string() + " cannot be read: " + ec.message() + "."};
   const fs::path absolute = fs::absolute(chosen, ec);
   return {ec ? chosen : absolute, ""};
 }

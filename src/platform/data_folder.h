@@ -27,7 +27,8 @@ struct DataFolder {
 };
 
 // The data folder of this run: chosen from the environment, refused when it is a source checkout
-// or lies inside one (the data would mix with the sources), created when missing.
+// or lies inside one (the data would mix with the sources), created when missing; refused too when
+// it cannot be made, looked at or read, the file system's own error told.
 DataFolder openDataFolder(const EnvironmentLookup& env, const std::filesystem::path& builtFrom = builtFromCheckout());
 
 }  // namespace kv

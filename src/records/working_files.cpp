@@ -42,11 +42,15 @@ int WorkingFiles::open(WorkingFile f) {
   int n = program_.files.open(path, info.recordLength);
   if (n == 0) {
     std::error_code ec;
-    // A file that is not there yet fails for its folder: name the folder.
-    if (!std::filesystem::exists(path, ec)) {
+    // A file that is not there yet fails for its folder: name the folder. One that cannot be
+    // looked at is not missing: the opening's own error tells why.
+    if (!std::filesystem::exists(path, ec) && !ec) {
       const std::string created = "The working file " + std::string(info.name) +
                                   " cannot be created: the data folder " + program_.folder.string();
-      if (!std::filesystem::is_directory(program_.folder, ec)) throw WorkingFileError(created + " is missing.");
+      const std::filesystem::file_status folder = std::filesystem::status(program_.folder, ec);
+      if (ec && folder.type() != std::filesystem::file_type::not_found)
+        throw WorkingFileError(created + " cannot be looked at: " + ec.message() + ".");
+      if (!std::filesystem::is_directory(folder)) throw WorkingFileError(created + " is missing.");
       if (::access(program_.folder.c_str(), W_OK | X_OK) != 0)
         throw WorkingFileError(created + " cannot be written (" + std::strerror(errno) + ").");
     }

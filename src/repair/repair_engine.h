@@ -218,8 +218,9 @@ class RepairEngine {
   // failed and was rolled back.
   bool writeCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
-  // The acceptance of every instructor in the extended zone, into extendedZone_.
-  void readExtendedZone();
+  // The acceptance of every instructor in the extended zone, into extendedZone_. False, with the
+  // reason in problem_, when the files that tell it cannot be looked at or read.
+  bool readExtendedZone();
 
   RepairMode mode_;
   Program& program_;

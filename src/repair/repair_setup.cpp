@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "data/extended_zone_acceptance.h"
 #include "records/general_files.h"
@@ -59,7 +60,7 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
         mode_ == RepairMode::Resolve ? sizes_.morningClassCount + sizes_.afternoonClassCount : sizes_.classes;
     map_.loadFromL(wf_, g_, lastClass);
 
-    readExtendedZone();
+    if (!readExtendedZone()) return Start::Refused;
   } catch (const std::exception& e) {
     problem_ = e.what();
     return Start::Refused;
@@ -67,20 +68,30 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
   return Start::Ready;
 }
 
-void RepairEngine::readExtendedZone() {
+bool RepairEngine::readExtendedZone() {
   // The loading chain of the repairs reads no table of the zone, so the window reads it itself:
   // the acceptance the extended zone was filled with. ipze.txt (not made by looking) answers only
   // beyond the table's rows; a folder with neither accepts nobody.
   const int n = std::min(sizes_.instructors, capacity::instructors);
   Array1<std::string> acceptance{"acceptzonext", {{{0, capacity::instructors}}}};
-  if (std::filesystem::exists(workingFilePath(program_.folder, WorkingFile::ipze)))
+  const std::filesystem::path ipze = workingFilePath(program_.folder, WorkingFile::ipze);
+  std::error_code ec;
+  const bool flagsKept = std::filesystem::exists(ipze, ec);
+  if (ec) {
+    problem_ = "The working file " + ipze.string() + " cannot be looked at: " + ec.message() + ".";
+    return false;
+  }
+  if (flagsKept)
     for (int i = 1; i <= n; ++i) {
       wf_.get(WorkingFile::ipze, i);
       acceptance(i) = std::string(1, wf_.recipze.raw(1)[0]);
     }
-  answerExtendedZone(readExtendedZoneAnswers(program_.folder), acceptance);
+  const auto answers = readExtendedZoneAnswers(program_.folder, problem_);
+  if (!answers) return false;
+  answerExtendedZone(*answers, acceptance);
   extendedZone_.fill(0);
   for (int i = 1; i <= n; ++i) extendedZone_(i) = acceptsExtendedZone(acceptance(i)) ? 1 : 0;
+  return true;
 }
 
 int RepairEngine::numarinregistrari() const {

@@ -56,17 +56,18 @@ TEST(ExtendedZoneAcceptance, TheTableAnswersForItsRowsAndTheFlagsBeyond) {
 
 TEST(ExtendedZoneAcceptance, TheAnswersAreReadByRowNotByTheCodeField) {
   test::TempFolder folder;
-  EXPECT_TRUE(readExtendedZoneAnswers(folder.path()).empty()) << "no zonext.db";
+  std::string message;
+  EXPECT_EQ(readExtendedZoneAnswers(folder.path(), message), Texts{}) << "no zonext.db";
 
   // Row i answers for instructor i whatever code its first field holds; an empty field reads "".
   const InputTable& zone = inputTable("zonext");
   ASSERT_TRUE(writeInputTable(folder.path(), zone, {{"3", "y"}, {"2", ""}, {"1", "N"}, {"", "Y"}}, false).ok);
-  EXPECT_EQ(readExtendedZoneAnswers(folder.path()), (Texts{"y", "", "N", "Y"}));
+  EXPECT_EQ(readExtendedZoneAnswers(folder.path(), message), (Texts{"y", "", "N", "Y"}));
 
   // A new data folder's table: a row per instructor, none answered.
   test::TempFolder fresh;
   ASSERT_TRUE(createInputDatabase(fresh.path()).ok);
-  const Texts answers = readExtendedZoneAnswers(fresh.path());
+  const Texts answers = readExtendedZoneAnswers(fresh.path(), message).value();
   EXPECT_EQ(answers, Texts(static_cast<std::size_t>(zone.deliveredRows), ""));
   EXPECT_EQ(zone.deliveredRows, capacity::instructors);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "platform/database.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -165,6 +167,39 @@ TEST_F(TableOptionsCellsTest, APipeWhereADaysJournalGoesRefusesTheStoreAtOnce) {
     EXPECT_EQ(rowsOf(1).text(0, "c1"), "");
     EXPECT_EQ(rowsOf(4).text(2, "c3"), "");
   }
+}
+
+// A day's table in a folder that cannot be searched refuses the step, naming the file and the
+// system's own error, and nothing is stored; the next step, once the folder can be read, goes on.
+TEST_F(TableOptionsCellsTest, ADayThatCannotBeLookedAtRefusesTheStepAndTheNextGoesOn) {
+  const std::filesystem::path data = folder() / "data";
+  for (int d = 1; d <= 6; ++d) {
+    const InputTable& t = optionsTable(d);
+    ASSERT_TRUE(writeInputTable(data, t, blankRecords(t, 1, t.deliveredRows)).ok);
+  }
+  auto step = [&](TableOptionsCells& cells) {
+    cells.setText(2, 4, 7, "12");
+    cells.setText(5, 0, 1, "3");
+    return cells.store();
+  };
+  test::runUnprivileged(folder(), [&] {
+    ASSERT_EQ(::chmod(data.c_str(), 0), 0);
+    {
+      TableOptionsCells cells(data);
+      EXPECT_FALSE(step(cells));
+      EXPECT_EQ(cells.message(), "The file " + optionsTable(2).path(data).string() +
+                                     " cannot be looked at: Permission denied\n" + "The file " +
+                                     optionsTable(5).path(data).string() + " cannot be looked at: Permission denied");
+    }
+    ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+    TableOptionsCells unchanged(data);
+    EXPECT_EQ(unchanged.text(2, 4, 7), "") << "nothing of the refused step is stored";
+    TableOptionsCells cells(data);
+    ASSERT_TRUE(step(cells)) << cells.message();
+    TableOptionsCells stored(data);
+    EXPECT_EQ(stored.text(2, 4, 7), "12");
+    EXPECT_EQ(stored.text(5, 0, 1), "3");
+  });
 }
 
 // A run of several steps puts the tables back as it found them.

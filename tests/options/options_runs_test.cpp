@@ -64,7 +64,7 @@ class OptionsRuns : public ::testing::Test {
       if (extendedZone) {
         std::string message;
         hoursLeftAfterOptions(d, *readHoursAssignment(d, p.folder, message), c);
-        fillExtendedZone(d, free, readExtendedZoneAnswers(p.folder), c);
+        fillExtendedZone(d, free, *readExtendedZoneAnswers(p.folder, message), c);
       }
       placeFreeHours(d, free, c);
     });

@@ -1,6 +1,7 @@
 #include "platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -173,6 +175,41 @@ TEST_F(CheckoutFolders, OnlyTheHeadOfARegularCMakeListsIsRead) {
     EXPECT_EQ(opened.path, data);
     fs::remove(c.at);
   }
+}
+
+// A data folder the file system will not let be made or read is refused, naming the folder, what
+// could not be done and the system's own error; the same start goes on once the folder can be
+// reached.
+TEST(DataFolderFaults, AFolderThatCannotBeMadeOrReadIsRefusedUntilItCan) {
+  test::TempFolder temp;
+  const fs::path locked = temp.path() / "locked";
+  fs::create_directory(locked);
+  struct Case {
+    const char* name;
+    fs::path data;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"inside a folder that cannot be searched", locked / "school",
+       "The data folder " + (locked / "school").string() + " cannot be made: Permission denied."},
+      {"a folder that cannot be read", locked,
+       "The data folder " + locked.string() + " cannot be read: Permission denied."},
+  };
+  test::runUnprivileged(temp.path(), [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const EnvironmentLookup env = environment({{"KVARTELO_DATA", c.data.string()}});
+      ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+      const DataFolder refused = openDataFolder(env, {});
+      ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
+      EXPECT_TRUE(refused.path.empty());
+      EXPECT_EQ(refused.problem, c.refusal);
+      const DataFolder opened = openDataFolder(env, {});
+      EXPECT_EQ(opened.problem, "");
+      EXPECT_EQ(opened.path, c.data);
+      EXPECT_TRUE(fs::is_directory(c.data));
+    }
+  });
 }
 
 // The checkout these tests were built from is the one the program refuses.

@@ -3,6 +3,7 @@
 // database engine would open the pipe and wait for ever).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "support/pipe_guard.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -60,6 +62,33 @@ TEST(BoundTableFaults, AFileThatCannotBeReadIsToldAsSuch) {
     });
     test::settle();
   }
+}
+
+// A file in a folder that cannot be searched cannot even be looked at: the editor says so, with the
+// file and the system's own error (it is not a missing file), and opens it once it can.
+TEST(BoundTableFaults, AFileThatCannotBeLookedAtIsToldAndOpensOnceItCan) {
+  test::TempFolder temp;
+  const std::filesystem::path folder = temp.path() / "data";
+  const std::filesystem::path file = folder / "inst.db";
+  std::filesystem::create_directory(folder);
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("instructori", {"Numele"}));
+    ASSERT_TRUE(db.insert("instructori", {"Popa"}));
+  }
+  test::runUnprivileged(temp.path(), [&] {
+    ASSERT_EQ(::chmod(folder.c_str(), 0), 0);
+    {
+      BoundTable t(file, "instructori");
+      EXPECT_FALSE(t.isOpen());
+      EXPECT_EQ(t.message().toStdString(), "The file " + file.string() + " cannot be looked at: Permission denied.");
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    EXPECT_EQ(t.text(0, 0), "Popa");
+  });
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 
 #include "records/extended_zone_flags.h"
 #include "records_fixture.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -115,6 +117,28 @@ TEST_F(RecordsTest, AFailedOpeningOrWriteReachesTheCaller) {
   EXPECT_THROW(full.put(WorkingFile::L, 1), WorkingFileError);
   ::setrlimit(RLIMIT_FSIZE, &kept);
   std::signal(SIGXFSZ, oldSignal);
+}
+
+// A working file in a folder that cannot be searched cannot be looked at: that is not a missing
+// file (nor a missing folder), and the opening's own error is told. Once the folder can be
+// searched, the file opens.
+TEST_F(RecordsTest, AFileThatCannotBeLookedAtIsNotTakenForAMissingOne) {
+  const std::filesystem::path data = folder() / "data";
+  std::filesystem::create_directory(data);
+  program.folder = data;
+  test::runUnprivileged(folder(), [&] {
+    ASSERT_EQ(::chmod(data.c_str(), 0), 0);
+    std::string refusal;
+    try {
+      WorkingFiles(program).open(WorkingFile::V);
+    } catch (const WorkingFileError& e) {
+      refusal = e.what();
+    }
+    ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+    EXPECT_EQ(refusal, "The working file V.txt cannot be opened: cannot open " + pathOf(WorkingFile::V).string() +
+                           ": Permission denied");
+    EXPECT_GT(WorkingFiles(program).open(WorkingFile::V), 0);
+  });
 }
 
 TEST_F(RecordsTest, AHasNoBufferOfItsOwn) {

@@ -2,10 +2,13 @@
 // condition tables, the counts it sets, and the starts it refuses.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "repair_fixture.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -156,6 +159,37 @@ TEST(RepairStart, StartsThatAreRefused) {
     RepairEngine& e = f.start(RepairMode::Reduce, 1);
     EXPECT_EQ(f.started(), RepairEngine::Start::Refused);
     EXPECT_FALSE(e.problem().empty());
+  }
+}
+
+// The files that tell who takes the extended zone, reached through a folder that cannot be
+// searched: the start is refused, naming the file and the system's own error (the file is not
+// taken for a missing one, which would accept nobody), and goes on once the folder can be read.
+TEST(RepairStart, AZoneFileThatCannotBeLookedAtRefusesTheStartUntilItCan) {
+  struct Case {
+    const char* file;
+    const char* named;  // how the refusal begins
+  };
+  const Case cases[] = {{"ipze.txt", "The working file "}, {"zonext.db", "The file "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RepairFixture f(sizes(4));
+    const std::filesystem::path locked = f.folder() / "locked";
+    const std::filesystem::path file = f.folder() / c.file;
+    std::filesystem::create_directory(locked);
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(locked / c.file, file);
+    test::runUnprivileged(f.folder(), [&] {
+      ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+      const std::string problem = f.start(RepairMode::Resolve, 1).problem();
+      const RepairEngine::Start started = f.started();
+      ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
+      EXPECT_EQ(started, RepairEngine::Start::Refused);
+      EXPECT_EQ(problem, c.named + file.string() + " cannot be looked at: Permission denied.");
+      RepairEngine& e = f.start(RepairMode::Resolve, 1);
+      EXPECT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+      EXPECT_FALSE(e.acceptedInExtendedZone(1));
+    });
   }
 }
 

@@ -64,7 +64,8 @@ void expectCheckerAccepts(const fs::path& folder) {
 
 // The zone table's answer of one instructor changed.
 void answerInTable(const fs::path& folder, int instructor, const std::string& answer) {
-  std::vector<std::string> answers = readExtendedZoneAnswers(folder);
+  std::string message;
+  std::vector<std::string> answers = readExtendedZoneAnswers(folder, message).value();
   answers.at(static_cast<std::size_t>(instructor - 1)) = answer;
   std::vector<std::vector<std::string>> rows;
   for (std::size_t i = 0; i < answers.size(); ++i) rows.push_back({std::to_string(i + 1), answers[i]});

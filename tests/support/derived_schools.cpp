@@ -404,7 +404,9 @@ void runOptionsSteps(const fs::path& folder) {
     const auto assignment = readHoursAssignment(*data, folder, message);
     if (!assignment) fail("the hours assignment: " + message);
     hoursLeftAfterOptions(*data, *assignment, cells);
-    expectNone(fillExtendedZone(*data, free, readExtendedZoneAnswers(folder), cells).notes, "extended zone");
+    const auto answers = readExtendedZoneAnswers(folder, message);
+    if (!answers) fail("the extended zone's answers: " + message);
+    expectNone(fillExtendedZone(*data, free, *answers, cells).notes, "extended zone");
     expectNone(placeFreeHours(*data, free, cells), "free hours");
     store(cells);
   }

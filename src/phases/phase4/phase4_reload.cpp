@@ -25,7 +25,9 @@ int savedHourRows(Program& program) {
   const int loaded = program.data.nrorezi;
   const std::filesystem::path di = workingFilePath(program.folder, WorkingFile::DI);
   std::error_code ec;
-  if (!std::filesystem::exists(di, ec)) return loaded;
+  // Only a DI.txt that is not there keeps the loaded rows; one that cannot be looked at is
+  // refused by the reading below, with its error.
+  if (!std::filesystem::exists(di, ec) && !ec) return loaded;
   // A reader of its own: the run's buffers stay as they are.
   WorkingFiles reader(program);
   reader.get(WorkingFile::DI, 1);

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/database.h"
@@ -37,7 +38,13 @@ class SharedConnection {
       registry.erase(it);
     }
     // SQLite would make an empty database of a missing file; the editors only open existing ones.
-    if (!std::filesystem::is_regular_file(file)) {
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    if (ec && st.type() != std::filesystem::file_type::not_found) {
+      error = QString("The file %1 cannot be looked at: %2.")
+                  .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message()));
+      return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(st)) {
       error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
       return nullptr;
     }

@@ -149,7 +149,8 @@ TEST(Phase2OnDerivedSchool, TheFixturesHaveWhatTheyAreMadeFor) {
     EXPECT_EQ(empty, e.emptyExtraCells);
 
     if (e.zoneRefuses == 0) continue;
-    const std::vector<std::string> answers = readExtendedZoneAnswers(folder.path());
+    std::string message;
+    const std::vector<std::string> answers = readExtendedZoneAnswers(folder.path(), message).value();
     ASSERT_GE(answers.size(), static_cast<std::size_t>(d.nrinstructori));
     std::vector<int> refused;
     for (int i = 1; i <= d.nrinstructori; ++i)
