@@ -191,7 +191,12 @@ std::vector<Rows> readSchool(const std::filesystem::path& csvDir, const ImportOp
   // Every .csv file must belong to a table, so a misspelt name is not silently left out; the
   // names are matched without regard to case (inst.CSV is the instructors' table).
   std::vector<fs::path> entries;
-  for (const auto& e : fs::directory_iterator(csvDir, ec)) entries.push_back(e.path());
+  fs::directory_iterator it(csvDir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  if (ec) {
+    r.refuse("The folder " + csvDir.string() + " of CSV files cannot be read: " + ec.message() + ".");
+    return {};
+  }
   std::sort(entries.begin(), entries.end());
   std::map<std::string, fs::path> csvOf;  // base name of the table -> its file
   for (const auto& p : entries) {
@@ -400,8 +405,11 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   namespace fs = std::filesystem;
   LoadResult r;
   std::error_code ec;
-  if (!fs::is_directory(csvDir, ec)) {
-    r.refuse("The folder " + csvDir.string() + " of CSV files does not exist.");
+  if (const fs::file_status st = fs::status(csvDir, ec); !fs::is_directory(st)) {
+    if (st.type() == fs::file_type::not_found || (!ec && st.type() != fs::file_type::none))
+      r.refuse("The folder " + csvDir.string() + " of CSV files does not exist.");
+    else
+      r.refuse("The folder " + csvDir.string() + " of CSV files cannot be looked at: " + ec.message() + ".");
     return r;
   }
   const std::vector<Rows> contents = readSchool(csvDir, options, r);
@@ -410,7 +418,9 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   // The folders the import makes go again when it is refused: a refused import leaves nothing.
   const fs::path folder = (dataDir.lexically_normal() / "").parent_path();
   fs::path made;
-  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+  // Only a folder that is truly not there is made here (one that cannot be looked at is not).
+  for (fs::path p = folder; !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+       p = p.parent_path()) {
     made = p;
     if (p == p.parent_path()) break;
   }

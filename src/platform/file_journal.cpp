@@ -451,7 +451,10 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   const std::string cannotBeMade = "The journal of " + std::string(wordsOf(step).journalOf) + " cannot be made: ";
   const std::string made = cannotBeMade + "the data folder " + folder_.string();
   std::error_code ec;
-  if (!fs::is_directory(folder_, ec)) throw JournalError(made + " is missing.");
+  if (const fs::file_status st = fs::status(folder_, ec); !fs::is_directory(st))
+    throw JournalError(made + (st.type() == fs::file_type::not_found ? " is missing."
+                               : ec ? " cannot be looked at (" + ec.message() + ")."
+                                    : " is not a folder."));
   if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
   // Its caller holds it already, from before it read what the journal keeps: taken here too, so
   // that no journal is ever written without it.
