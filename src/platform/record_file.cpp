@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -13,6 +14,14 @@
 #include "platform/write_points.h"
 
 namespace kv {
+namespace {
+
+// Files given a name of their own by an opening of this process. An opening made before such a
+// change looks again whether its descriptor is still the file at its name: else it would read and
+// write the file that kept the other name.
+std::atomic<unsigned> separations{0};
+
+}  // namespace
 
 RecordFile::~RecordFile() { close(); }
 
@@ -26,6 +35,7 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
     path_ = std::move(o.path_);
     error_ = std::move(o.error_);
     ownError_ = std::move(o.ownError_);
+    seen_ = o.seen_;
     o.fd_ = -1;
   }
   return *this;
@@ -38,19 +48,52 @@ bool RecordFile::open(const std::filesystem::path& path, int recordLength) {
     error_ = "record length must be positive";
     return false;
   }
+  path_ = path;
+  if (!openAtName()) return false;
+  length_ = recordLength;
+  return true;
+}
+
+bool RecordFile::openAtName() const {
   // A link is never written through, and nothing that is no file is opened. Nor is a file with
   // a second name: given one of its own first, when it can be, it is the only file a write changes.
   ownError_.clear();
-  ownName(path, ownError_);
+  struct stat before {};
+  const bool shared = ::lstat(path_.c_str(), &before) == 0 && S_ISREG(before.st_mode) && before.st_nlink > 1;
+  ownName(path_, ownError_);
+  if (shared) separations.fetch_add(1, std::memory_order_relaxed);
+  seen_ = separations.load(std::memory_order_relaxed);
   bool notRegular = false;
-  const int fd = openRegular(path, O_RDWR | O_CREAT, notRegular);
+  const int fd = openRegular(path_, O_RDWR | O_CREAT, notRegular);
   if (fd < 0) {
-    error_ = "cannot open " + path.string() + ": " + (notRegular ? kNotRegularFile : std::strerror(errno));
+    error_ = "cannot open " + path_.string() + ": " + (notRegular ? kNotRegularFile : std::strerror(errno));
     return false;
   }
+  if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
-  length_ = recordLength;
-  path_ = path;
+  return true;
+}
+
+// Makes the descriptor the file at the name again when it is no longer (another opening gave the
+// file a name of its own) or when the file got a second name since; `st` is then its file's.
+// Nothing at the name leaves the descriptor as it is. False (with error_) when it cannot be opened.
+bool RecordFile::followName(struct stat& st) const {
+  if (::fstat(fd_, &st) != 0) {
+    error_ = "cannot look at " + path_.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (st.st_nlink == 1 && seen_ == separations.load(std::memory_order_relaxed)) return true;
+  struct stat at {};
+  if (::lstat(path_.c_str(), &at) != 0) return true;
+  if (at.st_dev == st.st_dev && at.st_ino == st.st_ino && st.st_nlink <= 1) {
+    seen_ = separations.load(std::memory_order_relaxed);
+    return true;
+  }
+  if (!openAtName()) return false;
+  if (::fstat(fd_, &st) != 0) {
+    error_ = "cannot look at " + path_.string() + ": " + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 
@@ -62,6 +105,8 @@ void RecordFile::close() {
 std::string RecordFile::get(long record) const {
   std::string out(static_cast<std::size_t>(length_ > 0 ? length_ : 0), ' ');
   if (fd_ < 0 || record < 1) return out;
+  // Only a file given a name of its own sends a read to the name again: no look per record.
+  if (struct stat st{}; seen_ != separations.load(std::memory_order_relaxed)) followName(st);
   off_t at = static_cast<off_t>(record - 1) * length_;
   std::size_t done = 0;
   while (done < out.size()) {
@@ -86,13 +131,13 @@ bool RecordFile::put(long record, std::string_view bytes) {
   rec.resize(static_cast<std::size_t>(length_), ' ');
   off_t at = static_cast<off_t>(record - 1) * length_;
   struct stat st {};
-  const bool looked = ::fstat(fd_, &st) == 0;
-  if (looked && st.st_nlink > 1) {
+  if (!followName(st)) return false;
+  if (st.st_nlink > 1) {
     error_ = "cannot write " + path_.string() + ": it has a second name (a hard link), which a write would change too" +
              (ownError_.empty() ? std::string() : ", and it cannot be given a name of its own: " + ownError_);
     return false;
   }
-  if (looked && st.st_size < at) {
+  if (st.st_size < at) {
     // Records skipped over read as blanks, not as zero bytes.
     std::string gap(static_cast<std::size_t>(at - st.st_size), ' ');
     rec = gap + rec;
@@ -118,7 +163,7 @@ bool RecordFile::put(long record, std::string_view bytes) {
 
 long RecordFile::recordCount() const {
   struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  if (fd_ < 0 || !followName(st)) return 0;
   return static_cast<long>((st.st_size + length_ - 1) / length_);
 }
 

@@ -2,6 +2,8 @@
 // Files of fixed-length records numbered from 1, read and written unbuffered so that a write
 // through one opening is seen at once through every other opening of the same file.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +24,8 @@ class RecordFile {
   // emptied. False (with error() telling why) when the file cannot be opened, and when what
   // stands at the name is no regular file (a link is not followed). A file with a second name (a
   // hard link) is given a name of its own first; one that keeps a second name is never written.
+  // That holds for every opening of the process: one whose file another opening gave a name of its
+  // own since, or that got a second name since, is opened again at its name before it reads or writes.
   bool open(const std::filesystem::path& path, int recordLength);
   void close();
   bool isOpen() const { return fd_ >= 0; }
@@ -38,11 +42,17 @@ class RecordFile {
   long recordCount() const;
 
  private:
-  int fd_ = -1;
+  bool openAtName() const;
+  bool followName(struct stat& st) const;
+  // Mutable: a read follows the name too.
+  mutable int fd_ = -1;
+  // How many files openings of the process had given a name of their own when this one last
+  // looked at its name.
+  mutable unsigned seen_ = 0;
   int length_ = 0;
   std::filesystem::path path_;
   mutable std::string error_;
-  std::string ownError_;  // why the file could not be given a name of its own
+  mutable std::string ownError_;  // why the file could not be given a name of its own
 };
 
 // The file numbers of the program: each opening takes the next free number, one file may be

@@ -22,6 +22,7 @@
 #include "data/csv_import.h"
 #include "data/input_tables.h"
 #include "phase2/phase2_support.h"
+#include "support/build_program.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -42,8 +43,10 @@ struct BenchRun {
 // Starts the benchmark (`program`, or the build's) with the arguments and the file actions, in the
 // test's environment with `env` before it and leak checks off; -1 when it cannot start.
 pid_t startBench(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                 const posix_spawn_file_actions_t* actions, const fs::path& program = KVARTELO_BENCH) {
-  std::vector<std::string> all = {program.string()};
+                 const posix_spawn_file_actions_t* actions, const test::BuildProgram& program = test::benchProgram()) {
+  const std::string exe = program.pathToStart().string();
+  if (exe.empty()) return -1;
+  std::vector<std::string> all = {exe};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -67,7 +70,8 @@ pid_t startBench(const std::vector<std::string>& args, const std::vector<std::st
 // the benchmark is stopped at the write point that KVARTELO_STOP_AT_WRITE names in `env`; the
 // benchmark goes on after it.
 BenchRun bench(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-               const std::function<void()>& whileStopped = {}, const fs::path& program = KVARTELO_BENCH) {
+               const std::function<void()>& whileStopped = {},
+               const test::BuildProgram& program = test::benchProgram()) {
   test::TempFolder temp;
   const fs::path out = temp.path() / "out", err = temp.path() / "err";
   posix_spawn_file_actions_t actions;
@@ -283,13 +287,13 @@ TEST(Benchmark, ARepairWindowThatRefusesTheSavedTimetableFailsTheRun) {
   const std::string refused = "kvartelo-bench: the window did not start: The saved timetable cannot be used: The "
                               "working file DI.txt cannot be opened: cannot open " +
                               (saved.path() / "DI.txt").string() + ": Permission denied\n";
-  const test::ProgramForNobody program(KVARTELO_BENCH);
+  const test::ProgramForNobody program(test::benchProgram());
   for (const char* window : {"--resolve", "--reduce"}) {
     SCOPED_TRACE(window);
     test::runUnprivileged(saved.path(), [&] {
-      const BenchRun r = bench({"--data", saved.path().string(), window, "1", "--answers",
-                                (saved.path() / "answers").string()},
-                               {}, {}, program.path());
+      const BenchRun r =
+          bench({"--data", saved.path().string(), window, "1", "--answers", (saved.path() / "answers").string()}, {},
+                {}, program);
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, refused);

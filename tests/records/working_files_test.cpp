@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 
 #include "records/extended_zone_flags.h"
 #include "records_fixture.h"
+#include "support/file_digests.h"
 #include "support/unprivileged.h"
 
 namespace kv {
@@ -66,6 +68,38 @@ TEST_F(RecordsTest, TwoOpeningsSeeEachOthersWritesAtOnce) {
   second.get(WorkingFile::V, 2);
   EXPECT_EQ(second.recv.bytes(), std::string(80, ' '));
   EXPECT_EQ(fileBytes(WorkingFile::V).size(), 240u);
+}
+
+// A snapshot made with hard links keeps its bytes whichever opening writes: also one made before
+// the file got its second name, or before another opening gave the file a name of its own.
+TEST_F(RecordsTest, EveryOpeningWritesTheWorkingFileNeverItsOtherName) {
+  struct Case {
+    const char* what;
+    bool secondOpening;  // gives the file a name of its own before the first opening writes
+  };
+  const Case cases[] = {{"another opening separated it", true}, {"it got a second name after its opening", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::TempFolder snapshot;
+    const std::filesystem::path other = snapshot.path() / "L.txt";
+    writeFile(WorkingFile::L, std::string(160, 'L'));
+    WorkingFiles first(program), second(program);
+    first.get(WorkingFile::L, 1);
+    ASSERT_EQ(::link(pathOf(WorkingFile::L).c_str(), other.c_str()), 0);
+    if (c.secondOpening) {
+      second.recl.assign(std::string(80, 's'));
+      second.put(WorkingFile::L, 1);
+      // What the second opening wrote is read through the first.
+      first.get(WorkingFile::L, 1);
+      EXPECT_EQ(first.recl.bytes(), std::string(80, 's'));
+    }
+    first.recl.assign(std::string(80, 'f'));
+    first.put(WorkingFile::L, 2);
+    EXPECT_EQ(fileBytes(WorkingFile::L), std::string(80, c.secondOpening ? 's' : 'L') + std::string(80, 'f'));
+    EXPECT_EQ(test::bytesOfFile(other), std::string(160, 'L'));
+    EXPECT_EQ(std::filesystem::hard_link_count(other), 1u);
+    first.closeAll();
+  }
 }
 
 TEST_F(RecordsTest, AClosedNumberTakenByAnotherFileIsNotUsed) {

@@ -18,7 +18,10 @@ extern char** environ;
 
 namespace kv::test {
 
-BenchProcess::BenchProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
+BenchProcess::BenchProcess(const BuildProgram& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& errors) {
+  std::string exe = program.pathToStart().string();
+  if (exe.empty()) return;
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
     ADD_FAILURE() << "no pipes for the benchmark";
@@ -31,7 +34,6 @@ BenchProcess::BenchProcess(const std::vector<std::string>& args, const std::file
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   if (!errors.empty())
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string exe = KVARTELO_BENCH;
   std::vector<std::string> all{exe};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -112,12 +114,12 @@ std::vector<std::string> BenchProcess::lines() const {
   return out;
 }
 
-BenchRun runBench(const std::vector<std::string>& args) {
+BenchRun runBench(const BuildProgram& program, const std::vector<std::string>& args) {
   const TempFolder temp;
   const std::filesystem::path errors = temp.path() / "err";
   BenchRun r;
   {
-    BenchProcess p(args, errors);
+    BenchProcess p(program, args, errors);
     r.status = p.finish();
     r.lines = p.lines();
   }
@@ -136,8 +138,8 @@ BenchRun runRepairBench(const std::filesystem::path& folder, const std::string& 
                         const std::vector<std::string>& answers) {
   const std::filesystem::path answersFile = folder / "answers.txt";
   writeAnswers(answersFile, answers);
-  BenchRun run =
-      runBench({"--data", folder.string(), option, std::to_string(caseValue), "--answers", answersFile.string()});
+  BenchRun run = runBench(benchProgram(), {"--data", folder.string(), option, std::to_string(caseValue), "--answers",
+                                           answersFile.string()});
   std::filesystem::remove(answersFile);
   return run;
 }

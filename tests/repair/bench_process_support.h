@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "support/build_program.h"
+
 namespace kv::test {
 
 class BenchProcess {
  public:
-  // Starts the benchmark with the arguments; its standard error goes to `errors` when one is named.
-  explicit BenchProcess(const std::vector<std::string>& args, const std::filesystem::path& errors = {});
+  // Starts the benchmark `program` (benchProgram(), or a ProgramForNobody of it) with the
+  // arguments; its standard error goes to `errors` when one is named.
+  BenchProcess(const BuildProgram& program, const std::vector<std::string>& args,
+               const std::filesystem::path& errors = {});
   ~BenchProcess();
   BenchProcess(const BenchProcess&) = delete;
   BenchProcess& operator=(const BenchProcess&) = delete;
@@ -46,12 +50,12 @@ struct BenchRun {
   std::vector<std::string> lines;
   std::string err;  // its standard error
 };
-BenchRun runBench(const std::vector<std::string>& args);
+BenchRun runBench(const BuildProgram& program, const std::vector<std::string>& args);
 
 // Writes the answers to `file`, one a line.
 void writeAnswers(const std::filesystem::path& file, const std::vector<std::string>& answers);
 
-// Runs the benchmark's headless repair window (`option` "--resolve" or "--reduce") on `folder` for
+// Runs the build's benchmark's headless repair window (`option` "--resolve" or "--reduce") on `folder` for
 // the case, its answers from a file written in the folder for the run and removed after it.
 BenchRun runRepairBench(const std::filesystem::path& folder, const std::string& option, int caseValue,
                         const std::vector<std::string>& answers);

@@ -52,7 +52,7 @@ class ResolveBench : public ::testing::Test {
 TEST_F(ResolveBench, ASavedSessionWithItsTranscript) {
   const test::ResolveSession& s = test::mediumSession();
   const int before = unplaced(s.shift);
-  const test::BenchRun run = test::runBench(args(s.caseValue, answersFile(s.saveAnswers())));
+  const test::BenchRun run = test::runBench(test::benchProgram(), args(s.caseValue, answersFile(s.saveAnswers())));
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), "resolve case=" + std::to_string(s.caseValue) + " unplaced_before=" +
@@ -81,7 +81,7 @@ TEST_F(ResolveBench, ASavedSessionWithItsTranscript) {
 TEST_F(ResolveBench, WhenTheAnswersRunOutTheRunLeavesAsWithM) {
   const auto before = test::sha256OfFiles(folder_.path());
   const int unplacedBefore = unplaced(Shift::Afternoon);
-  const test::BenchRun run = test::runBench(args(4, answersFile({})));
+  const test::BenchRun run = test::runBench(test::benchProgram(), args(4, answersFile({})));
   EXPECT_EQ(run.status, 0);
   ASSERT_GE(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[run.lines.size() - 2], "? M - for MENU");
@@ -89,14 +89,14 @@ TEST_F(ResolveBench, WhenTheAnswersRunOutTheRunLeavesAsWithM) {
   EXPECT_EQ(run.lines.back(), "resolve case=4 unplaced_before=" + count + " unplaced_after=" + count);
   EXPECT_EQ(test::sha256OfFiles(folder_.path()), before);
   // Without --transcript only the last line.
-  const test::BenchRun quiet = test::runBench(args(4, answersFile({"M"}), false));
+  const test::BenchRun quiet = test::runBench(test::benchProgram(), args(4, answersFile({"M"}), false));
   EXPECT_EQ(quiet.lines, std::vector<std::string>{run.lines.back()});
 }
 
 TEST_F(ResolveBench, AScriptAnswersWhatItSees) {
   const test::ResolveSession& s = test::mediumSession();
   const int before = unplaced(s.shift);
-  test::BenchProcess bench(args(s.caseValue, "-"));
+  test::BenchProcess bench(test::benchProgram(), args(s.caseValue, "-"));
   // Each answer only once its prompt has been read.
   const std::vector<std::string> answers = s.saveAnswers();
   const char* const lastLines[] = {"? M - for MENU",        "? for MENU press M", "? M - For the MENU",
@@ -116,10 +116,10 @@ TEST_F(ResolveBench, ACaseOutsideTheMenuIsRefused) {
   for (const char* c : {"0", "9", "x", "3a"}) {
     std::vector<std::string> a = args(3, answersFile({"M"}), false);
     a[3] = c;
-    EXPECT_EQ(test::runBench(a).status, 1) << c;
+    EXPECT_EQ(test::runBench(test::benchProgram(), a).status, 1) << c;
   }
-  EXPECT_EQ(test::runBench({"--data", folder_.path().string(), "--resolve", "3"}).status, 2);
-  EXPECT_EQ(test::runBench(args(3, (answers_.path() / "missing.txt").string())).status, 1);
+  EXPECT_EQ(test::runBench(test::benchProgram(), {"--data", folder_.path().string(), "--resolve", "3"}).status, 2);
+  EXPECT_EQ(test::runBench(test::benchProgram(), args(3, (answers_.path() / "missing.txt").string())).status, 1);
 }
 
 // A save the planner asks for that cannot be written (the data folder cannot be written, though
@@ -138,6 +138,7 @@ TEST(RepairBench, ASaveThatCannotBeWrittenFailsTheRunAndSaysWhy) {
       {"--resolve", resolve.caseValue, resolve.saveAnswers(), test::copySessionFolder},
       {"--reduce", reduce.caseValue, reduce.saveAnswers(), test::copyReduceSessionFolder},
   };
+  const test::ProgramForNobody bench(test::benchProgram());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     test::TempFolder folder;
@@ -147,8 +148,8 @@ TEST(RepairBench, ASaveThatCannotBeWrittenFailsTheRunAndSaysWhy) {
     const auto before = test::sha256OfFiles(folder.path());
     test::runUnprivileged(folder.path(), [&] {
       fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::remove);
-      const test::BenchRun run = test::runBench(
-          {"--data", folder.path().string(), c.option, std::to_string(c.caseValue), "--answers", answers.string()});
+      const test::BenchRun run = test::runBench(bench, {"--data", folder.path().string(), c.option,
+                                                        std::to_string(c.caseValue), "--answers", answers.string()});
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err,
                 "kvartelo-bench: the exchange was NOT SAVED: The journal of the working files cannot be made: "

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/build_program.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -55,7 +56,10 @@ ProcessEnd runSecondProcess(const std::vector<std::pair<std::string, std::string
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string exe = "/proc/self/exe";
+  // The test program is a program of the build too: nobody may not reach it.
+  static const BuildProgram self("/proc/self/exe");
+  std::string exe = self.pathToStart().string();
+  if (exe.empty()) return {};
   std::string filterArg = "--gtest_filter=" + filter;
   std::vector<char*> argv = {exe.data(), filterArg.data(), nullptr};
   ProcessEnd end;

@@ -20,6 +20,20 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
+bool insideBody = false;
+
+// Marks the body's run, also when it throws.
+class InsideBody {
+ public:
+  InsideBody() : was_(insideBody) { insideBody = true; }
+  ~InsideBody() { insideBody = was_; }
+  InsideBody(const InsideBody&) = delete;
+  InsideBody& operator=(const InsideBody&) = delete;
+
+ private:
+  bool was_;
+};
+
 // A failure crosses the pipe as file, line and message, each ended by a zero byte.
 void writeAll(int fd, const std::string& bytes) {
   const char* p = bytes.data();
@@ -62,6 +76,7 @@ bool giveAway(const std::filesystem::path& folder, std::string& problem) {
   const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
   const int earlier = result->total_part_count();
   try {
+    const InsideBody inside;
     body();
   } catch (const std::exception& e) {
     sendFailure(fd, __FILE__, __LINE__, std::string("the body threw: ") + e.what());
@@ -79,8 +94,11 @@ bool giveAway(const std::filesystem::path& folder, std::string& problem) {
 
 }  // namespace
 
+bool insideUnprivilegedBody() { return insideBody; }
+
 void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body) {
   if (::geteuid() != 0) {
+    const InsideBody inside;
     body();
     return;
   }
@@ -138,15 +156,19 @@ void runUnprivileged(const std::filesystem::path& folder, const std::function<vo
     ADD_FAILURE() << "the unprivileged child ended badly (status " << status << ")";
 }
 
-ProgramForNobody::ProgramForNobody(const std::filesystem::path& program) : path_(program) {
+ProgramForNobody::ProgramForNobody(const BuildProgram& program) : BuildProgram(program.path_) {
+  forNobody_ = true;
+  if (insideBody)
+    ADD_FAILURE() << "a ProgramForNobody of " << program.path_ << " is made in a body run by runUnprivileged: "
+                  << "nobody cannot copy the program; make it before runUnprivileged.";
   if (::geteuid() != 0) return;
   folder_ = std::make_unique<TempFolder>();
-  path_ = folder_->path() / program.filename();
+  path_ = folder_->path() / program.path_.filename();
   std::error_code ec;
-  std::filesystem::copy_file(program, path_, ec);
+  std::filesystem::copy_file(program.path_, path_, ec);
   std::string problem;
   if (ec)
-    ADD_FAILURE() << program << " cannot be copied for nobody: " << ec.message();
+    ADD_FAILURE() << program.path_ << " cannot be copied for nobody: " << ec.message();
   else if (!giveAway(folder_->path(), problem))
     ADD_FAILURE() << problem;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/build_program.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -15,23 +16,24 @@ namespace kv::test {
 // given to the user "nobody" (65534) and `body` runs in a child process that has dropped to that
 // user; the gtest failures the body records there are added to the current test (at the file and
 // line where they were raised), and a child that ends badly is a failure too. Otherwise `body`
-// runs here. The body must touch no file outside `folder` that nobody cannot reach (a program of
-// the build it starts is reached through a ProgramForNobody), and what it changes in memory is
-// lost with the child.
+// runs here. The body must touch no file outside `folder` that nobody cannot reach, and what it
+// changes in memory is lost with the child. A program of the build it starts is a ProgramForNobody:
+// any other BuildProgram started in the body fails the test, as root or not.
 void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body);
 
-// A program of the build (the benchmark) that a body run by runUnprivileged may start. The build
-// folder may lie where nobody cannot go (a checkout in root's home, of mode 700): as root, path()
-// is a copy in a temporary folder of its own given to nobody, made here, before the body runs (its
-// child could not read the original), and removed with this object. Otherwise it is the program.
-class ProgramForNobody {
+// True while a body run by runUnprivileged runs (in the child, or here when not root).
+bool insideUnprivilegedBody();
+
+// A program of the build (the benchmark) that a body run by runUnprivileged may start. As root,
+// what it starts is a copy in a temporary folder of its own given to nobody, made here (its child
+// could not read the original), and removed with this object; otherwise it is the program. Made
+// before runUnprivileged: making one inside the body fails the test.
+class ProgramForNobody : public BuildProgram {
  public:
-  explicit ProgramForNobody(const std::filesystem::path& program);
-  const std::filesystem::path& path() const { return path_; }
+  explicit ProgramForNobody(const BuildProgram& program);
 
  private:
   std::unique_ptr<TempFolder> folder_;
-  std::filesystem::path path_;
 };
 
 }  // namespace kv::test
