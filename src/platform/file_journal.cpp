@@ -510,13 +510,14 @@ namespace {
 
 // Gives the new file the owner and group of the one it replaces, where the process may (a step
 // run by root on a planner's folder must leave the planner's files the planner's). One that may
-// not keeps what it can: the group, when the planner is in it.
+// not (a planner, or root on a shared folder that maps it to nobody) keeps what it can: the
+// group, when it is one of the process's.
 bool keepOwner(int fd, const struct stat& was) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
   if (now.st_uid == was.st_uid && now.st_gid == was.st_gid) return true;
   if (::fchown(fd, was.st_uid, was.st_gid) == 0) return true;
-  if (errno != EPERM || ::geteuid() == 0) return false;
+  if (errno != EPERM) return false;
   ::fchown(fd, static_cast<uid_t>(-1), was.st_gid);
   return true;
 }
