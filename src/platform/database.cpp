@@ -1,7 +1,9 @@
 #include "platform/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -90,7 +92,30 @@ bool Database::open(const std::filesystem::path& path, bool create) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  removeSpentSuperJournals();
   return true;
+}
+
+void Database::removeSpentSuperJournals() {
+  // A commit over several files (the options tables) cut short leaves a super-journal beside the
+  // first file. The engine removes it when it rolls back the last journal that names it; one cut
+  // before any journal named it stays for good, unless it is taken away here.
+  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+  const std::string prefix = path_.filename().string() + "-mj";
+  bool found = false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end && !found; it.increment(ec))
+    found = it->path().filename().string().rfind(prefix, 0) == 0;
+  if (!found) return;
+  // The file's write lock keeps out every commit whose super-journal is named after it (it holds
+  // that lock until its super-journal is gone), and taking it rolls back the file's own journal.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  noteWrites();
+  if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    kv::removeLeftSuperJournals(fd, path_.filename().string());
+    ::close(fd);
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path) {

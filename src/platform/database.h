@@ -101,6 +101,9 @@ class Database {
   // True, with the reason kept, when something other than a regular file stands where SQLite
   // would look for the journal of the file at `path`.
   bool refusedBeside(const std::filesystem::path& path);
+  // Takes away the super-journals beside the file that no journal names any more (see
+  // kv::removeLeftSuperJournals), once the file's own journal is rolled back.
+  void removeSpentSuperJournals();
   bool exec(const std::string& sql);
   void fail();
   // Counts a write to the connection's file and to those attached to it.

@@ -1,16 +1,19 @@
 #include "platform/file_journal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/folder_lock.h"
 #include "platform/folder_names.h"
@@ -215,9 +218,52 @@ std::map<std::string, int>& heldJournals() {
   return held;
 }
 
-bool isFolder(const fs::path& path) {
+// A descriptor, closed with this.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& o) noexcept {
+    std::swap(fd_, o.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The folder below the data folder (open at `root`) at the path ("" for the data folder itself),
+// reached one folder at a time and through no link: what is looked at and changed through it is
+// inside the data folder, whatever is put at the folders' names meanwhile. None when a folder on
+// the way is missing or is no folder (errno tells).
+Descriptor folderAt(int root, std::string_view path) {
+  Descriptor at(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+  for (std::size_t from = 0; at && from < path.size();) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    at = Descriptor(openFolderAt(at.get(), std::string(path.substr(from, slash - from)).c_str()));
+    from = slash + 1;
+  }
+  return at;
+}
+
+// The folder a name of the journal lies in ("a/b" for "a/b/c"), and its own last part.
+std::string_view folderPart(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+std::string lastPart(std::string_view name) { return std::string(name.substr(name.rfind('/') + 1)); }
+
+// The folder the name lies in, open (see folderAt).
+Descriptor folderOf(int root, std::string_view name) { return folderAt(root, folderPart(name)); }
+
+bool isFolder(int folder, const char* name) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The folders a name lies in below the folder, the deepest first ("a/b" for "a/b/c").
@@ -229,17 +275,9 @@ std::vector<std::string> foldersOf(std::string_view name) {
   return out;
 }
 
-// Every folder the name lies in is a folder (no link, nothing else): what stands at the name is
-// inside the folder.
-bool inFolders(const fs::path& folder, std::string_view name) {
-  for (const std::string& f : foldersOf(name))
-    if (!isFolder(folder / f)) return false;
-  return true;
-}
-
-// Flushes the folder and the folders below it that the names lie in. False, with the first folder
-// that could not be flushed and why, when one could not.
-bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names, std::string& error) {
+// Flushes the folder open at `root` (`folder` names it) and the folders below it that the names
+// lie in. False, with the first folder that could not be flushed and why, when one could not.
+bool syncFoldersOf(int root, const fs::path& folder, const std::vector<std::string>& names, std::string& error) {
   std::set<std::string> folders;
   for (const std::string& n : names)
     for (std::string& f : foldersOf(n)) folders.insert(std::move(f));
@@ -248,74 +286,175 @@ bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names
     return false;
   };
   bool ok = true;
-  // The deepest first: a folder's own entry is in the one above it.
-  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-    if (isFolder(folder / *it) && !syncFolder(folder / *it)) ok = cannot(folder / *it);
-  if (!syncFolder(folder)) ok = cannot(folder);
+  // The deepest first: a folder's own entry is in the one above it. One that is gone (the step's
+  // own, removed) has nothing left to flush.
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    const Descriptor f = folderAt(root, *it);
+    if (!f ? errno != ENOENT : ::fsync(f.get()) != 0) ok = cannot(folder / *it);
+  }
+  if (::fsync(root) != 0) ok = cannot(folder);
   return ok;
 }
 
-// Puts back what the entries hold: the files in their order, then the folders the step made,
-// the last made first. The names put back go to `p.files`, what could not be to `p.problem`;
-// every name it changed (a file put back or removed, a folder removed) to `changed`.
-void putBack(const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p,
-             std::vector<std::string>& changed) {
+bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names, std::string& error) {
+  const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root) {
+    error = "the folder " + folder.string() + " cannot be flushed to the disk: " + why();
+    return false;
+  }
+  return syncFoldersOf(root.get(), folder, names, error);
+}
+
+// Puts back what the entries hold in the data folder open at `root` (`folder` names it): the
+// files in their order, then the folders the step made, the last made first. The names put back
+// go to `p.files`, those removed to `p.removed`, what could not be to `p.problem`; the folders it
+// changed (by their path below the data folder, "" for the data folder) to `changed`, open: those
+// very folders are flushed, whatever stands at their names by then.
+void putBack(int root, const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p,
+             std::map<std::string, Descriptor>& changed) {
+  const auto changedIn = [&](std::string_view name, const Descriptor& in) {
+    if (changed.count(std::string(folderPart(name))) == 0)
+      changed.emplace(std::string(folderPart(name)), Descriptor(::fcntl(in.get(), F_DUPFD_CLOEXEC, 0)));
+  };
   for (const JournalEntry& e : entries) {
     if (e.folder) continue;
     const fs::path file = folder / e.name;
+    const std::string name = lastPart(e.name);
     std::string error;
     bool back = true;
-    if (!inFolders(folder, e.name)) {
+    const Descriptor in = folderOf(root, e.name);
+    if (!in) {
       // A folder on the way is gone (or is no folder): nothing the step made stands there.
       if (!e.bytes) continue;
       back = false;
       error = "cannot be put back: the folder it belongs in is missing or is not a folder";
     } else {
-      const NameContents now = contentsAt(file);
+      const NameContents now = contentsAt(in.get(), name.c_str());
       const bool readable = now.kind != NameKind::Regular || now.bytes;
       if (readable && now.bytes == e.bytes) continue;  // as it was
       if (e.bytes) {
-        back = replaceFile(file, *e.bytes, error);
+        back = replaceFileAt(in.get(), file, *e.bytes, error);
         if (!back) error = "cannot be put back: " + error;
       } else {
         passWritePoint(file.c_str());
-        back = ::unlink(file.c_str()) == 0 || errno == ENOENT;
+        back = ::unlinkat(in.get(), name.c_str(), 0) == 0 || errno == ENOENT;
         if (!back) error = "cannot be removed: " + why();
       }
     }
     if (back) {
-      p.files.push_back(e.name);
-      changed.push_back(e.name);
+      (e.bytes ? p.files : p.removed).push_back(e.name);
+      changedIn(e.name, in);
     } else
       p.problem += (p.problem.empty() ? "" : "; ") + e.name + " " + error;
   }
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (!it->folder || !inFolders(folder, it->name) || !isFolder(folder / it->name)) continue;
+    if (!it->folder) continue;
+    const std::string name = lastPart(it->name);
+    const Descriptor in = folderOf(root, it->name);
+    if (!in || !isFolder(in.get(), name.c_str())) continue;
     passWritePoint((folder / it->name).c_str());
     // One that holds something the step did not put there stays.
-    if (::rmdir((folder / it->name).c_str()) == 0)
-      changed.push_back(it->name);
+    if (::unlinkat(in.get(), name.c_str(), AT_REMOVEDIR) == 0)
+      changedIn(it->name, in);
     else if (errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
       p.problem += (p.problem.empty() ? "" : "; ") + it->name + " cannot be removed: " + why();
   }
 }
 
+// The names a journal of the database engine names at its end as its super-journal (SQLite's
+// rollback journal of one file of a transaction over several): the record is the name, its
+// length and checksum as 4 bytes each (most significant first), then the journal's magic.
+bool namesSuperJournal(const std::string& journal, std::string_view super) {
+  static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  bool notRegular = false;
+  const Descriptor fd(openRegular(journal, O_RDONLY, notRegular));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size < 16) return false;
+  unsigned char tail[16];
+  if (::pread(fd.get(), tail, sizeof tail, st.st_size - 16) != 16 || std::memcmp(tail + 8, kMagic, 8) != 0)
+    return false;
+  const std::uint32_t length =
+      (std::uint32_t{tail[0]} << 24) | (std::uint32_t{tail[1]} << 16) | (std::uint32_t{tail[2]} << 8) | tail[3];
+  if (length == 0 || length > 65536 || length > static_cast<std::uint64_t>(st.st_size) - 16) return false;
+  std::string name(length, '\0');
+  if (::pread(fd.get(), name.data(), length, st.st_size - 16 - length) != static_cast<ssize_t>(length)) return false;
+  return fs::path(name).filename() == fs::path(super).filename();
+}
+
+}  // namespace
+
+void removeLeftSuperJournals(int folder, std::string_view table) {
+  const std::string prefix = std::string(table) + "-mj";
+  std::vector<std::string> found;
+  {
+    // Read through a copy of the descriptor: closing the listing closes the descriptor it got.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!listing) {
+      if (copy >= 0) ::close(copy);
+      return;
+    }
+    ::rewinddir(listing);
+    while (const dirent* d = ::readdir(listing))
+      if (std::string_view(d->d_name).substr(0, prefix.size()) == prefix) found.emplace_back(d->d_name);
+    ::closedir(listing);
+  }
+  for (const std::string& name : found) {
+    // A link or anything else stands as it is: only the engine's own file is taken away.
+    const NameContents super = contentsAt(folder, name.c_str());
+    if (super.kind != NameKind::Regular || !super.bytes) continue;
+    // Its journals, by the paths it lists: one still there that names it is a transaction yet to
+    // be rolled back, which needs it to be (without it, the engine takes it for committed).
+    bool needed = false;
+    for (std::size_t from = 0; !needed && from < super.bytes->size();) {
+      const std::size_t end = std::min(super.bytes->find('\0', from), super.bytes->size());
+      if (end > from) needed = namesSuperJournal(super.bytes->substr(from, end - from), name);
+      from = end + 1;
+    }
+    if (!needed) ::unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+namespace {
+
 // Puts the decoded journal back and removes it once everything is back and on the disk.
 void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   p.step = journal.step;
-  std::vector<std::string> changed;
-  putBack(folder, journal.entries, p, changed);
+  // Opened once: every name is reached from here, never again by its path.
+  const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root) {
+    p.problem = "the data folder " + folder.string() + " cannot be opened: " + why();
+    return;
+  }
+  std::map<std::string, Descriptor> changed;
+  putBack(root.get(), folder, journal.entries, p, changed);
   if (!p.problem.empty()) return;
-  // Only the folders it changed: one it never touched (a backup/ that cannot be read) need not
-  // be flushed, and must not keep the journal for ever.
-  if (!syncFoldersOf(folder, changed, p.problem)) return;
-  if (::unlink(journalPath(folder).c_str()) != 0) {
+  for (const JournalEntry& e : journal.entries) {
+    // The engine's commit over several tables, cut short, leaves a super-journal beside the first
+    // table that nothing else removes: its tables' journals were put back here, not by the engine.
+    if (!e.folder && e.name.size() > 3 && e.name.compare(e.name.size() - 3, 3, ".db") == 0)
+      if (const Descriptor in = folderOf(root.get(), e.name)) removeLeftSuperJournals(in.get(), lastPart(e.name));
+  }
+  // Only the folders it changed: one it never touched (a backup/ that cannot be read) need not be
+  // flushed, and must not keep the journal for ever. The deepest first: a folder's own entry is in
+  // the one above it.
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+    if (!it->second || ::fsync(it->second.get()) != 0) {
+      p.problem = "the folder " + (it->first.empty() ? folder : folder / it->first).string() +
+                  " cannot be flushed to the disk: " + why();
+      return;
+    }
+  if (::fsync(root.get()) != 0) {
+    p.problem = "the data folder " + folder.string() + " cannot be flushed to the disk: " + why();
+    return;
+  }
+  if (::unlinkat(root.get(), kJournalName, 0) != 0) {
     p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
     return;
   }
   // Every file is back and on the disk: a removal lost in a power cut only puts the same bytes
   // back again.
-  syncFolder(folder);
+  ::fsync(root.get());
   p.done = true;
 }
 
@@ -370,6 +509,14 @@ const StepWords& wordsOf(JournalStep step) {
   return workingFiles;
 }
 
+// "A.txt, B.txt put back; C.txt removed": what a playback undid, the two parts apart.
+std::string undoneNames(const std::vector<std::string>& back, const std::vector<std::string>& removed,
+                        const char* between) {
+  std::string out = back.empty() ? std::string() : joinedNames(back) + " put back";
+  if (!removed.empty()) out += (out.empty() ? "" : between) + joinedNames(removed) + " removed";
+  return out;
+}
+
 }  // namespace
 
 std::string folderKey(const fs::path& folder) {
@@ -391,28 +538,45 @@ std::string joinedNames(const std::vector<std::string>& names) {
 bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderKey(folder)) > 0; }
 
 bool syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd && ::fsync(fd.get()) == 0;
 }
 
-bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
-  // The mode of the file itself: a link standing there is replaced, never followed.
+namespace {
+
+// Gives the new file the owner and group of the one it replaces, where the process may (a step
+// run by root on a planner's folder must leave the planner's files the planner's). One that may
+// not (a planner, or root on a shared folder that maps it to nobody) keeps what it can: the
+// group, when it is one of the process's.
+bool keepOwner(int fd, const struct stat& was) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
+  if (now.st_uid == was.st_uid && now.st_gid == was.st_gid) return true;
+  if (::fchown(fd, was.st_uid, was.st_gid) == 0) return true;
+  if (errno != EPERM) return false;
+  ::fchown(fd, static_cast<uid_t>(-1), was.st_gid);
+  return true;
+}
+
+}  // namespace
+
+bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std::string& error) {
+  const std::string target = file.filename().string();
+  // The mode and owner of the file itself: a link standing there is replaced, never followed.
   struct stat st {};
-  const mode_t mode = ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-  const fs::path temp = putBackPath(file);
-  const std::string name = temp.filename().string();
+  const bool there = ::fstatat(folder, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  const mode_t mode = there ? (st.st_mode & 07777) : 0644;
+  const std::string name = putBackPath(target).string();
   bool notRegular = false;
-  const int fd = createFresh(temp, 0600, notRegular);
+  const int fd = createFreshAt(folder, name.c_str(), 0600, notRegular);
   if (fd < 0) {
     error = notRegular ? "what stands under the name " + name +
                              " is not a regular file (a link, a folder or a pipe); move it out of the data folder"
                        : name + " cannot be made: " + why();
     return false;
   }
-  bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
+  // The owner first: a change of owner may clear the set-id bits of the mode.
+  bool ok = writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
   if (!ok) error = name + " cannot be written: " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -420,11 +584,21 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
   }
   if (ok) {
     passWritePoint(file.c_str());
-    ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) error = name + " cannot be renamed to " + file.filename().string() + ": " + why();
+    ok = ::renameat(folder, name.c_str(), folder, target.c_str()) == 0;
+    if (!ok) error = name + " cannot be renamed to " + target + ": " + why();
   }
-  if (!ok) ::unlink(temp.c_str());
+  if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
+  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const Descriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) {
+    error = putBackPath(file.filename()).string() + " cannot be made: " + why();
+    return false;
+  }
+  return replaceFileAt(folder.get(), file, bytes, error);
 }
 
 fs::path putBackPath(const fs::path& file) {
@@ -434,14 +608,28 @@ fs::path putBackPath(const fs::path& file) {
 }
 
 bool ownName(const fs::path& file, std::string& error) {
+  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const Descriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return true;  // no folder, no file
+  const std::string name = file.filename().string();
   struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) return true;
-  const NameContents now = contentsAt(file);
+  if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_nlink <= 1)
+    return true;
+  const NameContents now = contentsAt(folder.get(), name.c_str());
   if (!now.bytes) {
-    error = file.filename().string() + " cannot be read: " + why();
+    error = name + " cannot be read: " + why();
     return false;
   }
-  return replaceFile(file, *now.bytes, error);
+  if (!replaceFileAt(folder.get(), file, *now.bytes, error)) return false;
+  // The new name on the disk before the step's journal goes: lost in a power cut, the step's
+  // writes would be found in the file the other name still holds.
+  passWritePoint(parent.c_str());
+  if (::fsync(folder.get()) != 0) {
+    error = "the folder " + parent.string() + " cannot be flushed to the disk: " + why();
+    return false;
+  }
+  return true;
 }
 
 FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entries, JournalStep step, bool toDisk)
@@ -587,9 +775,9 @@ std::optional<std::string> Playback::refusal() const {
            " is refused until it is gone. Nothing was written.";
   const std::string stays = ". The journal stays, and " + refused + " plays it back first and is refused until it can. ";
   // A playback that stopped part-way (a full disk) has put some files back already.
-  if (!files.empty()) {
-    return unended + " and was undone only in part: " + joinedNames(files) + " put back, but " + problem + stays +
-           "Nothing else was written.";
+  if (!files.empty() || !removed.empty()) {
+    return unended + " and was undone only in part: " + undoneNames(files, removed, ", ") + ", but " + problem +
+           stays + "Nothing else was written.";
   }
   return unended + " and cannot be undone: " + problem + stays + "Nothing was written.";
 }
@@ -597,8 +785,8 @@ std::optional<std::string> Playback::refusal() const {
 std::string Playback::told() const {
   if (!found) return {};
   if (!done) return capitalised(refusal().value_or(problem));
-  const bool listed = step == JournalStep::WorkingFiles && !files.empty();
-  return wordsOf(step).undone + (listed ? " (" + joinedNames(files) + " put back)." : std::string("."));
+  const bool listed = step == JournalStep::WorkingFiles && (!files.empty() || !removed.empty());
+  return wordsOf(step).undone + (listed ? " (" + undoneNames(files, removed, "; ") + ")." : std::string("."));
 }
 
 Playback playBackJournal(const fs::path& folder) {

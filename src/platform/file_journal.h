@@ -91,15 +91,26 @@ bool journalHeldHere(const std::filesystem::path& folder);
 // short is removed first, and anything else there (a link, a pipe, a folder) is neither opened nor
 // followed. False, with the reason, when that cannot be done: the file is then as it was.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// The same in the folder open at the descriptor `folder`: the file is the one of `file`'s last part
+// there (the whole of `file` is only what the messages and the write point name), so that the file
+// replaced is in the folder that was looked at, whatever stands at the folder's path since. The
+// replaced file's owner and group are kept as its mode is, where the process may give them.
+bool replaceFileAt(int folder, const std::filesystem::path& file, std::string_view bytes, std::string& error);
 // The name replaceFile makes its new file under, beside the file.
 std::filesystem::path putBackPath(const std::filesystem::path& file);
 // Gives the regular file at the name a name of its own when it has a second one (a hard link, as a
 // snapshot made with `cp -al` leaves): its bytes go to a new file renamed into its place, as
 // replaceFile does, so that nothing written to it reaches the other name, which keeps the old file.
-// False, with the reason, when the file keeps a second name.
+// The folder is flushed after the rename. False, with the reason, when the file keeps a second name
+// or the folder cannot be flushed.
 bool ownName(const std::filesystem::path& file, std::string& error);
 // Flushes the folder's entries (names made, renamed, removed) to the disk.
 bool syncFolder(const std::filesystem::path& folder);
+// Removes what a database engine's commit over several tables, cut short, left beside the table
+// `table` of the folder open at `folder`: its super-journals (regular files named TABLE-mj...),
+// but one that a journal still there names (its transaction has yet to be rolled back). A link
+// or anything else standing under such a name stays and is never followed.
+void removeLeftSuperJournals(int folder, std::string_view table);
 
 struct Playback {
   // The step that left the journal, when that could be read.
@@ -109,7 +120,8 @@ struct Playback {
   bool done = false;               // it was played back and removed
   bool damaged = false;            // it is not whole, so it was not played back
   bool notRegular = false;         // what stands under the journal's name is no file (a pipe, a link)
-  std::vector<std::string> files;  // the files it changed back, in the journal's order
+  std::vector<std::string> files;    // the files it put back (their bytes), in the journal's order
+  std::vector<std::string> removed;  // the files it removed (the step made them), in the journal's order
   std::string journal;             // where it was found
   std::string aside;               // where a damaged journal was moved; empty when it could not be
   std::string tried;               // where a damaged journal that could not be moved was to go

@@ -11,9 +11,12 @@
 
 namespace kv {
 
-NameKind kindAt(const std::filesystem::path& name) {
+NameKind kindAt(const std::filesystem::path& name) { return kindAt(AT_FDCWD, name.c_str()); }
+
+NameKind kindAt(int folder, const char* name) {
   struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? NameKind::None : NameKind::Unknown;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? NameKind::None : NameKind::Unknown;
   return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Other;
 }
 
@@ -32,10 +35,18 @@ bool madeHere(const std::filesystem::path& name) {
   return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && filesMadeHere().count({st.st_dev, st.st_ino}) > 0;
 }
 
+int openFolderAt(int folder, const char* name) {
+  return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
+  return openRegularAt(AT_FDCWD, name.c_str(), flags, notRegular);
+}
+
+int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
   notRegular = false;
   // Looked at first: opening a device may already do something.
-  const NameKind kind = kindAt(name);
+  const NameKind kind = kindAt(folder, name);
   if (kind == NameKind::Other) {
     notRegular = true;
     return -1;
@@ -45,10 +56,10 @@ int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) 
   bool made = false;
   int fd = -1;
   if ((flags & O_CREAT) && kind == NameKind::None) {
-    fd = ::open(name.c_str(), flags | O_EXCL | kAlways, 0644);
+    fd = ::openat(folder, name, flags | O_EXCL | kAlways, 0644);
     made = fd >= 0;
   }
-  if (fd < 0 && !made) fd = ::open(name.c_str(), flags | kAlways, 0644);
+  if (fd < 0 && !made) fd = ::openat(folder, name, flags | kAlways, 0644);
   if (fd < 0) {
     // A link put there since it was looked at.
     notRegular = errno == ELOOP;
@@ -72,23 +83,31 @@ int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) 
 }
 
 int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular) {
+  return createFreshAt(AT_FDCWD, name.c_str(), mode, notRegular);
+}
+
+int createFreshAt(int folder, const char* name, mode_t mode, bool& notRegular) {
   notRegular = false;
   constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(name.c_str(), flags, mode);
-  if (fd < 0 && errno == EEXIST && kindAt(name) == NameKind::Regular) {
-    ::unlink(name.c_str());
-    fd = ::open(name.c_str(), flags, mode);
+  int fd = ::openat(folder, name, flags, mode);
+  if (fd < 0 && errno == EEXIST && kindAt(folder, name) == NameKind::Regular) {
+    ::unlinkat(folder, name, 0);
+    fd = ::openat(folder, name, flags, mode);
   }
   if (fd < 0 && errno == EEXIST) notRegular = true;
   return fd;
 }
 
 NameContents contentsAt(const std::filesystem::path& name, std::size_t most) {
+  return contentsAt(AT_FDCWD, name.c_str(), most);
+}
+
+NameContents contentsAt(int folder, const char* name, std::size_t most) {
   NameContents c;
-  c.kind = kindAt(name);
+  c.kind = kindAt(folder, name);
   if (c.kind != NameKind::Regular) return c;
   bool notRegular = false;
-  const int fd = openRegular(name, O_RDONLY, notRegular);
+  const int fd = openRegularAt(folder, name, O_RDONLY, notRegular);
   if (fd < 0) {
     if (notRegular) c.kind = NameKind::Other;
     return c;

@@ -27,6 +27,13 @@ enum class NameKind {
   Unknown,  // the name cannot be looked at; errno tells why
 };
 NameKind kindAt(const std::filesystem::path& name);
+// The same for a plain name of the folder open at the descriptor `folder` (a path, with AT_FDCWD):
+// what is looked at there is the folder the descriptor holds, whatever stands at its path since.
+NameKind kindAt(int folder, const char* name);
+
+// Opens the folder at the name of the folder `folder` for reading and flushing, never through a
+// link; -1 when it cannot (ENOTDIR or ELOOP: something else stands there; otherwise errno tells).
+int openFolderAt(int folder, const char* name);
 
 // Opens the regular file at the name without following a link and without waiting on what can
 // block, and checks what it opened again (something else may have been put there meanwhile).
@@ -35,6 +42,7 @@ NameKind kindAt(const std::filesystem::path& name);
 // cannot: `notRegular` is then true when something other than a regular file stands there, and
 // otherwise errno tells why.
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
+int openRegularAt(int folder, const char* name, int flags, bool& notRegular);
 
 // True when the regular file at the name is one that openRegular made (O_CREAT on a missing
 // name) in this process: the very file, not another put at its name since.
@@ -44,6 +52,7 @@ bool madeHere(const std::filesystem::path& name);
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned
 // with `notRegular` true. Otherwise -1 with errno telling why.
 int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular);
+int createFreshAt(int folder, const char* name, mode_t mode, bool& notRegular);
 
 // What stands at the name and, for a regular file that could be read, its whole bytes, or its
 // first `most` (nothing when the read failed; errno tells why).
@@ -52,6 +61,7 @@ struct NameContents {
   std::optional<std::string> bytes;
 };
 NameContents contentsAt(const std::filesystem::path& name, std::size_t most = SIZE_MAX);
+NameContents contentsAt(int folder, const char* name, std::size_t most = SIZE_MAX);
 
 // The rest of the file from where it stands, or its next `most` bytes; false on a failure (errno
 // tells why).

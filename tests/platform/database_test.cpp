@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include "support/temp_folder.h"
 
@@ -87,6 +89,64 @@ TEST_F(DatabaseTest, BatchInsertOfAFullRecordThenAShortOne) {
   EXPECT_EQ(rows->text(1, "Disciplina"), "");
   EXPECT_EQ(rows->text(2, "Cod instructor"), "");
   EXPECT_EQ(rows->text(3, "Disciplina"), "Fizica") << "a value past the fields is left out";
+}
+
+// A commit over several files cut short before any file's journal named its super-journal leaves
+// the super-journal for good: the next opening of the file it is named after takes it away, but
+// not while a journal still names it (that transaction is rolled back through it, and the engine
+// removes it then).
+TEST_F(DatabaseTest, AnOpeningTakesAwayASuperJournalThatNoJournalNames) {
+  namespace fs = std::filesystem;
+  const fs::path one = tempDb("opt1"), two = tempDb("opt2");
+  const fs::path super = one.string() + "-mj0A1B2C3D";
+  auto write = [](const fs::path& at, const std::string& bytes) { std::ofstream(at, std::ios::binary) << bytes; };
+  // A journal the engine left: not empty, so it is rolled back (there is nothing in it to put back).
+  auto journal = [&](const fs::path& table, bool namesSuper) {
+    std::string bytes(512, 'x');
+    if (namesSuper) {
+      const std::string name = super.string();
+      std::uint32_t sum = 0;
+      for (const char c : name) sum += static_cast<unsigned char>(c);
+      auto number = [&](std::uint32_t v) {
+        for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+      };
+      number(0);
+      bytes += name;
+      number(static_cast<std::uint32_t>(name.size()));
+      number(sum);
+      bytes += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    }
+    write(table.string() + "-journal", bytes);
+  };
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "the second file's journal names it" : "no journal names it");
+    for (const fs::path& p : {one, two}) {
+      fs::remove(p);
+      Database db;
+      ASSERT_TRUE(db.open(p, true)) << db.error();
+      ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+      ASSERT_TRUE(db.insert("t", {"kept"})) << db.error();
+    }
+    journal(one, false);
+    journal(two, named);
+    write(super, one.string() + "-journal" + '\0' + two.string() + "-journal" + '\0');
+    {
+      Database db;
+      ASSERT_TRUE(db.open(one)) << db.error();
+      EXPECT_FALSE(fs::exists(one.string() + "-journal")) << "rolled back on the way";
+      EXPECT_EQ(fs::exists(super), named);
+      ASSERT_TRUE(db.read("t"));
+      EXPECT_EQ(db.read("t")->text(0, "f"), "kept");
+    }
+    {
+      Database db;
+      ASSERT_TRUE(db.open(two)) << db.error();
+      ASSERT_TRUE(db.read("t"));
+      EXPECT_EQ(db.read("t")->text(0, "f"), "kept");
+    }
+    EXPECT_FALSE(fs::exists(two.string() + "-journal"));
+    EXPECT_FALSE(fs::exists(super));
+  }
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 #include "platform/file_journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 
@@ -158,6 +162,199 @@ TEST_F(FileJournalTest, ANameBelowALinkReachesNothingOutsideTheFolder) {
       fs::remove(data() / kJournalName);
     }
   }
+}
+
+// A folder on a name's way exchanged for a link to a folder outside, after the playback looked at
+// it and just before it acts there, leads nothing outside: the playback acts in the folder it
+// looked at, wherever that went. For each act: a file held as missing removed, one held with its
+// bytes put back, a folder the step made removed.
+TEST_F(FileJournalTest, APlaybackActsInTheFolderItLookedAtNeverThroughALinkPutThereMeanwhile) {
+  const fs::path outside = folder() / "outside";
+  const fs::path lookedAt = folder() / "looked-at";  // where backup/s goes, with what the playback saw
+  struct Case {
+    const char* what;
+    JournalEntry entry;
+    bool folder;  // "victim" is a folder (else a file) in backup/s and outside
+  } cases[] = {
+      {"a file held as missing", {"backup/s/victim", std::nullopt}, false},
+      {"a file held with its bytes", {"backup/s/victim", "journal"}, false},
+      {"a folder the step made", {"backup/s/victim", std::nullopt, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {outside, lookedAt, data() / "backup"}) fs::remove_all(p);
+    fs::create_directories(outside);
+    fs::create_directories(data() / "backup" / "s");
+    if (c.folder) {
+      fs::create_directory(outside / "victim");
+      fs::create_directory(data() / "backup" / "s" / "victim");
+    } else {
+      write(outside / "victim", "outside");
+      write(data() / "backup" / "s" / "victim", "the step's");
+    }
+    leave({c.entry});
+    bool exchanged = false;
+    watchWritePoints([&](long, const char* file) {
+      if (exchanged || fs::path(file).filename() != "victim") return;
+      fs::rename(data() / "backup" / "s", lookedAt);
+      fs::create_directory_symlink(outside, data() / "backup" / "s");
+      exchanged = true;
+    });
+    const Playback p = playBackJournal(data());
+    watchWritePoints(nullptr);
+    ASSERT_TRUE(exchanged);
+    EXPECT_TRUE(p.done) << p.told();
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(outside / "victim"));
+      EXPECT_FALSE(fs::exists(lookedAt / "victim"));
+    } else {
+      EXPECT_EQ(test::bytesOfFile(outside / "victim"), "outside");
+      EXPECT_FALSE(fs::exists(outside / ".victim.put-back"));
+      if (c.entry.bytes)
+        EXPECT_EQ(test::bytesOfFile(lookedAt / "victim"), "journal");
+      else
+        EXPECT_FALSE(fs::exists(lookedAt / "victim"));
+    }
+    fs::remove(data() / "backup" / "s");
+    fs::remove(data() / kJournalName);
+  }
+}
+
+// A playback tells the files it put back and those it removed (the step made them) apart, once
+// done and when it stopped part-way (a folder of the journal's is no folder any more).
+TEST_F(FileJournalTest, APlaybackTellsTheFilesPutBackAndThoseRemovedApart) {
+  const std::string undone =
+      "The last step on the working files did not end (the program was stopped while it wrote them, or they could "
+      "not be put back at its end). It was undone: the working files are as they were before it ";
+  const std::string inPart = "The last step on the working files did not end and was undone only in part: ";
+  const std::string stays =
+      ", but sub/D.txt cannot be put back: the folder it belongs in is missing or is not a folder. The journal "
+      "stays, and every step on the working files plays it back first and is refused until it can. Nothing else was "
+      "written.";
+  struct Case {
+    const char* what;
+    std::vector<JournalEntry> entries;
+    std::string told;
+  } cases[] = {
+      {"put back and removed",
+       {{"A.txt", "a"}, {"B.txt", "b"}, {"C.txt", std::nullopt}},
+       undone + "(A.txt, B.txt put back; C.txt removed)."},
+      {"removed only", {{"C.txt", std::nullopt}}, undone + "(C.txt removed)."},
+      {"put back only", {{"A.txt", "a"}}, undone + "(A.txt put back)."},
+      {"part-way", {{"A.txt", "a"}, {"C.txt", std::nullopt}, {"sub/D.txt", "d"}},
+       inPart + "A.txt put back, C.txt removed" + stays},
+      {"part-way, removed only", {{"C.txt", std::nullopt}, {"sub/D.txt", "d"}}, inPart + "C.txt removed" + stays},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(data())) fs::remove_all(e.path());
+    write(data() / "A.txt", "a");
+    write(data() / "B.txt", "b");
+    leave(c.entries, JournalStep::WorkingFiles);
+    write(data() / "A.txt", "the step's");
+    write(data() / "B.txt", "the step's");
+    write(data() / "C.txt", "made by the step");
+    write(data() / "sub", "no folder");
+    const Playback p = playBackJournal(data());
+    EXPECT_EQ(p.told(), c.told);
+    EXPECT_EQ(p.refusal().has_value(), !p.done);
+    if (p.refusal()) {
+      EXPECT_EQ(capitalised(*p.refusal()), c.told);
+    }
+  }
+}
+
+// A file put back, by a step run as root on a planner's folder, stays the planner's: its owner,
+// group and mode as they were (a set-id bit among them), whichever way it is replaced.
+TEST_F(FileJournalTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const fs::path l = data() / "L.txt";
+  struct Way {
+    const char* what;
+    std::function<void()> replace;
+  } ways[] = {
+      {"replaced",
+       [&] {
+         std::string error;
+         EXPECT_TRUE(replaceFile(l, "before", error)) << error;
+       }},
+      {"put back by a playback",
+       [&] {
+         leave({{"L.txt", "before"}}, JournalStep::WorkingFiles);
+         write(l, "after");
+         EXPECT_TRUE(playBackJournal(data()).done);
+       }},
+      {"given a name of its own",
+       [&] {
+         fs::create_hard_link(l, data() / "snapshot");
+         std::string error;
+         EXPECT_TRUE(ownName(l, error)) << error;
+         fs::remove(data() / "snapshot");
+       }},
+  };
+  for (const mode_t mode : {mode_t{0640}, mode_t{04750}})
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(w.what) + ", mode " + std::to_string(mode));
+      write(l, "before");
+      ASSERT_EQ(::chown(l.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chmod(l.c_str(), mode), 0);
+      w.replace();
+      struct stat st {};
+      ASSERT_EQ(::lstat(l.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 65534u);
+      EXPECT_EQ(st.st_gid, 65534u);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+      EXPECT_EQ(test::bytesOfFile(l), "before");
+    }
+}
+
+// A working file given a name of its own has the folder flushed after the rename, before anything
+// else is done: lost in a power cut, the step's writes would land in the other name's file.
+TEST_F(FileJournalTest, AFileGivenANameOfItsOwnHasItsFolderFlushed) {
+  const fs::path l = data() / "L.txt";
+  write(l, "saved");
+  fs::create_hard_link(l, data() / "snapshot");
+  std::vector<std::string> points;
+  watchWritePoints([&](long, const char* file) { points.emplace_back(file); });
+  std::string error;
+  const bool own = ownName(l, error);
+  watchWritePoints(nullptr);
+  EXPECT_TRUE(own) << error;
+  EXPECT_EQ(points, (std::vector<std::string>{l.string(), data().string()})) << "the rename, then the folder's flush";
+  EXPECT_EQ(fs::hard_link_count(l), 1u);
+  EXPECT_EQ(test::bytesOfFile(data() / "snapshot"), "saved");
+}
+
+// A run of the options steps killed inside the engine's commit of several tables leaves a
+// super-journal beside the first one: the playback takes it away with the tables' journals. A
+// link standing under such a name is neither followed nor removed, and nor is anything else.
+TEST_F(FileJournalTest, APlaybackTakesAwayTheSuperJournalsBesideItsTables) {
+  const fs::path outside = folder() / "outside";
+  write(outside, "the planner's");
+  write(data() / "opt1.db", "one");
+  write(data() / "opt2.db", "two");
+  leave({{"opt1.db-journal", std::nullopt},
+         {"opt1.db", "one"},
+         {"opt2.db-journal", std::nullopt},
+         {"opt2.db", "two"}},
+        JournalStep::OptionsRun);
+  write(data() / "opt1.db", "changed");
+  write(data() / "opt1.db-journal", "left by the engine");
+  write(data() / "opt1.db-mj0A1B2C3D", (data() / "opt1.db-journal").string() + '\0' +
+                                           (data() / "opt2.db-journal").string() + '\0');
+  fs::create_symlink(outside, data() / "opt2.db-mjX");
+  fs::create_directory(data() / "opt2.db-mjFolder");
+  write(data() / "opt3.db-mj01234567", "beside no table of the journal");
+
+  const Playback p = playBackJournal(data());
+  EXPECT_TRUE(p.done) << p.told();
+  EXPECT_EQ(test::bytesOfFile(data() / "opt1.db"), "one");
+  EXPECT_FALSE(fs::exists(data() / "opt1.db-journal"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data() / "opt1.db-mj0A1B2C3D")));
+  EXPECT_TRUE(fs::is_symlink(data() / "opt2.db-mjX"));
+  EXPECT_EQ(test::bytesOfFile(outside), "the planner's");
+  EXPECT_TRUE(fs::is_directory(data() / "opt2.db-mjFolder"));
+  EXPECT_TRUE(fs::exists(data() / "opt3.db-mj01234567"));
 }
 
 // The names a journal may act on are the folder's own and those at most two folders below it:

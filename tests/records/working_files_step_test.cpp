@@ -277,7 +277,7 @@ TEST_F(WorkingFilesStepTest, AStepThatNeverEndedIsUndoneBeforeTheNext) {
   EXPECT_EQ(undoUnfinishedStep(folder()),
             "The last step on the working files did not end (the program was stopped while it wrote them, or they "
             "could not be put back at its end). It was "
-            "undone: the working files are as they were before it (DI.txt, L.txt, V.txt put back).");
+            "undone: the working files are as they were before it (DI.txt, L.txt put back; V.txt removed).");
   EXPECT_EQ(test::sha256OfFiles(folder()), before);
   EXPECT_EQ(undoUnfinishedStep(folder()), "") << "nothing left to undo";
 
@@ -613,8 +613,8 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
             "what stands under the name .L.txt.put-back is not a regular file (a link, a folder "
             "or a pipe); move it out of the data folder";
         EXPECT_EQ(told, when == When::AtThePlayback
-                            ? "The last step on the working files did not end and was undone only in part: DI.txt, "
-                              "V.txt put back, but L.txt cannot be put back: " +
+                            ? "The last step on the working files did not end and was undone only in part: DI.txt put "
+                              "back, V.txt removed, but L.txt cannot be put back: " +
                                   why +
                                   ". The journal stays, and every step on the working files plays it back first and "
                                   "is refused until it can. Nothing else was written."
@@ -664,8 +664,8 @@ TEST_F(WorkingFilesStepTest, APlaybackStoppedPartWaySaysWhichFilesAreBack) {
     told = undoUnfinishedStep(folder());
   }
   EXPECT_EQ(told,
-            "The last step on the working files did not end and was undone only in part: DI.txt, V.txt put back, but "
-            "L.txt cannot be put back: .L.txt.put-back cannot be written: File too large. The journal stays, and "
+            "The last step on the working files did not end and was undone only in part: DI.txt put back, V.txt "
+            "removed, but L.txt cannot be put back: .L.txt.put-back cannot be written: File too large. The journal stays, and "
             "every step on the working files plays it back first and is refused until it can. Nothing else was "
             "written.");
   EXPECT_EQ(test::bytesOfFile(folder() / "DI.txt"), std::string(52, 'D'));
