@@ -509,4 +509,10 @@ void requireSoundSavedSet(const std::filesystem::path& folder) {
   if (check.damaged()) throw WorkingFileError(savedSetRefusal(check));
 }
 
+void requireSavedTimetable(const std::filesystem::path& folder) {
+  const SavedSetCheck check = checkSavedSetBeforeReading(folder);
+  if (check.damaged()) throw WorkingFileError(savedSetRefusal(check));
+  if (check.nothingSaved()) throw WorkingFileError(kNothingSavedRefusal);
+}
+
 }  // namespace kv

@@ -59,7 +59,7 @@ class Run {
       : program_(program), data_(program.data), screen_(screen), wf_(program), plain_(options.plain) {}
 
   Phase2Result go() {
-    requireSoundSavedSet(program_.folder);
+    requireSavedTimetable(program_.folder);
     WorkingFilesStep step(program_.folder);
     try {
       OpenFiles files(wf_);
