@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "records/saved_set_check.h"
+
 namespace kv {
 
 namespace {
@@ -43,8 +45,7 @@ std::string phase3StopReason(const Phase3Outcome& out, const UnattendedScreen& s
   switch (out.end) {
     case Phase3End::NothingSaved:
       // A size beyond the capacities is printed by the pass itself.
-      return printed.empty() ? "no timetable is saved in the folder: DI.txt gives no instructors or no hour rows a day"
-                             : printed;
+      return printed.empty() ? kNothingSavedRefusal : printed;
     case Phase3End::NoShift:
       return "the shift to work on is neither the morning nor the afternoon";
     case Phase3End::NoAfternoon:

@@ -71,7 +71,6 @@ bool TimetableDisplay::setUp() {
 
   namesByCode();
   instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_);
-  readNames();
   wf_.closeAll();
 
   screen_.cls();
@@ -84,6 +83,10 @@ bool TimetableDisplay::setUp() {
     endWithMessage({"   The saved timetable cannot be shown:", "   " + check.problem});
     return false;
   }
+  // Only once the check has looked at N.txt's name: read first, a folder or a pipe there would be
+  // refused in the words of a failed opening.
+  readNames();
+  wf_.closeAll();
   readSizes();
   data_.nrinstructori = 200;
 

@@ -192,6 +192,8 @@ void frmafisareschema::load() {
     join(3375, top + h / 2, menuLeft, mid(i));
     boxTop = top + h + 60;
   }
+  // The chart fills the window: the note of a print takes the corner below the left column.
+  printNote_ = {120, boxTop, 3375 - 120, 10890 - boxTop};
 
   // The conditions menu.
   join(7320, 120, 11640, 120);
@@ -378,8 +380,13 @@ void frmafisareschema::load() {
 }
 
 void frmafisareschema::printChart() {
+  // The note of an earlier print is the window's, not the chart's: left out of the image.
+  QLabel* note = printNoteOf(*this);
+  const bool noted = note && note->isVisible();
+  if (noted) note->hide();
   std::string error;
   const std::filesystem::path file = printWindowImage(*this, program().folder, "chart", &error);
+  if (noted) note->show();
   if (file.empty()) {
     printError_ = error;
     showPrintFailure(*this, error);
@@ -387,6 +394,8 @@ void frmafisareschema::printChart() {
     printed_.push_back(file);
   }
   forms().show<frmafisareschema>();
+  // Once the window is in front again, so that a box telling the note whole stands over it.
+  if (!file.empty()) showPrintNoteWhole(*this, {file}, printNote_);
 }
 
 void frmafisareschema::backToMenu() {

@@ -24,6 +24,7 @@ class frmafisareschema : public Form {
   void printChart();
   void backToMenu();
   int names_ = 0;
+  TwipsRect printNote_;
   std::vector<std::filesystem::path> printed_;
   std::string printError_;
 };

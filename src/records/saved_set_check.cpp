@@ -513,4 +513,11 @@ std::string requireSoundSavedSet(const std::filesystem::path& folder) {
   return std::move(check.undone);
 }
 
+std::string requireSavedTimetable(const std::filesystem::path& folder) {
+  SavedSetCheck check = checkSavedSetBeforeReading(folder);
+  if (check.damaged()) throw WorkingFileError(savedSetRefusal(check));
+  if (check.nothingSaved()) throw WorkingFileError(kNothingSavedRefusal);
+  return std::move(check.undone);
+}
+
 }  // namespace kv

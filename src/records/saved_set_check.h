@@ -39,11 +39,18 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder);
 // saying what became of the journal (one moved aside refuses this step only).
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder);
 
+// Why a step that works on the saved timetable refuses a folder where none is saved yet.
+inline constexpr const char* kNothingSavedRefusal =
+    "no timetable is saved in the folder: DI.txt gives no instructors or no hour rows a day";
+
 // The sentence that tells the planner why a damaged set is not used.
 std::string savedSetRefusal(const SavedSetCheck& check);
 // For a step that must not go on with a damaged set: checks it before reading and throws
 // WorkingFileError with the refusal when it is damaged. Returns what a playback before it undid
 // (empty when nothing), for the step to tell the planner.
 [[nodiscard]] std::string requireSoundSavedSet(const std::filesystem::path& folder);
+// The same, and a folder where nothing is saved yet is refused with kNothingSavedRefusal: for a
+// step that has nothing to work on then, and must not make the working files it would open.
+[[nodiscard]] std::string requireSavedTimetable(const std::filesystem::path& folder);
 
 }  // namespace kv

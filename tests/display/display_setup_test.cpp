@@ -104,34 +104,43 @@ TEST_F(MissingData, SizesBeyondTheCapacitiesAreNamed) {
   }
 }
 
-// What stands at L.txt's name, told in the words of the steps that write the working files: a
-// file that is not there is missing from the data folder, not empty; anything but a regular file
-// is named as no regular file (and never opened: a pipe would hold the display for ever).
+// What stands at the name of a working file the display reads (L.txt; N.txt, whose names it
+// reads first of all), told in the words of the steps that write the working files: a file that
+// is not there is missing from the data folder, not empty; anything but a regular file is named as
+// no regular file (and never opened: a pipe would hold the display for ever).
 TEST_F(MissingData, WhatStandsAtAWorkingFilesNameIsTold) {
   namespace fs = std::filesystem;
-  const fs::path l = temp.path() / "L.txt";
-  const std::string notRegular = "   L.txt in " + temp.path().string() +
-                                 " is not a regular file (a link, a folder or a pipe stands under its name): move it "
-                                 "out of the data folder and try again";
+  const auto notRegular = [&](const char* file) {
+    return std::string("   ") + file + " in " + temp.path().string() +
+           " is not a regular file (a link, a folder or a pipe stands under its name): move it out of the data folder "
+           "and try again";
+  };
   struct Case {
+    const char* file;
     const char* what;
-    std::function<void()> plant;
+    std::function<void(const fs::path&)> plant;
     std::string told;  // the line after "The saved timetable cannot be shown:", or its start
   };
   const Case cases[] = {
-      {"missing", [&] { fs::remove(l); },
+      {"L.txt", "missing", [](const fs::path& f) { fs::remove(f); },
        "   L.txt is missing from the data folder " + temp.path().string() + ", but DI.txt record 1 fields 3, 4 and 1"},
-      {"a link to a file", [&] { fs::create_symlink(temp.path() / "elsewhere.txt", l); }, notRegular},
-      {"a pipe", [&] { test::putPipeAt(l); }, notRegular},
-      {"a folder", [&] { fs::create_directory(l); }, notRegular},
+      {"L.txt", "a link to a file", [&](const fs::path& f) { fs::create_symlink(temp.path() / "elsewhere.txt", f); },
+       notRegular("L.txt")},
+      {"L.txt", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }, notRegular("L.txt")},
+      {"L.txt", "a folder", [](const fs::path& f) { fs::create_directory(f); }, notRegular("L.txt")},
+      {"N.txt", "a link to a file", [&](const fs::path& f) { fs::create_symlink(temp.path() / "elsewhere.txt", f); },
+       notRegular("N.txt")},
+      {"N.txt", "a pipe", [](const fs::path& f) { test::putPipeAt(f); }, notRegular("N.txt")},
+      {"N.txt", "a folder", [](const fs::path& f) { fs::create_directory(f); }, notRegular("N.txt")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    const fs::path file = temp.path() / c.file;
     prepareSaved();
-    fs::rename(l, temp.path() / "elsewhere.txt");
-    c.plant();
+    fs::rename(file, temp.path() / "elsewhere.txt");
+    c.plant(file);
     screen = ScriptedScreen();
-    test::endsAtOnce(l, [&] { display(1, {"Enter"}); });
+    test::endsAtOnce(file, [&] { display(1, {"Enter"}); });
     ASSERT_EQ(screen.asked.size(), 1u);
     EXPECT_EQ(screen.asked[0].prompt, "Press Enter");
     const std::vector<std::string> lines = screen.lines();
@@ -140,7 +149,7 @@ TEST_F(MissingData, WhatStandsAtAWorkingFilesNameIsTold) {
     ASSERT_NE(head + 1, lines.end());
     EXPECT_EQ((head + 1)->substr(0, c.told.size()), c.told) << screen.text();
     EXPECT_EQ(program.data.nrinstructori, 4);
-    fs::remove(l);
+    fs::remove(file);
     fs::remove(temp.path() / "elsewhere.txt");
   }
 }

@@ -39,6 +39,8 @@
 #include "phases/phase1/frmalgoritmf5.h"
 #include "phases/phase2/frmorfaza2menu.h"
 #include "phases/phase3/frmfaza3menu.h"
+#include "platform/qt/print_note.h"
+#include "platform/qt/whole_text.h"
 #include "platform/qt/wrapped_caption.h"
 #include "support/full_disk.h"
 #include "support/qt/window_test.h"
@@ -581,6 +583,34 @@ TEST_F(GuideWindowTest, TheChartPrintsFromBothButtonsAndReturnsToTheMenu) {
     settle();
     EXPECT_FALSE(forms().isOpen("frmafisareschema")) << name;
     EXPECT_EQ(forms().shownLog.back(), "frmmenu") << name;
+  }
+}
+
+// After a print the chart names the PDF and its folder as every other print does: in the corner
+// below its left column, whole there or, where the corner cannot hold it, in the window's box. The
+// note is the window's, not the chart's: the next print leaves it out.
+TEST_F(GuideWindowTest, TheChartsPrintIsToldWithItsFileAndFolder) {
+  auto& chart = forms().show<frmafisareschema>();
+  for (const char* name : {"chart-1.pdf", "chart-2.pdf"}) {
+    SCOPED_TRACE(name);
+    chart.button("cmdafisare(0)")->click();
+    settle();
+    const std::filesystem::path file = school_.path() / "print" / name;
+    ASSERT_FALSE(chart.printed().empty()) << chart.printError();
+    ASSERT_EQ(chart.printed().back(), file);
+    const std::string note = printNote(chart);
+    EXPECT_EQ(note.rfind(std::string("Printed: ") + name, 0), 0u) << note;
+    const std::string box = boxText(&chart).toStdString();
+    EXPECT_TRUE(showsWhole({box.empty() ? note : box}, printNoteText({file}))) << note << "\n" << box;
+    const QLabel* label = printNoteOf(chart);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(chart.rect().contains(label->geometry()));
+    EXPECT_EQ(controlsOverlapping(chart, *label), std::vector<std::string>{});
+    EXPECT_EQ(labelsCutShort(chart), std::vector<std::string>{});
+    screenshot(chart, std::string("guide-chart-printed-") + name);
+  }
+  if (havePdfToText()) {
+    EXPECT_EQ(pdfText(chart.printed().back()).find("Printed"), std::string::npos);
   }
 }
 

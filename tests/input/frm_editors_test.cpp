@@ -2,7 +2,10 @@
 // no record be added or deleted, and writes a changed record back when the cursor leaves it and
 // when the window closes.
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -323,6 +326,7 @@ TEST_F(EditorsOnALongDataFolder, ARefusedTableIsToldWhole) {
     const std::filesystem::path journal = folder() / (c.baseName + ".db-journal");
     std::filesystem::create_directory(journal);
     GridForm& w = c.open(forms());
+    test::settle();  // a box comes once the editor is on the screen
     const std::string message = w.gridMessage().toStdString();
     EXPECT_NE(message.find(journal.string()), std::string::npos) << message;
     QLabel* label = w.findChild<QLabel*>(QString::fromStdString(c.grid + "_message"));
@@ -339,6 +343,54 @@ TEST_F(EditorsOnALongDataFolder, ARefusedTableIsToldWhole) {
     // What the label shows, all or the head of it, stands whole in its lines.
     EXPECT_EQ(test::labelsCutShort(w), std::vector<std::string>{});
     test::screenshot(w, "whole-message-editor-" + c.window);
+    w.unloadStoring();
+    test::settle();
+  }
+}
+
+// The windows shown, in their order, and whether the window named `owner` was on the screen
+// (exposed) when each was shown.
+class ShowOrder : public QObject {
+ public:
+  explicit ShowOrder(std::string owner) : owner_(std::move(owner)) { qApp->installEventFilter(this); }
+  ~ShowOrder() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> shown;
+  std::vector<bool> ownerExposed;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::Show && w && w->isWindow()) {
+      shown.push_back(w->objectName().toStdString());
+      QWidget* owner = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName().toStdString() == owner_) owner = t;
+      ownerExposed.push_back(owner && owner->windowHandle() && owner->windowHandle()->isExposed());
+    }
+    return false;
+  }
+
+ private:
+  std::string owner_;
+};
+
+// A refusal told while the general data or the instructors editor is being made opens its box in
+// front of the editor: shown only once the editor is on the screen, never before it (the editor,
+// mapped after its box, would cover it).
+TEST_F(EditorsOnALongDataFolder, TheBoxOfARefusalComesInFrontOfItsEditor) {
+  for (const EditorCase& c : editorCases()) {
+    if (c.window != "frmafisaredg" && c.window != "frmafisarei") continue;
+    SCOPED_TRACE(c.window);
+    std::filesystem::create_directory(folder() / (c.baseName + ".db-journal"));
+    ShowOrder order(c.window);
+    GridForm& w = c.open(forms());
+    test::settle();
+    const auto* box = w.findChild<QDialog*>("wholeTextBox", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr) << "the refusal does not fit under the grid";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(test::showsWhole({boxText(&w).toStdString()}, w.gridMessage().toStdString()));
+    EXPECT_EQ(order.shown, (std::vector<std::string>{c.window, "wholeTextBox"}));
+    EXPECT_EQ(order.ownerExposed, (std::vector<bool>{false, true})) << "the box came before the editor was exposed";
+    test::screenshot(w, "whole-message-box-in-front-" + c.window);
     w.unloadStoring();
     test::settle();
   }

@@ -271,6 +271,35 @@ TEST(Benchmark, ARunThatSavesNothingLeavesNoFileItMade) {
   }
 }
 
+// Phase II on an imported school where no timetable is saved is refused as phases III and IV and
+// the repair windows refuse it, with or without --save, and the folder stays as it was: no empty
+// working file is left there.
+TEST(Benchmark, PhaseTwoRefusesAFolderWhereNothingIsSaved) {
+  test::TempFolder imported;
+  test::makeSampleDataFolder("small", imported.path());
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(imported.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = listing();
+  const auto before = test::sha256OfFiles(imported.path());
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "--save" : "a trial");
+    std::vector<std::string> args = {"--data", imported.path().string(), "--phase2", "--route", "3"};
+    if (save) args.push_back("--save");
+    const BenchRun r = bench(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "kvartelo-bench: phase II stopped: no timetable is saved in the folder: DI.txt gives no instructors or "
+              "no hour rows a day\n");
+    EXPECT_EQ(listing(), names);
+    EXPECT_EQ(test::sha256OfFiles(imported.path()), before);
+  }
+}
+
 // A repair window that refuses the saved timetable sends the planner back to the menu: the run
 // ends there, says why and fails, for either window, as it does on a folder with no timetable.
 TEST(Benchmark, ARepairWindowThatRefusesTheSavedTimetableFailsTheRun) {

@@ -120,6 +120,7 @@ TEST(ShowWhole, TheLabelGrowsWhereTheWindowLeavesItRoomElseTheBoxTellsIt) {
       EXPECT_EQ(boxText(&w.window), "");
     } else {
       EXPECT_TRUE(w.label->text().endsWith(QStringLiteral("…")));
+      test::settle();  // the box comes once the window is on the screen
       EXPECT_TRUE(test::showsWhole({boxText(&w.window).toStdString()}, kRefusal)) << "the box tells it whole";
     }
     test::settle();

@@ -59,9 +59,10 @@ class Run {
       : program_(program), data_(program.data), screen_(screen), wf_(program), plain_(options.plain) {}
 
   Phase2Result go() {
-    // The step first: the set is checked under the folder's lock, as the step will find it.
+    // The step first: the set is checked under the folder's lock, as the step will find it. The
+    // step makes no working file, and a folder with nothing saved is refused before any is opened.
     WorkingFilesStep step(program_.folder);
-    const std::string undone = requireSoundSavedSet(program_.folder);
+    const std::string undone = requireSavedTimetable(program_.folder);
     if (!step.undone().empty() || !undone.empty()) screen_.printWhole({step.undone() + undone});
     try {
       OpenFiles files(wf_);

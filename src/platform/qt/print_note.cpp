@@ -1,6 +1,7 @@
 #include "platform/qt/print_note.h"
 
 #include "platform/qt/pdf_printer.h"
+#include "platform/qt/whole_text.h"
 
 namespace kv {
 
@@ -26,6 +27,14 @@ void showPrintNote(Form& window, const std::vector<std::filesystem::path>& files
   note->show();
   note->raise();
 }
+
+void showPrintNoteWhole(Form& window, const std::vector<std::filesystem::path>& files, TwipsRect where) {
+  if (files.empty()) return;
+  showPrintNote(window, files, where);
+  showWhole(window.label(kNoteName), QString::fromStdString(printNoteText(files)));
+}
+
+QLabel* printNoteOf(Form& window) { return window.label(kNoteName); }
 
 void showPrintFailure(Form& window, const std::string& error) { window.canvas().inputBox(error + "\nPress Enter"); }
 

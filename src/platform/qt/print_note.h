@@ -20,6 +20,12 @@ std::string printNoteText(const std::vector<std::filesystem::path>& files);
 // nothing when no file was written.
 void showPrintNote(Form& window, const std::vector<std::filesystem::path>& files, TwipsRect where);
 
+// The same for a window that leaves the note little room: its lines broken where it stands, and
+// the whole note in the window's box as well when they do not all fit there (showWhole).
+void showPrintNoteWhole(Form& window, const std::vector<std::filesystem::path>& files, TwipsRect where);
+// The note the window shows or showed; nullptr before its first print.
+QLabel* printNoteOf(Form& window);
+
 // Tells the planner that a print failed and why, in a box over the window that waits for Enter:
 // the message is read whole, and what the window shows (its note of earlier prints among it) stays.
 void showPrintFailure(Form& window, const std::string& error);

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/qt/wrapped_caption.h"
 
@@ -11,8 +14,67 @@ namespace kv {
 namespace {
 constexpr const char* kBoxName = "wholeTextBox";
 constexpr const char* kBoxTextName = "wholeText";
+constexpr const char* kOpeningName = "wholeTextBoxOpening";
 // The width of the box's lines: a text of a few hundred characters stays a readable block.
 constexpr int kBoxWidth = 480;
+
+// Holds a box back until its window is on the screen (exposed): a text told while the window is
+// being made or shown (its show event lays its message out again) would otherwise open a box that
+// the window, mapped and raised after it, covers, with a window manager or without.
+class BoxOpening : public QObject {
+ public:
+  BoxOpening(QDialog* box, QWidget* window) : QObject(box), box_(box), window_(window) {
+    setObjectName(kOpeningName);
+    window_->installEventFilter(this);
+  }
+
+  void open() {
+    waiting_ = false;
+    box_->show();
+    box_->raise();
+    box_->activateWindow();
+  }
+  void openWithWindow() {
+    if (window_->isVisible() && window_->windowHandle() && window_->windowHandle()->isExposed()) return open();
+    waiting_ = true;
+    if (window_->isVisible()) watchExposure();
+  }
+  void close() {
+    waiting_ = false;
+    box_->hide();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!waiting_) return false;
+    if (watched == window_ && e->type() == QEvent::Show)
+      watchExposure();
+    else if (watched == exposing_ && e->type() == QEvent::Expose && exposing_->isExposed())
+      open();
+    return false;
+  }
+
+ private:
+  void watchExposure() {
+    QWindow* handle = window_->windowHandle();
+    if (handle && handle->isExposed()) {
+      open();
+    } else if (handle) {
+      if (handle != exposing_) handle->installEventFilter(this);
+      exposing_ = handle;
+    }
+  }
+
+  QDialog* box_;
+  QWidget* window_;
+  QPointer<QWindow> exposing_;  // the window's handle, watched until it is exposed
+  bool waiting_ = false;
+};
+
+BoxOpening* openingOf(const QWidget* window) {
+  const auto* box = window->findChild<QDialog*>(kBoxName, Qt::FindDirectChildrenOnly);
+  // Found by its name: the class has no meta-object of its own to be found by.
+  return box ? static_cast<BoxOpening*>(box->findChild<QObject*>(kOpeningName, Qt::FindDirectChildrenOnly)) : nullptr;
+}
 }  // namespace
 
 QStringList wrapWhole(const QString& text, int width, const QFontMetrics& metrics) {
@@ -98,7 +160,7 @@ bool showWhole(QLabel* label, const QString& text) {
   if (rows == lines.size()) {
     label->setText(lines.join('\n'));
     if (window)
-      if (auto* box = window->findChild<QWidget*>(kBoxName, Qt::FindDirectChildrenOnly)) box->hide();
+      if (BoxOpening* opening = openingOf(window)) opening->close();
     return true;
   }
   // The last line it shows tells that the rest is in the box.
@@ -129,13 +191,13 @@ void showInBox(QWidget* window, const QString& text) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
     layout->addWidget(buttons);
+    new BoxOpening(box, window);
   }
   box->setWindowTitle(window->windowTitle());
   auto* shown = box->findChild<QLabel*>(kBoxTextName);
   shown->setText(wrapWhole(text, kBoxWidth, shown->fontMetrics()).join('\n'));
   box->adjustSize();
-  box->show();
-  box->raise();
+  openingOf(window)->openWithWindow();
 }
 
 QString boxText(const QWidget* window) {

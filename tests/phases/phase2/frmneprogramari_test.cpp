@@ -17,6 +17,7 @@
 #include "app/frmalgoritmd.h"
 #include "phases/phase1/frmcomasare.h"
 #include "phases/phase2/frmorfaza2menu.h"
+#include "support/file_digests.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
@@ -189,6 +190,31 @@ TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyW
                                      "it out of the data folder and try again."});
   EXPECT_TRUE(forms.isOpen("frmneprogramari"));
   EXPECT_EQ(others(), before);
+}
+
+// On a data folder where no timetable is saved the window refuses the run as phases III and IV
+// do, and makes none of the working files a run opens.
+TEST_F(PhaseTwoWindows, ARunWithNoTimetableSavedIsRefusedAndMakesNoFile) {
+  test::TempFolder imported;
+  test::makeSampleDataFolder("small", imported.path());
+  program.folder = imported.path();
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(imported.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  const auto digests = test::sha256OfFiles(imported.path());
+  program.results.modfaza2 = 3;
+  frmneprogramari& win = forms.show<frmneprogramari>();
+  EXPECT_TRUE(win.lastRunFailed());
+  EXPECT_EQ(win.canvas().wholeTexts(),
+            std::vector<std::string>{"   Phase II stopped: no timetable is saved in the folder: DI.txt gives no "
+                                     "instructors or no hour rows a day"});
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(test::sha256OfFiles(imported.path()), digests);
+  win.unload();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "../../exchange/exchange_fixture.h"
 #include "phases/phase2/phase2.h"
 #include "platform/scripted_screen.h"
+#include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 #include "support/pinned.h"
 
@@ -123,16 +125,22 @@ TEST_F(TinyRun, NothingToResolveShowsTheCountZeroAndNoFrame) {
   EXPECT_FALSE(screen_.printed("NUMBER  OF  NON  SCHEDULED"));
 }
 
-TEST(Phase2Run, AFolderWithNothingSavedEndsWithTheCountZero) {
+// With no timetable saved there is nothing to work on: the run is refused as phase III refuses
+// it, before it makes any working file or prints anything.
+TEST(Phase2Run, AFolderWithNothingSavedIsRefusedAndMakesNoFile) {
   test::TempFolder folder;
   Program program;
   program.folder = folder.path();
   program.results.modfaza2 = 3;
   ScriptedScreen screen;
-  const Phase2Result r = runPhase2(program, screen);
-  EXPECT_EQ(r.before, 0);
-  EXPECT_EQ(r.after, 0);
-  EXPECT_TRUE(screen.printed("      THE MORNING TIMETABLE"));
+  try {
+    runPhase2(program, screen);
+    ADD_FAILURE() << "the run was not refused";
+  } catch (const WorkingFileError& e) {
+    EXPECT_STREQ(e.what(), kNothingSavedRefusal);
+  }
+  EXPECT_TRUE(screen.lines().empty()) << screen.text();
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_EQ(program.files.openCount(), 0u);
 }
 
