@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -102,10 +103,13 @@ void Database::removeSpentSuperJournals() {
   // before any journal named it stays for good, unless it is taken away here.
   const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
   const std::string prefix = path_.filename().string() + "-mj";
+  // Every opening looks: the names are read as they come, nothing is built for each of them.
   bool found = false;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end && !found; it.increment(ec))
-    found = it->path().filename().string().rfind(prefix, 0) == 0;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    while (const dirent* d = found ? nullptr : ::readdir(listing))
+      found = std::strncmp(d->d_name, prefix.c_str(), prefix.size()) == 0;
+    ::closedir(listing);
+  }
   if (!found) return;
   // The file's write lock keeps out every commit whose super-journal is named after it (it holds
   // that lock until its super-journal is gone), and taking it rolls back the file's own journal.

@@ -332,8 +332,8 @@ TEST_F(Phase1StartTest, EveryExitEndsOnItsWindowWithTheFlagsAndTheLimitItShould)
     }
     if (c.end == Phase1End::SaveFailed) {
       EXPECT_TRUE(
-          s.printed("The timetable was NOT saved. The journal of the working files cannot be made: the data folder " +
-                    p.folder.string() + " is missing."))
+          s.printed("The timetable was NOT saved. The data folder " + p.folder.string() +
+                    " cannot be opened: Not a directory; nothing was written."))
           << s.text();
       EXPECT_TRUE(s.printed("   For the MENU press Enter."));
       EXPECT_EQ(s.asked.back().prompt, "Tastati Enter");

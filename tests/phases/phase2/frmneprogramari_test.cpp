@@ -173,7 +173,7 @@ TEST_F(PhaseTwoWindows, UnificationRunsBothShiftsWithoutTheMenuUntilNeitherChang
 }
 
 TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyWere) {
-  // A folder standing where Y.txt should be: the saved set is refused before the run reads it.
+  // A folder standing where Y.txt should be: the step refuses it before the run reads anything.
   auto others = [&] {
     return test::digestFiles(program.folder, {"L.txt", "V.txt", "W.txt", "X.txt", "DI.txt", "B.txt"});
   };
@@ -184,10 +184,9 @@ TEST_F(PhaseTwoWindows, ARunThatCannotOpenItsFilesIsToldAndLeavesTheFilesAsTheyW
   frmneprogramari& win = forms.show<frmneprogramari>();
   EXPECT_TRUE(win.lastRunFailed());
   EXPECT_EQ(win.canvas().wholeTexts(),
-            std::vector<std::string>{"   Phase II stopped: The saved timetable cannot be used: Y.txt in " +
-                                     program.folder.string() +
-                                     " is not a regular file (a link, a folder or a pipe stands under its name): move "
-                                     "it out of the data folder and try again."});
+            std::vector<std::string>{"   Phase II stopped: The working file Y.txt in " + program.folder.string() +
+                                     " is not a regular file (a link, a folder or a pipe stands under its name); "
+                                     "nothing was written. Move it out of the data folder and try again."});
   EXPECT_TRUE(forms.isOpen("frmneprogramari"));
   EXPECT_EQ(others(), before);
 }
