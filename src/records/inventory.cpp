@@ -41,16 +41,20 @@ void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField
   }
 }
 
-void emptyInventory(WorkingFiles& wf) {
+std::string emptyInventory(WorkingFiles& wf) {
   WorkingFilesStep step(wf.program().folder);
+  // A playback by the step puts a new file in the place of the old: c.txt is written at its name,
+  // not through an opening made before it.
+  if (!step.undone().empty()) wf.close(WorkingFile::c);
   for (int a = 1; a <= kInventoryVariants; ++a) {
     for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
     wf.put(WorkingFile::c, a);
   }
   step.commit();
+  return step.undone();
 }
 
-int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
+int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o, std::string& undone) {
   const double number = fieldValue(o.varianta);
   const long long v = roundHalfEven(number);
   if (v < 1 || v > 12)
@@ -71,6 +75,8 @@ int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
   {
     // Opening c.txt makes it when it is missing: that is part of the step too.
     WorkingFilesStep step(wf.program().folder);
+    undone = step.undone();
+    if (!undone.empty()) wf.close(WorkingFile::c);
     wf.open(WorkingFile::c);
     // Field 1 carries the variant too, so the inventory's first column names it.
     for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
@@ -106,7 +112,12 @@ bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
   drawInventory(screen, t);
   const std::string answer = screen.inputBox(" empty inventory of variants? (d/n)", "", "N", 8300, 8300);
   if (answer != "D" && answer != "d") return false;
-  emptyInventory(wf);
+  if (const std::string undone = emptyInventory(wf); !undone.empty()) {
+    // The window goes once emptied: what the playback undid is read first.
+    screen.pset(600, 7200);
+    screen.printWhole({undone, "The inventory of variants was emptied."});
+    screen.inputBox("Press Enter", "", "", 8300, 8300);
+  }
   return true;
 }
 
