@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,7 +149,7 @@ class ToldPlayback : public ::testing::Test {
   // the journal stays in the folder. Returns the bytes the journal puts back.
   std::string leaveKilledStep(const std::string& file) const {
     const fs::path path = folder() / file;
-    if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << std::string(60, '0');
+    if (!fs::exists(path) || fs::file_size(path) == 0) std::ofstream(path, std::ios::binary) << std::string(60, '0');
     const std::string before = test::bytesOfFile(path);
     { FileJournal left(folder(), {{file, before}}); }
     std::ofstream(path, std::ios::binary | std::ios::app) << "half written";
@@ -188,6 +189,66 @@ TEST_F(ToldPlayback, EveryReaderAndSaveThatUndoesAStepSaysSoOnItsScreen) {
     EXPECT_TRUE(screen.showedAlone(told(c.kept))) << screen.everything();
     EXPECT_FALSE(fs::exists(folder() / kJournalName));
     EXPECT_EQ(test::bytesOfFile(folder() / c.kept), before) << "the file is not as the journal held it";
+  }
+}
+
+// A save whose step undid the killed one writes the files the playback put back, not the ones
+// it took their places from: its change is in the folder, over what the journal held.
+TEST_F(ToldPlayback, ASaveAfterAPlaybackWritesTheFilesPutBack) {
+  struct Save {
+    const char* name;
+    std::int16_t route;
+    const char* file;  // kept by the journal and written by the save
+    const char* leftAtAsk;
+    std::vector<std::string> answers;
+    std::function<void(Program&, WatchingScreen&)> run;
+    std::function<void(const std::string& before, const std::string& after)> check;
+  };
+  const Save saves[] = {
+      {"extended zone marks", starefaza1, "ipze.txt", "accepted in area extended", {"1", "y", "0"},
+       [](Program& p, WatchingScreen& s) { EXPECT_TRUE(markExtendedZoneInstructors(p, s)); },
+       [](const std::string& before, const std::string& after) {
+         ASSERT_EQ(after.size(), std::max<std::size_t>(before.size(), 1));
+         EXPECT_EQ(after[0], 'Y');
+         EXPECT_EQ(after.substr(1), before.substr(1));
+       }},
+      {"emptying the inventory", stareafisare, "c.txt", "empty inventory", {"d", ""},
+       [](Program& p, WatchingScreen& s) {
+         WorkingFiles wf(p);
+         VariantTable t = makeVariantTable();
+         EXPECT_TRUE(runInventory(wf, s, t));
+       },
+       [](const std::string&, const std::string& after) {
+         std::string zeros;
+         for (int k = 0; k < 110; ++k) zeros += "0     ";
+         EXPECT_EQ(after, zeros);
+       }},
+      {"direct changes", stareafisare, "V.txt", "SAVE ?", {"1", "1", "1", "500", "", "Y", ""},
+       [](Program& p, WatchingScreen& s) { DirectChanges(p, s).run(); },
+       [](const std::string& before, const std::string& after) {
+         EXPECT_EQ(after.size(), before.size());
+         EXPECT_NE(after, before) << "the change did not reach V.txt";
+       }},
+  };
+  for (const Save& c : saves) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    Program p;
+    p.folder = folder();
+    test::loadTablesForRoute(p, c.route);
+    WatchingScreen screen;
+    for (const std::string& a : c.answers) screen.answer(a);
+    std::string before;
+    screen.onAsk = [&](const std::string& prompt) {
+      if (before.empty() && prompt.find(c.leftAtAsk) != std::string::npos) before = leaveKilledStep(c.file);
+    };
+    c.run(p, screen);
+    p.files.closeAll();
+    ASSERT_FALSE(before.empty()) << "the journal was never left";
+    EXPECT_EQ(screen.pendingAnswers(), 0u);
+    EXPECT_TRUE(screen.showedAlone(told(c.file))) << screen.everything();
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+    c.check(before, test::bytesOfFile(folder() / c.file));
   }
 }
 
