@@ -80,9 +80,6 @@ void DirectChanges::run() {
   std::vector<std::string> told;
   try {
     step.emplace(program_.folder);
-    // A playback by the step puts new files in the places of the old: the save writes the files
-    // at their names, not through openings made before it.
-    for (WorkingFile f : {WorkingFile::V, WorkingFile::W, WorkingFile::L}) files_.close(f);
     save();
     step->commit();
   } catch (const RecordsError& e) {

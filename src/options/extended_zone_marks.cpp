@@ -50,9 +50,6 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       const std::string yesNo =
           screen.inputBox("Selected instructor accepted in area extended  y/n", "", "", kBoxX, kBoxY);
       WorkingFilesStep step(program.folder);
-      // A playback by the step puts a new file in the place of the old: the flag is written to
-      // the file at its name, not through the opening made before it.
-      if (!step.undone().empty()) wf.close(WorkingFile::ipze);
       storeExtendedZoneFlag(wf, d, n, yesNo);
       step.commit();
       screen.cls();

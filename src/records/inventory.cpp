@@ -43,9 +43,6 @@ void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField
 
 std::string emptyInventory(WorkingFiles& wf) {
   WorkingFilesStep step(wf.program().folder);
-  // A playback by the step puts a new file in the place of the old: c.txt is written at its name,
-  // not through an opening made before it.
-  if (!step.undone().empty()) wf.close(WorkingFile::c);
   for (int a = 1; a <= kInventoryVariants; ++a) {
     for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
     wf.put(WorkingFile::c, a);
@@ -76,7 +73,6 @@ int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o, st
     // Opening c.txt makes it when it is missing: that is part of the step too.
     WorkingFilesStep step(wf.program().folder);
     undone = step.undone();
-    if (!undone.empty()) wf.close(WorkingFile::c);
     wf.open(WorkingFile::c);
     // Field 1 carries the variant too, so the inventory's first column names it.
     for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);

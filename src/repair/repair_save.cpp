@@ -139,9 +139,6 @@ bool RepairEngine::writeCase(const Exchange& x) {
       writeExchange(out, g_, x);
     }
     step->commit();
-    // Files a playback put back are new files in the places of the old, which the engine's
-    // openings do not see: they are opened again when next read.
-    if (!told_.empty()) closeWritten(wf_);
     return true;
   } catch (const std::exception& e) {
     saveProblem_ = sentence(e.what());
