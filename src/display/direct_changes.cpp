@@ -41,10 +41,20 @@ void DirectChanges::run() {
   changes_.clear();
   tabelmodificari_.fill(Variant());
   showTitle();
-  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
-    say("The saved timetable cannot be changed:", check.problem);
+  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
+  // What a playback undid is read before anything else is said over it.
+  std::vector<std::string> undone;
+  if (!check.undone.empty()) undone.push_back(check.undone);
+  if (check.damaged()) {
+    undone.insert(undone.end(), {"The saved timetable cannot be changed:", check.problem});
+    say(undone);
     screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
     return;
+  }
+  if (!undone.empty()) {
+    say(undone);
+    screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
+    showTitle();
   }
   try {
     for (WorkingFile f : {WorkingFile::B, WorkingFile::DI, WorkingFile::V, WorkingFile::W}) files_.open(f);
@@ -67,6 +77,7 @@ void DirectChanges::run() {
   if (!askSave()) return;
   // V.txt, W.txt and L.txt change together: a failure part-way puts back what was written.
   std::optional<WorkingFilesStep> step;
+  std::vector<std::string> told;
   try {
     step.emplace(program_.folder);
     save();
@@ -74,9 +85,17 @@ void DirectChanges::run() {
   } catch (const RecordsError& e) {
     saved_ = false;
     const bool restored = !step || step->rollback();
-    say("The changes were NOT saved: " + std::string(e.what()),
-        restored ? "The timetable files are as they were before the save."
-                 : "These working files could not be put back as they were: " + step->restoreProblem() + ".");
+    told = {"The changes were NOT saved: " + std::string(e.what()),
+            restored ? "The timetable files are as they were before the save."
+                     : "These working files could not be put back as they were: " + step->restoreProblem() + "."};
+  }
+  // What the step's playback undid before the save, said first.
+  if (step && !step->undone().empty()) {
+    told.insert(told.begin(), step->undone());
+    if (saved_) told.push_back("The changes were saved.");
+  }
+  if (!told.empty()) {
+    say(told);
     screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
   }
 }
@@ -89,13 +108,17 @@ void DirectChanges::showTitle() {
 }
 
 void DirectChanges::say(const std::string& line1, const std::string& line2) {
+  if (line2.empty())
+    say(std::vector<std::string>{line1});
+  else
+    say(std::vector<std::string>{line1, line2});
+}
+
+void DirectChanges::say(const std::vector<std::string>& lines) {
   showTitle();
   screen_.setCurrentX(kMessageX);
   screen_.setCurrentY(kMessageY);
-  if (line2.empty())
-    screen_.printWhole({line1});
-  else
-    screen_.printWhole({line1, line2});
+  screen_.printWhole(lines);
 }
 
 // Cells of a shift file go to the class's number in the whole list and the row's hour of the day.

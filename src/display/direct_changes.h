@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "data/program.h"
 #include "data/variant.h"
@@ -53,6 +54,7 @@ class DirectChanges {
 
   void showTitle();
   void say(const std::string& line1, const std::string& line2 = "");
+  void say(const std::vector<std::string>& lines);
   void loadShift(Shift shift);
   // The dialogue; true when a cell was named and given a code, false when the planner ended it.
   bool oneChange();

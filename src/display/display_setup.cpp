@@ -69,20 +69,32 @@ bool TimetableDisplay::setUp() {
   latimeimprimanta_ = randuripagina_ = 0;
   zilepagina_ = latimecoloana_ = pageDays_ = 0;
 
-  namesByCode();
-  instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_);
-  wf_.closeAll();
+  const auto title = [&] {
+    screen_.cls();
+    screen_.setForeColor(display::kBlue);
+    screen_.pset(3600, 2250);
+    screen_.print({"*** SHOW TIMETABLE ***"});
+    screen_.print();
+  };
+  title();
 
-  screen_.cls();
-  screen_.setForeColor(display::kBlue);
-  screen_.pset(3600, 2250);
-  screen_.print({"*** SHOW TIMETABLE ***"});
-  screen_.print();
-
-  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
-    endWithMessage({"   The saved timetable cannot be shown:", "   " + check.problem});
+  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
+  // What a playback undid is read before anything else is said or drawn over it.
+  std::vector<std::string> undone;
+  if (!check.undone.empty()) undone.push_back("   " + check.undone);
+  if (check.damaged()) {
+    undone.insert(undone.end(), {"   The saved timetable cannot be shown:", "   " + check.problem});
+    endWithMessage(undone);
     return false;
   }
+  if (!undone.empty()) {
+    // Read, it gives its place to what the display draws.
+    endWithMessage(undone);
+    title();
+  }
+  // N.txt is read as the playback left it.
+  namesByCode();
+  instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_);
   // Only once the check has looked at N.txt's name: read first, a folder or a pipe there would be
   // refused in the words of a failed opening.
   readNames();
@@ -113,9 +125,9 @@ bool TimetableDisplay::setUp() {
   return true;
 }
 
-void TimetableDisplay::endWithMessage(std::initializer_list<std::string> lines) {
+void TimetableDisplay::endWithMessage(std::vector<std::string> lines) {
   screen_.print();
-  std::vector<std::string> told(lines);
+  std::vector<std::string> told(std::move(lines));
   told.push_back("   Press Enter.");
   screen_.printWhole(told);
   answer("Press Enter");

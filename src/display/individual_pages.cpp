@@ -70,15 +70,24 @@ void IndividualPages::run(const std::string& modindividual) {
     }
   } catch (const RecordsError& e) {
     screen_.cls();
-    endWithMessage(std::string("   ") + e.what(), "");
+    endWithMessage({std::string("   ") + e.what()});
   }
 }
 
 bool IndividualPages::setUp() {
   screen_.setForeColor(kBlue);
-  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
-    endWithMessage("   " + check.problem, "   The saved timetable cannot be shown.");
+  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
+  // What a playback undid is read before anything else is said or drawn over it.
+  std::vector<std::string> undone;
+  if (!check.undone.empty()) undone.push_back("   " + check.undone);
+  if (check.damaged()) {
+    undone.insert(undone.end(), {"   " + check.problem, "   The saved timetable cannot be shown."});
+    endWithMessage(undone);
     return false;
+  }
+  if (!undone.empty()) {
+    endWithMessage(undone);
+    screen_.cls();
   }
   buildNamesByCode();
 
@@ -88,7 +97,7 @@ bool IndividualPages::setUp() {
   readClassNames(files_, capacity::classes, data_);
   sizes_ = readSavedSizes(files_);
   if (const std::string problem = sizesProblem(); !problem.empty()) {
-    endWithMessage("   " + problem, "   The saved timetable cannot be shown.");
+    endWithMessage({"   " + problem, "   The saved timetable cannot be shown."});
     return false;
   }
   nrcolectivedg_ = sizes_.classes;
@@ -173,12 +182,10 @@ void IndividualPages::placeNames(int count, const Array1<Variant>& names, const 
   }
 }
 
-void IndividualPages::endWithMessage(const std::string& first, const std::string& second) {
+void IndividualPages::endWithMessage(std::vector<std::string> lines) {
   screen_.print();
-  if (second.empty())
-    screen_.printWhole({first, "   Press Enter."});
-  else
-    screen_.printWhole({first, second, "   Press Enter."});
+  lines.push_back("   Press Enter.");
+  screen_.printWhole(lines);
   screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
 }
 
@@ -187,8 +194,8 @@ void IndividualPages::endWithMessage(const std::string& first, const std::string
 // only 0, a negative code and a code past the tables get the warning and the question again.
 bool IndividualPages::cerecod(const char* prompt, int count, int highest) {
   if (count < 1) {
-    endWithMessage("   No basic data were introduced",
-                   "    or the sub program was not performed  - execution timetable phase I - .");
+    endWithMessage({"   No basic data were introduced",
+                    "    or the sub program was not performed  - execution timetable phase I - ."});
     return false;
   }
   for (;;) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/program.h"
 #include "data/variant.h"
@@ -76,7 +77,8 @@ class IndividualPages {
   template <class Instructors>
   void placeNames(int count, const Array1<Variant>& names, const Array1<Variant>& days, const Array1<Variant>& hours1,
                   const Array1<Variant>& hours2, Instructors instructors);
-  void endWithMessage(const std::string& first, const std::string& second);
+  // Prints the lines whole with "Press Enter." under them and waits for Enter.
+  void endWithMessage(std::vector<std::string> lines);
 
   // The page loop shared by the two kinds of page.
   bool cerecod(const char* prompt, int count, int highest);

@@ -78,7 +78,8 @@ class TimetableDisplay {
   void namesByCode();
   void readNames();
   void readSizes();
-  void endWithMessage(std::initializer_list<std::string> lines);
+  // Prints the lines whole with "Press Enter." under them and waits for Enter.
+  void endWithMessage(std::vector<std::string> lines);
   void buildMatrix();
   template <class Instructors>
   void placeInMatrix(int count, const Array1<Variant>& names, const Array1<Variant>& days,

@@ -53,6 +53,8 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       storeExtendedZoneFlag(wf, d, n, yesNo);
       step.commit();
       screen.cls();
+      // What the playback undid, said before the change and kept in view with the next question.
+      if (!step.undone().empty()) screen.printWhole({step.undone()});
       screen.print({answer + "  - " + d.acceptzonext(n)});
     }
   } catch (const WorkingFileError& e) {

@@ -41,16 +41,17 @@ void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField
   }
 }
 
-void emptyInventory(WorkingFiles& wf) {
+std::string emptyInventory(WorkingFiles& wf) {
   WorkingFilesStep step(wf.program().folder);
   for (int a = 1; a <= kInventoryVariants; ++a) {
     for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
     wf.put(WorkingFile::c, a);
   }
   step.commit();
+  return step.undone();
 }
 
-int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
+int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o, std::string& undone) {
   const double number = fieldValue(o.varianta);
   const long long v = roundHalfEven(number);
   if (v < 1 || v > 12)
@@ -71,6 +72,7 @@ int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o) {
   {
     // Opening c.txt makes it when it is missing: that is part of the step too.
     WorkingFilesStep step(wf.program().folder);
+    undone = step.undone();
     wf.open(WorkingFile::c);
     // Field 1 carries the variant too, so the inventory's first column names it.
     for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
@@ -106,7 +108,12 @@ bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
   drawInventory(screen, t);
   const std::string answer = screen.inputBox(" empty inventory of variants? (d/n)", "", "N", 8300, 8300);
   if (answer != "D" && answer != "d") return false;
-  emptyInventory(wf);
+  if (const std::string undone = emptyInventory(wf); !undone.empty()) {
+    // The window goes once emptied: what the playback undid is read first.
+    screen.pset(600, 7200);
+    screen.printWhole({undone, "The inventory of variants was emptied."});
+    screen.inputBox("Press Enter", "", "", 8300, 8300);
+  }
   return true;
 }
 

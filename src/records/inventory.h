@@ -30,8 +30,9 @@ void scrierec(tipc& recc, int vrsir, int bbb111);
 
 // Reads records 1..11 of c.txt into rows 1..11, fields firstField..10.
 void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField);
-// Sets every field of records 1..11 to "0". Throws WorkingFileError.
-void emptyInventory(WorkingFiles& wf);
+// Sets every field of records 1..11 to "0". Throws WorkingFileError. Returns what the playback of
+// a journal left by a killed step undid before it (empty when nothing), for the planner.
+[[nodiscard]] std::string emptyInventory(WorkingFiles& wf);
 
 // What a unification run reached with its variant.
 struct VariantOutcome {
@@ -46,9 +47,11 @@ struct VariantOutcome {
 };
 // Fills row v of tabelvariante (v the number of varianta, 1..12; column 1 the variant, columns 4,
 // 6 and 8 running totals), writes it as record v of c.txt with the variant number in field 1,
-// and reads records 1..11 back into fields 2..10 of the table. Returns v. Throws RecordsError
-// for a variant outside 1..12 and WorkingFileError when c.txt cannot be written.
-int recordVariant(WorkingFiles& wf, VariantTable& tabelvariante, const VariantOutcome& outcome);
+// and reads records 1..11 back into fields 2..10 of the table. Returns v; `undone` receives what
+// the playback of a journal left by a killed step undid before the write (empty when nothing), for
+// the planner. Throws RecordsError for a variant outside 1..12 and WorkingFileError when c.txt
+// cannot be written.
+int recordVariant(WorkingFiles& wf, VariantTable& tabelvariante, const VariantOutcome& outcome, std::string& undone);
 
 // The inventory window's work: reads c.txt into the table, draws the eleven rows on the screen,
 // asks whether to empty it and empties it on "D" or "d". True when it was emptied.

@@ -35,8 +35,12 @@ bool ExchangeDialogue::reduceStart(int caseValue) {
   c_.pset(2900, 3450);
   c_.print({"INDIVIDUAL  HOURS"});
   c_.print();
-  switch (engine_.start(caseValue)) {
+  const RepairEngine::Start started = engine_.start(caseValue);
+  // What a playback undid is read before anything else is said or drawn over it.
+  if (!engine_.told().empty()) c_.printWhole({"   " + engine_.told()});
+  switch (started) {
     case RepairEngine::Start::Ready:
+      if (!engine_.told().empty()) ask("Press Enter");
       break;
     case RepairEngine::Start::NothingSaved:
       // No timetable was ever saved: nothing to reduce.

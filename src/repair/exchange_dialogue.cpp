@@ -84,12 +84,16 @@ bool ExchangeDialogue::start(int caseValue) {
   c_.pset(2900, 2850);
   c_.print({"- REZOLVAREA INSTRUCTORILOR FARA PROGRAMARE -"});
   c_.print();
-  if (engine_.start(caseValue) != RepairEngine::Start::Ready) {
+  const RepairEngine::Start started = engine_.start(caseValue);
+  // What a playback undid is read before anything else is said or drawn over it.
+  if (!engine_.told().empty()) c_.printWhole({"   " + engine_.told()});
+  if (started != RepairEngine::Start::Ready) {
     // Files that cannot be worked on are named, and the planner goes back to the menu.
     c_.printWhole({"   The saved timetable cannot be used: " + engine_.problem()});
     ask("Press Enter");
     return false;
   }
+  if (!engine_.told().empty()) ask("Press Enter");
   c_.cls();
   c_.print({morning() ? "       ORARUL DE DIMINEATA" : "       ORARUL DE DUPA-AMIAZA"});
   c_.setForeColor(kText);

@@ -108,6 +108,9 @@ class RepairEngine {
   // rows). Every file the window keeps open is opened. Refused leaves its reason in problem().
   Start start(int caseValue);
   const std::string& problem() const { return problem_; }
+  // What the playback of a journal left by a killed step undid before the last start or save
+  // began, for the window to tell the planner; empty when nothing was left.
+  const std::string& told() const { return told_; }
 
   RepairMode mode() const { return mode_; }
   const RepairCase& repairCase() const { return case_; }
@@ -236,6 +239,7 @@ class RepairEngine {
   RepairState state_;
   std::string problem_;
   std::string saveProblem_;
+  std::string told_;
   std::string filesOutcome_;  // what became of the files after a write that failed
   int savedCount_ = 0;
   std::vector<std::string> notSaved_;

@@ -56,6 +56,7 @@ RepairSave RepairEngine::save(Screen& screen) {
                    .pz1 = second ? s.pozitienivel1 : 0};
   saveProblem_.clear();
   filesOutcome_.clear();
+  told_.clear();
 
   RepairSave outcome = RepairSave::Saved;
   const int wholeDayClass = g_.wholeDayClass(x.cls);
@@ -129,6 +130,7 @@ bool RepairEngine::writeCase(const Exchange& x) {
   std::optional<WorkingFilesStep> step;
   try {
     step.emplace(program_.folder);
+    told_ = step->undone();
     {
       // The save opens the files it writes anew, so that it writes as the files stand now.
       WorkingFiles out(program_);
@@ -159,6 +161,11 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     screen.setForeColor(kRed);
     screen.pset(5000, 7900);
     screen.print({mode_ == RepairMode::Resolve ? "S A V E D " : "S A V E D"});
+    if (!told_.empty()) {
+      screen.setFontSize(12);
+      screen.pset(4000, 8500);
+      screen.printWhole({told_});
+    }
   } else {
     screen.setFontSize(12);
     screen.setForeColor(kRed);
@@ -167,6 +174,8 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
                                                                       : "NOT SAVED: " + saveProblem_};
     // What became of the files, on a line of its own.
     if (!filesOutcome_.empty()) told.push_back(filesOutcome_);
+    // What the step's playback undid before the save, said first.
+    if (!told_.empty()) told.insert(told.begin(), told_);
     screen.printWhole(told);
   }
   screen.setForeColor(kText);

@@ -2,6 +2,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "data/extended_zone_acceptance.h"
 #include "records/general_files.h"
@@ -20,9 +21,12 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
   grids_ = ExchangeGrids{};
   map_ = PositionMap{};
   problem_.clear();
+  told_.clear();
   SchoolData& data = program_.data;
   // A step a killed run left unfinished is undone first; a damaged set is never worked on.
-  if (const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder); check.damaged()) {
+  SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
+  told_ = std::move(check.undone);
+  if (check.damaged()) {
     problem_ = check.problem;
     return Start::Refused;
   }

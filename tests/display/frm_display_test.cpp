@@ -22,6 +22,7 @@
 #include "display/timetable_display.h"
 #include "phases/phase1/phase1.h"
 #include "phases/phase1/phase1_save.h"
+#include "platform/file_journal.h"
 #include "platform/qt/pdf_printer.h"
 #include "platform/scripted_screen.h"
 #include "support/qt/pdf_text.h"
@@ -162,6 +163,42 @@ TEST_F(MediumSampleDisplayed, ScreenshotOfTheMorningByNames) {
   if (std::getenv("KVARTELO_SCREENSHOTS")) {
     EXPECT_FALSE(shot.empty());
   }
+}
+
+// A step left unfinished by a killed process is undone as the display window reads the saved
+// timetable: the window says so, whole and clear of its other texts, and waits for Enter before it
+// draws the timetable.
+TEST_F(MediumSampleDisplayed, TheWindowSaysWhatItsReadingUndid) {
+  const std::filesystem::path n = program.folder / "N.txt";
+  const std::string before = [&] {
+    std::ifstream in(n, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  { FileJournal left(program.folder, {{"N.txt", before}}); }  // no commit: the journal stays
+  std::ofstream(n, std::ios::binary | std::ios::app) << "half written";
+  const std::string told =
+      "The last step on the working files did not end (the program was stopped while it wrote them, or they could "
+      "not be put back at its end). It was undone: the working files are as they were before it (N.txt put back).";
+
+  Forms forms(program);
+  bool seen = false;
+  InputSource::global().onAsk = [&](const std::string& prompt) {
+    frmafisare* d = forms.find<frmafisare>();
+    if (seen || !d || prompt != "Press Enter") return;
+    seen = true;
+    EXPECT_TRUE(test::showsWhole(d->canvas().printedTexts(), told));
+    EXPECT_EQ(test::canvasTextsCutShort(*d), std::vector<std::string>{});
+    test::screenshot(*d, "frmafisare-step-undone");
+  };
+  InputSource::global().queue("");
+  InputSource::global().queue("m");
+  forms.show<frmafisaremenu>().showCase(7);
+  InputSource::global().onAsk = nullptr;
+  EXPECT_TRUE(seen) << "the window did not wait with the text on it";
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  std::ifstream in(n, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_FALSE(std::filesystem::exists(program.folder / kJournalName));
 }
 
 TEST_F(MediumSampleDisplayed, ClassTimetablesPrintedToPdf) {

@@ -44,7 +44,8 @@ class FrmgolireTest : public test::TempFolderTest {
     o.gaps = 10;
     o.orezifaza1 = "6";
     o.maxorezi = 7;
-    recordVariant(wf, t, o);
+    std::string undone;
+    recordVariant(wf, t, o, undone);
     wf.closeAll();
   }
   // The window is hidden and waits for its deferred deletion: picture it before that happens.

@@ -84,7 +84,9 @@ TEST_F(InventoryTest, RecordingAVariantStoresItsNineResultsAndItsNumber) {
 
   WorkingFiles wf(program);
   VariantTable t = makeVariantTable();
-  EXPECT_EQ(recordVariant(wf, t, variantFive()), 5);
+  std::string undone = "not set";
+  EXPECT_EQ(recordVariant(wf, t, variantFive(), undone), 5);
+  EXPECT_EQ(undone, "") << "no step was left to undo";
 
   const char* fields[] = {"5", "12", "3", "15", "7", "22", "10", "32", "6", "7"};
   std::string record5;
@@ -108,7 +110,8 @@ TEST_F(InventoryTest, CountsNotMadeAreStoredEmptyAndTheTotalsStillAddUp) {
   o.individualHours.reset();
   o.gaps.reset();
   o.orezifaza1 = "6 hours";
-  recordVariant(wf, t, o);
+  std::string undone;
+  recordVariant(wf, t, o, undone);
   EXPECT_EQ(record(WorkingFile::c, 5).substr(24, 30), field("") + field("15") + field("") + field("15") + field("6"));
 }
 
@@ -118,7 +121,8 @@ TEST_F(InventoryTest, AVariantWithoutARowIsRefused) {
   for (const char* v : {"0", "13", "", "x"}) {
     VariantOutcome o = variantFive();
     o.varianta = v;
-    EXPECT_THROW(recordVariant(wf, t, o), RecordsError) << v;
+    std::string undone;
+    EXPECT_THROW(recordVariant(wf, t, o, undone), RecordsError) << v;
   }
   EXPECT_EQ(fileBytes(WorkingFile::c), "");
 }
@@ -127,7 +131,8 @@ TEST_F(InventoryTest, OnlyDOrDEmptiesTheInventory) {
   for (const char* answer : {"N", "n", "", "yes", "dd", ScriptedScreen::kDefault.c_str()}) {
     WorkingFiles wf(program);
     VariantTable t = makeVariantTable();
-    recordVariant(wf, t, variantFive());
+    std::string undone;
+    recordVariant(wf, t, variantFive(), undone);
     const std::string before = fileBytes(WorkingFile::c);
     ScriptedScreen screen;
     screen.answer(answer);

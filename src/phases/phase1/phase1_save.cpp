@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "records/construction_save.h"
 #include "records/working_files.h"
@@ -25,17 +27,24 @@ TimetableMatrix savedMatrix(const SchoolData& data, const Phase1Run& run) {
   return m;
 }
 
-void reportFailure(Screen& screen, const std::string& reason, const std::string& notRestored) {
+// The lines told in red, what the step's playback undid before the save first, and Enter awaited.
+void tell(Screen& screen, const std::string& undone, std::vector<std::string> lines) {
+  if (!undone.empty()) lines.insert(lines.begin(), "   " + undone);
   const Rgb before = screen.foreColor();
   screen.setForeColor(kWarningRed);
   screen.pset(200, 6800);
-  screen.printWhole({"   The timetable was NOT saved. " + reason,
-                     notRestored.empty()
-                         ? "   The working files are as they were before the save."
-                         : "   These working files could not be put back as they were: " + notRestored + ".",
-                     "   For the MENU press Enter."});
+  screen.printWhole(lines);
   screen.setForeColor(before);
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
+}
+
+void reportFailure(Screen& screen, const std::string& undone, const std::string& reason,
+                   const std::string& notRestored) {
+  tell(screen, undone,
+       {"   The timetable was NOT saved. " + reason,
+        notRestored.empty() ? "   The working files are as they were before the save."
+                            : "   These working files could not be put back as they were: " + notRestored + ".",
+        "   For the MENU press Enter."});
 }
 
 }  // namespace
@@ -71,9 +80,11 @@ SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
     wf.closeAll();
     std::string notRestored;
     if (step && !step->rollback()) notRestored = step->restoreProblem();
-    reportFailure(screen, e.what(), notRestored);
+    reportFailure(screen, step ? step->undone() : std::string(), e.what(), notRestored);
     return SaveOutcome::Failed;
   }
+  // The window goes once saved: what the playback undid is read first.
+  if (!step->undone().empty()) tell(screen, step->undone(), {"   The timetable was saved.", "   Press Enter."});
   program.control.faza1salvata = 1;
   return SaveOutcome::Saved;
 }

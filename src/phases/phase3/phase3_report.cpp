@@ -93,8 +93,15 @@ Phase3Next phase3EndOfPass(Program& program, Screen& screen, const Phase3Outcome
   o.maxorezi = program.data.maxorezi;
   o.date = today;
   WorkingFiles wf(program);
-  recordVariant(wf, program.results.tabelvariante, o);
+  std::string undone;
+  recordVariant(wf, program.results.tabelvariante, o, undone);
   drawVariantRows(screen, program.results.tabelvariante);
+  if (!undone.empty()) {
+    // Under the inventory, which stays on screen until the planner leaves.
+    screen.setForeColor({250, 0, 0});
+    screen.pset(1560, 9720);
+    screen.printWhole({undone});
+  }
   return Phase3Next::Report;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "records/construction_save.h"
 #include "records/working_files.h"
@@ -25,11 +27,13 @@ TimetableMatrix savedMatrix(const SchoolData& data, const Phase4Run& run) {
   return m;
 }
 
-void reportFailure(Screen& screen, const std::string& reason) {
+// The lines told in red, what the step's playback undid before the save first, and Enter awaited.
+void tell(Screen& screen, const std::string& undone, std::vector<std::string> lines) {
+  if (!undone.empty()) lines.insert(lines.begin(), "   " + undone);
   const Rgb before = screen.foreColor();
   screen.setForeColor(kWarningRed);
   screen.pset(200, 6800);
-  screen.printWhole({"   Orarul NU a fost salvat. " + reason, "   Pentru MENU tastati Enter."});
+  screen.printWhole(lines);
   screen.setForeColor(before);
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
 }
@@ -57,8 +61,10 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
   result.extendedAfternoon = run.extinsda == 1;
   result.yesLetter = 'D';
   result.otherYesLetter = 'Y';
+  std::string undone;  // what the step's playback undid before the save
   try {
     WorkingFilesStep step(program.folder);
+    undone = step.undone();
     try {
       ConstructionSaver(wf).save(program.data, result);
       step.commit();
@@ -68,9 +74,11 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
     }
   } catch (const std::exception& e) {
     wf.closeAll();
-    reportFailure(screen, e.what());
+    tell(screen, undone, {"   Orarul NU a fost salvat. " + std::string(e.what()), "   Pentru MENU tastati Enter."});
     return Phase4SaveOutcome::Failed;
   }
+  // The window goes once saved: what the playback undid is read first.
+  if (!undone.empty()) tell(screen, undone, {"   Orarul a fost salvat.", "   Pentru MENU tastati Enter."});
   program.control.faza1salvata = 1;
   return Phase4SaveOutcome::Saved;
 }
