@@ -268,10 +268,9 @@ TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
       if (c.atRemoval) {
         EXPECT_EQ(journalPoints, 2);
       }
-      const std::string why = c.atRemoval ? "The journal " + (p.folder / kJournalName).string() +
-                                                " cannot be removed: Permission denied"
-                                          : "The folder " + p.folder.string() +
-                                                " cannot be flushed to the disk: Permission denied";
+      const std::string why =
+          c.atRemoval ? "The journal " + (p.folder / kJournalName).string() + " cannot be removed: Permission denied"
+                      : "The folder " + p.folder.string() + " cannot be flushed to the disk: Permission denied";
       ASSERT_FALSE(notes.empty());
       EXPECT_NE(std::find(notes.begin(), notes.end(), why), notes.end()) << testing::PrintToString(notes);
       for (int d = 1; d <= 6; ++d)

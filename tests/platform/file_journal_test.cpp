@@ -434,7 +434,10 @@ class DiskOrder {
   };
   explicit DiskOrder(fs::path folder) : journal_(folder / kJournalName) {
     watchWritePoints(
-        [this](long point, const char* what) { events.push_back({point == 0, what, fs::exists(journal_)}); }, true);
+        [this](long point, const char* what) {
+          events.push_back({point == 0, what, fs::exists(journal_)});
+        },
+        true);
   }
   ~DiskOrder() { watchWritePoints(nullptr); }
   DiskOrder(const DiskOrder&) = delete;
@@ -443,7 +446,7 @@ class DiskOrder {
   // The place of the first flush of `what`, or of its first change; -1 when there is none.
   long flushOf(const fs::path& what) const { return find(true, what); }
   long changeOf(const fs::path& what) const { return find(false, what); }
-  // The flushes of `what` made while the journal still stood.
+  // True when the first flush of `what` was made while the journal still stood.
   bool flushedJournalled(const fs::path& what) const {
     const long at = flushOf(what);
     return at >= 0 && events[static_cast<std::size_t>(at)].journalled;

@@ -35,8 +35,8 @@ TEST(PrintFile, IsFlushedWholeBeforeItIsToldPrinted) {
   watchWritePoints(nullptr);
   ASSERT_EQ(printed.error, "");
   EXPECT_EQ(printed.path, data.path() / "print" / "classes-1.pdf");
-  const auto flushed = std::find_if(flushes.begin(), flushes.end(),
-                                    [&](const Flush& f) { return f.file == printed.path.string(); });
+  const auto flushed =
+      std::find_if(flushes.begin(), flushes.end(), [&](const Flush& f) { return f.file == printed.path.string(); });
   ASSERT_NE(flushed, flushes.end()) << "the file flushed before the print is told";
   EXPECT_TRUE(flushed->bytes == pdf) << "flushed whole: " << flushed->bytes.size() << " bytes";
 }
