@@ -290,9 +290,15 @@ bool syncFoldersOf(int root, const fs::path& folder, const std::vector<std::stri
   // own, removed) has nothing left to flush.
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     const Descriptor f = folderAt(root, *it);
-    if (!f ? errno != ENOENT : ::fsync(f.get()) != 0) ok = cannot(folder / *it);
+    if (!f ? errno != ENOENT : ::fsync(f.get()) != 0)
+      ok = cannot(folder / *it);
+    else if (f)
+      flushReached((folder / *it).c_str());
   }
-  if (::fsync(root) != 0) ok = cannot(folder);
+  if (::fsync(root) != 0)
+    ok = cannot(folder);
+  else
+    flushReached(folder.c_str());
   return ok;
 }
 
@@ -438,23 +444,26 @@ void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   // Only the folders it changed: one it never touched (a backup/ that cannot be read) need not be
   // flushed, and must not keep the journal for ever. The deepest first: a folder's own entry is in
   // the one above it.
-  for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+    const fs::path changedFolder = it->first.empty() ? folder : folder / it->first;
     if (!it->second || ::fsync(it->second.get()) != 0) {
-      p.problem = "the folder " + (it->first.empty() ? folder : folder / it->first).string() +
-                  " cannot be flushed to the disk: " + why();
+      p.problem = "the folder " + changedFolder.string() + " cannot be flushed to the disk: " + why();
       return;
     }
+    flushReached(changedFolder.c_str());
+  }
   if (::fsync(root.get()) != 0) {
     p.problem = "the data folder " + folder.string() + " cannot be flushed to the disk: " + why();
     return;
   }
+  flushReached(folder.c_str());
   if (::unlinkat(root.get(), kJournalName, 0) != 0) {
     p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
     return;
   }
   // Every file is back and on the disk: a removal lost in a power cut only puts the same bytes
   // back again.
-  ::fsync(root.get());
+  if (::fsync(root.get()) == 0) flushReached(folder.c_str());
   p.done = true;
 }
 
@@ -539,7 +548,9 @@ bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folde
 
 bool syncFolder(const fs::path& folder) {
   const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return fd && ::fsync(fd.get()) == 0;
+  if (!fd || ::fsync(fd.get()) != 0) return false;
+  flushReached(folder.c_str());
+  return true;
 }
 
 namespace {
@@ -577,7 +588,10 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // The owner first: a change of owner may clear the set-id bits of the mode.
   bool ok = writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
-  if (!ok) error = name + " cannot be written: " + why();
+  if (ok)
+    flushReached(file.c_str());  // its new bytes, under the new file's name
+  else
+    error = name + " cannot be written: " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = name + " cannot be written: " + why();
@@ -629,6 +643,7 @@ bool ownName(const fs::path& file, std::string& error) {
     error = "the folder " + parent.string() + " cannot be flushed to the disk: " + why();
     return false;
   }
+  flushReached(parent.c_str());
   return true;
 }
 
@@ -686,6 +701,7 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   struct stat st {};
   if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
   if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && ::fdatasync(fd) != 0)) fail(why());
+  if (toDisk_) flushReached(journal.c_str());  // its bytes, under the new journal's name
   passWritePoint(journal.c_str());
   if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
   if (toDisk_ && !syncFolder(folder_)) {
@@ -721,6 +737,7 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
     if (!ok)
       throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
                          " cannot be flushed to the disk: " + reason);
+    flushReached(file.c_str());
   }
   if (std::string error; toDisk_ && created && !syncFoldersOf(folder_, names, error))
     throw JournalError(capitalised(error));

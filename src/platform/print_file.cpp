@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/folder_names.h"
+#include "platform/write_points.h"
 
 namespace kv {
 
@@ -51,6 +52,7 @@ PrintFile writePrintFile(const std::filesystem::path& dataFolder, const std::str
   struct stat own {};
   bool done = ::fstat(fd, &own) == 0 && writeAll(fd, pdf) && ::fsync(fd) == 0;
   int why = errno;
+  if (done) flushReached(file.c_str());
   if (::close(fd) != 0 && done) {
     done = false;
     why = errno;

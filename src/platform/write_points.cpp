@@ -19,6 +19,7 @@ const long killAt = pointFromEnvironment("KVARTELO_KILL_AT_WRITE");
 const long stopAt = pointFromEnvironment("KVARTELO_STOP_AT_WRITE");
 long passed = 0;
 std::function<void(long, const char*)> watcher;
+bool flushesWatched = false;
 
 }  // namespace
 
@@ -34,8 +35,15 @@ void killAtWritePoint() {
   ::_exit(137);
 }
 
+void flushReached(const char* what) {
+  if (flushesWatched) watcher(0, what);
+}
+
 long writePointsPassed() { return passed; }
 
-void watchWritePoints(std::function<void(long point, const char* file)> w) { watcher = std::move(w); }
+void watchWritePoints(std::function<void(long point, const char* file)> w, bool flushes) {
+  watcher = std::move(w);
+  flushesWatched = flushes && watcher;
+}
 
 }  // namespace kv

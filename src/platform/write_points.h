@@ -23,7 +23,12 @@ inline void passWritePoint(const char* file) {
 }
 // The points passed so far by this process.
 long writePointsPassed();
-// For tests: called at every point with its number and the file it changes (none to stop).
-void watchWritePoints(std::function<void(long point, const char* file)> watcher);
+// For tests: called at every point with its number and the file it changes (none to stop); with
+// `flushes`, also with point 0 and the file or folder at every flush that flushReached() tells of.
+void watchWritePoints(std::function<void(long point, const char* file)> watcher, bool flushes = false);
+// Tells the watcher that `what` (a file or a folder) was just flushed to the disk, so that a test
+// can check the order of a step's writes, flushes and removals, which no kill shows. Not counted:
+// the points stay numbered as they were.
+void flushReached(const char* what);
 
 }  // namespace kv

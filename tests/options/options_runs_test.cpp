@@ -3,7 +3,10 @@
 #include "options/options_runs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "data/input_tables.h"
@@ -15,9 +18,11 @@
 #include "options/free_hours.h"
 #include "options/instructors_step.h"
 #include "platform/file_journal.h"
+#include "platform/write_points.h"
 #include "support/options_run_host.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -217,6 +222,75 @@ TEST_F(OptionsRuns, TheRunKeepsTheTablesInTheJournalUntilItEnds) {
                           "folder or a pipe); move it out of the data folder.");
   std::filesystem::remove(pipe);
   EXPECT_EQ(tables(program.folder), before);
+}
+
+// A run whose end cannot be made to last (its tables cannot be flushed, its journal cannot be
+// removed) has not got through: it says why and that nothing changed, never that it is done, and
+// puts the tables and the data back, at once or, where the folder takes no write, by its journal
+// at the next start.
+TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool atRemoval;  // the folder made unwritable at the journal's removal; else unreadable after the last store
+  } cases[] = {{"the folder cannot be flushed", false}, {"the journal cannot be removed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SampleDataFolder folder("medium");
+    Program p;
+    p.folder = folder.path();
+    load(stareoptiuni, p);
+    const std::vector<std::string> before = tables(p.folder);
+    const SchoolData data = p.data;
+    test::runUnprivileged(p.folder, [&] {
+      // After the run's last store, its folder can no longer be read (listed, flushed).
+      struct Unreadable : FolderHost {
+        Unreadable(Program& p, bool on) : FolderHost(p), program(p), on(on) {}
+        bool commit(Skipped& notes) override {
+          const bool ok = FolderHost::commit(notes);
+          if (on && program.control.stare == starecomasaregata) ::chmod(program.folder.c_str(), 0333);
+          return ok;
+        }
+        Program& program;
+        bool on;
+      } host(p, !c.atRemoval);
+      // The journal's second point is its removal at the run's commit (the first, its move into place).
+      int journalPoints = 0;
+      watchWritePoints([&](long, const char* file) {
+        if (fs::path(file) == p.folder / kJournalName && ++journalPoints == 2 && c.atRemoval)
+          ::chmod(p.folder.c_str(), 0555);
+      });
+      Skipped notes;
+      const RunEnd end = runMergedOptions(p.data, p.control, host, notes);
+      watchWritePoints(nullptr);
+      ::chmod(p.folder.c_str(), 0755);
+      EXPECT_EQ(end, RunEnd::Failed);
+      if (c.atRemoval) {
+        EXPECT_EQ(journalPoints, 2);
+      }
+      const std::string why =
+          c.atRemoval ? "The journal " + (p.folder / kJournalName).string() + " cannot be removed: Permission denied"
+                      : "The folder " + p.folder.string() + " cannot be flushed to the disk: Permission denied";
+      ASSERT_FALSE(notes.empty());
+      EXPECT_NE(std::find(notes.begin(), notes.end(), why), notes.end()) << testing::PrintToString(notes);
+      for (int d = 1; d <= 6; ++d)
+        for (int h = 1; h <= 14; ++h)
+          for (int k = 1; k <= data.nrcolective; ++k) ASSERT_EQ(p.data.optzi(d)(h, k), data.optzi(d)(h, k));
+      if (c.atRemoval) {
+        // Nothing can be written in the folder: its journal keeps the tables for the next start.
+        EXPECT_EQ(notes[0].rfind("THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: ", 0), 0u)
+            << notes[0];
+        ASSERT_TRUE(fs::exists(p.folder / kJournalName));
+        const Playback next = playBackJournal(p.folder);
+        EXPECT_TRUE(next.done) << next.told();
+      } else {
+        EXPECT_EQ(notes[0], kOptionsUnchanged);
+        EXPECT_FALSE(fs::exists(p.folder / kJournalName)) << "the journal goes with the put back";
+      }
+      EXPECT_EQ(tables(p.folder), before);
+    });
+    EXPECT_EQ(tables(p.folder), before);
+  }
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "app/unattended_unification.h"
 #include "data/csv_import.h"
 #include "data/input_tables.h"
 #include "phase2/phase2_support.h"
+#include "phases/phase3/phase3_report.h"
 #include "support/build_program.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
@@ -545,6 +547,27 @@ TEST(Benchmark, ASecondRunOnAFolderWhileAStepRunsIsRefusedAndTakesNothingFromIt)
     EXPECT_EQ(same(first.err, shared.path()), same(lone.err, alone.path()));
     EXPECT_EQ(files(shared.path()), files(alone.path()));
   }
+}
+
+// The unification is a run that saves: the working files it made are the timetable it filed, and
+// stay after it as a run of it alone in this process leaves them.
+TEST(Benchmark, AUnificationKeepsTheWorkingFilesItSaved) {
+  test::TempFolder imported, alone;
+  test::makeSampleDataFolder("small", imported.path());
+  test::makeSampleDataFolder("small", alone.path());
+  const auto before = test::sha256OfFiles(imported.path());
+  const BenchRun r = bench({"--data", imported.path().string(), "--unify", "--variant", "5", "--hours", "6"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Program program;
+  program.folder = alone.path();
+  const UnattendedUnification lone = runUnattendedUnification(program, "5", "6", shortDateToday());
+  ASSERT_EQ(lone.failure, "");
+  const auto after = test::sha256OfFiles(imported.path());
+  for (const char* made : {"DI.txt", "L.txt", "X.txt", "c.txt"}) {
+    EXPECT_EQ(before.count(made), 0u) << made;
+    EXPECT_EQ(after.count(made), 1u) << made << " is gone after the run";
+  }
+  EXPECT_EQ(after, test::sha256OfFiles(alone.path()));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "app/unattended_unification.h"
 #include "data/csv_import.h"
+#include "data/input_tables.h"
 #include "options/options_runs.h"
 #include "phase2/phase2_support.h"
 #include "phases/phase1/phase1_start.h"
@@ -436,6 +437,30 @@ TEST_F(KilledStep, MergedOptionsRun) {
                       "options tables, or they could not be put back at its end). It was undone: the options "
                       "tables are as they were before the run.",
                       mergedOptionsRun);
+}
+
+// A school of six working days: the run empties and refills Saturday's table too, which its
+// journal must keep as well. Killed at each point, the start finds opt6.db as before the run.
+TEST_F(KilledStep, MergedOptionsRunOfSixDays) {
+  test::TempFolder base;
+  test::makeSampleDataFolder("small-six-days-both-extended", base.path());
+  reference("options", base.path());
+  const std::string day6 = optionsTable(6).fileName();
+  const Digests before = asSchool(boundaries_.front().second);
+  ASSERT_EQ(before.count(day6), 1u);
+  std::vector<long> all;
+  for (const auto& [point, file] : files_) all.push_back(point);
+  int changed = 0;  // the folders killed with opt6.db changed by the run
+  killAt(all, [&](long point, const fs::path& folder, bool killed) {
+    SCOPED_TRACE("killed at point " + std::to_string(point) + " (" + fileAt(point) + ")");
+    ASSERT_TRUE(killed);
+    if (test::sha256OfFiles(folder)[day6] != before.at(day6)) ++changed;
+    undoUnfinishedStep(folder);
+    const Digests now = asSchool(test::sha256OfFiles(folder));
+    EXPECT_EQ(now.count(day6) ? now.at(day6) : "", before.at(day6));
+    EXPECT_EQ(now, before);
+  });
+  EXPECT_GT(changed, 0) << "no kill found the sixth day's table changed by the run";
 }
 
 }  // namespace

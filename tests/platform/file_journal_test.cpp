@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -419,6 +420,122 @@ TEST_F(FileJournalTest, ARollbackInTheProcessPutsEverythingBack) {
   }
   EXPECT_EQ(test::sha256OfFiles(data()), before);
   EXPECT_EQ(playBackJournal(data()).told(), "") << "nothing left to play back";
+}
+
+// What a step did on the disk, in its order: each change (a write point) and each flush, and
+// whether the journal stood in the folder at that moment. A kill cannot show the order of the
+// flushes: only a power cut, which loses what was not flushed, would.
+class DiskOrder {
+ public:
+  struct Event {
+    bool flush;
+    std::string what;
+    bool journalled;
+  };
+  explicit DiskOrder(fs::path folder) : journal_(folder / kJournalName) {
+    watchWritePoints(
+        [this](long point, const char* what) {
+          events.push_back({point == 0, what, fs::exists(journal_)});
+        },
+        true);
+  }
+  ~DiskOrder() { watchWritePoints(nullptr); }
+  DiskOrder(const DiskOrder&) = delete;
+  DiskOrder& operator=(const DiskOrder&) = delete;
+
+  // The place of the first flush of `what`, or of its first change; -1 when there is none.
+  long flushOf(const fs::path& what) const { return find(true, what); }
+  long changeOf(const fs::path& what) const { return find(false, what); }
+  // True when the first flush of `what` was made while the journal still stood.
+  bool flushedJournalled(const fs::path& what) const {
+    const long at = flushOf(what);
+    return at >= 0 && events[static_cast<std::size_t>(at)].journalled;
+  }
+  std::string told() const {
+    std::string out;
+    for (const Event& e : events)
+      out += std::string(e.flush ? "flush " : "change ") + e.what + (e.journalled ? "" : " (no journal)") + "\n";
+    return out;
+  }
+  std::vector<Event> events;
+
+ private:
+  long find(bool flush, const fs::path& what) const {
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i].flush == flush && fs::path(events[i].what) == what) return static_cast<long>(i);
+    return -1;
+  }
+  fs::path journal_;
+};
+
+// A step's commit flushes each file it changed, then the folders it made names in, and only
+// then removes its journal: removed first, a power cut could leave neither the step's bytes on
+// the disk nor the journal to put the earlier ones back.
+TEST_F(FileJournalTest, ACommitRemovesTheJournalOnlyOnceTheStepsFilesAndFoldersAreFlushed) {
+  write(data() / "B.txt", "earlier");
+  write(data() / "L.txt", "saved");
+  FileJournal journal(data(),
+                      {{"B.txt", "earlier"},
+                       {"C.txt", std::nullopt},
+                       {"L.txt", "saved"},
+                       {"backup", std::nullopt, true},
+                       {"backup/stamp", std::nullopt, true},
+                       {"backup/stamp/L.txt", std::nullopt}},
+                      JournalStep::Import);
+  write(data() / "B.txt", "the step's");
+  write(data() / "C.txt", "made by the step");
+  fs::create_directories(data() / "backup" / "stamp");
+  fs::rename(data() / "L.txt", data() / "backup" / "stamp" / "L.txt");
+  const std::vector<std::string> changed = {"B.txt", "C.txt", "L.txt", "backup/stamp/L.txt"};
+  {
+    const DiskOrder order(data());
+    journal.commit(changed, true);
+    SCOPED_TRACE(order.told());
+    EXPECT_FALSE(fs::exists(data() / kJournalName));
+    long lastFile = -1;
+    for (const char* name : {"B.txt", "C.txt", "backup/stamp/L.txt"}) {
+      EXPECT_TRUE(order.flushedJournalled(data() / name)) << name;
+      lastFile = std::max(lastFile, order.flushOf(data() / name));
+    }
+    for (const fs::path& f : {data() / "backup" / "stamp", data() / "backup", data()}) {
+      EXPECT_TRUE(order.flushedJournalled(f)) << f;
+      EXPECT_GT(order.flushOf(f), lastFile) << f << ": the folders after the files";
+    }
+    EXPECT_LT(order.flushOf(data() / "backup" / "stamp"), order.flushOf(data() / "backup")) << "the deepest first";
+  }
+  EXPECT_EQ(test::bytesOfFile(data() / "B.txt"), "the step's");
+}
+
+// A playback puts each file back through a new file flushed before it is renamed into place, and
+// removes its journal only once every folder whose names it put back or removed is flushed.
+TEST_F(FileJournalTest, APlaybackRemovesItsJournalOnlyOnceTheFoldersItChangedAreFlushed) {
+  write(data() / "B.txt", "earlier");
+  write(data() / "L.txt", "saved");
+  leave({{"B.txt", "earlier"},
+         {"C.txt", std::nullopt},
+         {"L.txt", "saved"},
+         {"backup", std::nullopt, true},
+         {"backup/stamp", std::nullopt, true},
+         {"backup/stamp/L.txt", std::nullopt}});
+  write(data() / "B.txt", "the step's");
+  write(data() / "C.txt", "made by the step");
+  fs::create_directories(data() / "backup" / "stamp");
+  fs::rename(data() / "L.txt", data() / "backup" / "stamp" / "L.txt");
+  const DiskOrder order(data());
+  const Playback p = playBackJournal(data());
+  SCOPED_TRACE(order.told());
+  ASSERT_TRUE(p.done) << p.told();
+  EXPECT_FALSE(fs::exists(data() / kJournalName));
+  EXPECT_EQ(test::bytesOfFile(data() / "B.txt"), "earlier");
+  EXPECT_EQ(test::bytesOfFile(data() / "L.txt"), "saved");
+  EXPECT_FALSE(fs::exists(data() / "C.txt"));
+  EXPECT_FALSE(fs::exists(data() / "backup"));
+  for (const char* name : {"B.txt", "L.txt"}) {
+    EXPECT_TRUE(order.flushedJournalled(data() / name)) << name;
+    EXPECT_LT(order.flushOf(data() / name), order.changeOf(data() / name)) << name << ": flushed, then renamed";
+  }
+  for (const fs::path& f : {data() / "backup" / "stamp", data() / "backup", data()})
+    EXPECT_TRUE(order.flushedJournalled(f)) << f;
 }
 
 }  // namespace

@@ -181,5 +181,59 @@ TEST(PrintWhole, LinesStayInsideTheWindowAndOffItsControlsOrTheBoxTellsThem) {
   test::settle();
 }
 
+// Two short lines, each well within any window's width: only the window's bottom edge decides
+// whether the last one is seen, and a last line that would run past it, were it by one pixel,
+// sends the text to the box; one that ends on the edge leaves it in the window.
+struct PastTheBottom {
+  const char* what;
+  int pixels;     // how far the last line's bottom falls below the window's bottom edge
+  bool halfLine;  // half a line further
+};
+const PastTheBottom kPastTheBottom[] = {
+    {"ending on the bottom edge", 0, false}, {"one pixel past it", 1, false}, {"half a line past it", 0, true}};
+const std::string kTwoLines = "The timetable was NOT saved.\nFor the MENU press Enter.";
+
+TEST(ShowWhole, ALastLineRunningPastTheWindowsBottomIsShownInTheBox) {
+  for (const PastTheBottom& c : kPastTheBottom) {
+    SCOPED_TRACE(c.what);
+    LabelWindow w;
+    const int line = w.label->fontMetrics().lineSpacing();
+    const int frame = w.label->height() - w.label->contentsRect().height();
+    w.label->move(10, w.window.height() - 2 * line - frame + c.pixels + (c.halfLine ? line / 2 : 0));
+    const bool past = c.pixels > 0 || c.halfLine;
+    EXPECT_EQ(showWhole(w.label, QString::fromStdString(kTwoLines)), !past);
+    EXPECT_LE(w.label->y() + w.label->height(), w.window.height()) << "the label ends inside the window";
+    if (past) {
+      EXPECT_TRUE(test::showsWhole({boxText(&w.window).toStdString()}, kTwoLines)) << "the box tells it whole";
+    } else {
+      EXPECT_TRUE(test::showsWhole({w.label->text().toStdString()}, kTwoLines)) << w.label->text().toStdString();
+      EXPECT_EQ(boxText(&w.window), "");
+    }
+    test::settle();
+  }
+}
+
+TEST(PrintWhole, ALastLineRunningPastTheWindowsBottomIsShownInTheBox) {
+  for (const PastTheBottom& c : kPastTheBottom) {
+    SCOPED_TRACE(c.what);
+    Program program;
+    Forms forms(program);
+    CanvasForm& f = forms.show<CanvasForm>();
+    const double line = f.canvas().textHeight();
+    const double past = c.pixels * kTwipsPerPixel + (c.halfLine ? line / 2 : 0);
+    f.canvas().pset(200, f.height() * kTwipsPerPixel - 2 * line + past);
+    f.canvas().printWhole({"   The timetable was NOT saved.", "   For the MENU press Enter."});
+    ASSERT_EQ(f.canvas().printedTexts().size(), 2u) << "each text on one line";
+    // What runs past the window's edge is what the box must tell.
+    EXPECT_EQ(test::canvasTextsCutShort(f).size(), past > 0 ? 1u : 0u);
+    if (past > 0) {
+      EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, kTwoLines)) << "the box tells it whole";
+    } else {
+      EXPECT_EQ(boxText(&f), "");
+    }
+  }
+  test::settle();
+}
+
 }  // namespace
 }  // namespace kv
