@@ -170,6 +170,7 @@ TEST(PrintWhole, LinesStayInsideTheWindowAndOffItsControlsOrTheBoxTellsThem) {
     EXPECT_EQ(printed.front().substr(0, 21), "   Phase II stopped: ") << "the first line keeps its blanks";
     EXPECT_TRUE(test::showsWhole(printed, kRefusal));
     if (c.inBox) {
+      test::settle();  // the box comes once the window is on the screen
       EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, "Phase II stopped: " + kRefusal));
       EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, "For the MENU press Enter."));
     } else {
@@ -204,6 +205,7 @@ TEST(ShowWhole, ALastLineRunningPastTheWindowsBottomIsShownInTheBox) {
     EXPECT_EQ(showWhole(w.label, QString::fromStdString(kTwoLines)), !past);
     EXPECT_LE(w.label->y() + w.label->height(), w.window.height()) << "the label ends inside the window";
     if (past) {
+      test::settle();  // the box comes once the window is on the screen
       EXPECT_TRUE(test::showsWhole({boxText(&w.window).toStdString()}, kTwoLines)) << "the box tells it whole";
     } else {
       EXPECT_TRUE(test::showsWhole({w.label->text().toStdString()}, kTwoLines)) << w.label->text().toStdString();
@@ -226,6 +228,7 @@ TEST(PrintWhole, ALastLineRunningPastTheWindowsBottomIsShownInTheBox) {
     ASSERT_EQ(f.canvas().printedTexts().size(), 2u) << "each text on one line";
     // What runs past the window's edge is what the box must tell.
     EXPECT_EQ(test::canvasTextsCutShort(f).size(), past > 0 ? 1u : 0u);
+    test::settle();  // the box comes once the window is on the screen
     if (past > 0) {
       EXPECT_TRUE(test::showsWhole({boxText(&f).toStdString()}, kTwoLines)) << "the box tells it whole";
     } else {
