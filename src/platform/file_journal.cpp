@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -185,8 +186,6 @@ int locked(int fd) {
 // without waiting; -1 when it cannot be opened (`notRegular` when something other than a
 // regular file stands there, else errno tells why), -2 when another process holds it.
 int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegular(file, O_RDWR, notRegular)); }
-
-std::string busy(const fs::path& folder) { return anotherStepRunning(folder); }
 
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
@@ -621,6 +620,21 @@ fs::path putBackPath(const fs::path& file) {
   return temp;
 }
 
+std::optional<std::string> putBackNameRefusal(const fs::path& file) {
+  const fs::path putBack = putBackPath(file);
+  if (kindAt(putBack) != NameKind::Other) return std::nullopt;
+  return "What stands under the name " + putBack.filename().string() + " in " + putBack.parent_path().string() +
+         ", where " + file.filename().string() +
+         " would be put back if the step failed, is not a regular file (a link, a folder or a pipe); nothing was "
+         "written. Move it out of the data folder and try again.";
+}
+
+namespace {
+std::atomic<unsigned> namesGiven{0};
+}  // namespace
+
+unsigned namesGivenHere() { return namesGiven.load(std::memory_order_relaxed); }
+
 bool ownName(const fs::path& file, std::string& error) {
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
   const Descriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -636,6 +650,7 @@ bool ownName(const fs::path& file, std::string& error) {
     return false;
   }
   if (!replaceFileAt(folder.get(), file, *now.bytes, error)) return false;
+  namesGiven.fetch_add(1, std::memory_order_relaxed);
   // The new name on the disk before the step's journal goes: lost in a power cut, the step's
   // writes would be found in the file the other name still holds.
   passWritePoint(parent.c_str());
@@ -663,16 +678,9 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   // that no journal is ever written without it.
   folderLock_ = std::make_unique<FolderLock>(folder_);
   if (!folderLock_->held()) throw JournalError(folderLock_->refusal());
-  // Found only when the step is undone, it would leave the step's bytes in the file.
-  for (const JournalEntry& e : entries) {
-    if (!e.bytes) continue;
-    const fs::path putBack = putBackPath(folder_ / e.name);
-    if (kindAt(putBack) == NameKind::Other)
-      throw JournalError("What stands under the name " + putBack.filename().string() + " in " +
-                         putBack.parent_path().string() + ", where " + fs::path(e.name).filename().string() +
-                         " would be put back if the step failed, is not a regular file (a link, a folder or a pipe); "
-                         "nothing was written. Move it out of the data folder and try again.");
-  }
+  for (const JournalEntry& e : entries)
+    if (e.bytes)
+      if (auto refused = putBackNameRefusal(folder_ / e.name)) throw JournalError(*refused);
   // Made anew, following no link. One already there is being written by another process (its
   // lock tells), or was left by one that was killed.
   bool notRegular = false;
@@ -691,7 +699,7 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   if (fd < 0)
     throw JournalError(cannotBeMade + temp.string() + " cannot be created (" + why() + "); nothing was written.");
   fd = locked(fd);
-  if (fd == -2) throw JournalError(busy(folder_));
+  if (fd == -2) throw JournalError(anotherStepRunning(folder_));
   const std::string cannot = "The journal " + journal.string() + " cannot be written (";
   auto fail = [&](const std::string& reason) {
     ::unlink(temp.c_str());
@@ -844,7 +852,7 @@ Playback playBackJournal(const fs::path& folder) {
   if (fd == -1 && (errno == ENOENT || errno == ENOTDIR)) return Playback{};
   if (fd == -2) {
     p.busy = true;
-    p.problem = busy(folder);
+    p.problem = anotherStepRunning(folder);
     return p;
   }
   if (fd < 0) return cannotOpen(why());

@@ -98,12 +98,18 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std:
 bool replaceFileAt(int folder, const std::filesystem::path& file, std::string_view bytes, std::string& error);
 // The name replaceFile makes its new file under, beside the file.
 std::filesystem::path putBackPath(const std::filesystem::path& file);
+// Why the file could not be put back, should a step fail, when anything but a regular file stands
+// at its put-back name: found only at the put back, it would leave the step's bytes in the file.
+std::optional<std::string> putBackNameRefusal(const std::filesystem::path& file);
 // Gives the regular file at the name a name of its own when it has a second one (a hard link, as a
 // snapshot made with `cp -al` leaves): its bytes go to a new file renamed into its place, as
 // replaceFile does, so that nothing written to it reaches the other name, which keeps the old file.
 // The folder is flushed after the rename. False, with the reason, when the file keeps a second name
 // or the folder cannot be flushed.
 bool ownName(const std::filesystem::path& file, std::string& error);
+// How many files ownName gave a name of their own in this process so far: an opening made before
+// one of them looks again whether its descriptor is still the file at its name.
+unsigned namesGivenHere();
 // Flushes the folder's entries (names made, renamed, removed) to the disk.
 bool syncFolder(const std::filesystem::path& folder);
 // Removes what a database engine's commit over several tables, cut short, left beside the table

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "platform/file_journal.h"
 
 namespace kv {
 namespace {
@@ -76,10 +77,7 @@ std::string anotherStepRunning(const std::filesystem::path& folder) {
 namespace {
 
 std::string refusalOf(const std::filesystem::path& folder, const std::string& problem, bool busy) {
-  if (busy) return anotherStepRunning(folder);
-  std::string out = problem;
-  if (!out.empty()) out[0] = 'T';
-  return out + "; nothing was written.";
+  return busy ? anotherStepRunning(folder) : capitalised(problem) + "; nothing was written.";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -14,14 +13,6 @@
 #include "platform/write_points.h"
 
 namespace kv {
-namespace {
-
-// Files given a name of their own by an opening of this process. An opening made before such a
-// change looks again whether its descriptor is still the file at its name: else it would read and
-// write the file that kept the other name.
-std::atomic<unsigned> separations{0};
-
-}  // namespace
 
 RecordFile::~RecordFile() { close(); }
 
@@ -58,11 +49,10 @@ bool RecordFile::openAtName() const {
   // A link is never written through, and nothing that is no file is opened. Nor is a file with
   // a second name: given one of its own first, when it can be, it is the only file a write changes.
   ownError_.clear();
-  struct stat before {};
-  const bool shared = ::lstat(path_.c_str(), &before) == 0 && S_ISREG(before.st_mode) && before.st_nlink > 1;
   ownName(path_, ownError_);
-  if (shared) separations.fetch_add(1, std::memory_order_relaxed);
-  seen_ = separations.load(std::memory_order_relaxed);
+  // An opening made before a file was given a name of its own looks again whether its descriptor
+  // is still the file at its name: else it would read and write the file that kept the other name.
+  seen_ = namesGivenHere();
   bool notRegular = false;
   const int fd = openRegular(path_, O_RDWR | O_CREAT, notRegular);
   if (fd < 0) {
@@ -82,11 +72,11 @@ bool RecordFile::followName(struct stat& st) const {
     error_ = "cannot look at " + path_.string() + ": " + std::strerror(errno);
     return false;
   }
-  if (st.st_nlink == 1 && seen_ == separations.load(std::memory_order_relaxed)) return true;
+  if (st.st_nlink == 1 && seen_ == namesGivenHere()) return true;
   struct stat at {};
   if (::lstat(path_.c_str(), &at) != 0) return true;
   if (at.st_dev == st.st_dev && at.st_ino == st.st_ino && st.st_nlink <= 1) {
-    seen_ = separations.load(std::memory_order_relaxed);
+    seen_ = namesGivenHere();
     return true;
   }
   if (!openAtName()) return false;
@@ -106,7 +96,7 @@ std::string RecordFile::get(long record) const {
   std::string out(static_cast<std::size_t>(length_ > 0 ? length_ : 0), ' ');
   if (fd_ < 0 || record < 1) return out;
   // Only a file given a name of its own sends a read to the name again: no look per record.
-  if (struct stat st{}; seen_ != separations.load(std::memory_order_relaxed)) followName(st);
+  if (struct stat st{}; seen_ != namesGivenHere()) followName(st);
   off_t at = static_cast<off_t>(record - 1) * length_;
   std::size_t done = 0;
   while (done < out.size()) {

@@ -41,12 +41,8 @@ WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::
     if (f.kind != NameKind::None && !f.bytes)
       throw WorkingFileError(named + " cannot be read, so it could not be put back if the step failed; nothing was "
                                      "written.");
-    // Found only at the put back, it would leave the step's bytes in the file.
-    if (const std::filesystem::path putBack = putBackPath(path); kindAt(putBack) == NameKind::Other)
-      throw WorkingFileError("What stands under the name " + putBack.filename().string() + " in " + folder_.string() +
-                             ", where " + path.filename().string() +
-                             " would be put back if the step failed, is not a regular file (a link, a folder or a "
-                             "pipe); nothing was written. Move it out of the data folder and try again.");
+    // Looked at for every file, made by the step or not: no step leaves one it could not undo.
+    if (auto refused = putBackNameRefusal(path)) throw WorkingFileError(*refused);
     entries.push_back({path.filename().string(), f.bytes});
     kept_.push_back({std::move(path), std::move(f.bytes)});
   }
