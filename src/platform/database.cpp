@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/folder_lock.h"
 #include "platform/folder_names.h"
 
 namespace kv {
@@ -77,6 +78,13 @@ bool Database::open(const std::filesystem::path& path, bool create) {
   error_.clear();
   code_ = 0;
   path_ = path;
+  // A step keeps to the folder it locked; the engine opens its files by their paths, which lead
+  // elsewhere once another folder stands at the name.
+  if (const auto moved = anchoredFolderMoved(path)) {
+    code_ = SQLITE_ABORT;
+    error_ = folderMovedDuringStep(*moved);
+    return false;
+  }
   // A pipe or a device is refused before SQLite opens it: a pipe may block the open for ever, a
   // device may read as an empty database. SQLite refuses a folder itself.
   if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {

@@ -190,16 +190,18 @@ int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegul
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
 constexpr int kAsideNames = 1000;
-bool moveAside(const fs::path& journal, fs::path& aside, std::string& problem) {
+bool moveAside(int folder, const fs::path& journal, fs::path& aside, std::string& problem) {
+  const std::string from = journal.filename().string();
   for (int n = 1; n <= kAsideNames; ++n) {
     aside = journal.string() + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const std::string to = aside.filename().string();
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system that cannot refuse to replace: the name is taken when anything stands there.
       // (The journal's lock keeps every other step of this program away meanwhile.)
       struct stat st {};
-      if (::lstat(aside.c_str(), &st) == 0) continue;
-      if (::rename(journal.c_str(), aside.c_str()) == 0) return true;
+      if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      if (::renameat(folder, from.c_str(), folder, to.c_str()) == 0) return true;
     }
     if (errno == EEXIST) continue;
     problem = why();
@@ -302,7 +304,7 @@ bool syncFoldersOf(int root, const fs::path& folder, const std::vector<std::stri
 }
 
 bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names, std::string& error) {
-  const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor root(openFolder(folder));
   if (!root) {
     error = "the folder " + folder.string() + " cannot be flushed to the disk: " + why();
     return false;
@@ -425,8 +427,9 @@ namespace {
 // Puts the decoded journal back and removes it once everything is back and on the disk.
 void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   p.step = journal.step;
-  // Opened once: every name is reached from here, never again by its path.
-  const Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Opened once (the folder that was locked): every name is reached from here, never again by its
+  // path.
+  const Descriptor root(openFolder(folder));
   if (!root) {
     p.problem = "the data folder " + folder.string() + " cannot be opened: " + why();
     return;
@@ -546,7 +549,7 @@ std::string joinedNames(const std::vector<std::string>& names) {
 bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderKey(folder)) > 0; }
 
 bool syncFolder(const fs::path& folder) {
-  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor fd(openFolder(folder));
   if (!fd || ::fsync(fd.get()) != 0) return false;
   flushReached(folder.c_str());
   return true;
@@ -600,13 +603,15 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
     ok = ::renameat(folder, name.c_str(), folder, target.c_str()) == 0;
     if (!ok) error = name + " cannot be renamed to " + target + ": " + why();
   }
+  // Openings of the file made before still hold the replaced one.
+  if (ok) namesMayHaveChanged();
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
 }
 
 bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const Descriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folder(openFolder(parent));
   if (!folder) {
     error = putBackPath(file.filename()).string() + " cannot be made: " + why();
     return false;
@@ -629,15 +634,9 @@ std::optional<std::string> putBackNameRefusal(const fs::path& file) {
          "written. Move it out of the data folder and try again.";
 }
 
-namespace {
-std::atomic<unsigned> namesGiven{0};
-}  // namespace
-
-unsigned namesGivenHere() { return namesGiven.load(std::memory_order_relaxed); }
-
 bool ownName(const fs::path& file, std::string& error) {
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const Descriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folder(openFolder(parent));
   if (!folder) return true;  // no folder, no file
   const std::string name = file.filename().string();
   struct stat st {};
@@ -650,7 +649,6 @@ bool ownName(const fs::path& file, std::string& error) {
     return false;
   }
   if (!replaceFileAt(folder.get(), file, *now.bytes, error)) return false;
-  namesGiven.fetch_add(1, std::memory_order_relaxed);
   // The new name on the disk before the step's journal goes: lost in a power cut, the step's
   // writes would be found in the file the other name still holds.
   passWritePoint(parent.c_str());
@@ -668,24 +666,31 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   const fs::path temp = newJournalPath(folder_);
   const std::string cannotBeMade = "The journal of " + std::string(wordsOf(step).journalOf) + " cannot be made: ";
   const std::string made = cannotBeMade + "the data folder " + folder_.string();
-  std::error_code ec;
-  if (const fs::file_status st = fs::status(folder_, ec); !fs::is_directory(st))
-    throw JournalError(made + (st.type() == fs::file_type::not_found ? " is missing."
-                               : ec ? " cannot be looked at (" + ec.message() + ")."
-                                    : " is not a folder."));
-  if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
+  // A folder its caller locked is the one looked at, whatever stands at its path now.
+  if (const int anchor = anchorOf(folder_); anchor >= 0) {
+    if (::faccessat(anchor, ".", W_OK | X_OK, 0) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
+  } else {
+    std::error_code ec;
+    if (const fs::file_status st = fs::status(folder_, ec); !fs::is_directory(st))
+      throw JournalError(made + (st.type() == fs::file_type::not_found ? " is missing."
+                                 : ec ? " cannot be looked at (" + ec.message() + ")."
+                                      : " is not a folder."));
+    if (::access(folder_.c_str(), W_OK | X_OK) != 0) throw JournalError(made + " cannot be written (" + why() + ").");
+  }
   // Its caller holds it already, from before it read what the journal keeps: taken here too, so
   // that no journal is ever written without it.
   folderLock_ = std::make_unique<FolderLock>(folder_);
   if (!folderLock_->held()) throw JournalError(folderLock_->refusal());
+  const int dir = folderLock_->descriptor();
+  const std::string journalName = kJournalName, tempName = temp.filename().string();
   for (const JournalEntry& e : entries)
     if (e.bytes)
       if (auto refused = putBackNameRefusal(folder_ / e.name)) throw JournalError(*refused);
   // Made anew, following no link. One already there is being written by another process (its
   // lock tells), or was left by one that was killed.
   bool notRegular = false;
-  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) fd = openRegular(temp, O_RDWR, notRegular);
+  int fd = ::openat(dir, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) fd = openRegularAt(dir, tempName.c_str(), O_RDWR, notRegular);
   // A second name of the file (a hard link) would have the journal written into another file.
   if (struct stat st {}; fd >= 0 && (::fstat(fd, &st) != 0 || st.st_nlink != 1)) {
     ::close(fd);
@@ -702,19 +707,20 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   if (fd == -2) throw JournalError(anotherStepRunning(folder_));
   const std::string cannot = "The journal " + journal.string() + " cannot be written (";
   auto fail = [&](const std::string& reason) {
-    ::unlink(temp.c_str());
+    ::unlinkat(dir, tempName.c_str(), 0);
     ::close(fd);
     throw JournalError(cannot + reason + "); nothing was written.");
   };
   struct stat st {};
-  if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
+  if (::fstatat(dir, journalName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    fail("the journal of a step that did not end is still there");
   if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && ::fdatasync(fd) != 0)) fail(why());
   if (toDisk_) flushReached(journal.c_str());  // its bytes, under the new journal's name
   passWritePoint(journal.c_str());
-  if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
+  if (::renameat(dir, tempName.c_str(), dir, journalName.c_str()) != 0) fail(why());
   if (toDisk_ && !syncFolder(folder_)) {
     const std::string reason = why();
-    ::unlink(journal.c_str());
+    ::unlinkat(dir, journalName.c_str(), 0);
     fail(reason);
   }
   lock_ = fd;
@@ -737,11 +743,12 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
   for (const std::string& name : names) {
     if (!toDisk_) break;
     const fs::path file = folder_ / name;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;  // no file there: nothing of it to flush
-    const bool ok = ::fdatasync(fd) == 0;
+    const int fd = ::openat(folderLock_->descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // No file there: nothing of it to flush. One that is there but cannot be opened is not flushed.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
+    const bool ok = fd >= 0 && ::fdatasync(fd) == 0;
     const std::string reason = why();
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     if (!ok)
       throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
                          " cannot be flushed to the disk: " + reason);
@@ -752,13 +759,15 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
   passWritePoint(journalPath(folder_).c_str());
   // As a database engine does, the removal itself is not waited for: lost in a power cut, it
   // undoes a step whose files were all on the disk, and the set stays whole.
-  if (::unlink(journalPath(folder_).c_str()) != 0 && errno != ENOENT)
+  if (::unlinkat(folderLock_->descriptor(), kJournalName, 0) != 0 && errno != ENOENT)
     throw JournalError("The journal " + journalPath(folder_).string() + " cannot be removed: " + why());
   release();
 }
 
 bool FileJournal::discard() {
-  const bool removed = ::unlink(journalPath(folder_).c_str()) == 0 || errno == ENOENT;
+  // Once let go, the journal is no longer this step's to remove.
+  if (lock_ < 0) return false;
+  const bool removed = ::unlinkat(folderLock_->descriptor(), kJournalName, 0) == 0 || errno == ENOENT;
   const bool ok = removed && (!toDisk_ || syncFolder(folder_));
   release();
   return ok;
@@ -829,11 +838,13 @@ Playback playBackJournal(const fs::path& folder) {
     p.problem = lock.busy() ? lock.refusal() : lock.problem();
     return p;
   }
+  // From here every name is reached through the folder that was locked (folder_names.h).
+  const int dir = lock.descriptor();
   bool notRegular = false;
   // A journal being written when its process died never became the journal. Anything else under
   // its name stays: the next step refuses it by name.
   if (const int fd = openLocked(newJournalPath(folder), notRegular); fd >= 0) {
-    ::unlink(newJournalPath(folder).c_str());
+    ::unlinkat(dir, newJournalPath(folder).filename().c_str(), 0);
     ::close(fd);
   }
   const fs::path journal = journalPath(folder);
@@ -867,7 +878,7 @@ Playback playBackJournal(const fs::path& folder) {
     p.damaged = true;
     p.step = stepInHead(bytes);
     fs::path aside;
-    if (moveAside(journal, aside, p.problem)) {
+    if (moveAside(dir, journal, aside, p.problem)) {
       p.aside = aside.string();
       syncFolder(folder);
     } else {

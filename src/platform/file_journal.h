@@ -107,9 +107,6 @@ std::optional<std::string> putBackNameRefusal(const std::filesystem::path& file)
 // The folder is flushed after the rename. False, with the reason, when the file keeps a second name
 // or the folder cannot be flushed.
 bool ownName(const std::filesystem::path& file, std::string& error);
-// How many files ownName gave a name of their own in this process so far: an opening made before
-// one of them looks again whether its descriptor is still the file at its name.
-unsigned namesGivenHere();
 // Flushes the folder's entries (names made, renamed, removed) to the disk.
 bool syncFolder(const std::filesystem::path& folder);
 // Removes what a database engine's commit over several tables, cut short, left beside the table

@@ -3,21 +3,35 @@
 // on the working files, an import, a run of the options steps, the playback of a journal left
 // behind) takes the folder's lock before it reads anything it may have to put back, and keeps it
 // to its end: a second step, in another window or another process, is refused at once instead of
-// reading a copy that the first one is still changing. The lock is held on the data folder itself,
-// so nothing is made in the folder for it, and it goes with the process however the process ends.
-// Within one process the lock is counted: a step begun inside another step of the same folder
-// holds it already.
+// reading a copy that the first one is still changing. A reader of the saved timetable takes the
+// lock shared: readers go together, but never beside a step, so that what they read is one whole
+// set. The lock is held on the data folder itself, so nothing is made in the folder for it, and it
+// goes with the process however the process ends.
+//
+// While it is held, the folder is anchored (folder_names.h): every path into it reaches the folder
+// that was locked, whatever is put at its name meanwhile.
+//
+// Within one process the lock is counted: a step or a reading begun inside another one of the same
+// folder holds it already (a reading inside a step as well).
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace kv {
 
+enum class LockUse {
+  Step,  // changes the folder's files: alone on the folder
+  Read,  // reads them: beside other readings, never beside a step
+};
+
 class FolderLock {
  public:
-  // Takes the folder's lock without waiting. When another process holds it, or the folder cannot
-  // be opened, held() is false and refusal() says why.
+  // Takes the folder's lock for a step without waiting. When another process holds it, or the
+  // folder cannot be opened, held() is false and refusal() says why.
   explicit FolderLock(const std::filesystem::path& folder);
+  // Takes it for `use`, waiting up to `wait` while another process holds it against that use.
+  FolderLock(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -29,19 +43,32 @@ class FolderLock {
   const std::string& refusal() const { return refusal_; }
   // The same as a clause: "the data folder ... cannot be opened: <why>", or another step runs there.
   const std::string& problem() const { return problem_; }
+  // The folder that was locked, open (not to be closed); -1 when not held.
+  int descriptor() const;
+  // True while the folder at the lock's path is still the one locked (not moved away, replaced or
+  // re-pointed since).
+  bool atItsName() const;
   // Lets go before the end of the scope; a second call does nothing.
   void release();
 
  private:
-  std::string key_;
+  void take(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait);
+  std::string key_, name_;
+  LockUse use_ = LockUse::Step;
   bool held_ = false;
   bool busy_ = false;
   std::string refusal_, problem_;
 };
 
-// True while this process holds the folder's lock.
+// True while this process holds the folder's lock (for a step or a reading).
 bool folderLockedHere(const std::filesystem::path& folder);
 // What a step is told when another process is running a step on the folder.
 std::string anotherStepRunning(const std::filesystem::path& folder);
+// What a reader is told when another process's step kept the folder for longer than it waits, as
+// a phrase to follow a colon.
+std::string anotherStepWhileReading(const std::filesystem::path& folder);
+// What a step is told when the folder at its path is no longer the one it locked, as a phrase to
+// follow a colon.
+std::string folderMovedDuringStep(const std::filesystem::path& folder);
 
 }  // namespace kv

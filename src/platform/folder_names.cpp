@@ -5,13 +5,96 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <utility>
 
 namespace kv {
 
-NameKind kindAt(const std::filesystem::path& name) { return kindAt(AT_FDCWD, name.c_str()); }
+namespace {
+
+struct Anchor {
+  int fd = -1;
+  int count = 0;
+};
+
+// The anchored folders, by folderName.
+std::map<std::string, Anchor>& anchors() {
+  static std::map<std::string, Anchor> held;
+  return held;
+}
+
+std::atomic<unsigned> changes{0};
+
+// The folders above a path that may be anchored: a data folder and two below it (backup/<stamp>/).
+constexpr int kAnchoredDepth = 3;
+
+}  // namespace
+
+std::string folderName(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::string name = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
+void anchorFolder(const std::filesystem::path& folder, int fd) {
+  Anchor& a = anchors()[folderName(folder)];
+  a.fd = fd;
+  ++a.count;
+}
+
+void unanchorFolder(const std::filesystem::path& folder) {
+  const auto it = anchors().find(folderName(folder));
+  if (it != anchors().end() && --it->second.count <= 0) anchors().erase(it);
+}
+
+int anchorOf(const std::filesystem::path& folder) {
+  if (anchors().empty()) return -1;
+  const auto it = anchors().find(folderName(folder));
+  return it == anchors().end() ? -1 : it->second.fd;
+}
+
+Place placeOf(const std::filesystem::path& path) {
+  if (!anchors().empty()) {
+    const std::filesystem::path whole = folderName(path);
+    std::filesystem::path below = whole.filename(), above = whole.parent_path();
+    for (int depth = 0; depth < kAnchoredDepth && above.has_relative_path(); ++depth) {
+      if (const auto it = anchors().find(above.string()); it != anchors().end()) return {it->second.fd, below.string()};
+      below = above.filename() / below;
+      above = above.parent_path();
+    }
+  }
+  return {AT_FDCWD, path.string()};
+}
+
+std::optional<std::filesystem::path> anchoredFolderMoved(const std::filesystem::path& path) {
+  const Place at = placeOf(path);
+  if (at.folder == AT_FDCWD) return std::nullopt;
+  std::filesystem::path folder = folderName(path);
+  const std::filesystem::path below = at.name;
+  for (auto it = below.begin(); it != below.end(); ++it) folder = folder.parent_path();
+  struct stat locked {}, named {};
+  if (::fstat(at.folder, &locked) == 0 && ::stat(folder.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+      locked.st_ino == named.st_ino)
+    return std::nullopt;
+  return folder;
+}
+
+int openFolder(const std::filesystem::path& folder) {
+  if (const int anchor = anchorOf(folder); anchor >= 0) return ::fcntl(anchor, F_DUPFD_CLOEXEC, 0);
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+unsigned nameChanges() { return changes.load(std::memory_order_relaxed); }
+void namesMayHaveChanged() { changes.fetch_add(1, std::memory_order_relaxed); }
+
+NameKind kindAt(const std::filesystem::path& name) {
+  const Place at = placeOf(name);
+  return kindAt(at.folder, at.name.c_str());
+}
 
 NameKind kindAt(int folder, const char* name) {
   struct stat st {};
@@ -32,7 +115,9 @@ std::set<std::pair<dev_t, ino_t>>& filesMadeHere() {
 
 bool madeHere(const std::filesystem::path& name) {
   struct stat st {};
-  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && filesMadeHere().count({st.st_dev, st.st_ino}) > 0;
+  const Place at = placeOf(name);
+  return ::fstatat(at.folder, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         filesMadeHere().count({st.st_dev, st.st_ino}) > 0;
 }
 
 int openFolderAt(int folder, const char* name) {
@@ -40,7 +125,8 @@ int openFolderAt(int folder, const char* name) {
 }
 
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
-  return openRegularAt(AT_FDCWD, name.c_str(), flags, notRegular);
+  const Place at = placeOf(name);
+  return openRegularAt(at.folder, at.name.c_str(), flags, notRegular);
 }
 
 int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
@@ -83,7 +169,8 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
 }
 
 int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular) {
-  return createFreshAt(AT_FDCWD, name.c_str(), mode, notRegular);
+  const Place at = placeOf(name);
+  return createFreshAt(at.folder, at.name.c_str(), mode, notRegular);
 }
 
 int createFreshAt(int folder, const char* name, mode_t mode, bool& notRegular) {
@@ -99,7 +186,8 @@ int createFreshAt(int folder, const char* name, mode_t mode, bool& notRegular) {
 }
 
 NameContents contentsAt(const std::filesystem::path& name, std::size_t most) {
-  return contentsAt(AT_FDCWD, name.c_str(), most);
+  const Place at = placeOf(name);
+  return contentsAt(at.folder, at.name.c_str(), most);
 }
 
 NameContents contentsAt(int folder, const char* name, std::size_t most) {

@@ -20,6 +20,38 @@ inline constexpr const char* kNotRegularFile = "it is not a regular file";
 inline constexpr const char* kNotRegularWorkingFile =
     " is not a regular file (a link, a folder or a pipe stands under its name)";
 
+// A data folder whose lock this process holds is reached through the descriptor the lock opened
+// (its anchor): a path inside it means the file of that very folder, also when the folder was
+// moved away or another put at its path since, so that a step reads, writes, renames and removes
+// only in the folder it locked. The lock anchors and unanchors it; the names are counted.
+void anchorFolder(const std::filesystem::path& folder, int fd);
+void unanchorFolder(const std::filesystem::path& folder);
+// The anchor of the folder (a descriptor this process holds, not to be closed), -1 when none.
+int anchorOf(const std::filesystem::path& folder);
+// The folder as one name, however the path to it was written ("d", "./d/", "/x/d").
+std::string folderName(const std::filesystem::path& folder);
+// Where a path is reached: the anchor of a folder it lies in (up to three folders above it) and
+// the rest of the path below it, or the path itself from the current folder (AT_FDCWD).
+struct Place {
+  int folder = -1;
+  std::string name;
+};
+Place placeOf(const std::filesystem::path& path);
+// The anchored folder the path lies in (up to three folders above it), when another folder stands
+// at its name now (it was moved away, replaced or re-pointed since it was locked): what cannot be
+// reached through the anchor (a database engine opens its files by their paths) must stop then.
+std::optional<std::filesystem::path> anchoredFolderMoved(const std::filesystem::path& path);
+// Opens the folder for reading and flushing: a copy of its anchor when it has one. -1 when it
+// cannot be opened (errno tells).
+int openFolder(const std::filesystem::path& folder);
+
+// How many times names of the process's folders may have changed under its openings: files given
+// a name of their own or put back by this process, and every lock taken (another process may have
+// replaced a file while this one held none). An opening that saw another count looks again
+// whether its descriptor is still the file at its name.
+unsigned nameChanges();
+void namesMayHaveChanged();
+
 enum class NameKind {
   None,     // nothing stands there
   Regular,  // a regular file (a link, even to one, is not)

@@ -52,7 +52,7 @@ bool RecordFile::openAtName() const {
   ownName(path_, ownError_);
   // An opening made before a file was given a name of its own looks again whether its descriptor
   // is still the file at its name: else it would read and write the file that kept the other name.
-  seen_ = namesGivenHere();
+  seen_ = nameChanges();
   bool notRegular = false;
   const int fd = openRegular(path_, O_RDWR | O_CREAT, notRegular);
   if (fd < 0) {
@@ -72,11 +72,12 @@ bool RecordFile::followName(struct stat& st) const {
     error_ = "cannot look at " + path_.string() + ": " + std::strerror(errno);
     return false;
   }
-  if (st.st_nlink == 1 && seen_ == namesGivenHere()) return true;
+  if (st.st_nlink == 1 && seen_ == nameChanges()) return true;
   struct stat at {};
-  if (::lstat(path_.c_str(), &at) != 0) return true;
+  const Place name = placeOf(path_);
+  if (::fstatat(name.folder, name.name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) return true;
   if (at.st_dev == st.st_dev && at.st_ino == st.st_ino && st.st_nlink <= 1) {
-    seen_ = namesGivenHere();
+    seen_ = nameChanges();
     return true;
   }
   if (!openAtName()) return false;
@@ -96,7 +97,7 @@ std::string RecordFile::get(long record) const {
   std::string out(static_cast<std::size_t>(length_ > 0 ? length_ : 0), ' ');
   if (fd_ < 0 || record < 1) return out;
   // Only a file given a name of its own sends a read to the name again: no look per record.
-  if (struct stat st{}; seen_ != namesGivenHere()) followName(st);
+  if (struct stat st{}; seen_ != nameChanges()) followName(st);
   off_t at = static_cast<off_t>(record - 1) * length_;
   std::size_t done = 0;
   while (done < out.size()) {

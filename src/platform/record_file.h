@@ -24,8 +24,10 @@ class RecordFile {
   // emptied. False (with error() telling why) when the file cannot be opened, and when what
   // stands at the name is no regular file (a link is not followed). A file with a second name (a
   // hard link) is given a name of its own first; one that keeps a second name is never written.
-  // That holds for every opening of the process: one whose file another opening gave a name of its
-  // own since, or that got a second name since, is opened again at its name before it reads or writes.
+  // That holds for every opening of the process: one whose file was given a name of its own or put
+  // back since, that got a second name since, or that a lock taken since (another process may have
+  // replaced the file meanwhile) finds no longer at its name, is opened again at its name before it
+  // reads or writes.
   bool open(const std::filesystem::path& path, int recordLength);
   void close();
   bool isOpen() const { return fd_ >= 0; }
@@ -46,8 +48,7 @@ class RecordFile {
   bool followName(struct stat& st) const;
   // Mutable: a read follows the name too.
   mutable int fd_ = -1;
-  // How many files openings of the process had given a name of their own when this one last
-  // looked at its name.
+  // The count of name changes (folder_names.h) when this opening last looked at its name.
   mutable unsigned seen_ = 0;
   int length_ = 0;
   std::filesystem::path path_;

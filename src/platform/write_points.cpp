@@ -39,6 +39,16 @@ void flushReached(const char* what) {
   if (flushesWatched) watcher(0, what);
 }
 
+namespace {
+std::function<void(const char*)> lockWatcher;
+}  // namespace
+
+void watchLocks(std::function<void(const char*)> w) { lockWatcher = std::move(w); }
+
+void lockAboutToBeTaken(const char* folder) {
+  if (lockWatcher) lockWatcher(folder);
+}
+
 long writePointsPassed() { return passed; }
 
 void watchWritePoints(std::function<void(long point, const char* file)> w, bool flushes) {

@@ -31,4 +31,9 @@ void watchWritePoints(std::function<void(long point, const char* file)> watcher,
 // the points stay numbered as they were.
 void flushReached(const char* what);
 
+// For tests of races that no write point shows: called just before this process asks the system
+// for a folder's lock (a lock already held here, and counted, asks nothing), with the folder's path.
+void watchLocks(std::function<void(const char* folder)> watcher);
+void lockAboutToBeTaken(const char* folder);
+
 }  // namespace kv

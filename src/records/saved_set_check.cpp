@@ -489,17 +489,24 @@ SavedSetCheck checkSavedSet(const std::filesystem::path& folder) {
   return out;
 }
 
-SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
-  const Playback left = playBackUnfinishedStep(folder);
-  if (auto refused = left.refusal()) {
-    SavedSetCheck out;
-    out.state = SavedSetCheck::State::Damaged;
-    out.problem = std::move(*refused);
-    return out;
+SavedSetReading::SavedSetReading(const std::filesystem::path& folder, std::chrono::milliseconds wait)
+    : folder_(folder), reading_(folder, wait) {
+  if (!reading_.held()) {
+    check_.state = SavedSetCheck::State::Damaged;
+    check_.busy = reading_.busy();
+    check_.problem = reading_.refusal();
+    return;
   }
-  SavedSetCheck out = checkSavedSet(folder);
-  out.undone = left.told();
-  return out;
+  check_ = checkSavedSet(folder);
+  check_.undone = reading_.undone();
+}
+
+WorkingFilesSnapshot SavedSetReading::snapshot() const {
+  return reading_.held() ? WorkingFilesSnapshot::of(folder_) : WorkingFilesSnapshot();
+}
+
+SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
+  return SavedSetReading(folder).check();
 }
 
 std::string savedSetRefusal(const SavedSetCheck& check) {

@@ -10,8 +10,11 @@
 // into a step or written. Only what no step of the program writes is refused, and nothing is
 // compared with the input tables, which the planner may have changed since the timetable was built.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -26,6 +29,9 @@ struct SavedSetCheck {
   // What the playback of a journal left by a killed step undid first, for the planner; empty when
   // nothing was left.
   std::string undone;
+  // Damaged only in that it could not be read now: another process ran a step on the folder for
+  // longer than a reading waits (the problem says so, and to try again).
+  bool busy = false;
 
   bool damaged() const { return state == State::Damaged; }
   bool nothingSaved() const { return state == State::NothingSaved; }
@@ -36,8 +42,28 @@ struct SavedSetCheck {
 SavedSetCheck checkSavedSet(const std::filesystem::path& folder);
 // The same for a step about to read the set: a journal that a killed step left in the folder is
 // played back first. One that cannot be refuses this step as a damaged set would, the problem
-// saying what became of the journal (one moved aside refuses this step only).
+// saying what became of the journal (one moved aside refuses this step only). The set is read
+// under the folder's lock taken for reading (see WorkingFilesReading), and refused as busy when
+// another process's step keeps it longer than a reading waits.
 SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder);
+
+// A window's reading of the saved timetable: the reading of the working files begins (the folder's
+// lock taken shared, a journal left behind played back) and the set is checked. Keep it while the
+// window reads the files, take the snapshot for a later save, and let it go before the window asks
+// the planner anything.
+class SavedSetReading {
+ public:
+  explicit SavedSetReading(const std::filesystem::path& folder, std::chrono::milliseconds wait = kReadingWait);
+  const SavedSetCheck& check() const { return check_; }
+  // The working files as they stand now, for the window's save to compare with.
+  WorkingFilesSnapshot snapshot() const;
+  void release() { reading_.release(); }
+
+ private:
+  std::filesystem::path folder_;
+  WorkingFilesReading reading_;
+  SavedSetCheck check_;
+};
 
 // Why a step that works on the saved timetable refuses a folder where none is saved yet.
 inline constexpr const char* kNothingSavedRefusal =

@@ -1,6 +1,13 @@
 #include "records/working_files_step.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include "platform/folder_names.h"
 #include "records/working_files.h"
@@ -15,7 +22,35 @@ std::map<std::string, int>& runningSteps() {
   return steps;
 }
 
+// Bytes of a file as a window's reading compares them: a missing file reads as an empty one.
+std::optional<std::string> readingOf(const NameContents& c) {
+  if (c.kind == NameKind::None) return std::string();
+  return c.kind == NameKind::Regular ? c.bytes : std::nullopt;
+}
+
+bool inSnapshot(int file) { return static_cast<WorkingFile>(file) != WorkingFile::c; }
+
 }  // namespace
+
+WorkingFilesSnapshot WorkingFilesSnapshot::of(const std::filesystem::path& folder) {
+  WorkingFilesSnapshot s;
+  for (int i = 0; i < kWorkingFileCount; ++i)
+    if (inSnapshot(i)) s.bytes_[i] = readingOf(contentsAt(workingFilePath(folder, static_cast<WorkingFile>(i))));
+  s.taken_ = true;
+  return s;
+}
+
+bool WorkingFilesSnapshot::operator==(const WorkingFilesSnapshot& o) const {
+  if (!taken_ || !o.taken_) return false;
+  for (int i = 0; i < kWorkingFileCount; ++i)
+    if (inSnapshot(i) && (!bytes_[i] || !o.bytes_[i] || *bytes_[i] != *o.bytes_[i])) return false;
+  return true;
+}
+
+std::string changedSinceRead() {
+  return "The timetable was changed by another step (in another kvartelo window or program) since this window "
+         "read it; nothing was saved. Open the window again to work on the timetable as it is now.";
+}
 
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
   const bool outermost = runningSteps()[folderKey(folder_)] == 0;
@@ -62,14 +97,28 @@ WorkingFilesStep::~WorkingFilesStep() {
   if (--runningSteps()[key] <= 0) runningSteps().erase(key);
 }
 
-std::vector<const WorkingFilesStep::Kept*> WorkingFilesStep::changedFiles() const {
+std::vector<const WorkingFilesStep::Kept*> WorkingFilesStep::changedFiles(WorkingFilesSnapshot* after) const {
   std::vector<const Kept*> changed;
-  for (const Kept& k : kept_) {
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    const Kept& k = kept_[i];
     const NameContents now = contentsAt(k.path);
     const bool same = now.kind == NameKind::None ? !k.bytes : now.bytes && now.bytes == k.bytes;
     if (!same) changed.push_back(&k);
+    if (after) after->bytes_[i] = readingOf(now);
   }
+  if (after) after->taken_ = true;
   return changed;
+}
+
+WorkingFilesSnapshot WorkingFilesStep::found() const {
+  WorkingFilesSnapshot s;
+  for (std::size_t i = 0; i < kept_.size(); ++i) s.bytes_[i] = kept_[i].bytes.value_or(std::string());
+  s.taken_ = true;
+  return s;
+}
+
+void WorkingFilesStep::requireAsRead(const WorkingFilesSnapshot& read) const {
+  if (!(found() == read)) throw WorkingFileError(changedSinceRead());
 }
 
 void WorkingFilesStep::commit() {
@@ -77,7 +126,7 @@ void WorkingFilesStep::commit() {
   if (journal_) {
     std::vector<std::string> changed;
     bool created = false;
-    for (const Kept* k : changedFiles()) {
+    for (const Kept* k : changedFiles(&after_)) {
       changed.push_back(k->path.filename().string());
       created = created || !k->bytes;
     }
@@ -104,9 +153,10 @@ bool WorkingFilesStep::rollback() {
     std::string error;
     const std::string name = k->path.filename().string();
     if (!k->bytes) {
-      std::error_code ec;
-      back = std::filesystem::remove(k->path, ec) || !ec;
-      if (!back) error = "it cannot be removed: " + ec.message();
+      // In the folder that was locked, whatever stands at its path now.
+      const Place at = placeOf(k->path);
+      back = ::unlinkat(at.folder, at.name.c_str(), 0) == 0 || errno == ENOENT;
+      if (!back) error = std::string("it cannot be removed: ") + std::strerror(errno);
     } else {
       back = replaceFile(k->path, *k->bytes, error);
     }
@@ -153,6 +203,54 @@ Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
 }
 
 std::string playbackTold(const Playback& p) { return p.told(); }
+
+WorkingFilesReading::WorkingFilesReading(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
+  };
+  // A step of this process running on the folder: its journal is its own, and it holds the lock.
+  const auto ownStep = [&] {
+    const auto running = runningSteps().find(folderKey(folder));
+    return (running != runningSteps().end() && running->second > 0) || journalHeldHere(folder);
+  };
+  constexpr int kTries = 5;
+  for (int tries = 0; tries < kTries; ++tries) {
+    // A journal left by a killed step is played back first, under the lock taken for a step.
+    Playback p = playBackUnfinishedStep(folder);
+    while (p.busy && left().count() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      p = playBackUnfinishedStep(folder);
+    }
+    if (p.busy) {
+      busy_ = true;
+      refusal_ = anotherStepWhileReading(folder);
+      return;
+    }
+    if (const auto refused = p.refusal()) {
+      refusal_ = *refused;
+      return;
+    }
+    if (const std::string told = p.told(); !told.empty()) undone_ += (undone_.empty() ? "" : " ") + told;
+    lock_ = std::make_unique<FolderLock>(folder, LockUse::Read, left());
+    if (!lock_->held()) {
+      busy_ = lock_->busy();
+      refusal_ = busy_ ? anotherStepWhileReading(folder) : lock_->problem();
+      lock_.reset();
+      return;
+    }
+    // A step that began after the playback and was killed before this lock left its journal.
+    if (kindAt(folder / kJournalName) == NameKind::None || ownStep()) return;
+    lock_.reset();
+  }
+  busy_ = true;
+  refusal_ = anotherStepWhileReading(folder);
+}
+
+WorkingFilesReading::~WorkingFilesReading() = default;
+
+void WorkingFilesReading::release() { lock_.reset(); }
 
 std::string undoUnfinishedStep(const std::filesystem::path& folder) {
   return playbackTold(playBackUnfinishedStep(folder));

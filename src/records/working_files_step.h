@@ -10,6 +10,8 @@
 //   ... write L.txt, V.txt, ... (a failure throws) ...
 //   step.commit();
 
+#include <array>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -19,8 +21,29 @@
 
 #include "platform/file_journal.h"
 #include "platform/folder_lock.h"
+#include "records/working_files.h"
 
 namespace kv {
+
+// The working files as a window read them, for its save to write only over the timetable it read.
+// The inventory of variants (c.txt) is left out: it is no part of the timetable a window works on.
+// A missing file and an empty one hold the same (a window's opening makes a missing file empty).
+class WorkingFilesSnapshot {
+ public:
+  // Reads every working file of the folder now; a file that cannot be read counts as changed.
+  static WorkingFilesSnapshot of(const std::filesystem::path& folder);
+  // Nothing read yet: differs from every reading.
+  WorkingFilesSnapshot() = default;
+  bool operator==(const WorkingFilesSnapshot& o) const;
+
+ private:
+  friend class WorkingFilesStep;
+  std::array<std::optional<std::string>, kWorkingFileCount> bytes_;  // none: unreadable
+  bool taken_ = false;
+};
+
+// What a window's save is told when the working files changed since the window read them.
+std::string changedSinceRead();
 
 class WorkingFilesStep {
  public:
@@ -58,6 +81,15 @@ class WorkingFilesStep {
   // What the playback of a journal left by a killed step undid before this step began, for the
   // planner; empty when nothing was left.
   const std::string& undone() const { return undone_; }
+  // For the save of a window that read the working files earlier: throws WorkingFileError with
+  // changedSinceRead() when they are not as the window read them (another step, in another window
+  // or process, ran in between; or the playback before this step put a step back), before
+  // anything is written.
+  void requireAsRead(const WorkingFilesSnapshot& read) const;
+  // The working files as the step found them at its start.
+  WorkingFilesSnapshot found() const;
+  // The working files as the step left them at its commit: what its window holds from then on.
+  const WorkingFilesSnapshot& committed() const { return after_; }
   // For a handler of a failure inside the step: puts the files back and throws the failure
   // again, as a WorkingFileError that also names the files that could not be put back.
   [[noreturn]] void fail(const std::exception& e);
@@ -67,17 +99,49 @@ class WorkingFilesStep {
     std::filesystem::path path;
     std::optional<std::string> bytes;  // none: the file did not exist
   };
-  // The kept files whose bytes differ from the kept ones now.
-  std::vector<const Kept*> changedFiles() const;
+  // The kept files whose bytes differ from the kept ones now; `now` gets what every file holds.
+  std::vector<const Kept*> changedFiles(WorkingFilesSnapshot* now = nullptr) const;
   std::filesystem::path folder_;
   std::vector<Kept> kept_;
   std::unique_ptr<FolderLock> lock_;       // none inside another step of the folder
   std::unique_ptr<FileJournal> journal_;  // none inside another step of the folder
   bool committed_ = false;
+  WorkingFilesSnapshot after_;
   std::string undone_;
   std::vector<std::string> putBack_, removed_;  // by the rollback
   std::string restoreProblem_;
   std::string restoreReasons_;  // a sentence for each file not put back, saying why
+};
+
+// A reading of the working files by a window: they are read under the data folder's lock taken
+// shared, so that what is read is one whole set, never half of another process's save. A journal
+// that a killed step left is played back first. While another process runs a step on the folder,
+// the reading waits for it a short while, and then is refused. Hold it while reading the files,
+// and let it go before asking the planner anything: a step of another window or process waits
+// for no planner.
+inline constexpr std::chrono::milliseconds kReadingWait{3000};
+class WorkingFilesReading {
+ public:
+  explicit WorkingFilesReading(const std::filesystem::path& folder, std::chrono::milliseconds wait = kReadingWait);
+  ~WorkingFilesReading();
+  WorkingFilesReading(const WorkingFilesReading&) = delete;
+  WorkingFilesReading& operator=(const WorkingFilesReading&) = delete;
+
+  bool held() const { return lock_ != nullptr; }
+  // Not held because another process ran a step on the folder for longer than the reading waits.
+  bool busy() const { return busy_; }
+  // Why the files may not be read now, for the planner, to follow a colon: another step runs, or a
+  // journal left behind could not be played back (what became of it said).
+  const std::string& refusal() const { return refusal_; }
+  // What the playback before it undid, for the planner; empty when nothing was left.
+  const std::string& undone() const { return undone_; }
+  // The reading is over; a second call does nothing.
+  void release();
+
+ private:
+  std::unique_ptr<FolderLock> lock_;
+  bool busy_ = false;
+  std::string refusal_, undone_;
 };
 
 // Plays back a journal that a killed step left in the data folder; a step of this process that

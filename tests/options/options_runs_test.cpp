@@ -224,16 +224,16 @@ TEST_F(OptionsRuns, TheRunKeepsTheTablesInTheJournalUntilItEnds) {
   EXPECT_EQ(tables(program.folder), before);
 }
 
-// A run whose end cannot be made to last (its tables cannot be flushed, its journal cannot be
-// removed) has not got through: it says why and that nothing changed, never that it is done, and
-// puts the tables and the data back, at once or, where the folder takes no write, by its journal
-// at the next start.
+// A run whose end cannot be made to last (a table cannot be flushed, its journal cannot be
+// removed) has not got through: it says why, never that it is done, and puts the tables and the
+// data back; where the table or the folder takes no write, by its journal at the next start.
 TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
   namespace fs = std::filesystem;
   struct Case {
     const char* what;
-    bool atRemoval;  // the folder made unwritable at the journal's removal; else unreadable after the last store
-  } cases[] = {{"the folder cannot be flushed", false}, {"the journal cannot be removed", true}};
+    // The folder made unwritable at the journal's removal; else a table unreadable after the last store.
+    bool atRemoval;
+  } cases[] = {{"a table cannot be flushed", false}, {"the journal cannot be removed", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::SampleDataFolder folder("medium");
@@ -243,12 +243,12 @@ TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
     const std::vector<std::string> before = tables(p.folder);
     const SchoolData data = p.data;
     test::runUnprivileged(p.folder, [&] {
-      // After the run's last store, its folder can no longer be read (listed, flushed).
+      // After the run's last store, a table of it can no longer be opened (to be flushed, or put back).
       struct Unreadable : FolderHost {
         Unreadable(Program& p, bool on) : FolderHost(p), program(p), on(on) {}
         bool commit(Skipped& notes) override {
           const bool ok = FolderHost::commit(notes);
-          if (on && program.control.stare == starecomasaregata) ::chmod(program.folder.c_str(), 0333);
+          if (on && program.control.stare == starecomasaregata) ::chmod((program.folder / "opt1.db").c_str(), 0);
           return ok;
         }
         Program& program;
@@ -264,29 +264,25 @@ TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
       const RunEnd end = runMergedOptions(p.data, p.control, host, notes);
       watchWritePoints(nullptr);
       ::chmod(p.folder.c_str(), 0755);
+      ::chmod((p.folder / "opt1.db").c_str(), 0644);
       EXPECT_EQ(end, RunEnd::Failed);
       if (c.atRemoval) {
         EXPECT_EQ(journalPoints, 2);
       }
       const std::string why =
           c.atRemoval ? "The journal " + (p.folder / kJournalName).string() + " cannot be removed: Permission denied"
-                      : "The folder " + p.folder.string() + " cannot be flushed to the disk: Permission denied";
+                      : "The file opt1.db cannot be flushed to the disk: Permission denied";
       ASSERT_FALSE(notes.empty());
       EXPECT_NE(std::find(notes.begin(), notes.end(), why), notes.end()) << testing::PrintToString(notes);
       for (int d = 1; d <= 6; ++d)
         for (int h = 1; h <= 14; ++h)
           for (int k = 1; k <= data.nrcolective; ++k) ASSERT_EQ(p.data.optzi(d)(h, k), data.optzi(d)(h, k));
-      if (c.atRemoval) {
-        // Nothing can be written in the folder: its journal keeps the tables for the next start.
-        EXPECT_EQ(notes[0].rfind("THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: ", 0), 0u)
-            << notes[0];
-        ASSERT_TRUE(fs::exists(p.folder / kJournalName));
-        const Playback next = playBackJournal(p.folder);
-        EXPECT_TRUE(next.done) << next.told();
-      } else {
-        EXPECT_EQ(notes[0], kOptionsUnchanged);
-        EXPECT_FALSE(fs::exists(p.folder / kJournalName)) << "the journal goes with the put back";
-      }
+      // Nothing can be written where it must be: the journal keeps the tables for the next start.
+      EXPECT_EQ(notes[0].rfind("THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: ", 0), 0u)
+          << notes[0];
+      ASSERT_TRUE(fs::exists(p.folder / kJournalName));
+      const Playback next = playBackJournal(p.folder);
+      EXPECT_TRUE(next.done) << next.told();
       EXPECT_EQ(tables(p.folder), before);
     });
     EXPECT_EQ(tables(p.folder), before);

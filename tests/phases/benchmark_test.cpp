@@ -24,8 +24,10 @@
 #include "data/input_tables.h"
 #include "phase2/phase2_support.h"
 #include "phases/phase3/phase3_report.h"
+#include "platform/file_journal.h"
 #include "support/build_program.h"
 #include "support/file_digests.h"
+#include "support/sample_runs.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -568,6 +570,83 @@ TEST(Benchmark, AUnificationKeepsTheWorkingFilesItSaved) {
     EXPECT_EQ(after.count(made), 1u) << made << " is gone after the run";
   }
   EXPECT_EQ(after, test::sha256OfFiles(alone.path()));
+}
+
+// A step keeps to the folder it locked, whatever is put at the folder's name while it runs (the
+// folder moved away and a copy put there, or a link re-pointed to a copy): a second step on the
+// name runs on the copy, and neither one's writes, commit, put back or journal reaches the
+// other's folder. Each folder ends as that step alone would leave it.
+TEST(Benchmark, AStepKeepsToTheFolderItLockedWhenAnotherIsPutAtItsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> first, second;
+    bool secondKilled;  // at a write point of its own: its journal is played back by the next step
+    bool throughLink;   // the data folder is a link, re-pointed to the copy
+  };
+  const std::vector<std::string> save1 = {"--phase2", "--route", "1", "--save"},
+                                 save3 = {"--phase2", "--route", "3", "--save"}, trial3 = {"--phase2", "--route", "3"};
+  const Case cases[] = {
+      {"a save moved away, a save on the copy killed", save1, save3, true, false},
+      {"a trial moved away, a save on the copy", trial3, save1, false, false},
+      {"a trial behind a link re-pointed to a copy", trial3, save1, false, true},
+  };
+  // The files of a folder as a copy of it takes them.
+  const auto copyWithoutJournal = [](const fs::path& from, const fs::path& to) {
+    fs::create_directory(to);
+    for (const auto& e : fs::directory_iterator(from))
+      if (e.path().filename() != kJournalName) fs::copy(e.path(), to / e.path().filename());
+  };
+  const auto run = [](const fs::path& folder, const std::vector<std::string>& what) {
+    std::vector<std::string> all = {"--data", folder.string()};
+    all.insert(all.end(), what.begin(), what.end());
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp, alone;
+    const fs::path original = alone.path() / "original", firstAlone = alone.path() / "first",
+                   secondAlone = alone.path() / "second";
+    test::copyPhase1Folder("small", 5, original);
+    test::copyPhase1Folder("small", 5, firstAlone);
+    test::copyPhase1Folder("small", 5, secondAlone);
+    ASSERT_EQ(bench(run(firstAlone, c.first)).exitCode, 0);
+    ASSERT_EQ(bench(run(secondAlone, c.second)).exitCode, 0);
+
+    const fs::path locked = temp.path() / "y2026", copy = temp.path() / "y2027", link = temp.path() / "current";
+    test::copyPhase1Folder("small", 5, locked);
+    const fs::path name = c.throughLink ? link : locked;
+    if (c.throughLink) fs::create_directory_symlink("y2026", link);
+    BenchRun second;
+    const BenchRun first = bench(run(name, c.first), {"KVARTELO_STOP_AT_WRITE=3"}, [&] {
+      // The copy is of the folder as it was before the first step began.
+      if (c.throughLink) {
+        copyWithoutJournal(original, copy);
+        const fs::path repointed = temp.path() / "current.new";
+        fs::create_directory_symlink("y2027", repointed);
+        fs::rename(repointed, link);
+      } else {
+        fs::rename(locked, copy);  // the folder moved away: "y2027" now holds what the step locked
+        copyWithoutJournal(original, locked);
+      }
+      second = bench(run(name, c.second), c.secondKilled ? std::vector<std::string>{"KVARTELO_KILL_AT_WRITE=5"}
+                                                         : std::vector<std::string>{});
+    });
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    // The folder the first step locked, and the one the second ran on.
+    const fs::path firstFolder = c.throughLink ? locked : copy, secondFolder = c.throughLink ? copy : locked;
+    EXPECT_EQ(test::sha256OfFiles(firstFolder), test::sha256OfFiles(firstAlone));
+    if (c.secondKilled) {
+      ASSERT_TRUE(second.killed) << second.err;
+      EXPECT_TRUE(fs::exists(secondFolder / kJournalName)) << "the killed step's journal was taken away";
+      const BenchRun next = bench(run(secondFolder, {"--phase3", "--shift", "morning"}));
+      EXPECT_EQ(next.exitCode, 0) << next.err;
+      EXPECT_NE(next.err.find("It was undone"), std::string::npos) << next.err;
+      EXPECT_EQ(test::sha256OfFiles(secondFolder), test::sha256OfFiles(original));
+    } else {
+      EXPECT_EQ(second.exitCode, 0) << second.err;
+      EXPECT_EQ(test::sha256OfFiles(secondFolder), test::sha256OfFiles(secondAlone));
+    }
+  }
 }
 
 }  // namespace

@@ -10,11 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
 #include <string>
+#include <thread>
 
+#include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/folder_names.h"
+#include "platform/record_file.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 
@@ -23,10 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A child process that takes the folder's lock, if it can, and holds it until the object goes.
+// A child process that takes the folder's lock, if it can, and holds it until the object goes
+// (or, with `heldFor`, until that time has passed). With `then`, the child runs it once it holds
+// the lock, before it lets the lock go.
 class LockInAnotherProcess {
  public:
-  explicit LockInAnotherProcess(const fs::path& folder) {
+  explicit LockInAnotherProcess(const fs::path& folder, int how = LOCK_EX,
+                                std::chrono::milliseconds heldFor = std::chrono::milliseconds(-1),
+                                const std::function<void()>& then = {}) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
     pid_ = ::fork();
@@ -35,8 +47,14 @@ class LockInAnotherProcess {
       ::close(release[1]);
       // A process of its own: the fork's copy of this one's counts must not answer for it.
       const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      const char held = fd >= 0 && ::flock(fd, how | LOCK_NB) == 0 ? 'y' : 'n';
       (void)!::write(ready[1], &held, 1);
+      if (heldFor.count() >= 0) {
+        std::this_thread::sleep_for(heldFor / 2);
+        if (then) then();
+        std::this_thread::sleep_for(heldFor / 2);
+        ::_exit(0);
+      }
       char c;
       (void)!::read(release[0], &c, 1);
       ::_exit(0);
@@ -59,6 +77,19 @@ class LockInAnotherProcess {
   int release_ = -1;
   bool held_ = false;
 };
+
+// Whether another process could take the folder's lock now, for a step and for a reading.
+struct OtherProcessCould {
+  bool step, read;
+  bool operator==(const OtherProcessCould&) const = default;
+};
+OtherProcessCould otherProcessCould(const fs::path& folder) {
+  const bool step = LockInAnotherProcess(folder, LOCK_EX).held();
+  return {step, LockInAnotherProcess(folder, LOCK_SH).held()};
+}
+std::ostream& operator<<(std::ostream& out, const OtherProcessCould& c) {
+  return out << "step " << c.step << ", read " << c.read;
+}
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
@@ -123,6 +154,171 @@ TEST(FolderLock, AFolderThatCannotBeOpenedIsNamedWithItsReason) {
   EXPECT_FALSE(lock.busy());
   EXPECT_EQ(lock.refusal(), "The data folder " + (temp.path() / "missing").string() +
                                 " cannot be opened: No such file or directory; nothing was written.");
+}
+
+// A reading goes beside another reading and never beside a step: what it reads is one whole set.
+// A step goes beside nothing. A reading refused says nothing of writing, which is a step's word.
+TEST(FolderLock, AReadingGoesBesideReadingsAndNeverBesideAStep) {
+  struct Case {
+    const char* name;
+    int other;    // what another process holds
+    LockUse use;  // what is asked here
+    bool held;
+  };
+  const Case cases[] = {
+      {"a reading beside a reading", LOCK_SH, LockUse::Read, true},
+      {"a step beside a reading", LOCK_SH, LockUse::Step, false},
+      {"a reading beside a step", LOCK_EX, LockUse::Read, false},
+      {"a step beside a step", LOCK_EX, LockUse::Step, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    LockInAnotherProcess other(temp.path(), c.other);
+    ASSERT_TRUE(other.held());
+    const FolderLock lock(temp.path(), c.use, std::chrono::milliseconds(0));
+    EXPECT_EQ(lock.held(), c.held) << lock.refusal();
+    if (c.held) continue;
+    EXPECT_TRUE(lock.busy());
+    const std::string running = "Another step is running on the data folder " + temp.path().string() +
+                                " (in another kvartelo window or program)";
+    EXPECT_EQ(lock.refusal(), running + (c.use == LockUse::Step
+                                             ? "; nothing was written. Try again once it has ended."
+                                             : ", so the timetable cannot be read now. Try again once it has ended."));
+  }
+  // And as seen from the other side.
+  test::TempFolder temp;
+  {
+    const FolderLock reading(temp.path(), LockUse::Read, std::chrono::milliseconds(0));
+    ASSERT_TRUE(reading.held());
+    EXPECT_EQ(otherProcessCould(temp.path()), (OtherProcessCould{false, true}));
+  }
+  {
+    const FolderLock step(temp.path());
+    ASSERT_TRUE(step.held());
+    EXPECT_EQ(otherProcessCould(temp.path()), (OtherProcessCould{false, false}));
+  }
+  EXPECT_EQ(otherProcessCould(temp.path()), (OtherProcessCould{true, true}));
+}
+
+TEST(FolderLock, AReadingWaitsAShortWhileForAStepThatEnds) {
+  test::TempFolder temp;
+  const auto start = std::chrono::steady_clock::now();
+  LockInAnotherProcess other(temp.path(), LOCK_EX, std::chrono::milliseconds(400));
+  ASSERT_TRUE(other.held());
+  const FolderLock reading(temp.path(), LockUse::Read, std::chrono::seconds(10));
+  EXPECT_TRUE(reading.held()) << reading.refusal();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+// A lock taken inside another of the same folder (a playback inside a step, a reading inside a
+// step, a step inside a reading) lets nothing go when it ends: the outer one still holds the folder
+// as it did, and lets it go at its own end.
+TEST(FolderLock, ALockTakenInsideAnotherLetsNothingGoAtItsEnd) {
+  struct Case {
+    const char* name;
+    LockUse outer;
+    std::function<void(const fs::path& folder)> inner;
+  };
+  const auto inner = [](LockUse use) {
+    return [use](const fs::path& folder) {
+      const FolderLock lock(folder, use, std::chrono::milliseconds(0));
+      EXPECT_TRUE(lock.held()) << lock.refusal();
+    };
+  };
+  const Case cases[] = {
+      {"a step inside a step", LockUse::Step, inner(LockUse::Step)},
+      {"a reading inside a step", LockUse::Step, inner(LockUse::Read)},
+      {"a reading inside a reading", LockUse::Read, inner(LockUse::Read)},
+      {"a step inside a reading", LockUse::Read, inner(LockUse::Step)},
+      {"a playback inside a step", LockUse::Step,
+       [](const fs::path& folder) {
+         write(folder / "L.txt", "now");
+         { FileJournal left(folder, {{"L.txt", std::string("before")}}); }
+         EXPECT_TRUE(playBackJournal(folder).done);
+         EXPECT_EQ(test::bytesOfFile(folder / "L.txt"), "before");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    const OtherProcessCould outerOnly{false, c.outer == LockUse::Read};
+    {
+      const FolderLock outer(temp.path(), c.outer, std::chrono::milliseconds(0));
+      ASSERT_TRUE(outer.held()) << outer.refusal();
+      c.inner(temp.path());
+      EXPECT_TRUE(folderLockedHere(temp.path()));
+      EXPECT_EQ(otherProcessCould(temp.path()), outerOnly);
+    }
+    EXPECT_FALSE(folderLockedHere(temp.path()));
+    EXPECT_EQ(otherProcessCould(temp.path()), (OtherProcessCould{true, true}));
+  }
+}
+
+// The folder at the name is the one locked: a folder moved away while the lock waited for it, and
+// another put at its name, is let go, and the one at the name is locked instead.
+TEST(FolderLock, AFolderMovedAwayWhileTheLockWaitedIsNotTheOneLocked) {
+  test::TempFolder temp;
+  const fs::path folder = temp.path() / "data", away = temp.path() / "data.old";
+  fs::create_directory(folder);
+  LockInAnotherProcess other(folder, LOCK_EX, std::chrono::milliseconds(600), [&] {
+    fs::rename(folder, away);
+    fs::create_directory(folder);
+  });
+  ASSERT_TRUE(other.held());
+  const FolderLock reading(folder, LockUse::Read, std::chrono::seconds(10));
+  ASSERT_TRUE(reading.held()) << reading.refusal();
+  ASSERT_TRUE(fs::exists(away)) << "the folder was not moved while the lock waited";
+  EXPECT_TRUE(reading.atItsName());
+  EXPECT_FALSE(LockInAnotherProcess(folder, LOCK_EX).held()) << "the folder at the name is not locked";
+  EXPECT_TRUE(LockInAnotherProcess(away, LOCK_EX).held()) << "the folder moved away is still locked";
+}
+
+// A step keeps to the folder it locked: moved away, or another folder put at its name, every path
+// into it still reaches the folder locked (a look, a reading, a file made, an opening of a
+// record file, a journal), and what cannot be reached through it (a table the database engine
+// opens by its path) is refused, naming the folder. Once the lock goes, the paths are the names'.
+TEST(FolderLock, AStepKeepsToTheFolderItLockedWhateverStandsAtItsNameSince) {
+  test::TempFolder temp;
+  const fs::path folder = temp.path() / "data", away = temp.path() / "data.old";
+  fs::create_directory(folder);
+  write(folder / "L.txt", "locked");
+  {
+    FolderLock step(folder);
+    ASSERT_TRUE(step.held());
+    RecordFile early;
+    ASSERT_TRUE(early.open(folder / "V.txt", 4));
+    fs::rename(folder, away);
+    fs::create_directory(folder);
+    write(folder / "L.txt", "at the name");
+    EXPECT_FALSE(step.atItsName());
+    EXPECT_TRUE(folderLockedHere(folder));
+
+    EXPECT_EQ(contentsAt(folder / "L.txt").bytes, std::optional<std::string>("locked"));
+    EXPECT_EQ(kindAt(folder / "V.txt"), NameKind::Regular);
+    RecordFile late;
+    ASSERT_TRUE(late.open(folder / "W.txt", 4)) << late.error();
+    EXPECT_TRUE(late.put(1, "late"));
+    EXPECT_TRUE(early.put(1, "v"));
+    std::string error;
+    EXPECT_TRUE(replaceFile(folder / "L.txt", "put back", error)) << error;
+    { FileJournal journal(folder, {{"L.txt", std::string("before")}}); }
+    Database db;
+    EXPECT_FALSE(db.open(folder / "opt1.db", true));
+    EXPECT_EQ(db.problem(), "the data folder " + folder.string() +
+                                " was moved away or replaced while the step ran, so the step stopped: nothing of it "
+                                "was written in the folder that stands there now");
+  }
+  EXPECT_EQ(test::bytesOfFile(away / "L.txt"), "put back");
+  EXPECT_EQ(test::bytesOfFile(away / "W.txt"), "late");
+  EXPECT_EQ(test::bytesOfFile(away / "V.txt"), "v   ");
+  EXPECT_TRUE(fs::exists(away / kJournalName));
+  std::set<std::string> atTheName;
+  for (const auto& e : fs::directory_iterator(folder)) atTheName.insert(e.path().filename().string());
+  EXPECT_EQ(atTheName, std::set<std::string>{"L.txt"}) << "nothing of the step reached the folder at the name";
+  EXPECT_EQ(test::bytesOfFile(folder / "L.txt"), "at the name");
+  // The lock gone, a path is its name's again.
+  EXPECT_EQ(contentsAt(folder / "L.txt").bytes, std::optional<std::string>("at the name"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -20,10 +21,13 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "data/program.h"
 #include "platform/file_journal.h"
+#include "platform/folder_lock.h"
+#include "platform/write_points.h"
 #include "records/working_files.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
@@ -795,6 +799,169 @@ TEST_F(WorkingFilesStepTest, AWorkingFileThatKeepsASecondNameIsNeverWritten) {
     ::chmod(folder().c_str(), 0755);
   });
   EXPECT_EQ(test::bytesOfFile(snapshot.path() / "L.txt"), std::string(160, 'L'));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// A child process that does `work` and ends, waited for here. It takes no lock through this
+// process's counts: a fork starts with none of the locks its parent holds counted as its own.
+void inAnotherProcess(const std::function<void()>& work) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    watchLocks({});
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A whole save of another process, of `bytes` into the working file `name`.
+void saveOfAnotherProcessTo(const fs::path& folder, const std::string& name, const std::string& bytes) {
+  inAnotherProcess([&] {
+    WorkingFilesStep step(folder);
+    writeFile(folder / name, bytes);
+    step.commit();
+  });
+}
+void saveOfAnotherProcess(const fs::path& folder, const std::string& bytes) {
+  saveOfAnotherProcessTo(folder, "L.txt", bytes);
+}
+
+// Another process that runs a step on the folder for `heldFor`: the object is made once the step
+// holds the folder, and waits for the process at its end.
+class LockedElsewhere {
+ public:
+  LockedElsewhere(const fs::path& folder, std::chrono::milliseconds heldFor) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      watchLocks({});
+      const FolderLock lock(folder);
+      const char held = lock.held() ? 'y' : 'n';
+      (void)!::write(ready[1], &held, 1);
+      std::this_thread::sleep_for(heldFor);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 'n';
+    EXPECT_TRUE(::read(ready[0], &held, 1) == 1 && held == 'y') << "the other process could not lock the folder";
+    ::close(ready[0]);
+  }
+  ~LockedElsewhere() {
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What a step keeps to put back is read under its lock: a save of another process that lands
+// just before the step takes the lock is what the step finds, and what it puts back; read before,
+// the step's put back would undo that save.
+TEST_F(WorkingFilesStepTest, WhatAStepKeepsIsWhatStandsOnceItHoldsTheLock) {
+  bool saved = false;
+  watchLocks([&](const char*) {
+    if (saved) return;
+    saved = true;
+    saveOfAnotherProcess(folder(), "saved by another window");
+  });
+  {
+    WorkingFilesStep step(folder());
+    watchLocks({});
+    ASSERT_TRUE(saved);
+    writeFile(folder() / "L.txt", "this step's own, put back");
+  }
+  EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), "saved by another window");
+}
+
+// A window's save writes only over the timetable the window read: any change of another step
+// since (another process's save, a file put back with other bytes) refuses it before anything is
+// written; what is no change (a missing file the window's opening made empty, the inventory of
+// variants, bytes put back as they were) does not.
+TEST_F(WorkingFilesStepTest, AWindowsSaveIsRefusedWhenTheFilesChangedSinceItReadThem) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> meanwhile;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&) {}, false},
+      {"a missing file made empty", [](const fs::path& f) { writeFile(f / "V.txt", ""); }, false},
+      {"the inventory of variants", [](const fs::path& f) { saveOfAnotherProcessTo(f, "c.txt", "variant"); }, false},
+      {"the same bytes saved again", [](const fs::path& f) { saveOfAnotherProcess(f, std::string(160, 'L')); }, false},
+      {"another process's save", [](const fs::path& f) { saveOfAnotherProcess(f, "another"); }, true},
+      {"a file made by another step", [](const fs::path& f) { saveOfAnotherProcessTo(f, "X.txt", "x"); }, true},
+      {"a file removed", [](const fs::path& f) { fs::remove(f / "DI.txt"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs::remove(folder() / "V.txt");
+    fs::remove(folder() / "X.txt");
+    WorkingFilesSnapshot read;
+    {
+      WorkingFilesReading reading(folder());
+      ASSERT_TRUE(reading.held()) << reading.refusal();
+      read = WorkingFilesSnapshot::of(folder());
+    }
+    c.meanwhile(folder());
+    const auto before = test::sha256OfFiles(folder());
+    std::string refusal;
+    try {
+      WorkingFilesStep step(folder());
+      step.requireAsRead(read);
+      writeFile(folder() / "L.txt", "the window's save");
+      step.commit();
+      EXPECT_TRUE(step.committed() == WorkingFilesSnapshot::of(folder())) << "what the window holds from now on";
+    } catch (const WorkingFileError& e) {
+      refusal = e.what();
+    }
+    if (c.refused) {
+      EXPECT_EQ(refusal,
+                "The timetable was changed by another step (in another kvartelo window or program) since this window "
+                "read it; nothing was saved. Open the window again to work on the timetable as it is now.");
+      EXPECT_EQ(test::sha256OfFiles(folder()), before);
+    } else {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), "the window's save");
+    }
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+  }
+}
+
+// A reading waits a short while for another process's step and then reads the whole set that
+// step left; a step that runs longer refuses the reading, in a reader's words; a step a killed
+// process left unfinished is undone first, and said so.
+TEST_F(WorkingFilesStepTest, AReadingWaitsForAStepOfAnotherProcessAndPlaysBackOneLeft) {
+  {
+    LockedElsewhere other(folder(), std::chrono::milliseconds(300));
+    WorkingFilesReading reading(folder(), std::chrono::seconds(10));
+    EXPECT_TRUE(reading.held()) << reading.refusal();
+  }
+  {
+    LockedElsewhere other(folder(), std::chrono::seconds(3));
+    WorkingFilesReading reading(folder(), std::chrono::milliseconds(100));
+    EXPECT_FALSE(reading.held());
+    EXPECT_TRUE(reading.busy());
+    EXPECT_EQ(reading.refusal(), "another step is running on the data folder " + folder().string() +
+                                     " (in another kvartelo window or program), so the timetable cannot be read "
+                                     "now. Try again once it has ended.");
+  }
+  const auto before = test::sha256OfFiles(folder());
+  leaveAKilledStep();
+  WorkingFilesReading reading(folder());
+  EXPECT_TRUE(reading.held()) << reading.refusal();
+  EXPECT_NE(reading.undone().find("It was undone"), std::string::npos) << reading.undone();
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
 }
 
 }  // namespace
