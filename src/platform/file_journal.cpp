@@ -289,15 +289,9 @@ bool syncFoldersOf(int root, const fs::path& folder, const std::vector<std::stri
   // own, removed) has nothing left to flush.
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     const Descriptor f = folderAt(root, *it);
-    if (!f ? errno != ENOENT : ::fsync(f.get()) != 0)
-      ok = cannot(folder / *it);
-    else if (f)
-      flushReached((folder / *it).c_str());
+    if (!f ? errno != ENOENT : !flushed(f.get(), (folder / *it).c_str())) ok = cannot(folder / *it);
   }
-  if (::fsync(root) != 0)
-    ok = cannot(folder);
-  else
-    flushReached(folder.c_str());
+  if (!flushed(root, folder.c_str())) ok = cannot(folder);
   return ok;
 }
 
@@ -445,24 +439,22 @@ void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   // the one above it.
   for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
     const fs::path changedFolder = it->first.empty() ? folder : folder / it->first;
-    if (!it->second || ::fsync(it->second.get()) != 0) {
+    if (!it->second || !flushed(it->second.get(), changedFolder.c_str())) {
       p.problem = "the folder " + changedFolder.string() + " cannot be flushed to the disk: " + why();
       return;
     }
-    flushReached(changedFolder.c_str());
   }
-  if (::fsync(root.get()) != 0) {
+  if (!flushed(root.get(), folder.c_str())) {
     p.problem = "the data folder " + folder.string() + " cannot be flushed to the disk: " + why();
     return;
   }
-  flushReached(folder.c_str());
   if (::unlinkat(root.get(), kJournalName, 0) != 0) {
     p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
     return;
   }
   // Every file is back and on the disk: a removal lost in a power cut only puts the same bytes
   // back again.
-  if (::fsync(root.get()) == 0) flushReached(folder.c_str());
+  flushed(root.get(), folder.c_str());
   p.done = true;
 }
 
@@ -547,9 +539,7 @@ bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folde
 
 bool syncFolder(const fs::path& folder) {
   const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd || ::fsync(fd.get()) != 0) return false;
-  flushReached(folder.c_str());
-  return true;
+  return fd && flushed(fd.get(), folder.c_str());
 }
 
 namespace {
@@ -585,12 +575,11 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
                        : name + " cannot be made: " + why();
     return false;
   }
-  // The owner first: a change of owner may clear the set-id bits of the mode.
-  bool ok = writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
-  if (ok)
-    flushReached(file.c_str());  // its new bytes, under the new file's name
-  else
-    error = name + " cannot be written: " + why();
+  // The owner first: a change of owner may clear the set-id bits of the mode. The new bytes are
+  // on the disk, under the new file's name, before the rename.
+  bool ok =
+      writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && flushedData(fd, file.c_str());
+  if (!ok) error = name + " cannot be written: " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = name + " cannot be written: " + why();
@@ -654,11 +643,10 @@ bool ownName(const fs::path& file, std::string& error) {
   // The new name on the disk before the step's journal goes: lost in a power cut, the step's
   // writes would be found in the file the other name still holds.
   passWritePoint(parent.c_str());
-  if (::fsync(folder.get()) != 0) {
+  if (!flushed(folder.get(), parent.c_str())) {
     error = "the folder " + parent.string() + " cannot be flushed to the disk: " + why();
     return false;
   }
-  flushReached(parent.c_str());
   return true;
 }
 
@@ -708,8 +696,9 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   };
   struct stat st {};
   if (::lstat(journal.c_str(), &st) == 0) fail("the journal of a step that did not end is still there");
-  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && ::fdatasync(fd) != 0)) fail(why());
-  if (toDisk_) flushReached(journal.c_str());  // its bytes, under the new journal's name
+  // Its bytes told flushed under the journal's name, which they are about to take.
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && !flushedData(fd, journal.c_str())))
+    fail(why());
   passWritePoint(journal.c_str());
   if (::rename(temp.c_str(), journal.c_str()) != 0) fail(why());
   if (toDisk_ && !syncFolder(folder_)) {
@@ -739,13 +728,12 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
     const fs::path file = folder_ / name;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // no file there: nothing of it to flush
-    const bool ok = ::fdatasync(fd) == 0;
+    const bool ok = flushedData(fd, file.c_str());
     const std::string reason = why();
     ::close(fd);
     if (!ok)
       throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
                          " cannot be flushed to the disk: " + reason);
-    flushReached(file.c_str());
   }
   if (std::string error; toDisk_ && created && !syncFoldersOf(folder_, names, error))
     throw JournalError(capitalised(error));
