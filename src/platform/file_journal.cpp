@@ -184,8 +184,14 @@ int locked(int fd) {
 
 // Opens the regular file at the name (no link followed, nothing that blocks) and takes its lock
 // without waiting; -1 when it cannot be opened (`notRegular` when something other than a
-// regular file stands there, else errno tells why), -2 when another process holds it.
-int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegular(file, O_RDWR, notRegular)); }
+// regular file stands there, else errno tells why), -2 when another process holds it. One that
+// may not be written (left by a step run as root on the planner's folder) is opened to be read:
+// a playback only reads it and takes its name away, which the folder allows.
+int openLocked(const fs::path& file, bool& notRegular) {
+  int fd = openRegular(file, O_RDWR, notRegular);
+  if (fd < 0 && !notRegular && errno == EACCES) fd = openRegular(file, O_RDONLY, notRegular);
+  return locked(fd);
+}
 
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
