@@ -39,6 +39,17 @@ constexpr int kNameParts = 3;
 
 std::string why() { return std::strerror(errno); }
 
+// The folder a file lies in, as a message names it.
+std::string folderNamed(const fs::path& file) {
+  return (file.has_parent_path() ? file.parent_path() : fs::path(".")).string();
+}
+
+// Why a file of the data folder cannot be put back when a folder stands at its name.
+std::string aFolderAt(const fs::path& file) {
+  return "what stands under the name " + file.filename().string() + " in " + folderNamed(file) +
+         " is a folder, not a regular file; move it out of the data folder";
+}
+
 fs::path journalPath(const fs::path& folder) { return folder / kJournalName; }
 fs::path newJournalPath(const fs::path& folder) { return folder / (std::string(kJournalName) + ".new"); }
 
@@ -576,7 +587,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   bool notRegular = false;
   const int fd = createFreshAt(folder, name.c_str(), 0600, notRegular);
   if (fd < 0) {
-    error = notRegular ? "what stands under the name " + name +
+    error = notRegular ? "what stands under the name " + name + " in " + folderNamed(file) +
                              " is not a regular file (a link, a folder or a pipe); move it out of the data folder"
                        : name + " cannot be made: " + why();
     return false;
@@ -593,7 +604,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   if (ok) {
     passWritePoint(file.c_str());
     ok = ::renameat(folder, name.c_str(), folder, target.c_str()) == 0;
-    if (!ok) error = name + " cannot be renamed to " + target + ": " + why();
+    if (!ok) error = errno == EISDIR ? aFolderAt(file) : name + " cannot be renamed to " + target + ": " + why();
   }
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;

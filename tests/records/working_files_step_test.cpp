@@ -675,9 +675,8 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
         EXPECT_EQ(test::sha256OfFiles(folder()), placed) << "nothing written";
         fs::remove_all(at);
       } else {
-        const std::string why =
-            "what stands under the name .L.txt.put-back is not a regular file (a link, a folder "
-            "or a pipe); move it out of the data folder";
+        const std::string why = "what stands under the name .L.txt.put-back in " + folder().string() +
+                                " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
         EXPECT_EQ(told, when == When::AtThePlayback
                             ? "The last step on the working files did not end and was undone only in part: DI.txt put "
                               "back, V.txt removed, but L.txt cannot be put back: " +
