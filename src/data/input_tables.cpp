@@ -10,6 +10,7 @@
 
 #include "data/school_data.h"
 #include "platform/database.h"
+#include "platform/write_points.h"
 
 namespace kv {
 
@@ -155,7 +156,7 @@ bool fillTable(Database& db, const InputTable& table, const std::vector<std::vec
 bool syncFile(const std::filesystem::path& p) {
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
+  bool ok = flushed(fd, p.c_str());
   ::close(fd);
   return ok;
 }

@@ -39,6 +39,17 @@ constexpr int kNameParts = 3;
 
 std::string why() { return std::strerror(errno); }
 
+// The folder a file lies in, as a message names it.
+std::string folderNamed(const fs::path& file) {
+  return (file.has_parent_path() ? file.parent_path() : fs::path(".")).string();
+}
+
+// Why a file of the data folder cannot be put back when a folder stands at its name.
+std::string aFolderAt(const fs::path& file) {
+  return "what stands under the name " + file.filename().string() + " in " + folderNamed(file) +
+         " is a folder, not a regular file; move it out of the data folder";
+}
+
 fs::path journalPath(const fs::path& folder) { return folder / kJournalName; }
 fs::path newJournalPath(const fs::path& folder) { return folder / (std::string(kJournalName) + ".new"); }
 
@@ -184,8 +195,14 @@ int locked(int fd) {
 
 // Opens the regular file at the name (no link followed, nothing that blocks) and takes its lock
 // without waiting; -1 when it cannot be opened (`notRegular` when something other than a
-// regular file stands there, else errno tells why), -2 when another process holds it.
-int openLocked(const fs::path& file, bool& notRegular) { return locked(openRegular(file, O_RDWR, notRegular)); }
+// regular file stands there, else errno tells why), -2 when another process holds it. One that
+// may not be written (left by a step run as root on the planner's folder) is opened to be read:
+// a playback only reads it and takes its name away, which the folder allows.
+int openLocked(const fs::path& file, bool& notRegular) {
+  int fd = openRegular(file, O_RDWR, notRegular);
+  if (fd < 0 && !notRegular && errno == EACCES) fd = openRegular(file, O_RDONLY, notRegular);
+  return locked(fd);
+}
 
 // A damaged journal goes to the first free name of journal.damaged, journal.damaged.2, ...: one
 // set aside earlier is never replaced. False, with the name tried and the reason, when it cannot.
@@ -291,15 +308,9 @@ bool syncFoldersOf(int root, const fs::path& folder, const std::vector<std::stri
   // own, removed) has nothing left to flush.
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     const Descriptor f = folderAt(root, *it);
-    if (!f ? errno != ENOENT : ::fsync(f.get()) != 0)
-      ok = cannot(folder / *it);
-    else if (f)
-      flushReached((folder / *it).c_str());
+    if (!f ? errno != ENOENT : !flushed(f.get(), (folder / *it).c_str())) ok = cannot(folder / *it);
   }
-  if (::fsync(root) != 0)
-    ok = cannot(folder);
-  else
-    flushReached(folder.c_str());
+  if (!flushed(root, folder.c_str())) ok = cannot(folder);
   return ok;
 }
 
@@ -448,24 +459,22 @@ void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
   // the one above it.
   for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
     const fs::path changedFolder = it->first.empty() ? folder : folder / it->first;
-    if (!it->second || ::fsync(it->second.get()) != 0) {
+    if (!it->second || !flushed(it->second.get(), changedFolder.c_str())) {
       p.problem = "the folder " + changedFolder.string() + " cannot be flushed to the disk: " + why();
       return;
     }
-    flushReached(changedFolder.c_str());
   }
-  if (::fsync(root.get()) != 0) {
+  if (!flushed(root.get(), folder.c_str())) {
     p.problem = "the data folder " + folder.string() + " cannot be flushed to the disk: " + why();
     return;
   }
-  flushReached(folder.c_str());
   if (::unlinkat(root.get(), kJournalName, 0) != 0) {
     p.problem = "the journal " + journalPath(folder).string() + " cannot be removed: " + why();
     return;
   }
   // Every file is back and on the disk: a removal lost in a power cut only puts the same bytes
   // back again.
-  if (::fsync(root.get()) == 0) flushReached(folder.c_str());
+  flushed(root.get(), folder.c_str());
   p.done = true;
 }
 
@@ -550,9 +559,7 @@ bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folde
 
 bool syncFolder(const fs::path& folder) {
   const Descriptor fd(openFolder(folder));
-  if (!fd || ::fsync(fd.get()) != 0) return false;
-  flushReached(folder.c_str());
-  return true;
+  return fd && flushed(fd.get(), folder.c_str());
 }
 
 namespace {
@@ -583,17 +590,16 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   bool notRegular = false;
   const int fd = createFreshAt(folder, name.c_str(), 0600, notRegular);
   if (fd < 0) {
-    error = notRegular ? "what stands under the name " + name +
+    error = notRegular ? "what stands under the name " + name + " in " + folderNamed(file) +
                              " is not a regular file (a link, a folder or a pipe); move it out of the data folder"
                        : name + " cannot be made: " + why();
     return false;
   }
-  // The owner first: a change of owner may clear the set-id bits of the mode.
-  bool ok = writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
-  if (ok)
-    flushReached(file.c_str());  // its new bytes, under the new file's name
-  else
-    error = name + " cannot be written: " + why();
+  // The owner first: a change of owner may clear the set-id bits of the mode. The new bytes are
+  // on the disk, under the new file's name, before the rename.
+  bool ok =
+      writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && flushedData(fd, file.c_str());
+  if (!ok) error = name + " cannot be written: " + why();
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = name + " cannot be written: " + why();
@@ -601,7 +607,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   if (ok) {
     passWritePoint(file.c_str());
     ok = ::renameat(folder, name.c_str(), folder, target.c_str()) == 0;
-    if (!ok) error = name + " cannot be renamed to " + target + ": " + why();
+    if (!ok) error = errno == EISDIR ? aFolderAt(file) : name + " cannot be renamed to " + target + ": " + why();
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
@@ -652,11 +658,10 @@ bool ownName(const fs::path& file, std::string& error) {
   // The new name on the disk before the step's journal goes: lost in a power cut, the step's
   // writes would be found in the file the other name still holds.
   passWritePoint(parent.c_str());
-  if (::fsync(folder.get()) != 0) {
+  if (!flushed(folder.get(), parent.c_str())) {
     error = "the folder " + parent.string() + " cannot be flushed to the disk: " + why();
     return false;
   }
-  flushReached(parent.c_str());
   return true;
 }
 
@@ -714,8 +719,9 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   struct stat st {};
   if (::fstatat(dir, journalName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     fail("the journal of a step that did not end is still there");
-  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && ::fdatasync(fd) != 0)) fail(why());
-  if (toDisk_) flushReached(journal.c_str());  // its bytes, under the new journal's name
+  // Its bytes told flushed under the journal's name, which they are about to take.
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && !flushedData(fd, journal.c_str())))
+    fail(why());
   passWritePoint(journal.c_str());
   if (::renameat(dir, tempName.c_str(), dir, journalName.c_str()) != 0) fail(why());
   if (toDisk_ && !syncFolder(folder_)) {
@@ -746,13 +752,12 @@ void FileJournal::commit(const std::vector<std::string>& names, bool created) {
     const int fd = ::openat(folderLock_->descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // No file there: nothing of it to flush. One that is there but cannot be opened is not flushed.
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
-    const bool ok = fd >= 0 && ::fdatasync(fd) == 0;
+    const bool ok = fd >= 0 && flushedData(fd, file.c_str());
     const std::string reason = why();
     if (fd >= 0) ::close(fd);
     if (!ok)
       throw JournalError((step_ == JournalStep::WorkingFiles ? "The working file " : "The file ") + name +
                          " cannot be flushed to the disk: " + reason);
-    flushReached(file.c_str());
   }
   if (std::string error; toDisk_ && created && !syncFoldersOf(folder_, names, error))
     throw JournalError(capitalised(error));

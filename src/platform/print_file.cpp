@@ -50,9 +50,8 @@ PrintFile writePrintFile(const std::filesystem::path& dataFolder, const std::str
       return notPrinted("the file " + file.string() + " cannot be written (" + std::strerror(errno) + ").");
   }
   struct stat own {};
-  bool done = ::fstat(fd, &own) == 0 && writeAll(fd, pdf) && ::fsync(fd) == 0;
+  bool done = ::fstat(fd, &own) == 0 && writeAll(fd, pdf) && flushed(fd, file.c_str());
   int why = errno;
-  if (done) flushReached(file.c_str());
   if (::close(fd) != 0 && done) {
     done = false;
     why = errno;

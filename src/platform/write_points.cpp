@@ -35,9 +35,18 @@ void killAtWritePoint() {
   ::_exit(137);
 }
 
-void flushReached(const char* what) {
-  if (flushesWatched) watcher(0, what);
+namespace {
+
+bool told(bool done, const char* what) {
+  if (done && flushesWatched) watcher(0, what);
+  return done;
 }
+
+}  // namespace
+
+bool flushed(int fd, const char* what) { return told(::fsync(fd) == 0, what); }
+
+bool flushedData(int fd, const char* what) { return told(::fdatasync(fd) == 0, what); }
 
 namespace {
 std::function<void(const char*)> lockWatcher;

@@ -24,12 +24,16 @@ inline void passWritePoint(const char* file) {
 // The points passed so far by this process.
 long writePointsPassed();
 // For tests: called at every point with its number and the file it changes (none to stop); with
-// `flushes`, also with point 0 and the file or folder at every flush that flushReached() tells of.
+// `flushes`, also with point 0 and the file or folder at every flush that flushed() or
+// flushedData() made.
 void watchWritePoints(std::function<void(long point, const char* file)> watcher, bool flushes = false);
-// Tells the watcher that `what` (a file or a folder) was just flushed to the disk, so that a test
-// can check the order of a step's writes, flushes and removals, which no kill shows. Not counted:
-// the points stay numbered as they were.
-void flushReached(const char* what);
+// Flushes the open file or folder to the disk (fsync; flushedData: its bytes and size only, as
+// fdatasync does), and once it is flushed tells the watcher that `what` was, so that a test can
+// check the order of a step's writes, flushes and removals, which no kill shows: a flush left out
+// is a report left out. False when it failed (errno tells why; the watcher is not told). Not
+// counted: the points stay numbered as they were.
+bool flushed(int fd, const char* what);
+bool flushedData(int fd, const char* what);
 
 // For tests of races that no write point shows: called just before this process asks the system
 // for a folder's lock (a lock already held here, and counted, asks nothing), with the folder's path.

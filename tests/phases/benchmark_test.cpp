@@ -170,10 +170,12 @@ const TrialPhase kTrialPhases[] = {
     {"phase III", test::copyPhase2Folder, {"--phase3", "--shift", "morning"}, "phase3 shift=morning ", "V.txt"},
 };
 
-// What the steps say of a folder at .L.txt.put-back, the name L.txt is put back under.
-const std::string kPutBackInTheWay =
-    "what stands under the name .L.txt.put-back is not a regular file (a link, a "
-    "folder or a pipe); move it out of the data folder";
+// What the steps say of a folder at .L.txt.put-back in the data folder, the name L.txt is put
+// back under.
+std::string putBackInTheWay(const fs::path& folder) {
+  return "what stands under the name .L.txt.put-back in " + folder.string() +
+         " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
+}
 
 // When a working file the trial changed cannot be put back (here a folder put where the put back
 // makes its new file while the run writes), the run says which and why, and fails; the journal
@@ -193,12 +195,10 @@ TEST(Benchmark, ATrialRunThatCannotPutTheFolderBackSaysSoAndFails) {
     const BenchRun trial = bench(args, {"KVARTELO_STOP_AT_WRITE=2"}, [&] { fs::create_directory(inTheWay); });
     EXPECT_EQ(trial.exitCode, 1);
     EXPECT_NE(trial.out.find(p.result), std::string::npos) << trial.out;
-    EXPECT_EQ(trial.err,
-              "kvartelo-bench: the data folder was not put back as it was. Put back as they were: " + p.putBack +
-                  ". L.txt could not be put back as it was: " +
-                  kPutBackInTheWay +
-                  ". The journal in the data folder keeps the earlier bytes: every step on the working "
-                  "files puts them back first, and is refused until it can.\n");
+    EXPECT_EQ(trial.err, "kvartelo-bench: the data folder was not put back as it was. Put back as they were: " +
+                             p.putBack + ". L.txt could not be put back as it was: " + putBackInTheWay(folder.path()) +
+                             ". The journal in the data folder keeps the earlier bytes: every step on the working "
+                             "files puts them back first, and is refused until it can.\n");
     EXPECT_TRUE(fs::exists(folder.path() / "working-files.journal"));
 
     const BenchRun refused = bench(args);
@@ -207,7 +207,7 @@ TEST(Benchmark, ATrialRunThatCannotPutTheFolderBackSaysSoAndFails) {
     EXPECT_EQ(refused.err,
               "kvartelo-bench: The last step on the working files did not end and cannot be undone: "
               "L.txt cannot be put back: " +
-                  kPutBackInTheWay +
+                  putBackInTheWay(folder.path()) +
                   ". The journal stays, and every step on the working files plays it back first and is "
                   "refused until it can. Nothing was written.\n");
 

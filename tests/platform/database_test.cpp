@@ -149,5 +149,31 @@ TEST_F(DatabaseTest, AnOpeningTakesAwayASuperJournalThatNoJournalNames) {
   }
 }
 
+// The look for left super-journals takes the file's write lock and lets it go again: the opening
+// leaves no transaction open, so that another connection writes the file at once and this one
+// begins its own.
+TEST_F(DatabaseTest, AnOpeningThatLookedForSuperJournalsLeavesNoTransactionOpen) {
+  namespace fs = std::filesystem;
+  const fs::path one = tempDb("opt1");
+  {
+    Database db;
+    ASSERT_TRUE(db.open(one, true)) << db.error();
+    ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+  }
+  const fs::path super = one.string() + "-mj0A1B2C3D";
+  std::ofstream(super, std::ios::binary) << "";
+  Database db;
+  ASSERT_TRUE(db.open(one)) << db.error();
+  EXPECT_FALSE(fs::exists(super));
+  Database other;
+  ASSERT_TRUE(other.open(one)) << other.error();
+  EXPECT_TRUE(other.insert("t", {"by another connection"})) << other.error();
+  other.close();
+  ASSERT_TRUE(db.begin()) << db.error();
+  EXPECT_TRUE(db.insert("t", {"by this one"})) << db.error();
+  EXPECT_TRUE(db.commit()) << db.error();
+  EXPECT_EQ(db.recordCount("t"), 2);
+}
+
 }  // namespace
 }  // namespace kv

@@ -19,7 +19,9 @@
 
 #include "platform/write_points.h"
 #include "support/file_digests.h"
+#include "support/pipe_guard.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -242,9 +244,11 @@ TEST_F(FileJournalTest, APlaybackTellsTheFilesPutBackAndThoseRemovedApart) {
        undone + "(A.txt, B.txt put back; C.txt removed)."},
       {"removed only", {{"C.txt", std::nullopt}}, undone + "(C.txt removed)."},
       {"put back only", {{"A.txt", "a"}}, undone + "(A.txt put back)."},
-      {"part-way", {{"A.txt", "a"}, {"C.txt", std::nullopt}, {"sub/D.txt", "d"}},
+      {"part-way",
+       {{"A.txt", "a"}, {"C.txt", std::nullopt}, {"sub/D.txt", "d"}},
        inPart + "A.txt put back, C.txt removed" + stays},
       {"part-way, removed only", {{"C.txt", std::nullopt}, {"sub/D.txt", "d"}}, inPart + "C.txt removed" + stays},
+      {"part-way, one put back", {{"A.txt", "a"}, {"sub/D.txt", "d"}}, inPart + "A.txt put back" + stays},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,8 +269,78 @@ TEST_F(FileJournalTest, APlaybackTellsTheFilesPutBackAndThoseRemovedApart) {
   }
 }
 
+// A playback stopped by what stands at a name it puts back, or at the name it makes the file anew
+// under to put it back, says what stands there, in which folder, and what to do; once that is
+// gone, the next playback puts the file back.
+TEST_F(FileJournalTest, APlaybackStoppedByWhatStandsAtANameSaysWhatAndWhereAndWhatToDo) {
+  const fs::path outside = folder() / "outside";
+  const std::string notRegular = " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
+  const std::string aFolder = " is a folder, not a regular file; move it out of the data folder";
+  struct Case {
+    const char* what;
+    JournalEntry entry;
+    fs::path at;  // what is put there
+    std::function<void(const fs::path&)> put;
+    std::string why;
+  } cases[] = {
+      {"a pipe at the put-back name",
+       {"L.txt", "before"},
+       data() / ".L.txt.put-back",
+       [](const fs::path& at) { test::putPipeAt(at); },
+       "L.txt cannot be put back: what stands under the name .L.txt.put-back in " + data().string() + notRegular},
+      {"a link at the put-back name",
+       {"L.txt", "before"},
+       data() / ".L.txt.put-back",
+       [&](const fs::path& at) { fs::create_symlink(outside, at); },
+       "L.txt cannot be put back: what stands under the name .L.txt.put-back in " + data().string() + notRegular},
+      {"a folder at the put-back name",
+       {"L.txt", "before"},
+       data() / ".L.txt.put-back",
+       [](const fs::path& at) { fs::create_directory(at); },
+       "L.txt cannot be put back: what stands under the name .L.txt.put-back in " + data().string() + notRegular},
+      {"a folder at the put-back name, below the data folder",
+       {"backup/s/B.txt", "before"},
+       data() / "backup" / "s" / ".B.txt.put-back",
+       [](const fs::path& at) { fs::create_directory(at); },
+       "backup/s/B.txt cannot be put back: what stands under the name .B.txt.put-back in " +
+           (data() / "backup" / "s").string() + notRegular},
+      {"a folder at the name put back",
+       {"L.txt", "before"},
+       data() / "L.txt",
+       [](const fs::path& at) {
+         fs::remove(at);
+         fs::create_directory(at);
+       },
+       "L.txt cannot be put back: what stands under the name L.txt in " + data().string() + aFolder},
+  };
+  write(outside, "the planner's");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(data())) fs::remove_all(e.path());
+    fs::create_directories(data() / "backup" / "s");
+    const fs::path file = data() / c.entry.name;
+    write(file, *c.entry.bytes);
+    leave({c.entry}, JournalStep::WorkingFiles);
+    write(file, "the step's");
+    c.put(c.at);
+    Playback p;
+    test::endsAtOnce(c.at, [&] { p = playBackJournal(data()); });
+    EXPECT_FALSE(p.done);
+    EXPECT_EQ(p.told(), "The last step on the working files did not end and cannot be undone: " + c.why +
+                            ". The journal stays, and every step on the working files plays it back first and is "
+                            "refused until it can. Nothing was written.");
+    EXPECT_TRUE(fs::exists(data() / kJournalName));
+    EXPECT_EQ(test::bytesOfFile(outside), "the planner's");
+
+    fs::remove_all(c.at);
+    EXPECT_TRUE(playBackJournal(data()).done);
+    EXPECT_EQ(test::bytesOfFile(file), *c.entry.bytes);
+  }
+}
+
 // A file put back, by a step run as root on a planner's folder, stays the planner's: its owner,
-// group and mode as they were (a set-id bit among them), whichever way it is replaced.
+// group and mode as they were (a set-id bit among them), whichever way it is replaced. So does
+// a file of root's own in a group it shares, which a new file of root's would not be in.
 TEST_F(FileJournalTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   const fs::path l = data() / "L.txt";
@@ -293,20 +367,79 @@ TEST_F(FileJournalTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
          fs::remove(data() / "snapshot");
        }},
   };
-  for (const mode_t mode : {mode_t{0640}, mode_t{04750}})
-    for (const Way& w : ways) {
-      SCOPED_TRACE(std::string(w.what) + ", mode " + std::to_string(mode));
-      write(l, "before");
-      ASSERT_EQ(::chown(l.c_str(), 65534, 65534), 0);
-      ASSERT_EQ(::chmod(l.c_str(), mode), 0);
-      w.replace();
-      struct stat st {};
-      ASSERT_EQ(::lstat(l.c_str(), &st), 0);
-      EXPECT_EQ(st.st_uid, 65534u);
-      EXPECT_EQ(st.st_gid, 65534u);
-      EXPECT_EQ(st.st_mode & 07777, mode);
-      EXPECT_EQ(test::bytesOfFile(l), "before");
-    }
+  struct Owner {
+    const char* what;
+    uid_t uid;
+    gid_t gid;
+  } const owners[] = {{"the planner's", 65534, 65534}, {"root's, of a shared group", ::geteuid(), 65534}};
+  for (const Owner& o : owners)
+    for (const mode_t mode : {mode_t{0640}, mode_t{04750}})
+      for (const Way& w : ways) {
+        SCOPED_TRACE(std::string(w.what) + ", " + o.what + ", mode " + std::to_string(mode));
+        write(l, "before");
+        ASSERT_EQ(::chown(l.c_str(), o.uid, o.gid), 0);
+        ASSERT_EQ(::chmod(l.c_str(), mode), 0);
+        w.replace();
+        struct stat st {};
+        ASSERT_EQ(::lstat(l.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, o.uid);
+        EXPECT_EQ(st.st_gid, o.gid);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(test::bytesOfFile(l), "before");
+      }
+}
+
+// A planner who may not give a file back its owner (a file of another user in a folder they
+// share, whose new files take the folder's group) still puts it back, whichever way: the file is
+// then the planner's, of the group it had (one the planner is in), with its mode.
+TEST_F(FileJournalTest, AFileOfAnotherUserIsPutBackAsThePlannersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const fs::path l = data() / "L.txt";
+  struct Way {
+    const char* what;
+    std::function<void()> replace;
+  } ways[] = {
+      {"replaced",
+       [&] {
+         std::string error;
+         EXPECT_TRUE(replaceFile(l, "before", error)) << error;
+       }},
+      {"put back by a playback",
+       [&] {
+         leave({{"L.txt", "before"}}, JournalStep::WorkingFiles);
+         write(l, "after");
+         const Playback p = playBackJournal(data());
+         EXPECT_TRUE(p.done) << p.told();
+       }},
+      {"given a name of its own",
+       [&] {
+         fs::create_hard_link(l, data() / "snapshot");
+         std::string error;
+         EXPECT_TRUE(ownName(l, error)) << error;
+         fs::remove(data() / "snapshot");
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    write(l, "before");
+    test::runUnprivileged(
+        folder(),
+        [&] {
+          w.replace();
+          struct stat st {};
+          ASSERT_EQ(::lstat(l.c_str(), &st), 0);
+          EXPECT_EQ(st.st_uid, 65534u);
+          EXPECT_EQ(st.st_gid, 65534u);
+          EXPECT_EQ(st.st_mode & 07777, 0666u);
+          EXPECT_EQ(test::bytesOfFile(l), "before");
+        },
+        [&] {
+          ASSERT_EQ(::chown(l.c_str(), 1234, 65534), 0);
+          ASSERT_EQ(::chmod(l.c_str(), 0666), 0);
+          ASSERT_EQ(::chown(data().c_str(), 65534, 100), 0);
+          ASSERT_EQ(::chmod(data().c_str(), 02775), 0);
+        });
+  }
 }
 
 // A working file given a name of its own has the folder flushed after the rename, before anything
@@ -315,19 +448,24 @@ TEST_F(FileJournalTest, AFileGivenANameOfItsOwnHasItsFolderFlushed) {
   const fs::path l = data() / "L.txt";
   write(l, "saved");
   fs::create_hard_link(l, data() / "snapshot");
-  std::vector<std::string> points;
-  watchWritePoints([&](long, const char* file) { points.emplace_back(file); });
+  std::vector<std::string> done;
+  watchWritePoints(
+      [&](long point, const char* what) { done.push_back((point == 0 ? "flush " : "change ") + std::string(what)); },
+      true);
   std::string error;
   const bool own = ownName(l, error);
   watchWritePoints(nullptr);
   EXPECT_TRUE(own) << error;
-  EXPECT_EQ(points, (std::vector<std::string>{l.string(), data().string()})) << "the rename, then the folder's flush";
+  EXPECT_EQ(done, (std::vector<std::string>{"flush " + l.string(), "change " + l.string(), "change " + data().string(),
+                                            "flush " + data().string()}))
+      << "the new file's bytes flushed, the rename, then the folder's flush";
   EXPECT_EQ(fs::hard_link_count(l), 1u);
   EXPECT_EQ(test::bytesOfFile(data() / "snapshot"), "saved");
 }
 
 // A run of the options steps killed inside the engine's commit of several tables leaves a
-// super-journal beside the first one: the playback takes it away with the tables' journals. A
+// super-journal beside the first one: the playback takes it away with the tables' journals, and
+// so beside every table of the journal, the second as the first. A
 // link standing under such a name is neither followed nor removed, and nor is anything else.
 TEST_F(FileJournalTest, APlaybackTakesAwayTheSuperJournalsBesideItsTables) {
   const fs::path outside = folder() / "outside";
@@ -345,6 +483,7 @@ TEST_F(FileJournalTest, APlaybackTakesAwayTheSuperJournalsBesideItsTables) {
                                            (data() / "opt2.db-journal").string() + '\0');
   fs::create_symlink(outside, data() / "opt2.db-mjX");
   fs::create_directory(data() / "opt2.db-mjFolder");
+  write(data() / "opt2.db-mj89ABCDEF", "");
   write(data() / "opt3.db-mj01234567", "beside no table of the journal");
 
   const Playback p = playBackJournal(data());
@@ -352,6 +491,7 @@ TEST_F(FileJournalTest, APlaybackTakesAwayTheSuperJournalsBesideItsTables) {
   EXPECT_EQ(test::bytesOfFile(data() / "opt1.db"), "one");
   EXPECT_FALSE(fs::exists(data() / "opt1.db-journal"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(data() / "opt1.db-mj0A1B2C3D")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data() / "opt2.db-mj89ABCDEF"))) << "beside the second table too";
   EXPECT_TRUE(fs::is_symlink(data() / "opt2.db-mjX"));
   EXPECT_EQ(test::bytesOfFile(outside), "the planner's");
   EXPECT_TRUE(fs::is_directory(data() / "opt2.db-mjFolder"));

@@ -452,6 +452,71 @@ TEST_F(WorkingFilesStepTest, AJournalThatCannotBeOpenedStaysAndEveryStepTriesItA
   EXPECT_FALSE(fs::exists(journal));
 }
 
+// A step run as root on the planner's folder and killed leaves its journal (or the journal it
+// was writing) root's, which the planner may not write: the planner's next step still plays it
+// back, since that only reads it and takes its name away, which the planner's folder allows, and
+// goes on.
+TEST_F(WorkingFilesStepTest, AJournalLeftByRootIsPlayedBackByThePlannersNextStep) {
+  const fs::path journal = folder() / kJournalName;
+  const fs::path newJournal = folder() / (std::string(kJournalName) + ".new");
+  struct Case {
+    const char* what;
+    std::function<void()> killedAsRoot;
+    fs::path left;
+    std::string told;
+  } cases[] = {
+      {"killed as it wrote the working files", [&] { leaveAKilledStep(); }, journal,
+       "The last step on the working files did not end (the program was stopped while it wrote them, or they could "
+       "not be put back at its end). It was undone: the working files are as they were before it (DI.txt, L.txt put "
+       "back; V.txt removed)."},
+      {"killed as it wrote its journal",
+       [&] {
+         const pid_t pid = ::fork();
+         ASSERT_GE(pid, 0);
+         if (pid == 0) {
+           watchWritePoints([](long, const char*) { ::_exit(0); });  // before the journal takes its name
+           WorkingFilesStep step(folder());
+           ::_exit(1);
+         }
+         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+       },
+       newJournal, ""},
+  };
+  const auto before = test::sha256OfFiles(folder());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::runUnprivileged(
+        folder(),
+        [&] {
+          WorkingFiles wf(program);
+          {
+            WorkingFilesStep step(folder());
+            EXPECT_EQ(step.undone(), c.told);
+            EXPECT_FALSE(fs::exists(newJournal));
+            auto now = test::sha256OfFiles(folder());
+            now.erase(kJournalName);
+            EXPECT_EQ(now, before) << "undone whole";
+            writeThrough(wf);
+            wf.closeAll();
+            step.commit();
+          }
+          EXPECT_FALSE(fs::exists(journal));
+          EXPECT_EQ(test::bytesOfFile(folder() / "L.txt"), std::string(80, 'x') + std::string(80, 'L'));
+        },
+        [&] {
+          c.killedAsRoot();
+          struct stat st {};
+          ASSERT_EQ(::lstat(c.left.c_str(), &st), 0);
+          EXPECT_EQ(st.st_uid, ::geteuid());
+          EXPECT_EQ(st.st_mode & 0002, 0u) << "not the planner's to write";
+        });
+    for (const fs::path& left : {journal, newJournal, folder() / "V.txt"}) fs::remove(left);
+    writeFile(folder() / "L.txt", std::string(160, 'L'));
+    writeFile(folder() / "DI.txt", std::string(52, 'D'));
+    ASSERT_EQ(test::sha256OfFiles(folder()), before);
+  }
+}
+
 // What stands under the journal's name and is no file is neither opened nor read (a pipe would
 // block, a device be read without end): it stays, and every step is refused until it is gone.
 TEST_F(WorkingFilesStepTest, WhatIsNoFileUnderTheJournalsNameIsRefusedUnopened) {
@@ -613,9 +678,8 @@ TEST_F(WorkingFilesStepTest, WhatStandsAtAPutBackNameIsNeverFollowed) {
         EXPECT_EQ(test::sha256OfFiles(folder()), placed) << "nothing written";
         fs::remove_all(at);
       } else {
-        const std::string why =
-            "what stands under the name .L.txt.put-back is not a regular file (a link, a folder "
-            "or a pipe); move it out of the data folder";
+        const std::string why = "what stands under the name .L.txt.put-back in " + folder().string() +
+                                " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
         EXPECT_EQ(told, when == When::AtThePlayback
                             ? "The last step on the working files did not end and was undone only in part: DI.txt put "
                               "back, V.txt removed, but L.txt cannot be put back: " +

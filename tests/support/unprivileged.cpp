@@ -96,8 +96,10 @@ bool giveAway(const std::filesystem::path& folder, std::string& problem) {
 
 bool insideUnprivilegedBody() { return insideBody; }
 
-void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body) {
+void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body,
+                     const std::function<void()>& first) {
   if (::geteuid() != 0) {
+    if (first) first();
     const InsideBody inside;
     body();
     return;
@@ -107,6 +109,7 @@ void runUnprivileged(const std::filesystem::path& folder, const std::function<vo
     ADD_FAILURE() << problem;
     return;
   }
+  if (first) first();
   int fds[2];
   if (::pipe(fds) != 0) {
     ADD_FAILURE() << "no pipe: " << std::strerror(errno);

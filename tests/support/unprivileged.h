@@ -18,8 +18,11 @@ namespace kv::test {
 // line where they were raised), and a child that ends badly is a failure too. Otherwise `body`
 // runs here. The body must touch no file outside `folder` that nobody cannot reach, and what it
 // changes in memory is lost with the child. A program of the build it starts is a ProgramForNobody:
-// any other BuildProgram started in the body fails the test, as root or not.
-void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body);
+// any other BuildProgram started in the body fails the test, as root or not. `first`, when given,
+// runs here once the folder is given to nobody, before the body: what it makes or changes in the
+// folder stays as it leaves it (a step run as root on the planner's folder, a file of another user).
+void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body,
+                     const std::function<void()>& first = {});
 
 // True while a body run by runUnprivileged runs (in the child, or here when not root).
 bool insideUnprivilegedBody();
