@@ -765,5 +765,61 @@ TEST(Benchmark, TwoImportsIntoAFolderThatIsNotThereYetNeverRunAtOnce) {
   EXPECT_EQ(contentsOf(data), contentsOf(alone.path() / "data"));
 }
 
+// The arguments are checked before the run looks at its folder: a wrong one ends with the usage
+// (exit 2), a value the run checks itself with the run's own words (exit 1), whether the folder is
+// missing or another run holds it; nothing is made or changed there.
+TEST(Benchmark, WrongArgumentsAreToldBeforeTheFolderIsLookedAt) {
+  const std::string usage = bench({"--help"}).out;
+  ASSERT_FALSE(usage.empty());
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a route outside 1..8", {"--phase2", "--route", "9"}, 2, "--route takes 1..8"},
+      {"phase II without its route", {"--phase2"}, 2, "--phase2 needs --data and --route"},
+      {"phase I without its hours", {"--phase1", "--variant", "5"}, 2, "--phase1 needs --data, --variant and --hours"},
+      {"phase III without its shift", {"--phase3", "--save"}, 2, "--phase3 needs --data and --shift"},
+      {"phase IV without its version", {"--phase4", "--hours", "6"}, 2, "--phase4 needs --data, --variant and --hours"},
+      {"the unification without its hours",
+       {"--unify", "--variant", "5"},
+       2,
+       "--unify needs --data, --variant and --hours"},
+      {"the resolve window without answers", {"--resolve", "1"}, 2, "--resolve needs --data and --answers"},
+      {"the reduce window without answers", {"--reduce", "1"}, 2, "--reduce needs --data and --answers"},
+      {"a folder and no run",
+       {"--save"},
+       2,
+       "--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce"},
+      {"a shift that is none", {"--phase3", "--shift", "noon"}, 1, "--shift is morning or afternoon"},
+      {"a case outside the resolve menu", {"--resolve", "9", "--answers", "-"}, 1, "--resolve takes a case 1..8"},
+      {"a case outside the reduce menu", {"--reduce", "x", "--answers", "-"}, 1, "--reduce takes a case 1..8"},
+      {"phase IV's hours outside 1..15", {"--phase4", "--variant", "5", "--hours", "16"}, 1, "--hours must be 1..15"},
+  };
+  test::TempFolder temp, saved;
+  const fs::path missing = temp.path() / "no such folder";
+  test::copyPhase1Folder("small", 5, saved.path());
+  HeldBench holder({"--data", saved.path().string(), "--phase2", "--route", "1", "--save"}, 3);
+  ASSERT_TRUE(holder.held());
+  const auto before = test::sha256OfFiles(saved.path());
+  for (const fs::path& folder : {missing, saved.path()}) {
+    SCOPED_TRACE(folder == missing ? "a missing folder" : "a folder another run holds");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::string> args = {"--data", folder.string()};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const BenchRun r = bench(args);
+      EXPECT_EQ(r.exitCode, c.exitCode);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "kvartelo-bench: " + c.told + "\n" + (c.exitCode == 2 ? usage : ""));
+      EXPECT_FALSE(fs::exists(missing));
+      EXPECT_EQ(test::sha256OfFiles(saved.path()), before);
+    }
+  }
+  EXPECT_EQ(holder.finish().exitCode, 0);
+}
+
 }  // namespace
 }  // namespace kv
