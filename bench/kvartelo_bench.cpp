@@ -210,12 +210,7 @@ bool runPhase4(const fs::path& folder, const std::string& variant, const std::st
   kv::Program program;
   program.folder = folder;
   if (!loadRoute(program, kv::starefaza4, "frmfaza4")) return false;
-  const double limit = kv::answerValue(hours);
-  if (limit < 1 || limit > kv::capacity::hourRows || limit != static_cast<int>(limit)) {
-    std::cerr << "kvartelo-bench: --hours must be 1.." << kv::capacity::hourRows << "\n";
-    return false;
-  }
-  program.data.maxorezi = static_cast<kv::Integer>(limit);
+  program.data.maxorezi = static_cast<kv::Integer>(kv::answerValue(hours));
   auto run = std::make_unique<kv::Phase4Run>();
   auto search = std::make_unique<kv::SearchState>();
   kv::UnattendedScreen screen;
@@ -344,6 +339,33 @@ std::optional<FolderRun> folderRun(const Options& o) {
   return std::nullopt;
 }
 
+// The values of the run's arguments that it checks itself, checked before it looks at the folder:
+// true, or false with the reason written in the run's own words.
+bool valuesAccepted(FolderRun what, const Options& o) {
+  switch (what) {
+    case FolderRun::Phase3:
+      return phase3ShiftAccepted(o.shift);
+    case FolderRun::Resolve:
+      return repairCaseOf("--resolve", o.resolve) != 0;
+    case FolderRun::Reduce:
+      return repairCaseOf("--reduce", o.reduce) != 0;
+    case FolderRun::Phase4:
+      if (const double limit = kv::answerValue(o.hours);
+          limit < 1 || limit > kv::capacity::hourRows || limit != static_cast<int>(limit)) {
+        std::cerr << "kvartelo-bench: --hours must be 1.." << kv::capacity::hourRows << "\n";
+        return false;
+      }
+      return true;
+    case FolderRun::Phase1:
+    case FolderRun::Unify:
+      // The version and the hours are answers to the phase's own questions, checked there
+      // against the school's hours.
+    case FolderRun::Phase2:
+      return true;
+  }
+  return true;
+}
+
 RunEnd runOnFolder(FolderRun what, const Options& o) {
   const fs::path& folder = *o.data;
   // A run with --save saved when it got through.
@@ -372,13 +394,22 @@ RunEnd runOnFolder(FolderRun what, const Options& o) {
 
 int run(int argc, char** argv) {
   const Options o = parse(argc, argv);
+  // Every argument is checked before the run looks at the folder: a wrong one ends with the usage
+  // (or, for a value the run checks itself, in the run's words), whatever the folder is.
+  if (o.import && !o.data) usage("--import needs --data DIR");
+  const std::optional<FolderRun> what = o.import ? std::nullopt : folderRun(o);
+  if (!o.import && !what) {
+    if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
+    if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
+  }
+  if (what && !valuesAccepted(*what, o)) return 1;
   // A step that a killed run left unfinished in the folder is undone before anything reads it.
   // A run is one step: when the step could not be undone (its journal damaged, or one that stays)
   // the run says so and ends with nothing written, as a step of the program would.
   // The whole run is one step on the folder: it holds the folder's lock from before it reads
   // anything to its end (an import takes it once the folder is made).
   std::optional<kv::FolderLock> lock;
-  if (o.data && !o.import) {
+  if (what) {
     lock.emplace(*o.data);
     if (!lock->held()) {
       std::cerr << "kvartelo-bench: " << lock->refusal() << "\n";
@@ -389,11 +420,8 @@ int run(int argc, char** argv) {
       std::cerr << "kvartelo-bench: " << told << "\n";
     if (undone.found && !undone.done) return 1;
   }
-  if (o.import) {
-    if (!o.data) usage("--import needs --data DIR");
-    return importSchool(*o.import, *o.data) ? 0 : 1;
-  }
-  if (const std::optional<FolderRun> what = folderRun(o)) {
+  if (o.import) return importSchool(*o.import, *o.data) ? 0 : 1;
+  if (what) {
     // Without --save phases II and III are trials; with it a run is the step it is in the program.
     TrialRun trial(*o.data, !o.save && (what == FolderRun::Phase2 || what == FolderRun::Phase3));
     RunEnd end;
@@ -404,8 +432,6 @@ int run(int argc, char** argv) {
     }
     return trial.end(end.saved) && end.ok ? 0 : 1;
   }
-  if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
-  if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   return benchSamples(o.samples.value_or(fs::path(KVARTELO_SAMPLES_DIR)), o.plain);
 }
 

@@ -9,11 +9,14 @@
 #include "phases/phase3/phase3.h"
 #include "route_loading.h"
 
+bool phase3ShiftAccepted(const std::string& shift) {
+  if (shift == "morning" || shift == "afternoon") return true;
+  std::cerr << "kvartelo-bench: --shift is morning or afternoon\n";
+  return false;
+}
+
 bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift) {
-  if (shift != "morning" && shift != "afternoon") {
-    std::cerr << "kvartelo-bench: --shift is morning or afternoon\n";
-    return false;
-  }
+  if (!phase3ShiftAccepted(shift)) return false;
   kv::Program program;
   program.folder = folder;
   if (!loadRoute(program, kv::starefaza3, "frmfaza3menu")) return false;

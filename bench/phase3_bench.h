@@ -9,3 +9,6 @@
 //   phase3 shift=... seconds=S gaps_before=... gaps_after=... singles_before=... singles_after=...
 // The pass is a step on the working files. False when the pass could not run.
 bool runPhase3Bench(const std::filesystem::path& folder, const std::string& shift);
+
+// True when `shift` names a shift of the pass; otherwise false, with the reason written.
+bool phase3ShiftAccepted(const std::string& shift);

@@ -140,8 +140,9 @@ bool readAnswers(const std::string& answers, std::istream*& live, std::deque<std
   return true;
 }
 
-// The case 1..8 of a repair option, or 0 with the reason written.
-int caseOf(const std::string& option, const std::string& caseText) {
+}  // namespace
+
+int repairCaseOf(const std::string& option, const std::string& caseText) {
   const int caseValue = std::atoi(caseText.c_str());
   if (caseValue < 1 || caseValue > 8 || caseText != std::to_string(caseValue)) {
     std::cerr << "kvartelo-bench: " << option << " takes a case 1..8\n";
@@ -149,6 +150,8 @@ int caseOf(const std::string& option, const std::string& caseText) {
   }
   return caseValue;
 }
+
+namespace {
 
 // What a run of a repair window starts from: the checked case, the planner's answers and the
 // tables of the window's route.
@@ -163,7 +166,7 @@ struct WindowRun {
 // up to `window`; false, with the reason written, when any of them fails.
 bool prepareRun(WindowRun& run, const std::filesystem::path& folder, const std::string& option,
                 const std::string& caseText, const std::string& answers, std::int16_t stare, std::string_view window) {
-  run.caseValue = caseOf(option, caseText);
+  run.caseValue = repairCaseOf(option, caseText);
   if (run.caseValue == 0 || !readAnswers(answers, run.live, run.lines)) return false;
   run.program.folder = folder;
   return loadRoute(run.program, stare, window);

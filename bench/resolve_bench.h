@@ -28,3 +28,6 @@ RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& c
 // window's scan counts them.
 RunEnd runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
                       bool transcript);
+
+// The case 1..8 that `caseText` gives the repair option `option`, or 0 with the reason written.
+int repairCaseOf(const std::string& option, const std::string& caseText);

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "data/input_tables.h"
 #include "data/loaders.h"
@@ -398,6 +400,45 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
   }
 }
 
+// A folder this import made on the way to the data folder: the very one, by its device and
+// inode, so that a folder another process made or put at the name is never taken for it.
+struct MadeFolder {
+  std::filesystem::path path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+bool stillThere(const MadeFolder& made) {
+  struct stat st {};
+  return ::lstat(made.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == made.device &&
+         st.st_ino == made.inode;
+}
+
+// Makes the missing folders of the path to `folder`, the outermost first, each exclusively: one
+// that another process made meanwhile (another import of the same name) is used as it stands and
+// is not this import's. `made` gets those made here; false, with errno telling why, when one
+// cannot be made.
+bool makeMissingFolders(const std::filesystem::path& folder, std::vector<MadeFolder>& made) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  // Only a folder that is truly not there is made (one that cannot be looked at is not).
+  for (fs::path p = folder; !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+       p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto p = missing.rbegin(); p != missing.rend(); ++p) {
+    passWritePoint(p->c_str());
+    if (::mkdir(p->c_str(), 0777) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (struct stat st {}; ::lstat(p->c_str(), &st) == 0) made.push_back({*p, st.st_dev, st.st_ino});
+  }
+  return true;
+}
+
 }  // namespace
 
 LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataDir,
@@ -415,24 +456,27 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   const std::vector<Rows> contents = readSchool(csvDir, options, r);
   if (!r.ok) return r;
 
-  // The folders the import makes go again when it is refused: a refused import leaves nothing.
+  // The folders the import makes go again when it is refused, and only those: a refused import
+  // leaves nothing it made and removes nothing it did not make.
   const fs::path folder = (dataDir.lexically_normal() / "").parent_path();
-  fs::path made;
-  // Only a folder that is truly not there is made here (one that cannot be looked at is not).
-  for (fs::path p = folder; !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
-       p = p.parent_path()) {
-    made = p;
-    if (p == p.parent_path()) break;
-  }
+  std::vector<MadeFolder> made;
   auto refused = [&](LoadResult& result) -> LoadResult& {
-    for (fs::path p = folder; !made.empty(); p = p.parent_path()) {
-      if (!fs::is_directory(p, ec) || !fs::is_empty(p, ec) || !fs::remove(p, ec) || p == made) break;
+    for (auto f = made.rbegin(); f != made.rend(); ++f) {
+      // Another import that found the data folder made may be working in it: it goes only under
+      // its lock, taken here if it is not held yet.
+      std::optional<FolderLock> held;
+      if (f->path == folder && !held.emplace(dataDir).held()) break;
+      if (!stillThere(*f) || ::rmdir(f->path.c_str()) != 0) break;
     }
     return result;
   };
-  fs::create_directories(dataDir, ec);
-  if (ec || !fs::is_directory(dataDir, ec)) {
-    r.refuse("The data folder " + dataDir.string() + " cannot be created: " + ec.message() + ".");
+  if (!makeMissingFolders(folder, made)) {
+    r.refuse("The data folder " + dataDir.string() + " cannot be created: " + std::strerror(errno) + ".");
+    return refused(r);
+  }
+  if (!fs::is_directory(dataDir, ec)) {
+    r.refuse("The data folder " + dataDir.string() + " cannot be created: " +
+             (ec ? ec.message() + "." : "what stands under that name is not a folder; move it away and try again."));
     return refused(r);
   }
   if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
@@ -445,6 +489,12 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   const FolderLock lock(dataDir);
   if (!lock.held()) {
     r.refuse("The school is not imported: " + lock.refusal());
+    return refused(r);
+  }
+  // The folder made here may have been taken away and another put at its name before the lock.
+  if (!made.empty() && made.back().path == folder && !stillThere(made.back())) {
+    r.refuse("The school is not imported: The data folder " + dataDir.string() +
+             " was being moved or replaced while the step began; nothing was written.");
     return refused(r);
   }
   // A step that a killed run left unfinished is undone first: an import's puts the earlier

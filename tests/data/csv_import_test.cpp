@@ -505,6 +505,20 @@ TEST_F(CsvImportSample, AFolderThatCannotBeWrittenIsNamed) {
   });
 }
 
+// A folder of CSV files that may be entered but not listed is refused as one that cannot be read,
+// not taken for a folder without a table's file; nothing is made.
+TEST_F(CsvImportSample, AFolderOfCsvFilesThatCannotBeListedIsRefusedAsUnreadable) {
+  test::runUnprivileged(folder(), [&] {
+    ::chmod(csv().c_str(), 0311);
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    ::chmod(csv().c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"The folder " + csv().string() +
+                                                   " of CSV files cannot be read: Permission denied."});
+    EXPECT_FALSE(std::filesystem::exists(data()));
+  });
+}
+
 // backup/ that cannot be looked into or written: the import is refused, naming the folder, what
 // could not be done and why, and everything it changed is undone in the process (no journal, no
 // staging folder left); once the folder can be used again, the next import goes on.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +105,54 @@ BenchRun bench(const std::vector<std::string>& args, const std::vector<std::stri
   r.err = test::bytesOfFile(err);
   return r;
 }
+
+// A run of the benchmark held at the write point `stopAt` (KVARTELO_STOP_AT_WRITE) while the test
+// does what another process would meanwhile, and let go by finish(); killed if never let go.
+class HeldBench {
+ public:
+  HeldBench(const std::vector<std::string>& args, long stopAt) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_ = startBench(args, {"KVARTELO_STOP_AT_WRITE=" + std::to_string(stopAt)}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ > 0 && waitpid(pid_, &status_, WUNTRACED) == pid_ && !WIFSTOPPED(status_)) ended_ = true;
+  }
+  ~HeldBench() {
+    if (pid_ <= 0 || ended_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  HeldBench(const HeldBench&) = delete;
+  HeldBench& operator=(const HeldBench&) = delete;
+
+  // Stopped at its point (not ended before it).
+  bool held() const { return pid_ > 0 && !ended_; }
+  // Lets it go on to its end.
+  BenchRun finish() {
+    BenchRun r;
+    if (pid_ <= 0) return r;
+    if (!ended_) {
+      kill(pid_, SIGCONT);
+      waitpid(pid_, &status_, 0);
+      ended_ = true;
+    }
+    r.killed = WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+    if (WIFEXITED(status_)) r.exitCode = WEXITSTATUS(status_);
+    r.out = test::bytesOfFile(out());
+    r.err = test::bytesOfFile(err());
+    return r;
+  }
+
+ private:
+  fs::path out() const { return temp_.path() / "out"; }
+  fs::path err() const { return temp_.path() / "err"; }
+  test::TempFolder temp_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+};
 
 TEST(Benchmark, UndoesAStepThatAKilledRunLeftAndSaysSo) {
   test::TempFolder folder;
@@ -510,6 +560,8 @@ TEST(Benchmark, ASecondRunOnAFolderWhileAStepRunsIsRefusedAndTakesNothingFromIt)
       {"phase I without --save while phase I saves", imported, {"--phase1", "--variant", "5", "--hours", "6", "--save"},
        {"--phase1", "--variant", "5", "--hours", "6"}, 3},
       {"an import while an import runs", empty, {"--import", csv}, {"--import", other}, 2},
+      // Its journal not in place yet: only the folder's lock keeps the second one out of its staging folder.
+      {"an import while an import makes its journal", empty, {"--import", csv}, {"--import", other}, 1},
       {"phase II saving while an import runs", phase1, {"--import", other}, save1, 2},
   };
   for (const Case& c : cases) {
@@ -647,6 +699,205 @@ TEST(Benchmark, AStepKeepsToTheFolderItLockedWhenAnotherIsPutAtItsName) {
       EXPECT_EQ(test::sha256OfFiles(secondFolder), test::sha256OfFiles(secondAlone));
     }
   }
+}
+
+// The names of everything under the folder (its folders too), with the folder written DATA and the
+// moment in a backup folder's name left out, so that two folders of the same runs compare.
+std::string withoutFolder(std::string text, const fs::path& folder) {
+  for (std::size_t at; (at = text.find(folder.string())) != std::string::npos;)
+    text.replace(at, folder.string().size(), "DATA");
+  static const std::regex stamp("backup/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\\.[0-9]{2}\\.[0-9]{2}");
+  return std::regex_replace(text, stamp, "backup/STAMP");
+}
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, digest] : test::sha256OfFiles(folder)) out[withoutFolder(name, folder)] = digest;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_directory()) out[withoutFolder(fs::relative(it->path(), folder).string(), folder)] = "a folder";
+  return out;
+}
+
+BenchRun importInto(const fs::path& csv, const fs::path& data) {
+  return bench({"--import", csv.string(), "--data", data.string()});
+}
+
+// An import into a data folder that is not there yet, held just before it makes the folder while
+// something else makes it: it takes for its own only the very folder it made, so that a refusal
+// removes none it did not make. It ends as the other's step and it would one after the other, or is
+// refused in its own words with the folder as the other left it.
+TEST(Benchmark, AnImportIntoAFolderMadeMeanwhileRemovesNothingItDidNotMake) {
+  const fs::path small = test::sampleCsvFolder("small"), medium = test::sampleCsvFolder("medium");
+  // A school the loaders refuse (81 classes), found so only after the folder is made and locked.
+  test::TempFolder unloadable;
+  fs::copy(small, unloadable.path(), fs::copy_options::recursive);
+  std::string date = test::bytesOfFile(unloadable.path() / "date.csv");
+  date.replace(date.find(",27,12,6"), 8, ",27,81,6");
+  std::ofstream(unloadable.path() / "date.csv", std::ios::binary) << date;
+
+  int lockedElsewhere = -1;
+  struct Case {
+    const char* name;
+    fs::path csv;
+    std::function<void(const fs::path& data)> meanwhile;
+    int exitCode;
+    std::string told;  // part of what the held import says, the folder written DATA
+    // The folder as the two alone one after the other leave it; none: as `meanwhile` left it.
+    std::function<void(const fs::path& data)> alone;
+  };
+  const Case cases[] = {
+      {"another import made it and holds its lock, nothing written yet",
+       small,
+       [&](const fs::path& data) {
+         ASSERT_TRUE(fs::create_directory(data));
+         lockedElsewhere = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+         ASSERT_EQ(::flock(lockedElsewhere, LOCK_EX | LOCK_NB), 0);
+       },
+       1,
+       "The school is not imported: Another step is running on the data folder DATA (in another kvartelo window or "
+       "program); nothing was written. Try again once it has ended.\n",
+       {}},
+      {"the planner made it, and the school is refused",
+       unloadable.path(),
+       [](const fs::path& data) { ASSERT_TRUE(fs::create_directory(data)); },
+       1,
+       "The school is not imported: the program could not load it as it stands.\n",
+       {}},
+      {"another import made it and ended", small,
+       [&](const fs::path& data) { ASSERT_EQ(importInto(medium, data).exitCode, 0); }, 0, "",
+       [&](const fs::path& data) {
+         ASSERT_EQ(importInto(medium, data).exitCode, 0);
+         ASSERT_EQ(importInto(small, data).exitCode, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    const fs::path data = temp.path() / "data";
+    // Its first point: the making of the data folder.
+    HeldBench held({"--import", c.csv.string(), "--data", data.string()}, 1);
+    ASSERT_TRUE(held.held());
+    ASSERT_FALSE(fs::exists(data));
+    c.meanwhile(data);
+    struct stat made {};
+    ASSERT_EQ(::lstat(data.c_str(), &made), 0);
+    const auto left = contentsOf(data);
+
+    const BenchRun r = held.finish();
+    if (lockedElsewhere >= 0) ::close(lockedElsewhere);
+    lockedElsewhere = -1;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(withoutFolder(r.err, data).find(c.told), std::string::npos) << r.err;
+    struct stat after {};
+    if (::lstat(data.c_str(), &after) != 0) {
+      ADD_FAILURE() << "the folder made meanwhile is gone";
+      continue;
+    }
+    EXPECT_EQ(after.st_ino, made.st_ino);
+    if (c.alone) {
+      test::TempFolder other;
+      c.alone(other.path() / "data");
+      EXPECT_EQ(contentsOf(data), contentsOf(other.path() / "data"));
+    } else {
+      EXPECT_EQ(contentsOf(data), left);
+    }
+  }
+}
+
+// Two imports into a data folder that is not there yet: the first, held just before it makes the
+// folder, finds it made and locked by the second (held before its journal) and is refused, taking
+// nothing from it; a third started then is refused too; the second ends as it would have alone.
+TEST(Benchmark, TwoImportsIntoAFolderThatIsNotThereYetNeverRunAtOnce) {
+  const fs::path small = test::sampleCsvFolder("small"), medium = test::sampleCsvFolder("medium");
+  test::TempFolder temp, alone;
+  const fs::path data = temp.path() / "data";
+  const BenchRun lone = importInto(medium, alone.path() / "data");
+  ASSERT_EQ(lone.exitCode, 0) << lone.err;
+
+  HeldBench first({"--import", small.string(), "--data", data.string()}, 1);
+  ASSERT_TRUE(first.held());
+  // Its points: the making of the folder, then its journal, its tables staged by then.
+  HeldBench second({"--import", medium.string(), "--data", data.string()}, 2);
+  ASSERT_TRUE(second.held());
+  ASSERT_TRUE(fs::is_directory(data / ".import"));
+  const auto staged = contentsOf(data);
+
+  const std::string refused = "The school is not imported: Another step is running on the data folder " +
+                              data.string() +
+                              " (in another kvartelo window or program); nothing was written. Try again once it has "
+                              "ended.\n";
+  const BenchRun firstEnd = first.finish();
+  EXPECT_EQ(firstEnd.exitCode, 1);
+  EXPECT_EQ(firstEnd.out, "");
+  EXPECT_EQ(firstEnd.err, refused);
+  EXPECT_EQ(contentsOf(data), staged);
+  const BenchRun third = importInto(small, data);
+  EXPECT_EQ(third.exitCode, 1);
+  EXPECT_EQ(third.err, refused);
+  EXPECT_EQ(contentsOf(data), staged);
+
+  const BenchRun secondEnd = second.finish();
+  EXPECT_EQ(secondEnd.exitCode, 0) << secondEnd.err;
+  EXPECT_EQ(withoutFolder(secondEnd.err, data), withoutFolder(lone.err, alone.path() / "data"));
+  EXPECT_EQ(contentsOf(data), contentsOf(alone.path() / "data"));
+}
+
+// The arguments are checked before the run looks at its folder: a wrong one ends with the usage
+// (exit 2), a value the run checks itself with the run's own words (exit 1), whether the folder is
+// missing or another run holds it; nothing is made or changed there.
+TEST(Benchmark, WrongArgumentsAreToldBeforeTheFolderIsLookedAt) {
+  const std::string usage = bench({"--help"}).out;
+  ASSERT_FALSE(usage.empty());
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a route outside 1..8", {"--phase2", "--route", "9"}, 2, "--route takes 1..8"},
+      {"phase II without its route", {"--phase2"}, 2, "--phase2 needs --data and --route"},
+      {"phase I without its hours", {"--phase1", "--variant", "5"}, 2, "--phase1 needs --data, --variant and --hours"},
+      {"phase III without its shift", {"--phase3", "--save"}, 2, "--phase3 needs --data and --shift"},
+      {"phase IV without its version", {"--phase4", "--hours", "6"}, 2, "--phase4 needs --data, --variant and --hours"},
+      {"the unification without its hours",
+       {"--unify", "--variant", "5"},
+       2,
+       "--unify needs --data, --variant and --hours"},
+      {"the resolve window without answers", {"--resolve", "1"}, 2, "--resolve needs --data and --answers"},
+      {"the reduce window without answers", {"--reduce", "1"}, 2, "--reduce needs --data and --answers"},
+      {"a folder and no run",
+       {"--save"},
+       2,
+       "--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce"},
+      {"a shift that is none", {"--phase3", "--shift", "noon"}, 1, "--shift is morning or afternoon"},
+      {"a case outside the resolve menu", {"--resolve", "9", "--answers", "-"}, 1, "--resolve takes a case 1..8"},
+      {"a case outside the reduce menu", {"--reduce", "x", "--answers", "-"}, 1, "--reduce takes a case 1..8"},
+      {"phase IV's hours outside 1..15", {"--phase4", "--variant", "5", "--hours", "16"}, 1, "--hours must be 1..15"},
+  };
+  test::TempFolder temp, saved;
+  const fs::path missing = temp.path() / "no such folder";
+  test::copyPhase1Folder("small", 5, saved.path());
+  HeldBench holder({"--data", saved.path().string(), "--phase2", "--route", "1", "--save"}, 3);
+  ASSERT_TRUE(holder.held());
+  const auto before = test::sha256OfFiles(saved.path());
+  for (const fs::path& folder : {missing, saved.path()}) {
+    SCOPED_TRACE(folder == missing ? "a missing folder" : "a folder another run holds");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::string> args = {"--data", folder.string()};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const BenchRun r = bench(args);
+      EXPECT_EQ(r.exitCode, c.exitCode);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "kvartelo-bench: " + c.told + "\n" + (c.exitCode == 2 ? usage : ""));
+      EXPECT_FALSE(fs::exists(missing));
+      EXPECT_EQ(test::sha256OfFiles(saved.path()), before);
+    }
+  }
+  EXPECT_EQ(holder.finish().exitCode, 0);
 }
 
 }  // namespace

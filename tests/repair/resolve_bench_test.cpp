@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,21 @@ TEST_F(ResolveBench, WhenTheAnswersRunOutTheRunLeavesAsWithM) {
   // Without --transcript only the last line.
   const test::BenchRun quiet = test::runBench(test::benchProgram(), args(4, answersFile({"M"}), false));
   EXPECT_EQ(quiet.lines, std::vector<std::string>{run.lines.back()});
+}
+
+// A run that saves nothing removes only the working files it made: one put at a name that was
+// missing when the run began, while the planner answers (a copy from elsewhere), is not the run's
+// and stays.
+TEST_F(ResolveBench, ARunThatSavesNothingKeepsAFileItDidNotMake) {
+  const fs::path file = folder_.path() / "c.txt";
+  fs::remove(file);
+  test::BenchProcess bench(test::benchProgram(), args(4, "-"));
+  ASSERT_TRUE(bench.readUntil("? M - for MENU")) << bench.output();
+  ASSERT_FALSE(fs::exists(file));
+  std::ofstream(file) << "the planner's";
+  bench.answer("M");
+  EXPECT_EQ(bench.finish(), 0);
+  EXPECT_EQ(test::bytesOfFile(file), "the planner's");
 }
 
 TEST_F(ResolveBench, AScriptAnswersWhatItSees) {
