@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace kv {
@@ -105,19 +107,31 @@ NameKind kindAt(int folder, const char* name) {
 
 namespace {
 
-// The files openRegular made in this process, by device and inode.
-std::set<std::pair<dev_t, ino_t>>& filesMadeHere() {
-  static std::set<std::pair<dev_t, ino_t>> made;
+// A file by its device and inode, and its birth time where the file system keeps one: an inode
+// freed when a file made here was removed may be given to another file later.
+using FileIdentity = std::tuple<dev_t, ino_t, std::int64_t, std::uint32_t>;
+
+std::optional<FileIdentity> identityAt(int folder, const char* name, int flags) {
+  struct statx st {};
+  if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
+    return std::nullopt;
+  const bool born = st.stx_mask & STATX_BTIME;
+  return FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
+                      born ? st.stx_btime.tv_nsec : 0};
+}
+
+// The files openRegular made in this process.
+std::set<FileIdentity>& filesMadeHere() {
+  static std::set<FileIdentity> made;
   return made;
 }
 
 }  // namespace
 
 bool madeHere(const std::filesystem::path& name) {
-  struct stat st {};
   const Place at = placeOf(name);
-  return ::fstatat(at.folder, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-         filesMadeHere().count({st.st_dev, st.st_ino}) > 0;
+  const auto file = identityAt(at.folder, at.name.c_str(), AT_SYMLINK_NOFOLLOW);
+  return file && filesMadeHere().count(*file) > 0;
 }
 
 int openFolderAt(int folder, const char* name) {
@@ -163,7 +177,8 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
     notRegular = true;
     return -1;
   }
-  if (made) filesMadeHere().insert({st.st_dev, st.st_ino});
+  if (made)
+    if (const auto file = identityAt(fd, "", AT_EMPTY_PATH)) filesMadeHere().insert(*file);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }

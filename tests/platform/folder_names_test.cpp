@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "support/temp_folder.h"
 
@@ -36,6 +38,32 @@ TEST(MadeHere, IsTheVeryFileAnOpeningMadeNeverAnotherAtItsName) {
   EXPECT_FALSE(madeHere(made));
   fs::remove(made);
   EXPECT_FALSE(madeHere(made)) << "nothing there";
+}
+
+// A file made here and removed frees its inode, which the file system may give to the next file
+// made, by another process say: that one is not the opening's.
+TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
+  test::TempFolder temp;
+  const fs::path made = temp.path() / "L.txt";
+  bool notRegular = false;
+  const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  struct stat was {};
+  ASSERT_EQ(::stat(made.c_str(), &was), 0);
+  fs::remove(made);
+  // Files are made until one takes the freed inode; each is put at the name.
+  for (int i = 0; i < 200; ++i) {
+    const fs::path other = temp.path() / ("other-" + std::to_string(i));
+    std::ofstream(other) << "another's";
+    struct stat now {};
+    ASSERT_EQ(::stat(other.c_str(), &now), 0);
+    if (now.st_ino != was.st_ino) continue;
+    fs::rename(other, made);
+    EXPECT_FALSE(madeHere(made)) << "a file given the inode of one made here and removed";
+    return;
+  }
+  GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";
 }
 
 }  // namespace
