@@ -1,5 +1,6 @@
 #include "data/csv_import.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,6 +337,11 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
     return false;
   };
   const std::filesystem::path staging = dataDir / kStaging;
+  // Every change is made in the folder the import locked, whatever stands at its path meanwhile.
+  const int locked = anchorOf(dataDir);
+  const auto at = [&](const std::string& name) {
+    return locked >= 0 ? Place{locked, name} : Place{AT_FDCWD, (dataDir / name).string()};
+  };
   bool ok = true;
   // What a change stopped half-way left beside an earlier table was settled into it and is kept
   // in the journal: it goes, so that it never reaches the new table.
@@ -344,12 +350,14 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
       const std::filesystem::path beside = t.path(dataDir).string() + suffix;
       if (!ok || kindAt(beside) != NameKind::Regular) continue;
       passWritePoint(beside.c_str());
-      ok = change(::unlink(beside.c_str()), beside.filename().string() + ": cannot be removed");
+      const Place b = at(beside.filename().string());
+      ok = change(::unlinkat(b.folder, b.name.c_str(), 0), beside.filename().string() + ": cannot be removed");
     }
   for (const InputTable& t : inputTables()) {
     if (!ok) break;
     passWritePoint(t.path(dataDir).c_str());
-    ok = change(::rename(t.path(staging).c_str(), t.path(dataDir).c_str()),
+    const Place from = at(std::string(kStaging) + "/" + t.fileName()), to = at(t.fileName());
+    ok = change(::renameat(from.folder, from.name.c_str(), to.folder, to.name.c_str()),
                 t.fileName() + ": cannot be put in place in " + dataDir.string());
   }
   std::vector<std::string> names;
@@ -357,7 +365,8 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
     const std::filesystem::path to = dataDir / backup;
     for (const std::filesystem::path& folder : {to.parent_path(), to}) {
       if (!ok) break;
-      if (struct stat st {}; ::lstat(folder.c_str(), &st) == 0) {
+      const Place f = at(folder.lexically_relative(dataDir).string());
+      if (struct stat st {}; ::fstatat(f.folder, f.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) continue;
         errno = ENOTDIR;
         ok = change(-1, "The folder " + folder.string() + " for the earlier timetable cannot be made");
@@ -368,20 +377,23 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
         break;
       }
       passWritePoint(folder.c_str());
-      ok = change(::mkdir(folder.c_str(), 0755),
+      ok = change(::mkdirat(f.folder, f.name.c_str(), 0755),
                   "The folder " + folder.string() + " for the earlier timetable cannot be made");
     }
     for (const std::string& name : moved) {
       if (!ok) break;
       passWritePoint((to / name).c_str());
-      ok =
-          change(::rename((dataDir / name).c_str(), (to / name).c_str()), name + ": cannot be moved to " + to.string());
+      const Place from = at(name), into = at(backup + "/" + name);
+      ok = change(::renameat(from.folder, from.name.c_str(), into.folder, into.name.c_str()),
+                  name + ": cannot be moved to " + to.string());
       names.push_back(backup + "/" + name);
     }
   }
   if (ok) {
     passWritePoint(staging.c_str());
-    ::rmdir(staging.c_str());  // emptied by the moves; anything else in it goes with the rest below
+    const Place emptied = at(kStaging);
+    // Emptied by the moves; anything else in it goes with the rest below.
+    ::unlinkat(emptied.folder, emptied.name.c_str(), AT_REMOVEDIR);
     try {
       journal->commit(names, true);
     } catch (const std::exception& e) {

@@ -900,5 +900,27 @@ TEST(Benchmark, WrongArgumentsAreToldBeforeTheFolderIsLookedAt) {
   EXPECT_EQ(holder.finish().exitCode, 0);
 }
 
+// An import keeps to the folder it locked too: moved away while it puts the new school in place,
+// with a copy of the earlier school put at its name, it ends in the folder it began in as it would
+// alone, and the copy at the name is left as it was put there.
+TEST(Benchmark, AnImportKeepsToTheFolderItLockedWhenAnotherIsPutAtItsName) {
+  const fs::path medium = fs::path(KVARTELO_SAMPLES_DIR) / "medium";
+  test::TempFolder temp, alone;
+  const fs::path original = alone.path() / "original", lone = alone.path() / "lone";
+  test::copyPhase1Folder("small", 5, original);
+  test::copyPhase1Folder("small", 5, lone);
+  ASSERT_EQ(bench({"--import", medium.string(), "--data", lone.string()}).exitCode, 0);
+  const fs::path data = temp.path() / "data", away = temp.path() / "data.old";
+  test::copyPhase1Folder("small", 5, data);
+  // Point 3: the journal is in place and the first table is about to be put in place.
+  const BenchRun run = bench({"--import", medium.string(), "--data", data.string()}, {"KVARTELO_STOP_AT_WRITE=3"}, [&] {
+    fs::rename(data, away);
+    fs::copy(original, data, fs::copy_options::recursive);
+  });
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(contentsOf(away), contentsOf(lone));
+  EXPECT_EQ(test::sha256OfFiles(data), test::sha256OfFiles(original));
+}
+
 }  // namespace
 }  // namespace kv
