@@ -58,7 +58,7 @@ class TableReader {
  private:
   // The records from the file itself; nothing, with the refusal in the result, when they
   // cannot be read.
-  std::optional<TableRows> readFile(const std::filesystem::path& folder);
+  std::optional<TableRows> readFile();
 
   const InputTable& table_;
   LoadResult& result_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -20,6 +21,23 @@ const std::string kEmpty;
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // Writes of this process by file (device, inode).
 std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> writeCounts;
+
+// Why the file at `path` cannot be opened as a table; with `create`, nothing at the name is none.
+std::optional<std::string> fileProblem(const std::filesystem::path& path, bool create) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+  } else if (errno != ENOENT) {
+    return std::nullopt;  // the engine's opening tells why
+  } else if (::lstat(path.c_str(), &st) != 0) {
+    if (create) return std::nullopt;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return "the file is missing from the data folder " + folder.string() +
+           "; put it back, or start the program again for an empty table";
+  }
+  return "what stands at " + path.string() +
+         " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
+}
 
 // A prepared statement that finalizes itself.
 struct Statement {
@@ -77,13 +95,9 @@ bool Database::open(const std::filesystem::path& path, bool create) {
   error_.clear();
   code_ = 0;
   path_ = path;
-  // A pipe or a device is refused before SQLite opens it: a pipe may block the open for ever, a
-  // device may read as an empty database. SQLite refuses a folder itself.
-  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    code_ = SQLITE_IOERR;
-    error_ = "cannot open " + path.string() + ": " + kNotRegularFile;
-    return false;
-  }
+  // What is no regular file is refused before SQLite opens it: a pipe may block the open for ever, a
+  // device may read as an empty database.
+  if (std::optional<std::string> problem = fileProblem(path, create)) return refused(std::move(*problem));
   if (refusedBeside(path)) return false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
@@ -121,6 +135,8 @@ void Database::removeSpentSuperJournals() {
   }
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+std::optional<std::string> tableFileProblem(const std::filesystem::path& path) { return fileProblem(path, false); }
 
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path) {
   // SQLite keeps its journal (or its write-ahead log and the log's index) beside the file it
@@ -174,10 +190,13 @@ std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder,
 
 bool Database::refusedBeside(const std::filesystem::path& path) {
   std::optional<std::string> problem = journalNamesProblem(path);
-  if (!problem) return false;
-  code_ = SQLITE_ERROR;  // told in its own words, not as one of the engine's failures
-  error_ = std::move(*problem);
-  return true;
+  return problem && !refused(std::move(*problem));
+}
+
+bool Database::refused(std::string reason) {
+  code_ = SQLITE_ERROR;  // problem() tells it as it is
+  error_ = std::move(reason);
+  return false;
 }
 
 bool Database::exec(const std::string& sql) {
@@ -417,6 +436,7 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
     error_ = "database not open";
     return false;
   }
+  if (std::optional<std::string> problem = fileProblem(path, false)) return refused(std::move(*problem));
   if (refusedBeside(path)) return false;
   const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
   Statement st;

@@ -33,6 +33,12 @@ struct TableRows {
 // the engine keeps that file's journal. Nothing when the names there are clear.
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path);
 
+// Why the table's file at `path` cannot be opened, in the planner's words (a phrase to follow a
+// colon): nothing stands at its name, or something that is no regular file (a folder, a pipe, a
+// device, a link to one of them or to nothing). Nothing when a regular file, or a link to one,
+// stands there, and when the name cannot be looked at (opening it then tells why).
+std::optional<std::string> tableFileProblem(const std::filesystem::path& path);
+
 // Adds to `entries` what a step that replaces or changes the database file `name` of the folder
 // has to put back to be undone: first the names beside it where the engine keeps its journal,
 // then the file itself. A journal that a stopped change left there is settled first, the engine
@@ -50,8 +56,9 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing file; with create, a missing file is created. False (error() tells why)
-  // when it cannot be opened; a pipe or a device is refused without being opened, and so is a
-  // file beside whose journal names stands anything but a regular file.
+  // when it cannot be opened; what is no regular file (a pipe, a device, a folder) is refused
+  // without being opened, and so is a file beside whose journal names stands anything but a
+  // regular file.
   bool open(const std::filesystem::path& path, bool create = false);
   void close();
   bool isOpen() const { return db_ != nullptr; }
@@ -101,6 +108,8 @@ class Database {
   // True, with the reason kept, when something other than a regular file stands where SQLite
   // would look for the journal of the file at `path`.
   bool refusedBeside(const std::filesystem::path& path);
+  // Keeps a reason told in the program's own words, not as one of the engine's failures.
+  bool refused(std::string reason);
   // Takes away the super-journals beside the file that no journal names any more (see
   // kv::removeLeftSuperJournals), once the file's own journal is rolled back.
   void removeSpentSuperJournals();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/database.h"
@@ -89,6 +90,41 @@ TEST(BoundTableFaults, AFileThatCannotBeLookedAtIsToldAndOpensOnceItCan) {
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
     EXPECT_EQ(t.text(0, 0), "Popa");
   });
+}
+
+// What stands at a table's name that is no regular file, or nothing there: the editor names the
+// thing and its folder, says why and what to do, and opens nothing.
+TEST(BoundTableFaults, WhatIsNoTableAtItsNameIsToldWithItsFolderAndWhatToDo) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const std::string notRegular = "inst.db: what stands at " + file.string() +
+                                 " is not a regular file (a link, a folder or a pipe); move it out of the data folder.";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a pipe", [&] { test::putPipeAt(file); }, notRegular},
+      {"a folder", [&] { fs::create_directory(file); }, notRegular},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", file); }, notRegular},
+      {"a link to nothing", [&] { fs::create_symlink(temp.path() / "gone.db", file); }, notRegular},
+      {"nothing", [] {},
+       "inst.db: the file is missing from the data folder " + temp.path().string() +
+           "; put it back, or start the program again for an empty table."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    c.make();
+    test::endsAtOnce(file, [&] {
+      BoundTable t(file, "instructori");
+      EXPECT_FALSE(t.isOpen());
+      EXPECT_EQ(t.message().toStdString(), c.message);
+    });
+    test::settle();
+  }
 }
 
 }  // namespace

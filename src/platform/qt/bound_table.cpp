@@ -44,8 +44,9 @@ class SharedConnection {
                   .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message()));
       return nullptr;
     }
-    if (!std::filesystem::is_regular_file(st)) {
-      error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
+    if (const std::optional<std::string> problem = tableFileProblem(file)) {
+      error =
+          QString("%1: %2.").arg(QString::fromStdString(file.filename().string()), QString::fromStdString(*problem));
       return nullptr;
     }
     if (const std::optional<std::string> problem = journalNamesProblem(file)) {
