@@ -67,7 +67,11 @@ std::optional<TableRows> TableReader::readFile() {
 }
 
 Database& TableReader::database() {
-  if (!db_.isOpen()) db_.open(file_, false);
+  // Opened anew to be changed: the records may have come through another name of the file.
+  if (!toChange_) {
+    toChange_ = true;
+    db_.openToChange(file_);
+  }
   return db_;
 }
 

@@ -138,6 +138,21 @@ void Database::removeSpentSuperJournals() {
 
 std::optional<std::string> tableFileProblem(const std::filesystem::path& path) { return fileProblem(path, false); }
 
+std::optional<std::string> ownTableName(const std::filesystem::path& path) {
+  // The table and the names beside it alike: a journal that has a second name would be played back,
+  // or a log checkpointed, into the other name's file as well.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    const std::filesystem::path file = path.string() + suffix;
+    if (struct stat st{}; ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) continue;
+    if (std::string error; !ownName(file, error))
+      return file.string() +
+             " has a second name (a hard link), which a write would change too, and it cannot be given a name of "
+             "its own: " +
+             error;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path) {
   // SQLite keeps its journal (or its write-ahead log and the log's index) beside the file it
   // reaches once links are resolved, and opens it to read whenever it finds something there: a
@@ -170,9 +185,10 @@ std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder,
     return std::nullopt;
   };
   // A change stopped half-way left the file's journal (or its log) beside it: opened and read
-  // once, the engine settles it into the file.
+  // once, the engine settles it into the file, one of its own.
   if (kindAt(file) == NameKind::Regular && (kindAt(file.string() + "-journal") == NameKind::Regular ||
                                             kindAt(file.string() + "-wal") == NameKind::Regular)) {
+    if (std::optional<std::string> problem = ownTableName(file)) return problem;
     Database db;
     if (db.open(file)) db.hasTable("");
   }
@@ -197,6 +213,15 @@ bool Database::refused(std::string reason) {
   code_ = SQLITE_ERROR;  // problem() tells it as it is
   error_ = std::move(reason);
   return false;
+}
+
+bool Database::openToChange(const std::filesystem::path& path) {
+  if (std::optional<std::string> problem = ownTableName(path)) {
+    close();
+    path_ = path;
+    return refused(std::move(*problem));
+  }
+  return open(path);
 }
 
 bool Database::exec(const std::string& sql) {
@@ -405,7 +430,8 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
 bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text,
                         std::string_view schema) {
   if (!db_) {
-    error_ = "database not open";
+    // Why the opening to change it was refused, when it was.
+    if (error_.empty()) error_ = "database not open";
     return false;
   }
   const std::string where =
@@ -438,6 +464,7 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
   }
   if (std::optional<std::string> problem = fileProblem(path, false)) return refused(std::move(*problem));
   if (refusedBeside(path)) return false;
+  if (std::optional<std::string> problem = ownTableName(path)) return refused(std::move(*problem));
   const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
