@@ -19,7 +19,7 @@ bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<O
     const InputTable& t = optionsTable(f.day);
     const bool first = !db.isOpen();
     s = first ? "main" : "day" + std::to_string(f.day);
-    if (first ? !db.open(t.path(folder)) : !db.attach(t.path(folder), s)) {
+    if (first ? !db.openToChange(t.path(folder)) : !db.attach(t.path(folder), s)) {
       message = t.place() + ": " + db.problem();
       return false;
     }
@@ -94,12 +94,17 @@ OptionsRunJournal::OptionsRunJournal(const std::filesystem::path& folder)
     return;
   }
   undone_ = left.told();
+  // The run changes the tables in place: each is given a name of its own before the journal keeps
+  // its bytes and anything opens it to write, so that no write of the run reaches another name.
   std::vector<JournalEntry> entries;
-  for (int d = 1; d <= 6; ++d)
-    if (const auto problem = keepDatabaseFile(folder, optionsTable(d).fileName(), entries)) {
+  for (int d = 1; d <= 6; ++d) {
+    std::optional<std::string> problem = ownTableName(optionsTable(d).path(folder));
+    if (!problem) problem = keepDatabaseFile(folder, optionsTable(d).fileName(), entries);
+    if (problem) {
       refusal_ = optionsTable(d).place() + ": " + *problem + ".";
       return;
     }
+  }
   try {
     journal_ = std::make_unique<FileJournal>(folder, entries, JournalStep::OptionsRun);
   } catch (const JournalError& e) {

@@ -25,7 +25,8 @@ struct OptionsField {
 
 // Writes the fields in one transaction over every table they touch, so that the tables change
 // together or not at all: a table that cannot be opened or written leaves all of them as they
-// were. False, with the reason in `message`, when nothing was written.
+// were. A table with a second name (a hard link) is given a name of its own first, and one that
+// cannot be is not written. False, with the reason in `message`, when nothing was written.
 bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<OptionsField>& fields,
                         std::string& message);
 
@@ -56,7 +57,8 @@ class OptionsTablesSnapshot {
 class OptionsRunJournal {
  public:
   // Takes the data folder's lock (held to the run's end), plays back a journal that a step cut
-  // short left in the folder, then writes the run's own.
+  // short left in the folder, gives every table with a second name one of its own, then writes
+  // the run's own journal.
   explicit OptionsRunJournal(const std::filesystem::path& folder);
   // Why the run may not begin, as a sentence: empty when the journal was written.
   const std::string& refusal() const { return refusal_; }

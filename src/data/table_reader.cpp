@@ -25,8 +25,7 @@ TableReader::~TableReader() {
 
 bool TableReader::open(const std::filesystem::path& folder, const std::vector<std::string>& fields) {
   file_ = table_.path(folder);
-  std::shared_ptr<const TableRows> rows =
-      TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(folder); });
+  std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(); });
   if (!rows) return false;
   rows_ = std::move(rows);
   fields_ = fields;
@@ -43,15 +42,11 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
   return complete;
 }
 
-std::optional<TableRows> TableReader::readFile(const std::filesystem::path& folder) {
-  std::error_code ec;
-  const bool there = std::filesystem::exists(file_, ec);
-  if (ec) {
+std::optional<TableRows> TableReader::readFile() {
+  // A name that cannot be looked at is not a missing file; a missing one is told by the opening,
+  // as every table's is.
+  if (std::error_code ec; !std::filesystem::exists(file_, ec) && ec) {
     result_.refuse("The file " + file_.string() + " cannot be looked at: " + ec.message() + ".");
-    return std::nullopt;
-  }
-  if (!there) {
-    result_.refuse(table_.fileName() + ": the file is missing from the data folder " + folder.string() + ".");
     return std::nullopt;
   }
   if (!db_.open(file_, false)) {
@@ -72,7 +67,11 @@ std::optional<TableRows> TableReader::readFile(const std::filesystem::path& fold
 }
 
 Database& TableReader::database() {
-  if (!db_.isOpen()) db_.open(file_, false);
+  // Opened anew to be changed: the records may have come through another name of the file.
+  if (!toChange_) {
+    toChange_ = true;
+    db_.openToChange(file_);
+  }
   return db_;
 }
 

@@ -34,7 +34,8 @@ class TableReader {
   const std::string& text(std::size_t r, std::size_t f) const;
   long long id(std::size_t r) const { return rows_->ids[r - 1]; }
   const std::string& fieldName(std::size_t f) const { return fields_[f]; }
-  // The table's file, opened for a write when the records came from memory.
+  // The table's file, opened to be changed in place (given a name of its own first); when it
+  // cannot be, it is not open and its error() tells why.
   Database& database();
   const InputTable& table() const { return table_; }
 
@@ -58,11 +59,12 @@ class TableReader {
  private:
   // The records from the file itself; nothing, with the refusal in the result, when they
   // cannot be read.
-  std::optional<TableRows> readFile(const std::filesystem::path& folder);
+  std::optional<TableRows> readFile();
 
   const InputTable& table_;
   LoadResult& result_;
   Database db_;
+  bool toChange_ = false;  // db_ is open to be changed
   std::filesystem::path file_;
   std::shared_ptr<const TableRows> rows_ = std::make_shared<const TableRows>();
   std::vector<std::string> fields_;

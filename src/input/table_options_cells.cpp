@@ -32,15 +32,13 @@ TableOptionsCells::Day& TableOptionsCells::day(int d) {
   day.read = true;
   const InputTable& t = optionsTable(d);
   const std::filesystem::path file = t.path(folder_);
-  std::error_code ec;
-  const bool there = std::filesystem::exists(file, ec);
-  if (ec) {
+  if (std::error_code ec; !std::filesystem::exists(file, ec) && ec) {
     fail("The file " + file.string() + " cannot be looked at: " + ec.message());
     return day;
   }
   Database db;
-  if (!there || !db.open(file)) {
-    fail(t.place() + ": the file cannot be opened");
+  if (!db.open(file)) {
+    fail(t.place() + ": " + db.problem());
     return day;
   }
   auto rows = db.read(t.table);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -21,6 +22,23 @@ const std::string kEmpty;
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // Writes of this process by file (device, inode).
 std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> writeCounts;
+
+// Why the file at `path` cannot be opened as a table; with `create`, nothing at the name is none.
+std::optional<std::string> fileProblem(const std::filesystem::path& path, bool create) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+  } else if (errno != ENOENT) {
+    return std::nullopt;  // the engine's opening tells why
+  } else if (::lstat(path.c_str(), &st) != 0) {
+    if (create) return std::nullopt;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return "the file is missing from the data folder " + folder.string() +
+           "; put it back, or start the program again for an empty table";
+  }
+  return "what stands at " + path.string() +
+         " is not a regular file (a link, a folder or a pipe); move it out of the data folder";
+}
 
 // A prepared statement that finalizes itself.
 struct Statement {
@@ -80,18 +98,10 @@ bool Database::open(const std::filesystem::path& path, bool create) {
   path_ = path;
   // A step keeps to the folder it locked; the engine opens its files by their paths, which lead
   // elsewhere once another folder stands at the name.
-  if (const auto moved = anchoredFolderMoved(path)) {
-    code_ = SQLITE_ABORT;
-    error_ = folderMovedDuringStep(*moved);
-    return false;
-  }
-  // A pipe or a device is refused before SQLite opens it: a pipe may block the open for ever, a
-  // device may read as an empty database. SQLite refuses a folder itself.
-  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    code_ = SQLITE_IOERR;
-    error_ = "cannot open " + path.string() + ": " + kNotRegularFile;
-    return false;
-  }
+  if (const auto moved = anchoredFolderMoved(path)) return refused(folderMovedDuringStep(*moved));
+  // What is no regular file is refused before SQLite opens it: a pipe may block the open for ever, a
+  // device may read as an empty database.
+  if (std::optional<std::string> problem = fileProblem(path, create)) return refused(std::move(*problem));
   if (refusedBeside(path)) return false;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
@@ -130,6 +140,23 @@ void Database::removeSpentSuperJournals() {
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+std::optional<std::string> tableFileProblem(const std::filesystem::path& path) { return fileProblem(path, false); }
+
+std::optional<std::string> ownTableName(const std::filesystem::path& path) {
+  // The table and the names beside it alike: a journal that has a second name would be played back,
+  // or a log checkpointed, into the other name's file as well.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    const std::filesystem::path file = path.string() + suffix;
+    if (struct stat st{}; ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) continue;
+    if (std::string error; !ownName(file, error))
+      return file.string() +
+             " has a second name (a hard link), which a write would change too, and it cannot be given a name of "
+             "its own: " +
+             error;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path) {
   // SQLite keeps its journal (or its write-ahead log and the log's index) beside the file it
   // reaches once links are resolved, and opens it to read whenever it finds something there: a
@@ -162,9 +189,10 @@ std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder,
     return std::nullopt;
   };
   // A change stopped half-way left the file's journal (or its log) beside it: opened and read
-  // once, the engine settles it into the file.
+  // once, the engine settles it into the file, one of its own.
   if (kindAt(file) == NameKind::Regular && (kindAt(file.string() + "-journal") == NameKind::Regular ||
                                             kindAt(file.string() + "-wal") == NameKind::Regular)) {
+    if (std::optional<std::string> problem = ownTableName(file)) return problem;
     Database db;
     if (db.open(file)) db.hasTable("");
   }
@@ -182,10 +210,22 @@ std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder,
 
 bool Database::refusedBeside(const std::filesystem::path& path) {
   std::optional<std::string> problem = journalNamesProblem(path);
-  if (!problem) return false;
-  code_ = SQLITE_ERROR;  // told in its own words, not as one of the engine's failures
-  error_ = std::move(*problem);
-  return true;
+  return problem && !refused(std::move(*problem));
+}
+
+bool Database::refused(std::string reason) {
+  code_ = SQLITE_ERROR;  // problem() tells it as it is
+  error_ = std::move(reason);
+  return false;
+}
+
+bool Database::openToChange(const std::filesystem::path& path) {
+  if (std::optional<std::string> problem = ownTableName(path)) {
+    close();
+    path_ = path;
+    return refused(std::move(*problem));
+  }
+  return open(path);
 }
 
 bool Database::exec(const std::string& sql) {
@@ -394,7 +434,8 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
 bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text,
                         std::string_view schema) {
   if (!db_) {
-    error_ = "database not open";
+    // Why the opening to change it was refused, when it was.
+    if (error_.empty()) error_ = "database not open";
     return false;
   }
   const std::string where =
@@ -425,7 +466,9 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
     error_ = "database not open";
     return false;
   }
+  if (std::optional<std::string> problem = fileProblem(path, false)) return refused(std::move(*problem));
   if (refusedBeside(path)) return false;
+  if (std::optional<std::string> problem = ownTableName(path)) return refused(std::move(*problem));
   const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
   Statement st;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {

@@ -33,10 +33,26 @@ struct TableRows {
 // the engine keeps that file's journal. Nothing when the names there are clear.
 std::optional<std::string> journalNamesProblem(const std::filesystem::path& path);
 
+// Why the table's file at `path` cannot be opened, in the planner's words (a phrase to follow a
+// colon): nothing stands at its name, or something that is no regular file (a folder, a pipe, a
+// device, a link to one of them or to nothing). Nothing when a regular file, or a link to one,
+// stands there, and when the name cannot be looked at (opening it then tells why).
+std::optional<std::string> tableFileProblem(const std::filesystem::path& path);
+
+// Gives the table's file at `path` a name of its own before a write changes it in place, when it
+// has a second one (a hard link, as a snapshot made with `cp -al` leaves), and so the names beside
+// it where the engine keeps its journal: each one's bytes go to a new file renamed into its place,
+// the folder flushed (see kv::ownName), so that the other name keeps the bytes it had. A journal
+// left beside the table by a stopped change is thus settled into the file of its own, never into
+// the other name's. Why the write must not be made (a phrase to follow a colon) when one of them
+// keeps its second name; nothing when the table may be written.
+std::optional<std::string> ownTableName(const std::filesystem::path& path);
+
 // Adds to `entries` what a step that replaces or changes the database file `name` of the folder
 // has to put back to be undone: first the names beside it where the engine keeps its journal,
 // then the file itself. A journal that a stopped change left there is settled first, the engine
-// playing it back into its own file, so that it never reaches another file put at that name.
+// playing it back into its own file (given a name of its own first, see ownTableName), so that it
+// never reaches another file put at that name.
 // Why the step must not begin, naming what stands there, when one of those names is not a
 // regular file or cannot be read (a phrase to follow a colon); nothing when the entries were added.
 std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder, const std::string& name,
@@ -50,9 +66,13 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing file; with create, a missing file is created. False (error() tells why)
-  // when it cannot be opened; a pipe or a device is refused without being opened, and so is a
-  // file beside whose journal names stands anything but a regular file.
+  // when it cannot be opened; what is no regular file (a pipe, a device, a folder) is refused
+  // without being opened, and so is a file beside whose journal names stands anything but a
+  // regular file.
   bool open(const std::filesystem::path& path, bool create = false);
+  // Opens an existing file that is to be changed in place: given a name of its own first (see
+  // kv::ownTableName). False (error() tells why) when it cannot be, and nothing is opened.
+  bool openToChange(const std::filesystem::path& path);
   void close();
   bool isOpen() const { return db_ != nullptr; }
   const std::string& error() const { return error_; }
@@ -80,7 +100,8 @@ class Database {
   bool setField(std::string_view table, long long id, std::string_view field, const std::string& text,
                 std::string_view schema = {});
   // Attaches another existing file under the schema name, so that one transaction spans both:
-  // SQLite commits the files of a transaction together or not at all.
+  // SQLite commits the files of a transaction together or not at all. The file is attached to be
+  // changed, so it is first given a name of its own, as openToChange does.
   bool attach(const std::filesystem::path& path, std::string_view schema);
   // For a file being built from nothing: no rollback journal and no sync to disk on commit.
   // The builder syncs the finished file itself before it puts it in place.
@@ -101,6 +122,8 @@ class Database {
   // True, with the reason kept, when something other than a regular file stands where SQLite
   // would look for the journal of the file at `path`.
   bool refusedBeside(const std::filesystem::path& path);
+  // Keeps a reason told in the program's own words, not as one of the engine's failures.
+  bool refused(std::string reason);
   // Takes away the super-journals beside the file that no journal names any more (see
   // kv::removeLeftSuperJournals), once the file's own journal is rolled back.
   void removeSpentSuperJournals();

@@ -169,7 +169,9 @@ TEST(LoadingPassRereads, APipeInPlaceOfATableIsRefusedAtOnce) {
       test::putPipeAt(file);
       test::endsAtOnce(file, [&] { runPass(p, school.path()); });
       EXPECT_TRUE(p.opened.empty());
-      const std::string refusal = std::string(table) + ".db: the file cannot be read or written";
+      const std::string refusal = std::string(table) + ".db: what stands at " + file.string() +
+                                  " is not a regular file (a link, a folder or a pipe); move it out of the data "
+                                  "folder.";
       EXPECT_NE(p.messages.find(refusal), std::string::npos) << p.messages;
     }
     fs::remove(file);
@@ -210,7 +212,10 @@ TEST(LoadingPassRereads, WhatIsNoRegularFileIsRefusedUnopened) {
       Pass p;
       test::endsAtOnce(file, [&] { runPass(p, school.path()); });
       EXPECT_TRUE(p.opened.empty());
-      EXPECT_NE(p.messages.find("rep.db: the file cannot be read or written"), std::string::npos) << p.messages;
+      EXPECT_NE(p.messages.find("rep.db: what stands at " + file.string() +
+                                " is not a regular file (a link, a folder or a pipe); move it out of the data folder."),
+                std::string::npos)
+          << p.messages;
     };
     if (c.asUser)
       test::runUnprivileged(school.path(), pass);

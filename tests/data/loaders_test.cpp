@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -12,7 +15,9 @@
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "support/file_digests.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -84,6 +89,45 @@ TEST_F(Loaders, ASingleBlankOfAfternoonHoursReadsZeroAndIsWrittenBack) {
     EXPECT_EQ(d.nroreda, c.nroreda);
     EXPECT_EQ(fieldOf("date", 1, "Number of hours in the afternoon"), c.leftInTable);
   }
+}
+
+// The blank is written back into the table itself, which the loader opened to read it: one with a
+// second name (a hard link, as a snapshot made with cp -al leaves) is given a name of its own
+// first and opened there, so that the other name keeps its bytes. One that cannot be given a name
+// of its own is not written, and the loader says why.
+TEST_F(Loaders, TheBlankWrittenBackLeavesASecondNameOfTheTableItsBytes) {
+  namespace fs = std::filesystem;
+  const fs::path file = inputTable("date").path(folder());
+  const fs::path snapshot = folder() / "snapshot";
+  fs::create_directory(snapshot);
+  const Record blank = {{"Number of working days", "5"},
+                        {"Number of hours in the morning", "6"},
+                        {"Number of hours in the afternoon", " "}};
+  table("date", {blank});
+  fs::create_hard_link(file, snapshot / "date.db");
+  const std::string kept = test::bytesOfFile(file);
+  ASSERT_TRUE(loadGeneralData(d, folder()).ok);
+  EXPECT_EQ(test::bytesOfFile(snapshot / "date.db"), kept) << "the other name changed";
+  EXPECT_EQ(fs::hard_link_count(file), 1u);
+  EXPECT_EQ(fieldOf("date", 1, "Number of hours in the afternoon"), "0");
+
+  fs::remove(snapshot / "date.db");
+  table("date", {blank});
+  fs::create_hard_link(file, snapshot / "date.db");
+  test::runUnprivileged(folder(), [&] {
+    ASSERT_EQ(::chmod(folder().c_str(), 0555), 0);
+    const LoadResult r = loadGeneralData(d, folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{
+                              "date.db, table \"date generale\", record 1, field \"Number of hours in the afternoon\": "
+                              "the blank could not be replaced by \"0\" (" +
+                              file.string() +
+                              " has a second name (a hard link), which a write would change too, and it cannot be "
+                              "given a name of its own: .date.db.put-back cannot be made: " +
+                              std::strerror(EACCES) + ")."}));
+  });
+  EXPECT_EQ(fieldOf("date", 1, "Number of hours in the afternoon"), " ");
+  EXPECT_EQ(fs::hard_link_count(file), 2u);
 }
 
 TEST_F(Loaders, GeneralDataTakeTheFirstRecordAsTypedAndFieldNumbers) {

@@ -6,6 +6,7 @@
 #include "input/frmoptiuni.h"
 #include "input/input_window_fixture.h"
 #include "options/frmgolireoptiuni.h"
+#include "support/file_digests.h"
 
 namespace kv {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(InputWindowTest, AStepSeesThePlannersEditAndTheOpenWindowSeesTheStep) {
   EXPECT_EQ(w.table()->text(1, 1), "204");
   EXPECT_EQ(rows("opt5").text(0, "c1"), "3");
   EXPECT_EQ(rows("opt5").text(1, "c1"), "204");
+}
+
+// Friday's table reached by a second name too (a hard link, as a snapshot made with cp -al
+// leaves): the step's store gives the table a name of its own, and the open window follows it
+// there: it shows the step's cell, and what the planner types next goes to the data folder's
+// table. The other name keeps its bytes.
+TEST_F(InputWindowTest, AnOpenWindowFollowsItsTableToTheNameAStepGaveIt) {
+  program().control.stare = stareoptiuni;
+  const test::TempFolder snapshot;
+  const std::filesystem::path friday = optionsTable(5).path(folder());
+  std::filesystem::create_hard_link(friday, snapshot.path() / "opt5.db");
+  const std::string kept = test::bytesOfFile(friday);
+  auto& w = forms().show<frmafisareop5>();
+  {
+    WindowOptionsCells cells(forms());
+    cells.setText(5, 1, 1, "204");
+    ASSERT_TRUE(cells.store()) << cells.message();
+  }
+  EXPECT_EQ(w.table()->text(1, 1), "204");
+  ASSERT_TRUE(w.table()->setText(0, 1, "3"));
+  ASSERT_TRUE(w.table()->store()) << w.table()->message().toStdString();
+  EXPECT_EQ(rows("opt5").text(0, "c1"), "3");
+  EXPECT_EQ(rows("opt5").text(1, "c1"), "204");
+  EXPECT_EQ(test::bytesOfFile(snapshot.path() / "opt5.db"), kept) << "the other name changed";
 }
 
 TEST_F(InputWindowTest, TheRelayPassesThroughAllSixWindowsWhateverTheWorkingDays) {

@@ -4,11 +4,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "support/file_digests.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -220,6 +224,64 @@ TEST_F(TableOptionsCellsTest, ASnapshotPutsTheChangedFieldsBack) {
   ASSERT_TRUE(snapshot.putBack(message)) << message;
   EXPECT_EQ(rowsOf(2).text(4, "c7"), "12");
   EXPECT_EQ(rowsOf(6).text(13, "c80"), "");
+}
+
+// A day's table with a second name (a hard link, as a snapshot made with cp -al leaves) is given
+// a name of its own before the store changes it, be it the connection's own or attached to it: the
+// other name keeps its bytes and the data folder's table gets the cells. One that cannot be given
+// one (the folder cannot be written) refuses the store, naming it, and no table changes.
+TEST_F(TableOptionsCellsTest, ADayWithASecondNameLeavesTheOtherNameItsBytes) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    int day;
+  };
+  const Case cases[] = {{"the first day's, the connection's own", 1}, {"a later day's, attached", 4}};
+  auto step = [&](const fs::path& at) {
+    TableOptionsCells cells(at);
+    cells.setText(1, 0, 1, "7");
+    cells.setText(4, 2, 3, "500");
+    const bool stored = cells.store();
+    return std::make_pair(stored, cells.message());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int d = 1; d <= 6; ++d) {
+      const InputTable& t = optionsTable(d);
+      ASSERT_TRUE(writeInputTable(folder(), t, blankRecords(t, 1, t.deliveredRows)).ok);
+    }
+    const test::TempFolder snapshot;
+    const fs::path table = optionsTable(c.day).path(folder());
+    fs::create_hard_link(table, snapshot.path() / table.filename());
+    const std::string kept = test::bytesOfFile(table);
+    const auto [stored, message] = step(folder());
+    EXPECT_TRUE(stored) << message;
+    EXPECT_EQ(test::bytesOfFile(snapshot.path() / table.filename()), kept) << "the other name changed";
+    EXPECT_EQ(fs::hard_link_count(table), 1u);
+    EXPECT_EQ(rowsOf(1).text(0, "c1"), "7");
+    EXPECT_EQ(rowsOf(4).text(2, "c3"), "500");
+  }
+  // Refused: the fourth day keeps its second name.
+  const fs::path data = folder() / "data";
+  for (int d = 1; d <= 6; ++d) {
+    const InputTable& t = optionsTable(d);
+    ASSERT_TRUE(writeInputTable(data, t, blankRecords(t, 1, t.deliveredRows)).ok);
+  }
+  const fs::path table = optionsTable(4).path(data);
+  fs::create_hard_link(table, folder() / "snapshot.db");
+  const std::map<std::string, std::string> before = test::bytesOfFiles(data);
+  test::runUnprivileged(folder(), [&] {
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    const auto [stored, message] = step(data);
+    ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(message, "opt4.db, table \"optiuni1\": " + table.string() +
+                           " has a second name (a hard link), which a write would change too, and it cannot be given "
+                           "a name of its own: .opt4.db.put-back cannot be made: " +
+                           std::strerror(EACCES));
+  });
+  EXPECT_EQ(test::bytesOfFiles(data), before);
+  EXPECT_EQ(fs::hard_link_count(table), 2u);
 }
 
 }  // namespace

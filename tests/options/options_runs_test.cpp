@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "options/instructors_step.h"
 #include "platform/file_journal.h"
 #include "platform/write_points.h"
+#include "support/file_digests.h"
 #include "support/options_run_host.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
@@ -51,10 +54,12 @@ class OptionsRuns : public ::testing::Test {
     Skipped notes;
     ASSERT_TRUE(reloadFor(p.data, p.control, p.folder, notes));
   }
-  // The steps one by one in the reference folder, each after a reload as its window opens.
-  void stepsOneByOne(bool extendedZone) {
+  // The steps one by one in the reference folder (or another), each after a reload as its window
+  // opens.
+  void stepsOneByOne(bool extendedZone) { stepsOneByOne(extendedZone, reference.path()); }
+  void stepsOneByOne(bool extendedZone, const std::filesystem::path& at) {
     Program p;
-    p.folder = reference.path();
+    p.folder = at;
     auto step = [&](std::int16_t stare, auto work) {
       load(stare, p);
       TableOptionsCells cells(p.folder);
@@ -287,6 +292,67 @@ TEST_F(OptionsRuns, ARunWhoseCommitFailsSaysWhyAndPutsTheTablesBack) {
     });
     EXPECT_EQ(tables(p.folder), before);
   }
+}
+
+// Options tables with a second name (hard links, as a snapshot made with cp -al leaves) are given
+// names of their own before the run keeps them and writes them: the snapshot keeps its bytes, and
+// the data folder's tables end as the steps one by one leave them.
+TEST_F(OptionsRuns, ARunLeavesTheSecondNamesOfItsTablesTheirBytes) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* run;
+    std::int16_t start;
+  } cases[] = {{"merged", stareoptiuni}, {"chain", staregolire35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    const bool merged = std::string(c.run) == "merged";
+    test::SampleDataFolder folder("medium"), steps("medium");
+    const test::TempFolder snapshot;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.path()))
+      if (e.is_regular_file()) fs::create_hard_link(e.path(), snapshot.path() / e.path().filename());
+    const auto kept = test::sha256OfFiles(snapshot.path());
+    Program p;
+    p.folder = folder.path();
+    p.control.comasareinlant = merged ? 0 : 1;
+    load(c.start, p);
+    FolderHost host(p);
+    Skipped notes;
+    const RunEnd end =
+        merged ? runMergedOptions(p.data, p.control, host, notes) : runOptionsChain(p.data, p.control, host, notes);
+    EXPECT_EQ(end, RunEnd::Solved) << testing::PrintToString(notes);
+    EXPECT_EQ(test::sha256OfFiles(snapshot.path()), kept) << "the snapshot changed";
+    for (int d = 1; d <= 6; ++d) EXPECT_EQ(fs::hard_link_count(optionsTable(d).path(p.folder)), 1u) << d;
+    stepsOneByOne(merged, steps.path());
+    EXPECT_EQ(tables(p.folder), tables(steps.path()));
+    EXPECT_NE(tables(p.folder), tables(snapshot.path()));
+  }
+}
+
+// A table that cannot be given a name of its own (the folder cannot be written) refuses the run
+// before it begins, naming the table: no step runs, and nothing changes.
+TEST_F(OptionsRuns, ARunWhoseTableKeepsItsSecondNameIsRefusedBeforeItBegins) {
+  namespace fs = std::filesystem;
+  load(stareoptiuni, program);
+  const fs::path table = optionsTable(5).path(program.folder);
+  const test::TempFolder snapshot;
+  fs::create_hard_link(table, snapshot.path() / "opt5.db");
+  const auto before = test::sha256OfFiles(program.folder);
+  test::runUnprivileged(program.folder, [&] {
+    ASSERT_EQ(::chmod(program.folder.c_str(), 0555), 0);
+    FolderHost host(program);
+    Skipped notes;
+    const RunEnd end = runMergedOptions(program.data, program.control, host, notes);
+    ASSERT_EQ(::chmod(program.folder.c_str(), 0755), 0);
+    EXPECT_EQ(end, RunEnd::Failed);
+    EXPECT_TRUE(host.trace.empty()) << "a step ran";
+    EXPECT_EQ(notes, (Skipped{kOptionsUnchanged,
+                              "opt5.db, table \"optiuni1\": " + table.string() +
+                                  " has a second name (a hard link), which a write would change too, and it cannot be "
+                                  "given a name of its own: .opt5.db.put-back cannot be made: " +
+                                  std::strerror(EACCES) + "."}));
+  });
+  EXPECT_EQ(test::sha256OfFiles(program.folder), before);
+  EXPECT_EQ(fs::hard_link_count(table), 2u);
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 #include "platform/database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "support/file_digests.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -173,6 +182,133 @@ TEST_F(DatabaseTest, AnOpeningThatLookedForSuperJournalsLeavesNoTransactionOpen)
   EXPECT_TRUE(db.insert("t", {"by this one"})) << db.error();
   EXPECT_TRUE(db.commit()) << db.error();
   EXPECT_EQ(db.recordCount("t"), 2);
+}
+
+// What a program killed in the middle of a change to a table leaves: the change half written into
+// the file, the file's earlier pages in its journal beside it.
+void leaveHotJournal(const std::filesystem::path& file) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    // A cache of two pages spills the change into the file before it ends.
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+      sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE t SET f = hex(zeroblob(3000));", nullptr, nullptr, nullptr);
+    ::_exit(0);  // the transaction never ends
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+// A table with a second name (a hard link, as a snapshot made with cp -al leaves) is given a name
+// of its own before anything changes it in place, and so is a journal a stopped change left beside
+// it, which is then settled into the table's own file: the other names keep their bytes, whatever
+// the writer.
+TEST_F(DatabaseTest, ATableChangedInPlaceLeavesItsSecondNameItsBytes) {
+  namespace fs = std::filesystem;
+  const fs::path table = tempDb("opt5"), other = tempDb("opt1");
+  const fs::path snapshot = folder() / "snapshot";
+  struct Writer {
+    const char* what;
+    std::function<void()> change;
+    bool leftJournal;
+    bool writes;  // "changed" into the table's first record; else the left journal is only settled
+  };
+  auto setFirst = [](Database& db, std::string_view schema) {
+    ASSERT_TRUE(db.setField("t", 1, "f", "changed", schema)) << db.error();
+  };
+  const Writer writers[] = {
+      {"opened to be changed",
+       [&] {
+         Database db;
+         ASSERT_TRUE(db.openToChange(table)) << db.error();
+         setFirst(db, "main");
+       },
+       false, true},
+      {"attached to another table's connection",
+       [&] {
+         Database db;
+         ASSERT_TRUE(db.openToChange(other)) << db.error();
+         ASSERT_TRUE(db.attach(table, "day5")) << db.error();
+         setFirst(db, "day5");
+       },
+       false, true},
+      {"opened to be changed beside a left journal",
+       [&] {
+         Database db;
+         ASSERT_TRUE(db.openToChange(table)) << db.error();
+         setFirst(db, "main");
+       },
+       true, true},
+      {"kept for a step, its left journal settled",
+       [&] {
+         std::vector<JournalEntry> entries;
+         EXPECT_EQ(keepDatabaseFile(folder(), table.filename().string(), entries), std::nullopt);
+       },
+       true, false},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    fs::remove_all(snapshot);
+    fs::create_directory(snapshot);
+    for (const fs::path& p : {table, other}) {
+      fs::remove(p);
+      Database db;
+      ASSERT_TRUE(db.open(p, true)) << db.error();
+      ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+      ASSERT_TRUE(db.insert("t", {"kept"})) << db.error();
+    }
+    const std::string earlier = test::bytesOfFile(table);
+    if (w.leftJournal) leaveHotJournal(table);
+    ASSERT_EQ(fs::exists(table.string() + "-journal"), w.leftJournal);
+    for (const fs::path& p : fs::directory_iterator(folder()))
+      if (p.filename().string().rfind("opt5.db", 0) == 0) fs::create_hard_link(p, snapshot / p.filename());
+    const auto kept = test::sha256OfFiles(snapshot);
+    w.change();
+    EXPECT_EQ(test::sha256OfFiles(snapshot), kept) << "the other names changed";
+    for (const fs::path& p : fs::directory_iterator(snapshot)) EXPECT_EQ(fs::hard_link_count(p), 1u) << p;
+    if (w.writes) {
+      EXPECT_FALSE(fs::exists(table.string() + "-journal"));
+    }
+    Database db;
+    ASSERT_TRUE(db.open(table)) << db.error();
+    EXPECT_EQ(db.read("t").value().text(0, "f"), w.writes ? "changed" : "kept");
+    if (!w.writes) {
+      EXPECT_EQ(test::bytesOfFile(table), earlier) << "the stopped change undone";
+    }
+  }
+}
+
+// One that cannot be given a name of its own (the folder cannot be written) is not opened to be
+// changed, nor attached: the reason names it, and nothing is written.
+TEST_F(DatabaseTest, ATableThatKeepsItsSecondNameIsNotOpenedToBeChanged) {
+  namespace fs = std::filesystem;
+  const fs::path data = folder() / "data", table = data / "opt5.db", other = data / "opt1.db";
+  fs::create_directory(data);
+  for (const fs::path& p : {table, other}) {
+    Database db;
+    ASSERT_TRUE(db.open(p, true)) << db.error();
+    ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+    ASSERT_TRUE(db.insert("t", {"kept"})) << db.error();
+  }
+  fs::create_hard_link(table, folder() / "snapshot.db");
+  const std::string earlier = test::bytesOfFile(table);
+  const std::string refusal = table.string() +
+                              " has a second name (a hard link), which a write would change too, and it cannot be "
+                              "given a name of its own: .opt5.db.put-back cannot be made: " +
+                              std::strerror(EACCES);
+  test::runUnprivileged(folder(), [&] {
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    Database db;
+    EXPECT_FALSE(db.openToChange(table));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(db.problem(), refusal);
+    ASSERT_TRUE(db.openToChange(other)) << db.error();
+    EXPECT_FALSE(db.attach(table, "day5"));
+    EXPECT_EQ(db.problem(), refusal);
+    ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+  });
+  EXPECT_EQ(fs::hard_link_count(table), 2u);
+  EXPECT_EQ(test::bytesOfFile(table), earlier);
 }
 
 }  // namespace

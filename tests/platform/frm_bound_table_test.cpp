@@ -7,10 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/database.h"
 #include "platform/qt/bound_table.h"
+#include "support/file_digests.h"
 #include "support/pipe_guard.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
@@ -89,6 +92,110 @@ TEST(BoundTableFaults, AFileThatCannotBeLookedAtIsToldAndOpensOnceItCan) {
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
     EXPECT_EQ(t.text(0, 0), "Popa");
   });
+}
+
+// What stands at a table's name that is no regular file, or nothing there: the editor names the
+// thing and its folder, says why and what to do, and opens nothing.
+TEST(BoundTableFaults, WhatIsNoTableAtItsNameIsToldWithItsFolderAndWhatToDo) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const std::string notRegular = "inst.db: what stands at " + file.string() +
+                                 " is not a regular file (a link, a folder or a pipe); move it out of the data folder.";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a pipe", [&] { test::putPipeAt(file); }, notRegular},
+      {"a folder", [&] { fs::create_directory(file); }, notRegular},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", file); }, notRegular},
+      {"a link to nothing", [&] { fs::create_symlink(temp.path() / "gone.db", file); }, notRegular},
+      {"nothing", [] {},
+       "inst.db: the file is missing from the data folder " + temp.path().string() +
+           "; put it back, or start the program again for an empty table."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    c.make();
+    test::endsAtOnce(file, [&] {
+      BoundTable t(file, "instructori");
+      EXPECT_FALSE(t.isOpen());
+      EXPECT_EQ(t.message().toStdString(), c.message);
+    });
+    test::settle();
+  }
+}
+
+// A store changes the table's file in place: one with a second name (a hard link, as a snapshot
+// made with cp -al leaves), got before the editor opened it or while it is open, is given a name
+// of its own first and the editor's connection follows it there, so the other name keeps its bytes.
+// So does the connection when another step gave the file a name of its own: the editor then shows
+// that step's records (through its filter too) and stores into the data folder's file.
+TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const fs::path other = temp.path() / "snapshot.db";
+  struct Case {
+    const char* name;
+    bool linkedBefore;   // the second name made before the editor opened the table
+    bool storedBefore;   // the field stored once before the second name was made
+    bool stepInBetween;  // another step gives the file a name of its own and writes it
+  };
+  const Case cases[] = {
+      {"a second name before the editor opened", true, false, false},
+      {"a second name while it is open, after a store of the same field", false, true, false},
+      {"another step gave the file a name of its own", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    fs::remove(other);
+    {
+      Database db;
+      ASSERT_TRUE(db.open(file, true));
+      ASSERT_TRUE(db.createTable("instructori", {"Numele", "Disciplina"}));
+      ASSERT_TRUE(db.insertRows("instructori", {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+    }
+    if (c.linkedBefore) fs::create_hard_link(file, other);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    if (c.storedBefore) {
+      ASSERT_TRUE(t.setText(0, 0, "Pop"));
+      ASSERT_TRUE(t.store()) << t.message().toStdString();
+    }
+    if (!c.linkedBefore) fs::create_hard_link(file, other);
+    if (c.stepInBetween) {
+      ASSERT_TRUE(t.selectEqual("Disciplina", "chimie"));
+      Database step;
+      ASSERT_TRUE(step.openToChange(file)) << step.error();
+      ASSERT_TRUE(step.setField("instructori", 2, "Numele", "Marin")) << step.error();
+    }
+    const std::string kept = test::bytesOfFile(other);
+    if (c.stepInBetween) {
+      ASSERT_TRUE(t.select()) << t.message().toStdString();
+      ASSERT_EQ(t.rowCount(), 1);
+      EXPECT_EQ(t.text(0, 0), "Marin") << "the step's record shown";
+      ASSERT_TRUE(t.setText(0, 1, "Biologie"));
+    } else {
+      ASSERT_TRUE(t.setText(0, 0, "Popescu"));
+    }
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_EQ(test::bytesOfFile(other), kept) << "the other name changed";
+    EXPECT_EQ(fs::hard_link_count(file), 1u);
+    Database db;
+    ASSERT_TRUE(db.open(file));
+    const TableRows rows = db.read("instructori").value();
+    if (c.stepInBetween) {
+      EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{{"Popa", "Fizica"}, {"Marin", "Biologie"}}));
+    } else {
+      EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
+    }
+  }
+  test::settle();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/qt/bound_table.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -13,7 +15,9 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/database.h"
@@ -44,8 +48,9 @@ class SharedConnection {
                   .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message()));
       return nullptr;
     }
-    if (!std::filesystem::is_regular_file(st)) {
-      error = QString("The file %1 cannot be found.").arg(QString::fromStdString(file.string()));
+    if (const std::optional<std::string> problem = tableFileProblem(file)) {
+      error =
+          QString("%1: %2.").arg(QString::fromStdString(file.filename().string()), QString::fromStdString(*problem));
       return nullptr;
     }
     if (const std::optional<std::string> problem = journalNamesProblem(file)) {
@@ -53,7 +58,7 @@ class SharedConnection {
                   .arg(QString::fromStdString(file.string()), QString::fromStdString(*problem));
       return nullptr;
     }
-    auto c = std::shared_ptr<SharedConnection>(new SharedConnection(QString::fromStdString(name)));
+    auto c = std::shared_ptr<SharedConnection>(new SharedConnection(QString::fromStdString(name), file));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", c->name_);
     db.setDatabaseName(QString::fromStdString(file.string()));
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
@@ -62,8 +67,27 @@ class SharedConnection {
           QString("The file %1 cannot be opened: %2").arg(QString::fromStdString(file.string()), db.lastError().text());
       return nullptr;
     }
+    c->held_ = identity(file);
     registry[name] = c;
     return c;
+  }
+  // Opens the connection again at the file's name when the file there is no longer the one it holds
+  // (a step gave the file a name of its own, in this process or another): else the grid would read
+  // and write the file that kept the other name. False, with the reason, when it cannot be opened;
+  // `reopened` tells whether it was.
+  bool follow(QString& error, bool& reopened) {
+    const std::optional<Identity> now = identity(file_);
+    if (!now || now == held_) return true;
+    reopened = true;
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open()) {
+      error = QString("The file %1 cannot be opened: %2")
+                  .arg(QString::fromStdString(file_.string()), db.lastError().text());
+      return false;
+    }
+    held_ = identity(file_);
+    return true;
   }
   ~SharedConnection() {
     {
@@ -75,8 +99,17 @@ class SharedConnection {
   QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
 
  private:
-  explicit SharedConnection(QString name) : name_(std::move(name)) {}
+  // A file by its device and inode.
+  using Identity = std::pair<dev_t, ino_t>;
+  static std::optional<Identity> identity(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+  }
+  SharedConnection(QString name, std::filesystem::path file) : name_(std::move(name)), file_(std::move(file)) {}
   QString name_;
+  std::filesystem::path file_;
+  std::optional<Identity> held_;  // the file the connection opened
 };
 
 ConnectionHolder::ConnectionHolder(const std::filesystem::path& file)
@@ -128,6 +161,10 @@ QString BoundTable::fieldName(int field) const { return record().fieldName(model
 
 bool BoundTable::select() {
   if (!connection_) return false;
+  if (QString error; !followFile(error)) {
+    message_ = error;
+    return false;
+  }
   bool ok = QSqlTableModel::select();
   while (ok && canFetchMore()) fetchMore();
   return ok;
@@ -153,13 +190,46 @@ QString BoundTable::text(int row, int field) const {
 }
 
 bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
-  const bool ok = QSqlTableModel::updateRowInTable(row, values);
-  Database::noteWrite(file_);
+  struct Counted {
+    const std::filesystem::path& file;
+    ~Counted() { Database::noteWrite(file); }
+  } counted{file_};
+  QSqlRecord changed(values);
+  emit beforeUpdate(row, changed);
+  // The statement is prepared anew for every record, never kept from an earlier store: the
+  // connection may have been opened again since, which ends every statement prepared before it.
+  QSqlDatabase db = database();
+  const QSqlRecord key = primaryValues(row);
+  const QString set = db.driver()->sqlStatement(QSqlDriver::UpdateStatement, tableName(), changed, true);
+  const QString where = db.driver()->sqlStatement(QSqlDriver::WhereStatement, tableName(), key, true);
+  if (set.isEmpty() || where.isEmpty() || row < 0 || row >= rowCount()) {
+    setLastError(QSqlError("No fields to update", QString(), QSqlError::StatementError));
+    return false;
+  }
+  QSqlQuery update(db);
+  bool ok = update.prepare(set + ' ' + where);
+  for (int i = 0; ok && i < changed.count(); ++i)
+    if (changed.isGenerated(i)) update.addBindValue(changed.value(i));
+  for (int i = 0; ok && i < key.count(); ++i)
+    if (key.isGenerated(i) && !key.isNull(i)) update.addBindValue(key.value(i));
+  if (ok) ok = update.exec();
+  if (!ok) setLastError(update.lastError());
   return ok;
 }
 
 bool BoundTable::store() {
   if (!open_ || !isDirty()) return true;
+  const QString fileName = QString::fromStdString(file_.filename().string());
+  // A store changes the file in place: one with a second name (a hard link, as a snapshot made
+  // with cp -al leaves) is given a name of its own first, and the connection follows it there.
+  if (const std::optional<std::string> problem = ownTableName(file_)) {
+    message_ = QString("The changes could not be stored in %1: %2.").arg(fileName, QString::fromStdString(*problem));
+    return false;
+  }
+  if (QString error; !followFile(error)) {
+    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, error);
+    return false;
+  }
   QSqlDatabase db = database();
   const bool own = db.transaction();
   // The commit or the rollback below ends the transaction: a write either way.
@@ -185,19 +255,9 @@ bool BoundTable::store() {
 
 bool BoundTable::selectEqual(std::string_view field, const QString& value, int firstRecords) {
   if (!open_ || !store()) return false;
+  filterValue_ = value;
+  if (!writeFilterValue(message_)) return false;
   QSqlDatabase db = database();
-  QSqlQuery q(db);
-  // The value waits in a table of this connection only; the filter's text is fixed.
-  if (!q.exec("CREATE TEMP TABLE IF NOT EXISTS kv_filter (value TEXT)") || !q.exec("DELETE FROM temp.kv_filter") ||
-      !q.prepare("INSERT INTO temp.kv_filter (value) VALUES (?)")) {
-    message_ = q.lastError().text();
-    return false;
-  }
-  q.addBindValue(value);
-  if (!q.exec()) {
-    message_ = q.lastError().text();
-    return false;
-  }
   const QString column = db.driver()->escapeIdentifier(QString::fromUtf8(field.data(), static_cast<int>(field.size())),
                                                        QSqlDriver::FieldName);
   QString filter =
@@ -212,8 +272,32 @@ bool BoundTable::selectEqual(std::string_view field, const QString& value, int f
 
 bool BoundTable::selectAll() {
   if (!open_ || !store()) return false;
+  filterValue_.reset();
   setFilter(QString());
   return select();
+}
+
+bool BoundTable::writeFilterValue(QString& error) {
+  QSqlQuery q(database());
+  // The value waits in a table of this connection only; the filter's text is fixed.
+  if (!q.exec("CREATE TEMP TABLE IF NOT EXISTS kv_filter (value TEXT)") || !q.exec("DELETE FROM temp.kv_filter") ||
+      !q.prepare("INSERT INTO temp.kv_filter (value) VALUES (?)")) {
+    error = q.lastError().text();
+    return false;
+  }
+  q.addBindValue(*filterValue_);
+  if (!q.exec()) {
+    error = q.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+bool BoundTable::followFile(QString& error) {
+  bool reopened = false;
+  if (!connection_->follow(error, reopened)) return false;
+  // A connection opened again has lost the value its filter reads.
+  return !reopened || !filterValue_ || writeFilterValue(error);
 }
 
 // ---------------------------------------------------------------------------------------------

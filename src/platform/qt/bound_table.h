@@ -54,8 +54,9 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool setText(int row, int field, const QString& text);
   QString text(int row, int field) const;
 
-  // Stores every changed record in one transaction. False, with message(), when the database
-  // refused; the changes then stay in the grid.
+  // Stores every changed record in one transaction. The file is changed in place: one with a
+  // second name (a hard link) is given a name of its own first. False, with message(), when the
+  // database refused or the file keeps its second name; the changes then stay in the grid.
   bool store();
   bool hasPending() const { return isDirty(); }
 
@@ -66,7 +67,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // Shows every record again.
   bool selectAll();
 
-  // Reads the records again (all of them, so that a row number reaches every record).
+  // Reads the records again (all of them, so that a row number reaches every record), from the
+  // file that stands at the name now.
   bool select() override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool insertRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
@@ -76,14 +78,22 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
 
  protected:
   // Every record the grid writes is counted as a write of this process, so that no copy of the
-  // table read before it is taken for the file's present state.
+  // table read before it is taken for the file's present state. Its statement is prepared for
+  // each store on the connection as it is then.
   bool updateRowInTable(int row, const QSqlRecord& values) override;
 
  private:
+  // Opens the connection again when the file at its name is another (see SharedConnection), and
+  // gives the filter its value again there. False, with the reason, when it cannot.
+  bool followFile(QString& error);
+  // Puts the value of selectEqual's filter where the filter reads it.
+  bool writeFilterValue(QString& error);
+
   std::filesystem::path file_;
   bool open_ = false;
   int idColumn_ = -1;
   QString message_;
+  std::optional<QString> filterValue_;  // the value of selectEqual's filter while it holds
 };
 
 struct GridStyle {
