@@ -1,5 +1,10 @@
 #include "trial_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -32,9 +37,10 @@ bool TrialRun::end(bool saved) {
   for (const std::filesystem::path& path : missing_) {
     // Only the very file the run made: whatever else stands at the name now is not the run's.
     if (!kv::madeHere(path)) continue;
-    std::error_code ec;
-    if (!std::filesystem::remove(path, ec) && ec)
-      stays += (stays.empty() ? "" : ", ") + path.filename().string() + " (" + ec.message() + ")";
+    // In the folder the run locked, whatever stands at its path now.
+    const kv::Place at = kv::placeOf(path);
+    if (::unlinkat(at.folder, at.name.c_str(), 0) != 0 && errno != ENOENT)
+      stays += (stays.empty() ? "" : ", ") + path.filename().string() + " (" + std::strerror(errno) + ")";
   }
   if (stays.empty()) return true;
   std::cerr << "kvartelo-bench: the data folder was not put back as it was: the run saved nothing, but these working "
