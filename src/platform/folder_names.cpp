@@ -23,10 +23,33 @@ struct Anchor {
 };
 
 // The anchored folders, by folderName.
-std::map<std::string, Anchor>& anchors() {
-  static std::map<std::string, Anchor> held;
+std::map<std::string, Anchor, std::less<>>& anchors() {
+  static std::map<std::string, Anchor, std::less<>> held;
   return held;
 }
+
+// A path that is its own folderName: absolute, with no "." or ".." part and no doubled or
+// trailing slash. Most paths into a data folder are; they are looked up without being rebuilt.
+bool plainAbsolute(std::string_view p) {
+  if (p.empty() || p.front() != '/' || (p.size() > 1 && p.back() == '/')) return false;
+  for (std::size_t at = 0; at < p.size(); ++at) {
+    if (p[at] != '/') continue;
+    const std::string_view next = p.substr(at + 1, 3);
+    if (next.substr(0, 1) == "/" || next == "." || next == ".." || next.substr(0, 2) == "./" ||
+        next.substr(0, 3) == "../")
+      return false;
+  }
+  return true;
+}
+
+// The anchored folder a path lies in (up to kAnchoredDepth folders above it), with the rest of
+// the path below it; none when it lies in none.
+struct Anchored {
+  const std::string* name = nullptr;
+  int fd = -1;
+  std::string below;
+};
+Anchored anchoredAt(const std::filesystem::path& path);
 
 std::atomic<unsigned> changes{0};
 
@@ -55,34 +78,47 @@ void unanchorFolder(const std::filesystem::path& folder) {
 
 int anchorOf(const std::filesystem::path& folder) {
   if (anchors().empty()) return -1;
-  const auto it = anchors().find(folderName(folder));
+  const auto it = plainAbsolute(folder.native()) ? anchors().find(std::string_view(folder.native()))
+                                                 : anchors().find(folderName(folder));
   return it == anchors().end() ? -1 : it->second.fd;
 }
 
-Place placeOf(const std::filesystem::path& path) {
-  if (!anchors().empty()) {
-    const std::filesystem::path whole = folderName(path);
-    std::filesystem::path below = whole.filename(), above = whole.parent_path();
-    for (int depth = 0; depth < kAnchoredDepth && above.has_relative_path(); ++depth) {
-      if (const auto it = anchors().find(above.string()); it != anchors().end()) return {it->second.fd, below.string()};
-      below = above.filename() / below;
-      above = above.parent_path();
-    }
+namespace {
+
+Anchored anchoredAt(const std::filesystem::path& path) {
+  if (anchors().empty()) return {};
+  std::string normal;
+  std::string_view whole = path.native();
+  if (!plainAbsolute(whole)) {
+    normal = folderName(path);
+    whole = normal;
   }
+  std::size_t end = whole.size();
+  for (int depth = 0; depth < kAnchoredDepth; ++depth) {
+    const std::size_t slash = whole.rfind('/', end - 1);
+    if (slash == std::string_view::npos || slash == 0) break;
+    if (const auto it = anchors().find(whole.substr(0, slash)); it != anchors().end())
+      return {&it->first, it->second.fd, std::string(whole.substr(slash + 1))};
+    end = slash;
+  }
+  return {};
+}
+
+}  // namespace
+
+Place placeOf(const std::filesystem::path& path) {
+  if (Anchored a = anchoredAt(path); a.name) return {a.fd, std::move(a.below)};
   return {AT_FDCWD, path.string()};
 }
 
 std::optional<std::filesystem::path> anchoredFolderMoved(const std::filesystem::path& path) {
-  const Place at = placeOf(path);
-  if (at.folder == AT_FDCWD) return std::nullopt;
-  std::filesystem::path folder = folderName(path);
-  const std::filesystem::path below = at.name;
-  for (auto it = below.begin(); it != below.end(); ++it) folder = folder.parent_path();
+  const Anchored at = anchoredAt(path);
+  if (!at.name) return std::nullopt;
   struct stat locked {}, named {};
-  if (::fstat(at.folder, &locked) == 0 && ::stat(folder.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+  if (::fstat(at.fd, &locked) == 0 && ::stat(at.name->c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
       locked.st_ino == named.st_ino)
     return std::nullopt;
-  return folder;
+  return *at.name;
 }
 
 int openFolder(const std::filesystem::path& folder) {
