@@ -56,6 +56,34 @@ class FileJournalTest : public test::TempFolderTest {
   void leave(const std::vector<JournalEntry>& entries, JournalStep step = JournalStep::Import) const {
     FileJournal journal(data(), entries, step);
   }
+  // The ways a file of the folder is replaced by a new one, each leaving "before" in it.
+  struct Way {
+    const char* what;
+    std::function<void()> replace;
+  };
+  std::vector<Way> waysOfReplacing(const fs::path& l) const {
+    return {
+        {"replaced",
+         [l] {
+           std::string error;
+           EXPECT_TRUE(replaceFile(l, "before", error)) << error;
+         }},
+        {"put back by a playback",
+         [this, l] {
+           leave({{"L.txt", "before"}}, JournalStep::WorkingFiles);
+           write(l, "after");
+           const Playback p = playBackJournal(data());
+           EXPECT_TRUE(p.done) << p.told();
+         }},
+        {"given a name of its own",
+         [this, l] {
+           fs::create_hard_link(l, data() / "snapshot");
+           std::string error;
+           EXPECT_TRUE(ownName(l, error)) << error;
+           fs::remove(data() / "snapshot");
+         }},
+    };
+  }
 };
 
 // What each step's journal says once played back, a journal of the version before among them.
@@ -344,29 +372,7 @@ TEST_F(FileJournalTest, APlaybackStoppedByWhatStandsAtANameSaysWhatAndWhereAndWh
 TEST_F(FileJournalTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   const fs::path l = data() / "L.txt";
-  struct Way {
-    const char* what;
-    std::function<void()> replace;
-  } ways[] = {
-      {"replaced",
-       [&] {
-         std::string error;
-         EXPECT_TRUE(replaceFile(l, "before", error)) << error;
-       }},
-      {"put back by a playback",
-       [&] {
-         leave({{"L.txt", "before"}}, JournalStep::WorkingFiles);
-         write(l, "after");
-         EXPECT_TRUE(playBackJournal(data()).done);
-       }},
-      {"given a name of its own",
-       [&] {
-         fs::create_hard_link(l, data() / "snapshot");
-         std::string error;
-         EXPECT_TRUE(ownName(l, error)) << error;
-         fs::remove(data() / "snapshot");
-       }},
-  };
+  const std::vector<Way> ways = waysOfReplacing(l);
   struct Owner {
     const char* what;
     uid_t uid;
@@ -395,30 +401,7 @@ TEST_F(FileJournalTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
 TEST_F(FileJournalTest, AFileOfAnotherUserIsPutBackAsThePlannersOwn) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   const fs::path l = data() / "L.txt";
-  struct Way {
-    const char* what;
-    std::function<void()> replace;
-  } ways[] = {
-      {"replaced",
-       [&] {
-         std::string error;
-         EXPECT_TRUE(replaceFile(l, "before", error)) << error;
-       }},
-      {"put back by a playback",
-       [&] {
-         leave({{"L.txt", "before"}}, JournalStep::WorkingFiles);
-         write(l, "after");
-         const Playback p = playBackJournal(data());
-         EXPECT_TRUE(p.done) << p.told();
-       }},
-      {"given a name of its own",
-       [&] {
-         fs::create_hard_link(l, data() / "snapshot");
-         std::string error;
-         EXPECT_TRUE(ownName(l, error)) << error;
-         fs::remove(data() / "snapshot");
-       }},
-  };
+  const std::vector<Way> ways = waysOfReplacing(l);
   for (const Way& w : ways) {
     SCOPED_TRACE(w.what);
     write(l, "before");
