@@ -64,21 +64,20 @@ class UnificationRun {
   }
   UnificationRun(const std::string& school, const std::string& version, const std::string& hours)
       : UnificationRun(school) {
-    start(version, hours);
+    start({version, hours});
   }
   ~UnificationRun() { test::settle(); }
 
   // The planner starts the unification from the main menu and presses "s t a r t", answering
-  // phase I with the version and the hours a day, and every later box with `answers`.
-  void start(const std::string& version, const std::string& hours, const std::vector<std::string>& answers = {}) {
+  // every box with `answers` in turn: phase I's version and hours a day first.
+  void start(const std::vector<std::string>& answers) {
     forms.show<frmmenu>().button("cmdcomasare")->click();
     frmalgoritmf5* phase1 = forms.find<frmalgoritmf5>();
     if (!phase1) throw std::runtime_error("no phase I window");
     EXPECT_FALSE(forms.isOpen("frmcomasare")) << "the sequencer closes once the phase I window is open";
-    InputSource::global().queue(version);
-    InputSource::global().queue(hours);
     for (const std::string& a : answers) InputSource::global().queue(a);
     runs.push_back("I");
+    if (beforeStart) beforeStart();
     phase1->button("Command1")->click();
     EXPECT_EQ(InputSource::global().pending(), 0u);
   }
@@ -95,6 +94,8 @@ class UnificationRun {
   std::vector<std::string> runs;
   // Called before each window's activation, once the run it opens is listed.
   std::function<void(Form&)> onActivate;
+  // Called once the phase I window is open, before "s t a r t" is pressed.
+  std::function<void()> beforeStart;
 };
 
 TEST(Unification, RunsThePhasesInTheirOrderToOneInventoryRow) {
@@ -240,7 +241,7 @@ TEST(Unification, AStepOfAnotherProgramBetweenTwoPassesIsRefusedAndTheUnificatio
   std::vector<test::ProgramRun> tried;
   {
     BetweenSteps between(folder, [&] { tried.push_back(test::runProgram(test::benchProgram(), trial)); });
-    u.start("5", "6");
+    u.start({"5", "6"});
   }
   EXPECT_EQ(u.program.control.pascomasare, 4);
   EXPECT_EQ(u.runs, unifiedAlone.runs);
@@ -325,7 +326,8 @@ TEST(Unification, StoppedPartWayItSaysWhichPassesWereSaved) {
         fs::resize_file(folder / "L.txt", 0);
       }
     };
-    u.start("5", "6", std::string(c.toldIn).empty() ? std::vector<std::string>{"", ""} : std::vector<std::string>{});
+    u.start(std::string(c.toldIn).empty() ? std::vector<std::string>{"5", "6", "", ""}
+                                          : std::vector<std::string>{"5", "6"});
     watchWritePoints(nullptr);
     ASSERT_GT(runsAtStop, 0u) << "not stopped";
     EXPECT_EQ(u.runs.size(), runsAtStop + (c.triggerSaves || std::string(c.trigger) == "frmcomasare" ? 0 : 1))
@@ -382,6 +384,21 @@ TEST(Unification, RefusedAtItsStartWhileAnotherStepRunsOnTheFolder) {
   EXPECT_EQ(u.program.control.comasarefaze, 0);
   EXPECT_EQ(test::sha256OfFiles(folder), before);
   EXPECT_TRUE(test::anotherCouldLock(folder));
+}
+
+// Phase I's checks that send the planner back to the menu end the unification there: nothing was
+// saved, nothing more is told, and the folder is let go.
+TEST(Unification, SentBackToTheMenuByPhaseIsChecksItLetsTheFolderGo) {
+  UnificationRun u("small");
+  u.beforeStart = [&] { u.program.data.nrzile = -1; };
+  u.start({""});
+  EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{"Tastati Enter."});
+  EXPECT_EQ(u.runs, std::vector<std::string>{"I"});
+  EXPECT_EQ(u.forms.shownLog.back(), "frmmenu");
+  EXPECT_FALSE(u.forms.isOpen("frmalgoritmf5"));
+  EXPECT_EQ(u.program.control.comasarefaze, 0);
+  EXPECT_EQ(u.program.unification, nullptr);
+  EXPECT_TRUE(test::anotherCouldLock(u.program.folder));
 }
 
 }  // namespace
