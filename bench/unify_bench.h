@@ -8,5 +8,6 @@
 // Prints
 //   unify variant=V seconds=S unplaced=U gaps=G singles=I
 // (U the non-programmed hours of both shifts, G and I the breaks and single hours the last
-// phase III pass counted). The working files and c.txt stay as the run leaves them.
+// phase III pass counted). The working files and c.txt stay as the run leaves them. A run that
+// stops part-way prints why, then which of its passes were saved before, and gives false.
 bool runUnifyBench(const std::filesystem::path& folder, const std::string& variant, const std::string& hours);

@@ -7,6 +7,7 @@
 #include "app/unattended_screen.h"
 #include "phases/phase1/phase1_start.h"
 #include "phases/phase1/unification.h"
+#include "phases/phase1/unification_step.h"
 #include "phases/phase2/phase2.h"
 #include "phases/phase3/phase3_report.h"
 
@@ -43,6 +44,12 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
     if (afterStep) afterStep(step);
   };
   UnattendedUnification u;
+  // One step from its start to its end: no other step lands between two of its passes.
+  UnificationStep unification(program);
+  if (!unification.held()) {
+    u.failure = "the unification did not start: " + unification.refusal();
+    return u;
+  }
   ControlState& c = program.control;
   startUnification(c);
   for (bool sequencer = true; sequencer && u.failure.empty();) {
@@ -91,7 +98,12 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
         stepDone("phase III");
         if (u.last.end != Phase3End::Walked)
           u.notes.push_back("a phase III pass ended early: " + phase3StopReason(u.last, screen));
-        sequencer = phase3EndOfPass(program, screen, u.last, today) == Phase3Next::Sequencer;
+        try {
+          sequencer = phase3EndOfPass(program, screen, u.last, today) == Phase3Next::Sequencer;
+        } catch (const std::exception& e) {
+          u.failure = std::string("the variant was not filed in the inventory: ") + e.what();
+          break;
+        }
         stepDone("inventory");
       } else {
         u.failure = "the unification opened " + window;
@@ -100,6 +112,9 @@ UnattendedUnification runUnattendedUnification(Program& program, const std::stri
     }
   }
   program.files.closeAll();
+  for (const SavedPass& pass : unification.saved()) u.saved.push_back(passWords(pass));
+  if (const std::string saved = savedBeforeStop(unification.saved()); !u.failure.empty() && !saved.empty())
+    u.failure += "\n" + saved;
   return u;
 }
 

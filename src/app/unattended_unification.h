@@ -18,10 +18,14 @@ struct UnattendedUnification {
   std::vector<std::string> runs;   // in their order: "I", "II 3" (the route), "III 4" (the shift), ...
   Phase3Outcome last;              // the pass that ended the unification
   std::vector<std::string> notes;  // what a run that did not stop it said of its early end
-  std::string failure;             // why a run stopped it; empty when the variant was filed
+  std::vector<std::string> saved;  // the passes that saved, in the planner's words (unification_step.h)
+  // Why a run stopped it, then which passes were saved before; empty when the variant was filed.
+  std::string failure;
 };
 
-// `today` is the date filed with the variant. Every file the runs opened is closed at the end.
+// `today` is the date filed with the variant. The whole run holds the data folder's lock (taken
+// without waiting: another step running there refuses it before anything is run). Every file the
+// runs opened is closed at the end.
 // `afterStep`, when given, is called after each step on the working files: "phase I", "phase II",
 // "phase III" and "inventory" (the end of a pass, which may file a variant).
 UnattendedUnification runUnattendedUnification(Program& program, const std::string& version, const std::string& hours,

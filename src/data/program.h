@@ -11,12 +11,16 @@
 
 namespace kv {
 
+class UnificationStep;
+
 struct Program {
   SchoolData data;
   ControlState control;
   PhaseResults results;
   std::filesystem::path folder;
   FileTable files;
+  // The unification running now, from its start to its end; none outside one.
+  UnificationStep* unification = nullptr;
 };
 
 }  // namespace kv

@@ -13,8 +13,10 @@
 #include "input/frmafisareopt.h"
 #include "input/options_menu.h"
 #include "options/frmcomasareop.h"
+#include "options/frmcomasopt.h"
 #include "options/frmgolireoptiuni.h"
 #include "options/frmorelibere.h"
+#include "platform/folder_lock.h"
 #include "platform/qt/bound_table.h"
 #include "platform/qt/wrapped_caption.h"
 
@@ -50,6 +52,19 @@ void frmoptiuni::startStep() {
   // A reload reads the tables: what the planner changed in an editor goes there first.
   storePendingEdits(forms());
   frmalgoritmd::show(forms());
+}
+
+void frmoptiuni::startChain() {
+  // The chain is one step on the data folder, from the reading of its first link's tables to the
+  // end of its last link: no other step lands between two links.
+  const FolderLock lock(program().folder);
+  if (!lock.held()) {
+    program().control.stare = starerepaus;
+    forms().show<frmcomasopt>().showFailure({kOptionsUnchanged, lock.refusal()});
+    return;
+  }
+  prepareOptionsChain(program().control);
+  startStep();
 }
 
 void frmoptiuni::load() {
@@ -97,18 +112,14 @@ void frmoptiuni::load() {
 
   // The step-by-step chain: two buttons created hidden, and nothing shows them.
   onClick(addMenuButton("cmdcomasare", "sau  o  executie comasata", {240, 3360, 2640, 900}, false), [this] {
-    prepareOptionsChain(program().control);
-    startStep();
+    startChain();
     unload();
   });
   onClick(addMenuButton("cmdcomasareopt",
                         "                             SAU  O  COMASARE                             PENTRU COMLECTARILE "
                         "IN OPTIUNI",
                         {6960, 3360, 2640, 900}, false),
-          [this] {
-            prepareOptionsChain(program().control);
-            startStep();
-          });
+          [this] { startChain(); });
   addLine("Line3", 240, 4440, 9600, 4440, kInk);
 
   addLabel("Label2", "6 - 7   INDIVIDUAL  TIMETABLES  MANUALLY  DRAWN  UP", {240, 4560, 9360, 360},

@@ -25,6 +25,8 @@ class frmoptiuni : public Form {
   void openAndClose();
   // Starts a reload whose last window is the step that `stare` names.
   void startStep();
+  // The step-by-step chain of the options steps, from its first reload to its end.
+  void startChain();
 };
 
 }  // namespace kv

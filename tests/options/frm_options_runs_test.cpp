@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +14,10 @@
 #include "options/comasareop.h"
 #include "options/frmcomasareop.h"
 #include "options/frmcomasopt.h"
+#include "platform/folder_lock.h"
 #include "platform/qt/form.h"
+#include "support/file_digests.h"
+#include "support/lock_elsewhere.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -28,6 +32,7 @@ class OptionsRunsWindows : public ::testing::Test {
     // Which window each activation is, and the state it finds.
     forms_->beforeActivate = [this](Form& f) {
       activations.emplace_back(f.formName(), program_.control.stare);
+      if (onActivate) onActivate(f);
       return true;
     };
   }
@@ -54,6 +59,8 @@ class OptionsRunsWindows : public ::testing::Test {
     return {it, activations.end()};
   }
   std::vector<std::pair<std::string, int>> activations;
+  // Called before each activation, once it is listed.
+  std::function<void(Form&)> onActivate;
 
  private:
   test::SampleDataFolder sample_;
@@ -135,6 +142,51 @@ TEST_F(OptionsRunsWindows, TheStepByStepChainFromTheHiddenButton) {
   EXPECT_EQ(stored(5, 6, 1), "201");
   EXPECT_EQ(stored(5, 6, 2), "500");
   EXPECT_EQ(stored(5, 5, 2), "1");
+}
+
+// The step-by-step chain is one step on the data folder, from the reload before its first link
+// to the end of its last: the folder is held by the time each link and the end screen open, and
+// let go once the chain has ended.
+TEST_F(OptionsRunsWindows, TheStepByStepChainHoldsTheFolderFromItsFirstReloadToItsEnd) {
+  frmoptiuni& menu = optionsMenu();
+  std::vector<std::string> freeAt;
+  onActivate = [&](Form& f) {
+    if (test::anotherCouldLock(program().folder)) freeAt.push_back(f.formName());
+  };
+  menu.button("cmdcomasareopt")->click();
+  onActivate = nullptr;
+  ASSERT_NE(forms().find<frmcomasopt>(), nullptr);
+  EXPECT_TRUE(forms().find<frmcomasopt>()->label("Label2")->isVisibleTo(forms().find<frmcomasopt>()));
+  EXPECT_EQ(freeAt, std::vector<std::string>{}) << "another step could have begun there";
+  EXPECT_TRUE(test::anotherCouldLock(program().folder));
+}
+
+// A chain that another step keeps from the data folder is refused before its first reload: the
+// end screen says so in place of its mark, and no table changes.
+TEST_F(OptionsRunsWindows, TheStepByStepChainIsRefusedWhileAnotherStepRunsOnTheFolder) {
+  for (const char* button : {"cmdcomasare", "cmdcomasareopt"}) {
+    SCOPED_TRACE(button);
+    frmoptiuni& menu = optionsMenu();
+    const auto before = test::sha256OfFiles(program().folder);
+    activations.clear();
+    {
+      const test::LockElsewhere other(program().folder);
+      ASSERT_TRUE(other.held());
+      menu.button(button)->click();
+    }
+    auto* last = forms().find<frmcomasopt>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->label("Label2")->isVisibleTo(last)) << "no REZOLVAT";
+    const std::vector<std::string> texts = last->canvas().printedTexts();
+    EXPECT_TRUE(test::showsWhole(texts, kOptionsUnchanged)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(test::showsWhole(texts, anotherStepRunning(program().folder))) << ::testing::PrintToString(texts);
+    EXPECT_EQ(activations, (Activations{{"frmcomasopt", starerepaus}})) << "no link ran";
+    EXPECT_EQ(program().control.stare, starerepaus);
+    EXPECT_EQ(program().control.comasareinlant, 0);
+    EXPECT_EQ(test::sha256OfFiles(program().folder), before);
+    last->unload();
+    test::settle();
+  }
 }
 
 }  // namespace

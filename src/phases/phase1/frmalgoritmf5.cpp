@@ -1,10 +1,13 @@
 #include "phases/phase1/frmalgoritmf5.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "app/frmmenu.h"
 #include "guide/frmguidepage.h"
 #include "phases/phase1/frmcomasare.h"
+#include "phases/phase1/unification_step.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -58,19 +61,47 @@ void frmalgoritmf5::Command1_Click() {
   // start a second run inside the first.
   if (running_) return;
   running_ = true;
+  // In the unification the whole chain of passes runs inside this click: phase I, then the
+  // sequencer's runs of phases II and III to the report. It is one step on the data folder.
+  std::optional<UnificationStep> unification;
+  if (program().control.comasarefaze == 1) {
+    unification.emplace(program());
+    if (!unification->held()) {
+      tellStop("   The unification did not start: " + unification->refusal());
+      lastEnd_ = Phase1End::Stopped;
+      program().control.comasarefaze = 0;
+      running_ = false;
+      unload();
+      return;
+    }
+  }
   try {
     lastEnd_ = runStartButton(program(), canvas(), *this);
   } catch (const std::exception& e) {
     // A fault of the run is told, not hidden: the planner sees it and goes back to the menu.
-    canvas().setForeColor({250, 0, 0});
-    canvas().pset(200, 7000);
-    canvas().printWhole({std::string("   Phase I stopped: ") + e.what()});
-    canvas().inputBox("Tastati Enter", "", "", 9500, 8300);
+    tellStop(std::string("   Phase I stopped: ") + e.what());
     lastEnd_ = Phase1End::Stopped;
-    showMenu();
   }
+  if (unification) endUnification(*unification);
   running_ = false;
   unload();
+}
+
+void frmalgoritmf5::tellStop(const std::string& why) {
+  canvas().setForeColor({250, 0, 0});
+  canvas().pset(200, 7000);
+  canvas().printWhole({why});
+  canvas().inputBox("Tastati Enter", "", "", 9500, 8300);
+  showMenu();
+}
+
+void frmalgoritmf5::endUnification(UnificationStep& unification) {
+  // A stop that no window told with what was saved before it (a table the loading chain could
+  // not read, a fault of a window) is told here.
+  if (const std::string saved = savedBeforeStop(unification.saved()); !unification.wasTold() && !saved.empty())
+    canvas().inputBox(saved + "\nPress Enter", "", "", 9500, 8300);
+  // Over, ended or stopped: a pass started afterwards from a phase's own menu is an ordinary one.
+  program().control.comasarefaze = 0;
 }
 
 void frmalgoritmf5::Command2_Click() {

@@ -3,7 +3,10 @@
 // construction, result lines, save) and hands over to the main menu or, during the unification,
 // to the sequencer; the menu button goes back without running anything.
 
+#include <string>
+
 #include "phases/phase1/phase1_start.h"
+#include "phases/phase1/unification_step.h"
 #include "platform/qt/form.h"
 
 namespace kv {
@@ -23,6 +26,9 @@ class frmalgoritmf5 : public Form, private Phase1Exits {
  private:
   void showMenu() override;
   void showSequencer() override;
+  // Tells in red why the run stopped, waits for Enter and goes back to the menu.
+  void tellStop(const std::string& why);
+  void endUnification(UnificationStep& unification);
 
   bool running_ = false;
   Phase1End lastEnd_ = Phase1End::Stopped;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "phases/phase1/phase1.h"
+#include "phases/phase1/unification_step.h"
 
 namespace kv {
 
@@ -64,6 +65,7 @@ Phase1End runStartButton(Program& program, Screen& screen, Phase1Exits& exits, C
       break;
   }
   if (control.comasarefaze == 1) {
+    unificationPassSaved(program, phase1Pass(results.varianta));
     control.pascomasare = 0;
     control.faza2terminata = 0;
     control.startcomasare = 1;

@@ -2,9 +2,11 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "phases/phase1/frmcomasare.h"
+#include "phases/phase1/unification_step.h"
 #include "phases/phase2/frmorfaza2menu.h"
 
 namespace kv {
@@ -36,7 +38,9 @@ void frmneprogramari::activate() {
     canvas().setBusy(false);
     canvas().setForeColor({250, 0, 0});
     canvas().pset(500, 9500);
-    canvas().printWhole({std::string("   Phase II stopped: ") + e.what()});
+    std::vector<std::string> lines = {std::string("   Phase II stopped: ") + e.what()};
+    tellSavedBeforeStop(program(), lines);
+    canvas().printWhole(lines);
   }
   running_ = false;
   if (failed_) return;

@@ -9,6 +9,7 @@
 #include "exchange/exchange_grids.h"
 #include "exchange/partner_table.h"
 #include "exchange/position_map.h"
+#include "phases/phase1/unification_step.h"
 #include "phases/phase2/case_evaluation.h"
 #include "phases/phase2/case_journal.h"
 #include "phases/phase2/phase2_route.h"
@@ -73,6 +74,7 @@ class Run {
     } catch (const std::exception& e) {
       step.fail(e);
     }
+    unificationPassSaved(program_, phase2Pass(route_.shift));
     Phase2Result r;
     r.shift = route_.shift;
     r.before = totalinitial_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "phases/phase1/frmcomasare.h"
+#include "phases/phase1/unification_step.h"
 #include "phases/phase3/frmfaza3menu.h"
 #include "phases/phase3/phase3_report.h"
 
@@ -72,12 +74,21 @@ void frmfaza3::activate() {
   running_ = true;
   last_ = runPhase3(program(), canvas());
   running_ = false;
+  if (last_.failed && program().unification) {
+    // The pass told why it stopped; the unification stops with it, as the window shows.
+    std::vector<std::string> lines;
+    tellSavedBeforeStop(program(), lines);
+    if (!lines.empty()) canvas().printWhole(lines);
+    return;
+  }
   Phase3Next next = Phase3Next::Stay;
   try {
     next = phase3EndOfPass(program(), canvas(), last_, shortDateToday());
   } catch (const std::exception& e) {
     canvas().setForeColor({250, 0, 0});
-    canvas().printWhole({std::string("   The variant was NOT filed in the inventory: ") + e.what()});
+    std::vector<std::string> lines = {std::string("   The variant was NOT filed in the inventory: ") + e.what()};
+    tellSavedBeforeStop(program(), lines);
+    canvas().printWhole(lines);
     return;
   }
   if (next == Phase3Next::Sequencer) {
@@ -88,6 +99,7 @@ void frmfaza3::activate() {
     // The unification ends here; the report and the inventory stay until the planner leaves,
     // and a pass started from the menu afterwards is an ordinary one.
     program().control.comasarefaze = 0;
+    if (program().unification) program().unification->told();
     for (const char* line : {"Line5", "Line6", "Line7", "Line8"}) setLineVisible(line, false);
     for (const char* line : {"Line1", "Line2"}) setLineVisible(line, true);
     for (const char* head :

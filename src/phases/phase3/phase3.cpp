@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "phases/phase1/unification_step.h"
 #include "records/saved_set_check.h"
 #include "records/working_files_step.h"
 
@@ -26,6 +27,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     } catch (const std::exception& e) {
       step.fail(e);
     }
+    unificationPassSaved(program, phase3Pass(program.results.modferestre));
     out.commits = pass.commits();
     out.secondLevelCommits = pass.secondLevelCommits();
     out.individualBefore = run->individualBefore;
