@@ -1,6 +1,7 @@
 #include "display/direct_changes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "display/answer_numbers.h"
 #include "records/saved_set_check.h"
@@ -40,34 +41,46 @@ void DirectChanges::run() {
   saved_ = false;
   changes_.clear();
   tabelmodificari_.fill(Variant());
+  read_ = {};
   showTitle();
-  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
-  // What a playback undid is read before anything else is said over it.
-  std::vector<std::string> undone;
-  if (!check.undone.empty()) undone.push_back(check.undone);
+  // The cells are read under the folder's lock, taken for reading, so that they are one whole
+  // set; it is let go before the planner is asked anything, and the save writes only over the
+  // timetable read here.
+  const auto reading = startReading(program_.folder, [&](const std::string& undone) {
+    // What a playback undid is read before anything else is said over it.
+    say(std::vector<std::string>{undone});
+    screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
+    showTitle();
+  });
+  const SavedSetCheck& check = reading->check();
   if (check.damaged()) {
-    undone.insert(undone.end(), {"The saved timetable cannot be changed:", check.problem});
-    say(undone);
+    reading->release();
+    std::vector<std::string> told;
+    if (!check.undone.empty()) told.push_back(check.undone);
+    told.insert(told.end(), {"The saved timetable cannot be changed:", check.problem});
+    say(told);
     screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
     return;
   }
-  if (!undone.empty()) {
-    say(undone);
-    screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
-    showTitle();
-  }
+  std::optional<std::string> refused;
   try {
     for (WorkingFile f : {WorkingFile::B, WorkingFile::DI, WorkingFile::V, WorkingFile::W}) files_.open(f);
     sizes_ = readSavedSizes(files_);
     if (const std::string problem = sizes_.capacityProblem(); !problem.empty()) {
+      reading->release();
       say("The saved timetable cannot be changed:", problem);
       screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
       return;
     }
     loadShift(Shift::Morning);
     loadShift(Shift::Afternoon);
+    read_ = reading->snapshot();
   } catch (const RecordsError& e) {
-    say("The saved timetable cannot be read:", e.what());
+    refused = e.what();
+  }
+  reading->release();
+  if (refused) {
+    say("The saved timetable cannot be read:", *refused);
     screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
     return;
   }
@@ -80,6 +93,8 @@ void DirectChanges::run() {
   std::vector<std::string> told;
   try {
     step.emplace(program_.folder);
+    // Before anything is written: the cells were read from the timetable as this window read it.
+    step->requireAsRead(read_);
     save();
     step->commit();
   } catch (const RecordsError& e) {

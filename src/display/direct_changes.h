@@ -16,6 +16,7 @@
 #include "records/cell_codes.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -78,6 +79,8 @@ class DirectChanges {
   // code typed (empty text for an empty answer).
   Array3<Variant> tabelmodificari_{"tabelmodificari", {{{0, 160}, {0, 32}, {0, 6}}}};
   std::map<Cell, Variant> changes_;
+  // The working files as the window read them: the save writes only over that timetable.
+  WorkingFilesSnapshot read_;
   bool saved_ = false;
 };
 

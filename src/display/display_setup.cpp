@@ -78,20 +78,25 @@ bool TimetableDisplay::setUp() {
   };
   title();
 
-  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
-  // What a playback undid is read before anything else is said or drawn over it.
-  std::vector<std::string> undone;
-  if (!check.undone.empty()) undone.push_back("   " + check.undone);
+  // The whole set is read under the folder's lock, taken for reading, and the cases read that
+  // same set from memory: never half of a save another window or program makes meanwhile. The lock
+  // is let go before the planner is asked anything.
+  const auto reading = startReading(program_.folder, [&](const std::string& undone) {
+    // What a playback undid is read before anything else is said or drawn over it; read, it gives
+    // its place to what the display draws.
+    endWithMessage({"   " + undone});
+    title();
+  });
+  const SavedSetCheck& check = reading->check();
   if (check.damaged()) {
-    undone.insert(undone.end(), {"   The saved timetable cannot be shown:", "   " + check.problem});
-    endWithMessage(undone);
+    reading->release();
+    std::vector<std::string> told;
+    if (!check.undone.empty()) told.push_back("   " + check.undone);
+    told.insert(told.end(), {"   The saved timetable cannot be shown:", "   " + check.problem});
+    endWithMessage(told);
     return false;
   }
-  if (!undone.empty()) {
-    // Read, it gives its place to what the display draws.
-    endWithMessage(undone);
-    title();
-  }
+  wf_.readAsOf(reading->snapshot());
   // N.txt is read as the playback left it.
   namesByCode();
   instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_);
@@ -103,6 +108,7 @@ bool TimetableDisplay::setUp() {
   data_.nrinstructori = 200;
 
   if (nrinstructoridg_ == 0 || oreprogram_ == 0 || instructorsTableMissing_) {
+    reading->release();
     endWithMessage({"   No basic data were introduced",
                     "    or the sub program was not performed  - execution timetable phase I - ."});
     return false;
@@ -113,6 +119,7 @@ bool TimetableDisplay::setUp() {
     problem = "DI.txt record 1 fields 3, 8 and 9 give more than " + std::to_string(display::kMaxSlots) +
               " hour rows in the week";
   if (!problem.empty()) {
+    reading->release();
     endWithMessage({"   The saved timetable cannot be shown:", "   " + problem});
     return false;
   }

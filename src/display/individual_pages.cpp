@@ -8,6 +8,7 @@
 
 #include "data/field_number.h"
 #include "display/answer_numbers.h"
+#include "platform/file_journal.h"
 #include "records/saved_set_check.h"
 #include "records/timetable_files.h"
 
@@ -76,19 +77,26 @@ void IndividualPages::run(const std::string& modindividual) {
 
 bool IndividualPages::setUp() {
   screen_.setForeColor(kBlue);
-  const SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
-  // What a playback undid is read before anything else is said or drawn over it.
-  std::vector<std::string> undone;
-  if (!check.undone.empty()) undone.push_back("   " + check.undone);
+  // The whole set is read under the folder's lock, taken for reading, and the pages read that
+  // same set from memory: never half of a save another window or program makes meanwhile. The lock
+  // is let go before the planner is asked anything.
+  const auto reading = startReading(program_.folder, [&](const std::string& undone) {
+    // What a playback undid is read before anything else is said or drawn over it.
+    endWithMessage({"   " + undone});
+    screen_.cls();
+  });
+  const SavedSetCheck& check = reading->check();
   if (check.damaged()) {
-    undone.insert(undone.end(), {"   " + check.problem, "   The saved timetable cannot be shown."});
-    endWithMessage(undone);
+    reading->release();
+    std::vector<std::string> told;
+    if (!check.undone.empty()) told.push_back("   " + check.undone);
+    // A reading refused while another step runs says so as a sentence of its own.
+    const std::string problem = check.busy ? capitalised(check.problem) : check.problem;
+    told.insert(told.end(), {"   " + problem, "   The saved timetable cannot be shown."});
+    endWithMessage(told);
     return false;
   }
-  if (!undone.empty()) {
-    endWithMessage(undone);
-    screen_.cls();
-  }
+  files_.readAsOf(reading->snapshot());
   buildNamesByCode();
 
   files_.open(WorkingFile::B);
@@ -97,6 +105,7 @@ bool IndividualPages::setUp() {
   readClassNames(files_, capacity::classes, data_);
   sizes_ = readSavedSizes(files_);
   if (const std::string problem = sizesProblem(); !problem.empty()) {
+    reading->release();
     endWithMessage({"   " + problem, "   The saved timetable cannot be shown."});
     return false;
   }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "data/field_number.h"
 #include "records/extended_zone_flags.h"
@@ -20,12 +24,34 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
   SchoolData& d = program.data;
   WorkingFiles wf(program);
   try {
-    wf.open(WorkingFile::ipze);
-    screen.cls();
     const int instructors = std::clamp<int>(d.nrinstructori, 0, capacity::instructors);
+    // The flags are read under the folder's lock, taken for reading, so that the list is one whole
+    // file, never half of another step's save; the lock is let go before the list waits for the
+    // planner. A change writes only the flag answered, so it is no step on what was read.
+    std::vector<char> flags(static_cast<std::size_t>(instructors) + 1);
+    std::string undone;
+    {
+      WorkingFilesReading reading(program.folder);
+      // A data folder that is not there is named by the opening of ipze.txt below, as every step
+      // names it.
+      std::error_code ec;
+      if (!reading.held() && (reading.busy() || std::filesystem::is_directory(program.folder, ec)))
+        throw WorkingFileError("The list of the instructors accepted in the extended zone cannot be read: " +
+                               reading.refusal());
+      undone = reading.undone();
+      wf.open(WorkingFile::ipze);
+      for (int i = 1; i <= instructors; ++i) flags[static_cast<std::size_t>(i)] = loadExtendedZoneFlag(wf, d, i);
+    }
+    screen.cls();
+    if (!undone.empty()) {
+      // What the playback undid, read before the list is drawn over it.
+      screen.printWhole({undone});
+      screen.inputBox("To continue type the ENTER", "", "", kBoxX, kBoxY);
+      screen.cls();
+    }
     int line = 0;
     for (int i = 1; i <= instructors; ++i) {
-      const char flag = loadExtendedZoneFlag(wf, d, i);
+      const char flag = flags[static_cast<std::size_t>(i)];
       ++line;
       if (i == 51 || i == 101 || i == 151) {
         screen.inputBox("To continue type the ENTER", "", "", kBoxX, kBoxY);

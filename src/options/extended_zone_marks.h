@@ -9,7 +9,8 @@
 namespace kv {
 
 // Runs until the planner answers 0 (or nothing). A code that is not a whole number from 1 to 200
-// is refused and asked again. False, with the reason printed, when ipze.txt cannot be written.
+// is refused and asked again. False, with the reason printed, when ipze.txt cannot be read or
+// written, and when another step keeps the data folder for longer than a reading waits.
 bool markExtendedZoneInstructors(Program& program, Screen& screen);
 
 }  // namespace kv

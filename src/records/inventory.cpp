@@ -1,6 +1,8 @@
 #include "records/inventory.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/print_item.h"
 #include "records/working_files_step.h"
@@ -77,9 +79,10 @@ int recordVariant(WorkingFiles& wf, VariantTable& t, const VariantOutcome& o, st
     // Field 1 carries the variant too, so the inventory's first column names it.
     for (int k = 1; k <= kInventoryFields; ++k) scrierec(wf.recc, t, row, k);
     wf.put(WorkingFile::c, row);
+    // Read back before the step lets the folder go: the rows of this step, not of another's.
+    readInventory(wf, t, 2);
     step.commit();
   }
-  readInventory(wf, t, 2);
   return row;
 }
 
@@ -103,9 +106,26 @@ void drawInventory(Screen& screen, const VariantTable& t) {
 }
 
 bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
-  wf.open(WorkingFile::c);
-  readInventory(wf, t, 1);
+  std::string undone;
+  {
+    // Read under the folder's lock, taken for reading: one whole file, never half of another
+    // step's save. The emptying writes every record whatever was read, so it is no step on it.
+    const std::filesystem::path& folder = wf.program().folder;
+    WorkingFilesReading reading(folder);
+    // A data folder that is not there is named by the opening of c.txt below, as every step names it.
+    std::error_code ec;
+    if (!reading.held() && (reading.busy() || std::filesystem::is_directory(folder, ec)))
+      throw RecordsError("The inventory of variants cannot be read: " + reading.refusal());
+    undone = reading.undone();
+    wf.open(WorkingFile::c);
+    readInventory(wf, t, 1);
+  }
   drawInventory(screen, t);
+  if (!undone.empty()) {
+    // What the playback undid, under the table while the question waits.
+    screen.pset(600, 7200);
+    screen.printWhole({undone});
+  }
   const std::string answer = screen.inputBox(" empty inventory of variants? (d/n)", "", "N", 8300, 8300);
   if (answer != "D" && answer != "d") return false;
   if (const std::string undone = emptyInventory(wf); !undone.empty()) {

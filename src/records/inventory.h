@@ -54,7 +54,9 @@ struct VariantOutcome {
 int recordVariant(WorkingFiles& wf, VariantTable& tabelvariante, const VariantOutcome& outcome, std::string& undone);
 
 // The inventory window's work: reads c.txt into the table, draws the eleven rows on the screen,
-// asks whether to empty it and empties it on "D" or "d". True when it was emptied.
+// asks whether to empty it and empties it on "D" or "d". True when it was emptied. c.txt is read
+// under the folder's lock, taken for reading; throws RecordsError, naming the inventory, when
+// another step keeps the folder for longer than a reading waits.
 bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& tabelvariante);
 // Draws rows 1..11, columns 1..10 of the table with the row numbers beside them.
 void drawInventory(Screen& screen, const VariantTable& tabelvariante);

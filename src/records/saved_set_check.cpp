@@ -509,6 +509,17 @@ SavedSetCheck checkSavedSetBeforeReading(const std::filesystem::path& folder) {
   return SavedSetReading(folder).check();
 }
 
+std::unique_ptr<SavedSetReading> startReading(const std::filesystem::path& folder,
+                                              const std::function<void(const std::string& undone)>& tellUndone) {
+  for (;;) {
+    auto reading = std::make_unique<SavedSetReading>(folder);
+    const SavedSetCheck& check = reading->check();
+    if (check.undone.empty() || check.damaged()) return reading;
+    reading->release();
+    tellUndone(check.undone);
+  }
+}
+
 std::string savedSetRefusal(const SavedSetCheck& check) {
   const bool ended = !check.problem.empty() && check.problem.back() == '.';
   return "The saved timetable cannot be used: " + check.problem + (ended ? "" : ".");

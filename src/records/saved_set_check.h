@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "records/working_files_step.h"
@@ -64,6 +66,15 @@ class SavedSetReading {
   WorkingFilesReading reading_;
   SavedSetCheck check_;
 };
+
+// The reading of a window that tells the planner what a playback undid before it reads on: when
+// the playback before the reading undid a step left unfinished and the set is sound, the reading
+// is let go while `tellUndone` tells it (the planner is waited for, and no step of another window
+// or process waits for him), and taken again, checked anew. The reading returned is held unless
+// it was refused; a damaged set's check keeps what was undone, for the window to say with the
+// damage.
+std::unique_ptr<SavedSetReading> startReading(const std::filesystem::path& folder,
+                                              const std::function<void(const std::string& undone)>& tellUndone);
 
 // Why a step that works on the saved timetable refuses a folder where none is saved yet.
 inline constexpr const char* kNothingSavedRefusal =

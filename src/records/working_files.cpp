@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -26,6 +29,15 @@ constexpr std::array<WorkingFileInfo, kWorkingFileCount> kFiles = {{
 
 std::size_t slot(WorkingFile f) { return static_cast<std::size_t>(f); }
 
+// Record r of a file's bytes as a read of the file gives it: blanks beyond its end.
+std::string recordOf(const std::string& bytes, long r, int length) {
+  std::string out(static_cast<std::size_t>(length), ' ');
+  if (r < 1) return out;
+  const auto at = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(length);
+  if (at < bytes.size()) bytes.copy(out.data(), std::min(out.size(), bytes.size() - at), at);
+  return out;
+}
+
 }  // namespace
 
 const WorkingFileInfo& workingFileInfo(WorkingFile f) { return kFiles[slot(f)]; }
@@ -35,6 +47,12 @@ std::filesystem::path workingFilePath(const std::filesystem::path& folder, Worki
 }
 
 WorkingFiles::WorkingFiles(Program& program) : program_(program) {}
+
+void WorkingFiles::readAsOf(const WorkingFilesSnapshot& read) {
+  asRead_ = std::make_shared<const WorkingFilesSnapshot>(read);
+}
+
+const std::string* WorkingFiles::asRead(WorkingFile f) const { return asRead_ ? asRead_->bytesOf(f) : nullptr; }
 
 int WorkingFiles::open(WorkingFile f) {
   const WorkingFileInfo& info = workingFileInfo(f);
@@ -157,6 +175,8 @@ void WorkingFiles::setBuffer(WorkingFile f, std::string_view bytes) {
 }
 
 void WorkingFiles::write(WorkingFile f, long r, std::string_view bytes) {
+  if (asRead(f))
+    throw std::logic_error(std::string(workingFileInfo(f).name) + " is read as a window read it: it is not written");
   RecordFile& rf = file(f);
   if (!rf.put(r, bytes))
     throw WorkingFileError("The working file " + std::string(workingFileInfo(f).name) + " cannot be written (record " +
@@ -165,7 +185,10 @@ void WorkingFiles::write(WorkingFile f, long r, std::string_view bytes) {
 
 void WorkingFiles::get(WorkingFile f, long r) {
   bufferBytes(f);  // refuses A.txt before anything is opened
-  setBuffer(f, file(f).get(r));
+  if (const std::string* read = asRead(f))
+    setBuffer(f, recordOf(*read, r, workingFileInfo(f).recordLength));
+  else
+    setBuffer(f, file(f).get(r));
 }
 
 void WorkingFiles::put(WorkingFile f, long r) { write(f, r, bufferBytes(f)); }
@@ -173,7 +196,10 @@ void WorkingFiles::put(WorkingFile f, long r) { write(f, r, bufferBytes(f)); }
 void WorkingFiles::get(WorkingFile f, long r, tipcelule& rec) {
   if (workingFileInfo(f).recordLength != tipcelule::length)
     throw std::logic_error(std::string(workingFileInfo(f).name) + " does not hold records of 20 cells");
-  rec.assign(file(f).get(r));
+  if (const std::string* read = asRead(f))
+    rec.assign(recordOf(*read, r, tipcelule::length));
+  else
+    rec.assign(file(f).get(r));
 }
 
 void WorkingFiles::put(WorkingFile f, long r, const tipcelule& rec) {
@@ -182,6 +208,12 @@ void WorkingFiles::put(WorkingFile f, long r, const tipcelule& rec) {
   write(f, r, rec.bytes());
 }
 
-long WorkingFiles::recordCount(WorkingFile f) { return file(f).recordCount(); }
+long WorkingFiles::recordCount(WorkingFile f) {
+  if (const std::string* read = asRead(f)) {
+    const auto length = static_cast<std::size_t>(workingFileInfo(f).recordLength);
+    return static_cast<long>((read->size() + length - 1) / length);
+  }
+  return file(f).recordCount();
+}
 
 }  // namespace kv

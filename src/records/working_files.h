@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,10 +40,18 @@ class WorkingFileError : public RecordsError {
   using RecordsError::RecordsError;
 };
 
+class WorkingFilesSnapshot;
+
 class WorkingFiles {
  public:
   explicit WorkingFiles(Program& program);
   Program& program() { return program_; }
+
+  // From now on the files of the snapshot are read as the snapshot holds them, not from the disk:
+  // a window that read the timetable once, under the folder's lock, keeps reading that one set to
+  // its end, whatever another window or program saves meanwhile. The inventory of variants, which
+  // no snapshot holds, is read from the disk. A file read so is never written through this object.
+  void readAsOf(const WorkingFilesSnapshot& read);
 
   // Opens the file under a new file number, which later reads and writes of this object use.
   // Creates a missing file empty, never empties one. Throws WorkingFileError.
@@ -127,8 +136,12 @@ class WorkingFiles {
   void setBuffer(WorkingFile f, std::string_view bytes);
   void write(WorkingFile f, long r, std::string_view bytes);
 
+  // The bytes of the file as the snapshot read holds them; none when it is read from the disk.
+  const std::string* asRead(WorkingFile f) const;
+
   Program& program_;
   std::array<Opening, kWorkingFileCount> openings_{};
+  std::shared_ptr<const WorkingFilesSnapshot> asRead_;
 };
 
 }  // namespace kv

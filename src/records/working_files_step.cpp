@@ -47,6 +47,11 @@ bool WorkingFilesSnapshot::operator==(const WorkingFilesSnapshot& o) const {
   return true;
 }
 
+const std::string* WorkingFilesSnapshot::bytesOf(WorkingFile f) const {
+  const auto& b = bytes_[static_cast<std::size_t>(f)];
+  return taken_ && inSnapshot(static_cast<int>(f)) && b ? &*b : nullptr;
+}
+
 std::string changedSinceRead() {
   return "The timetable was changed by another step (in another kvartelo window or program) since this window "
          "read it; nothing was saved. Open the window again to work on the timetable as it is now.";

@@ -35,6 +35,9 @@ class WorkingFilesSnapshot {
   // Nothing read yet: differs from every reading.
   WorkingFilesSnapshot() = default;
   bool operator==(const WorkingFilesSnapshot& o) const;
+  // The bytes of the file as read (a missing file's are empty); none for the inventory of
+  // variants, for a file that could not be read, and before anything was read.
+  const std::string* bytesOf(WorkingFile f) const;
 
  private:
   friend class WorkingFilesStep;

@@ -42,6 +42,7 @@
 #include "platform/screen.h"
 #include "records/general_files.h"
 #include "records/working_files.h"
+#include "records/working_files_step.h"
 #include "repair/repair_case.h"
 
 namespace kv {
@@ -87,7 +88,8 @@ struct GapCount {
 enum class RepairSave {
   Saved,         // written and in the matrices; "S A V E D" printed
   Incompatible,  // resolve: the placed instructor or the partner has no hours in the class
-  Refused,       // the working files no longer hold the case: nothing written
+  Refused,       // the working files changed since the window read them, or no longer hold the case:
+                 // nothing written
   NotWritten,    // a write failed: every working file is as it was
 };
 
@@ -196,15 +198,17 @@ class RepairEngine {
 
   // ---- The save of the case shown (cazci at cazpz), at the current level.
   // The resolve window first checks the weekly hours of the placed instructor and of the partner
-  // in the class ("Situation incompatible" when one has none). Then the working files must still
+  // in the class ("Situation incompatible" when one has none). Then the step begins, and under
+  // its lock the working files must be as the window read them (at its start, or as its own last
+  // save left them): a step of another window or program since refuses the save. They must also
   // hold what the case assumed: P empty (resolve) or holding the placed instructor (reduce), the
   // partner at cazpz, at level II the level I partner at pozitienivel1, and in the resolve window
-  // an unplaced hour of the placed instructor in the class. Only then the files change, as one
-  // step: the hours file counted down (resolve), the cells of the class in V.txt or W.txt, the
-  // same cells in L.txt; after that the matrices follow. A check or write that fails writes
-  // nothing, leaves the matrices as they were (an hour taken out goes back) and prints why in
-  // red, and a write that failed also what became of the files; the files put back are read as
-  // they now stand. Only a save prints "S A V E D". Every outcome leaves the engine at level I.
+  // an unplaced hour of the placed instructor in the class. Only then the files change: the hours
+  // file counted down (resolve), the cells of the class in V.txt or W.txt, the same cells in
+  // L.txt; after that the matrices follow, and the window reads the files as the save left them.
+  // A check or write that fails writes nothing, leaves the matrices as they were (an hour taken
+  // out goes back) and prints why in red, and a write that failed also what became of the files.
+  // Only a save prints "S A V E D". Every outcome leaves the engine at level I.
   RepairSave save(Screen& screen);
   // The reason of the last save that was refused or not written.
   const std::string& saveProblem() const { return saveProblem_; }
@@ -216,10 +220,12 @@ class RepairEngine {
  private:
   // The case names a class of the shift, positions of the week and instructors.
   bool isCase(const Exchange& x) const;
-  std::string checkCase(const Exchange& x);
-  // The case written as one step; false, with the reason and the files' outcome kept, when it
-  // failed and was rolled back.
-  bool writeCase(const Exchange& x);
+  // Why the files read through `files` no longer hold the case; empty when they do.
+  std::string checkCase(const Exchange& x, WorkingFiles& files);
+  // The case checked and written as one step: Refused (nothing written) when the working files
+  // changed since the window read them or no longer hold the case; NotWritten, with the files'
+  // outcome kept, when a write failed and was rolled back.
+  RepairSave saveCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
   // The acceptance of every instructor in the extended zone, into extendedZone_. False, with the
   // reason in problem_, when the files that tell it cannot be looked at or read.
@@ -235,6 +241,8 @@ class RepairEngine {
   GroupIndex groups_;
   ExchangeGrids grids_;
   PositionMap map_;
+  // The working files as the window read them at its start, and as its own saves left them since.
+  WorkingFilesSnapshot read_;
   Array1<std::uint8_t> extendedZone_{"acceptzonext", {{{0, capacity::maxCode}}}, 0};
   RepairState state_;
   std::string problem_;

@@ -66,10 +66,8 @@ RepairSave RepairEngine::save(Screen& screen) {
   } else if (mode_ == RepairMode::Resolve && (program_.data.repartizareore(x.placed(), wholeDayClass) == 0 ||
                                               program_.data.repartizareore(x.partner, wholeDayClass) == 0)) {
     outcome = RepairSave::Incompatible;
-  } else if (saveProblem_ = checkCase(x); !saveProblem_.empty()) {
-    outcome = RepairSave::Refused;
   } else {
-    if (!writeCase(x)) outcome = RepairSave::NotWritten;
+    outcome = saveCase(x);
   }
 
   if (outcome == RepairSave::Saved) {
@@ -95,7 +93,7 @@ bool RepairEngine::isCase(const Exchange& x) const {
          instructor(x.moved) && (!x.second || (inWeek(x.pz1) && instructor(x.first)));
 }
 
-std::string RepairEngine::checkCase(const Exchange& x) {
+std::string RepairEngine::checkCase(const Exchange& x, WorkingFiles& files) {
   // What each changed cell holds now, in V.txt or W.txt and in L.txt.
   struct Expect {
     int position, code;
@@ -105,54 +103,67 @@ std::string RepairEngine::checkCase(const Exchange& x) {
   const int n = x.second ? 3 : 2;
   const Shift shift = g_.shift;
   const WorkingFile shiftFile = shift == Shift::Morning ? WorkingFile::V : WorkingFile::W;
-  const tipcelule& shiftRec = shift == Shift::Morning ? wf_.recv : wf_.recw;
+  const tipcelule& shiftRec = shift == Shift::Morning ? files.recv : files.recw;
   const GridShape l = sizes_.grid(WorkingFile::L);
   for (int i = 0; i < n; ++i) {
     const Expect& e = expected[i];
     const CellPlace inShift = sizes_.grid(shift).atPosition(e.position, x.cls);
-    wf_.get(shiftFile, inShift.record);
+    files.get(shiftFile, inShift.record);
     const long long held = roundHalfEven(shiftRec.number(inShift.field));
     const DayHour dh = g_.dayHour(e.position);
     const CellPlace inL = l.locate(dh.day, g_.wholeDayRow(dh.hour), g_.wholeDayClass(x.cls));
-    wf_.get(WorkingFile::L, inL.record);
-    const long long inWhole = roundHalfEven(wf_.recl.number(inL.field));
+    files.get(WorkingFile::L, inL.record);
+    const long long inWhole = roundHalfEven(files.recl.number(inL.field));
     if (held != e.code || inWhole != e.code)
       return cellName(g_, e.position, x.cls) + " holds " + std::to_string(held == e.code ? inWhole : held) + ", not " +
              std::to_string(e.code) + " as the case was shown.";
   }
-  if (mode_ == RepairMode::Resolve && readHoursCell(wf_, sizes_, shift, x.placed(), x.cls) < 1)
+  if (mode_ == RepairMode::Resolve && readHoursCell(files, sizes_, shift, x.placed(), x.cls) < 1)
     return "instructor " + std::to_string(x.placed()) + " has no hour of class " +
            std::to_string(g_.wholeDayClass(x.cls)) + " left to place.";
   return {};
 }
 
-bool RepairEngine::writeCase(const Exchange& x) {
+RepairSave RepairEngine::saveCase(const Exchange& x) {
+  // The save opens the files it checks and writes anew, once its step holds the folder, so that it
+  // works on the files as they stand then.
+  WorkingFiles out(program_);
+  Openings openings(out);
   std::optional<WorkingFilesStep> step;
   try {
     step.emplace(program_.folder);
     told_ = step->undone();
-    {
-      // The save opens the files it writes anew, so that it writes as the files stand now.
-      WorkingFiles out(program_);
-      Openings openings(out);
-      if (mode_ == RepairMode::Resolve) lowerHoursCell(out, sizes_, g_.shift, x.placed(), x.cls, false);
-      writeExchange(out, g_, x);
-    }
+  } catch (const std::exception& e) {
+    // A step that never began wrote nothing.
+    saveProblem_ = sentence(e.what());
+    filesOutcome_ = "The working files are as they were.";
+    return RepairSave::NotWritten;
+  }
+  // Before any check or write: the window's case stands on the files as it read them, and nothing
+  // of another step may be mixed with it.
+  try {
+    step->requireAsRead(read_);
+  } catch (const WorkingFileError& e) {
+    saveProblem_ = e.what();
+    return RepairSave::Refused;
+  }
+  try {
+    if (saveProblem_ = checkCase(x, out); !saveProblem_.empty()) return RepairSave::Refused;
+    if (mode_ == RepairMode::Resolve) lowerHoursCell(out, sizes_, g_.shift, x.placed(), x.cls, false);
+    writeExchange(out, g_, x);
+    closeWritten(out);
     step->commit();
-    return true;
   } catch (const std::exception& e) {
     saveProblem_ = sentence(e.what());
-    // A step that never began wrote nothing.
-    filesOutcome_ = "The working files are as they were.";
-    if (step) {
-      step->rollback();
-      filesOutcome_ = step->rollbackOutcome();
-    }
-    // The files put back are new files renamed into their places, which the engine's openings
-    // do not see: they are opened again when next read.
-    closeWritten(wf_);
-    return false;
+    closeWritten(out);
+    step->rollback();
+    filesOutcome_ = step->rollbackOutcome();
+    return RepairSave::NotWritten;
   }
+  // The window reads on as its own save left the files.
+  read_ = step->committed();
+  wf_.readAsOf(read_);
+  return RepairSave::Saved;
 }
 
 void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {

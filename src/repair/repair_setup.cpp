@@ -23,13 +23,17 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
   problem_.clear();
   told_.clear();
   SchoolData& data = program_.data;
-  // A step a killed run left unfinished is undone first; a damaged set is never worked on.
-  SavedSetCheck check = checkSavedSetBeforeReading(program_.folder);
-  told_ = std::move(check.undone);
-  if (check.damaged()) {
-    problem_ = check.problem;
+  // A step a killed run left unfinished is undone first; a damaged set is never worked on. The
+  // set is read under the folder's lock, taken for reading, and let go once the window has read
+  // it; from then on the window reads that same set, and its save writes only over it.
+  SavedSetReading reading(program_.folder);
+  told_ = reading.check().undone;
+  if (reading.check().damaged()) {
+    problem_ = reading.check().problem;
     return Start::Refused;
   }
+  read_ = reading.snapshot();
+  wf_.readAsOf(read_);
   try {
     wf_.tabelneprogramari.fill(0);
     wf_.open(WorkingFile::DI);

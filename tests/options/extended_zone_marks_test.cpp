@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "platform/scripted_screen.h"
+#include "records/working_files_step.h"
+#include "support/step_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -78,6 +80,37 @@ TEST_F(ExtendedZoneMarks, FiftyInstructorsAPage) {
   EXPECT_EQ(screen.asked[0].prompt, "To continue type the ENTER");
   EXPECT_EQ(screen.lines(), std::vector<std::string>{" 51  - Pop51 Ana - Istorie = n"});
   EXPECT_EQ(screen.texts()[0].y, 200);
+}
+
+// The list is read whole beside another process's step: as that step leaves ipze.txt when it ends
+// within the wait, else refused in the list's words (nothing of a step's "nothing was written").
+TEST_F(ExtendedZoneMarks, TheListIsReadWholeBesideAnotherProcessesStepOrSaysItRuns) {
+  for (const bool endsWithinTheWait : {true, false}) {
+    SCOPED_TRACE(endsWithinTheWait ? "the step ends within the wait" : "it does not");
+    std::ofstream(folder() / "ipze.txt", std::ios::binary | std::ios::trunc) << "";
+    ScriptedScreen s;
+    s.answer("0");
+    bool listed = false;
+    {
+      test::StepElsewhere other(
+          folder(), endsWithinTheWait ? std::chrono::milliseconds(300) : kReadingWait + std::chrono::seconds(1),
+          [&] { std::ofstream(folder() / "ipze.txt", std::ios::binary) << " YY"; });
+      listed = markExtendedZoneInstructors(program, s);
+    }
+    EXPECT_EQ(listed, endsWithinTheWait);
+    if (endsWithinTheWait) {
+      EXPECT_EQ(s.lines(), (std::vector<std::string>{" 1  - Pop1 Ana - Istorie = n", " 2  - Pop2 Ana - Istorie = Y",
+                                                     " 3  - Pop3 Ana - Istorie = Y"}));
+    } else {
+      EXPECT_EQ(s.lines(), std::vector<std::string>{
+                               "The list of the instructors accepted in the extended zone cannot be read: another step "
+                               "is running on the data folder " +
+                               folder().string() +
+                               " (in another kvartelo window or program), so the timetable cannot be read now. Try "
+                               "again once it has ended."});
+      EXPECT_TRUE(s.asked.empty());
+    }
+  }
 }
 
 }  // namespace

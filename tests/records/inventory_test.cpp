@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/scripted_screen.h"
+#include "records/working_files_step.h"
 #include "records_fixture.h"
+#include "support/step_elsewhere.h"
 
 namespace kv {
 namespace {
@@ -158,6 +160,44 @@ TEST_F(InventoryTest, FieldsShowTheirNumericValue) {
   readInventory(wf, t, 1);
   for (int b = 1; b <= 6; ++b) EXPECT_EQ(t(1, b), cases[b - 1].shown) << b;
   EXPECT_EQ(t(2, 1), "0");  // a record beyond the end
+}
+
+// The inventory is read whole beside another process's step: as that step leaves it when it ends
+// within the wait, else refused in the inventory's words (nothing of a step's "nothing was
+// written"), the step's rows unread.
+TEST_F(InventoryTest, IsReadWholeBesideAnotherProcessesStepOrSaysItRuns) {
+  for (const bool endsWithinTheWait : {true, false}) {
+    SCOPED_TRACE(endsWithinTheWait ? "the step ends within the wait" : "it does not");
+    writeFile(WorkingFile::c, "");
+    const std::string row = std::string("4     12    ") + std::string(48, ' ');
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    ScriptedScreen screen;
+    screen.answer("n");
+    std::string refusal;
+    {
+      test::StepElsewhere other(
+          folder(), endsWithinTheWait ? std::chrono::milliseconds(300) : kReadingWait + std::chrono::seconds(1),
+          [&] { writeFile(WorkingFile::c, row); });
+      try {
+        runInventory(wf, screen, t);
+      } catch (const RecordsError& e) {
+        refusal = e.what();
+      }
+    }
+    if (endsWithinTheWait) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(shownAt(screen, 1, 1), "4");
+      EXPECT_EQ(shownAt(screen, 1, 2), "12");
+    } else {
+      EXPECT_EQ(refusal, "The inventory of variants cannot be read: another step is running on the data folder " +
+                             folder().string() +
+                             " (in another kvartelo window or program), so the timetable cannot be read now. Try "
+                             "again once it has ended.");
+      EXPECT_TRUE(screen.asked.empty());
+    }
+    program.files.closeAll();
+  }
 }
 
 TEST(InventoryProcedures, FieldNumbersOutside1To10ChangeNothing) {

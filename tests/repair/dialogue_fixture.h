@@ -16,6 +16,7 @@
 #include "repair_fixture.h"
 #include "support/changed_cells.h"
 #include "support/temp_folder.h"
+#include "support/watched_screen.h"
 
 namespace kv::test {
 
@@ -30,18 +31,6 @@ inline HandSizes fiveDays(int afternoonHours = 0, int afternoonClasses = 0) {
   s.instructors = 9;
   return s;
 }
-
-// A scripted screen that calls `onAsk` with each input box before it answers, so a test can look
-// at the dialogue's state at that prompt.
-class WatchedScreen : public ScriptedScreen {
- public:
-  std::string inputBox(const std::string& prompt, const std::string& title = "",
-                       const std::string& defaultAnswer = "", double x = -1, double y = -1) override {
-    if (onAsk) onAsk(prompt);
-    return ScriptedScreen::inputBox(prompt, title, defaultAnswer, x, y);
-  }
-  std::function<void(const std::string& prompt)> onAsk;
-};
 
 class DialogueFixture : public RepairFixture {
  public:

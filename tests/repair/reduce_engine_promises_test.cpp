@@ -1,6 +1,7 @@
 // What the reduce engine promises whatever the window does around it: a search that finds no
 // candidate puts the hour it took out back at once, at either level; and a save whose chosen
-// position no longer holds the instructor who leaves it writes nothing and says why.
+// position no longer holds the instructor who leaves it (another step changed the timetable since
+// the window read it) writes nothing and says why.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,9 @@ TEST(ReduceEnginePromises, ASearchWithoutCandidatesPutsTheHourBack) {
 }
 
 TEST(ReduceEnginePromises, ASaveWhosePositionNoLongerHoldsTheInstructorIsRefused) {
+  // The change is another step's since the window read the timetable: refused before the case is
+  // looked at.
+  const char* const kChanged = "The timetable was changed by another step";
   struct Case {
     const char* name;
     bool levelTwo;
@@ -90,14 +94,12 @@ TEST(ReduceEnginePromises, ASaveWhosePositionNoLongerHoldsTheInstructorIsRefused
     const char* reason;
   } cases[] = {
       {"level I, another instructor there", false, [](RepairFixture& f, const RepairEngine&) { f.morning(1, 4, 3, 9); },
-       "position 4 of class 3 holds 9, not 6"},
-      {"level I, emptied", false, [](RepairFixture& f, const RepairEngine&) { f.morning(1, 4, 3, 0); },
-       "position 4 of class 3 holds 0, not 6"},
+       kChanged},
+      {"level I, emptied", false, [](RepairFixture& f, const RepairEngine&) { f.morning(1, 4, 3, 0); }, kChanged},
       {"level I, changed in L.txt only", false,
-       [](RepairFixture& f, const RepairEngine& e) { writeLCell(f.wf(), e.geometry(), 1, 4, 3, 9); },
-       "position 4 of class 3 holds 9, not 6"},
-      {"level II, another instructor there", true,
-       [](RepairFixture& f, const RepairEngine&) { f.morning(1, 4, 3, 9); }, "position 4 of class 3 holds 9, not 6"},
+       [](RepairFixture& f, const RepairEngine& e) { writeLCell(f.wf(), e.geometry(), 1, 4, 3, 9); }, kChanged},
+      {"level II, another instructor there", true, [](RepairFixture& f, const RepairEngine&) { f.morning(1, 4, 3, 9); },
+       kChanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -201,18 +201,20 @@ TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
   }
 }
 
+// A change of the working files since the window read them (another step's, here written behind
+// the engine's back) refuses the save before its case is looked at: the window's case stands on
+// the timetable it read, whatever the change.
 TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
+  const char* const changed = "The timetable was changed by another step";
   struct Case {
     const char* name;
     void (*change)(RepairFixture&, RepairEngine&);
     const char* reason;
   } cases[] = {
-      {"the partner left his position", [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); },
-       "position 20 of class 25 holds 9, not 12"},
-      {"the chosen position was filled", [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); },
-       "position 13 of class 25 holds 5, not 0"},
+      {"the partner left his position", [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); }, changed},
+      {"the chosen position was filled", [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); }, changed},
       {"the hour was placed meanwhile", [](RepairFixture& f, RepairEngine&) { f.unplaced(Shift::Morning, 7, 25, 0); },
-       "instructor 7 has no hour"},
+       changed},
       {"no row of the table is shown",
        [](RepairFixture&, RepairEngine& e) { e.loadCase(e.state().randuri.nrranduri + 1); }, "no case to save"},
   };

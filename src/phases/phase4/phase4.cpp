@@ -8,21 +8,28 @@
 #include "phases/phase4/phase4_save.h"
 #include "records/saved_set_check.h"
 #include "records/working_files.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
 Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& search, Screen& screen,
                             ConstructionOptions options) {
   SchoolData& data = program.data;
-  if (const std::string undone = requireSoundSavedSet(program.folder); !undone.empty()) screen.printWhole({undone});
+  auto table = std::make_unique<ReloadedTable>();
   {
+    // The saved timetable is read under the folder's lock, taken for reading, and let go before
+    // the planner is asked anything; the save writes only over the timetable read here.
+    SavedSetReading reading(program.folder);
+    if (reading.check().damaged()) throw WorkingFileError(savedSetRefusal(reading.check()));
+    if (!reading.check().undone.empty()) screen.printWhole({reading.check().undone});
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);
     run.savedRows = savedHourRows(program);
-    auto table = std::make_unique<ReloadedTable>();
     reloadSavedTimetable(wf, data, run.savedRows, *table);
-    if (askContinuation(data, *table, run, screen) == Continuation::EndProgram) return Phase4End::EndProgram;
+    run.read = reading.snapshot();
   }
+  if (askContinuation(data, *table, run, screen) == Continuation::EndProgram) return Phase4End::EndProgram;
+  table.reset();
   if (runPhase4Checks(data, run, screen) != Phase4Check::Passed) return Phase4End::Stopped;
   askPhase4Version(data, run, screen);
   if (buildPhase4(data, run, search, screen, options) == ConstructionEnd::StoppedEarly && run.raspunscontinuare != "g")

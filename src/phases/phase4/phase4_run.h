@@ -7,6 +7,7 @@
 #include <string>
 
 #include "phases/phase1/phase1_run.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -16,6 +17,8 @@ struct Phase4Run {
 
   // Hour rows per day of the saved timetable, as the reload read it.
   int savedRows = 0;
+  // The working files as the reload read them: the save writes only over that timetable.
+  WorkingFilesSnapshot read;
   // The answer to the continuation question: "9" ends the program at once, "e"/"E" or "g" at
   // the construction's first placed hour.
   std::string raspunscontinuare;

@@ -65,6 +65,8 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
   try {
     WorkingFilesStep step(program.folder);
     undone = step.undone();
+    // Before anything is written: the continuation was built on the timetable as the run read it.
+    step.requireAsRead(run.read);
     try {
       ConstructionSaver(wf).save(program.data, result);
       step.commit();
