@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -195,6 +196,42 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
       EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
     }
   }
+  test::settle();
+}
+
+// An edit the planner ends in the grid itself, by leaving its record, is stored as every store
+// is: the table, with a second name, is given a name of its own first.
+TEST(BoundTableSecondName, AnEditEndedInTheGridLeavesTheOtherNameItsBytes) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  const std::filesystem::path other = temp.path() / "snapshot.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("instructori", {"Numele", "Disciplina"}));
+    ASSERT_TRUE(db.insertRows("instructori", {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+  }
+  std::filesystem::create_hard_link(file, other);
+  const std::string kept = test::sha256(test::bytesOfFile(other));
+  {
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    BoundGrid grid(&t, {}, nullptr);
+    grid.show();
+    const QModelIndex cell = t.index(0, t.modelColumn(0));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Popescu");
+    grid.setCurrentIndex(t.index(1, t.modelColumn(0)));
+    EXPECT_FALSE(t.hasPending());
+  }
+  EXPECT_EQ(test::sha256(test::bytesOfFile(other)), kept) << "the other name changed";
+  Database db;
+  ASSERT_TRUE(db.open(file));
+  EXPECT_EQ(db.read("instructori").value().rows,
+            (std::vector<std::vector<std::string>>{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
   test::settle();
 }
 

@@ -59,6 +59,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // database refused or the file keeps its second name; the changes then stay in the grid.
   bool store();
   bool hasPending() const { return isDirty(); }
+  // The view's store (an edit ended by leaving its record, or by Enter) is this one.
+  bool submit() override { return store(); }
 
   // Shows only the records whose field equals the value, blanks at the end and the case of
   // letters not counting; with `firstRecords` of 0 or more, only among that many records at the
