@@ -49,6 +49,7 @@ void TableEditorForm::addGuideButton(TwipsRect r) {
 }
 
 void TableEditorForm::startPrint(std::int16_t stare) {
+  if (!storeBeforeLeaving()) return;
   storePendingEdits(forms());
   program().control.stare = stare;
   frmalgoritmd::show(forms());

@@ -586,6 +586,9 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   struct stat st {};
   const bool there = ::fstatat(folder, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
   const mode_t mode = there ? (st.st_mode & 07777) : 0644;
+  // The file replaced and the new one, so that an opening of the old one (an editor's) knows the
+  // new one for this process's own.
+  const std::optional<FileIdentity> replaced = there ? identityOf(folder, target.c_str()) : std::nullopt;
   const std::string name = putBackPath(target).string();
   bool notRegular = false;
   const int fd = createFreshAt(folder, name.c_str(), 0600, notRegular);
@@ -600,6 +603,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   bool ok =
       writeAll(fd, bytes) && (!there || keepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && flushedData(fd, file.c_str());
   if (!ok) error = name + " cannot be written: " + why();
+  const std::optional<FileIdentity> put = identityOf(fd);
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = name + " cannot be written: " + why();
@@ -611,6 +615,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
+  if (ok && put) notePutInPlace(*put, replaced);
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
 }

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <map>
 #include <set>
-#include <tuple>
 #include <utility>
 
 namespace kv {
@@ -143,10 +142,6 @@ NameKind kindAt(int folder, const char* name) {
 
 namespace {
 
-// A file by its device and inode, and its birth time where the file system keeps one: an inode
-// freed when a file made here was removed may be given to another file later.
-using FileIdentity = std::tuple<dev_t, ino_t, std::int64_t, std::uint32_t>;
-
 std::optional<FileIdentity> identityAt(int folder, const char* name, int flags) {
   struct statx st {};
   if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
@@ -162,12 +157,46 @@ std::set<FileIdentity>& filesMadeHere() {
   return made;
 }
 
+// The files this process put in place, each with the file it replaced.
+std::map<FileIdentity, std::optional<FileIdentity>>& filesPutHere() {
+  static std::map<FileIdentity, std::optional<FileIdentity>> put;
+  return put;
+}
+
 }  // namespace
 
 bool madeHere(const std::filesystem::path& name) {
   const Place at = placeOf(name);
   const auto file = identityAt(at.folder, at.name.c_str(), AT_SYMLINK_NOFOLLOW);
   return file && filesMadeHere().count(*file) > 0;
+}
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& name) {
+  const Place at = placeOf(name);
+  return identityAt(at.folder, at.name.c_str(), 0);
+}
+
+std::optional<FileIdentity> identityOf(int folder, const char* name) {
+  return identityAt(folder, name, AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<FileIdentity> identityOf(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
+
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced) {
+  filesPutHere()[put] = replaced;
+}
+
+bool putHereOver(const FileIdentity& now, const FileIdentity& was) {
+  const auto& put = filesPutHere();
+  std::optional<FileIdentity> file = now;
+  // Each step goes to an older file: no more steps than files noted.
+  for (std::size_t steps = 0; file && steps <= put.size(); ++steps) {
+    if (*file == was) return true;
+    const auto it = put.find(*file);
+    if (it == put.end()) return false;
+    file = it->second;
+  }
+  return false;
 }
 
 int openFolderAt(int folder, const char* name) {
@@ -214,7 +243,7 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
     return -1;
   }
   if (made)
-    if (const auto file = identityAt(fd, "", AT_EMPTY_PATH)) filesMadeHere().insert(*file);
+    if (const auto file = identityOf(fd)) filesMadeHere().insert(*file);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -79,6 +80,30 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular);
 // True when the regular file at the name is one that openRegular made (O_CREAT on a missing
 // name) in this process: the very file, not another put at its name since.
 bool madeHere(const std::filesystem::path& name);
+
+// A file by its device and inode, and its birth time where the file system keeps one: an inode
+// freed when a file is removed may be given to another file later.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::int64_t bornSeconds = 0;
+  std::uint32_t bornNanoseconds = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// The regular file at the name (a link to one followed), at a plain name of the folder open at
+// `folder` (a link not followed), or open at the descriptor; none when nothing regular stands
+// there or it cannot be looked at.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& name);
+std::optional<FileIdentity> identityOf(int folder, const char* name);
+std::optional<FileIdentity> identityOf(int fd);
+
+// Notes that this process renamed the file `put` into place over the file `replaced` (none when
+// no regular file stood at the name), so that putHereOver() knows it.
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced);
+// True when `now` is `was`, or a file this process put in place over it, or over such a file,
+// and so on: every file between them put there by this process. A file another process put at
+// the name is none, nor one that this process put over a file of another's.
+bool putHereOver(const FileIdentity& now, const FileIdentity& was);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

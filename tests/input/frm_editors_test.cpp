@@ -30,6 +30,7 @@
 #include "input/input_window_fixture.h"
 #include "platform/qt/whole_text.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/build_program.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
 
@@ -407,6 +408,73 @@ TEST_F(InputWindowTest, AnEditorUndoesARunLeftUnfinishedFirstAndSaysSo) {
   EXPECT_NE(rows("opt1").text(0, "c1"), "X");
   w.unloadStoring();
   EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// The planner types a name into the instructors' grid; before it is stored, another program
+// imports another school into the data folder. Leaving the record, or the window by its menu
+// button, stores nothing into the new school's table (its record of the same row id is another
+// instructor): the grid shows the table as it is now, and the window says why the name was not
+// stored and what to do. The menu button leaves the window only once that is read.
+TEST_F(InputWindowTest, AChangeTypedBeforeAnotherProgramImportedASchoolIsNotStoredIntoIt) {
+  struct Case {
+    const char* name;
+    const char* school;  // imported meanwhile
+    bool byMenu;         // the planner leaves the window, not the record
+  };
+  const Case cases[] = {{"the record left", "medium", false}, {"the window left by its menu", "small", true}};
+  const std::filesystem::path inst = inputTable("inst").path(folder());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& w = forms().show<frmafisarei>();
+    BoundGrid* grid = w.grid();
+    BoundTable* t = w.table();
+    ASSERT_TRUE(t->isOpen()) << t->message().toStdString();
+    const QModelIndex cell = t->index(3, t->modelColumn(1));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Lazarescu");
+
+    const test::ProgramRun import = test::runProgram(
+        test::benchProgram(), {"--import", test::sampleCsvFolder(c.school).string(), "--data", folder().string()});
+    ASSERT_EQ(import.exitCode, 0) << import.err;
+    const std::string imported = test::sha256(test::bytesOfFile(inst));
+    const TableRows school = rows("inst");
+
+    if (c.byMenu) {
+      w.button("cmdmenu")->click();
+      ASSERT_TRUE(isOpen("frmafisarei")) << "the window closed before the planner read why";
+    } else {
+      grid->setCurrentIndex(t->index(5, t->modelColumn(1)));
+    }
+    test::settle();  // a box comes once the window is on the screen
+    EXPECT_EQ(test::sha256(test::bytesOfFile(inst)), imported) << "the typed name went into the imported table";
+    const std::string told =
+        "The changes could not be stored in inst.db: another program (an import of a school, say) replaced the "
+        "table in the data folder " +
+        folder().string() +
+        " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
+        "make the changes again.";
+    EXPECT_EQ(w.gridMessage().toStdString(), told);
+    QLabel* label = w.findChild<QLabel*>("dbafisaretabel_message");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    const std::string box = boxText(&w).toStdString();
+    EXPECT_TRUE(test::showsWhole({box.empty() ? label->text().toStdString() : box}, told));
+    ASSERT_EQ(t->rowCount(), static_cast<int>(school.count()));
+    for (int r = 0; r < t->rowCount(); ++r)
+      for (int f = 0; f < t->fieldCount(); ++f)
+        EXPECT_EQ(t->text(r, f).toStdString(), school.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)])
+            << "record " << r + 1 << ", " << t->fieldName(f).toStdString();
+    if (!c.byMenu) test::screenshot(w, "editor-table-replaced-by-another-program");
+
+    w.button("cmdmenu")->click();
+    EXPECT_FALSE(isOpen("frmafisarei"));
+    EXPECT_TRUE(isOpen("frmmenu"));
+    EXPECT_EQ(test::sha256(test::bytesOfFile(inst)), imported);
+    test::settle();
+  }
 }
 
 TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {

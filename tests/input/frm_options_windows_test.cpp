@@ -7,6 +7,7 @@
 #include "input/input_window_fixture.h"
 #include "options/frmgolireoptiuni.h"
 #include "support/file_digests.h"
+#include "support/options_run_host.h"
 
 namespace kv {
 namespace {
@@ -153,6 +154,35 @@ TEST_F(InputWindowTest, AnOpenWindowFollowsItsTableToTheNameAStepGaveIt) {
   EXPECT_EQ(rows("opt5").text(0, "c1"), "3");
   EXPECT_EQ(rows("opt5").text(1, "c1"), "204");
   EXPECT_EQ(test::bytesOfFile(snapshot.path() / "opt5.db"), kept) << "the other name changed";
+}
+
+// A cell typed in Monday's window while runs of the options steps of this program come and go:
+// the first, killed, gave Monday's table (reached by a second name too) a name of its own and
+// changed it; the next plays that one back, putting the table's earlier bytes in place. Both
+// files were put at the name by this program, so the window follows them and stores the cell
+// there; the other name keeps its bytes.
+TEST_F(InputWindowTest, ACellTypedWhileRunsOfThisProgramPutItsTableInPlaceIsStoredThere) {
+  program().control.stare = stareoptiuni;
+  const test::TempFolder snapshot;
+  const std::filesystem::path monday = optionsTable(1).path(folder());
+  std::filesystem::create_hard_link(monday, snapshot.path() / "opt1.db");
+  const std::string kept = test::sha256(test::bytesOfFile(monday));
+  const TableRows before = rows("opt1");
+  auto& w = forms().show<frmafisareop1>();
+  ASSERT_TRUE(w.table()->setText(1, 1, "7"));
+  test::leaveUnfinishedOptionsRun(folder());
+  ASSERT_EQ(rows("opt1").text(0, "c1"), "X");
+  {
+    OptionsRunJournal next(folder());
+    ASSERT_EQ(next.refusal(), "");
+    EXPECT_NE(next.undone(), "");
+    next.discard();
+  }
+  EXPECT_TRUE(w.table()->store()) << w.table()->message().toStdString();
+  EXPECT_EQ(w.gridMessage().toStdString(), "");
+  EXPECT_EQ(rows("opt1").text(0, "c1"), before.text(0, "c1"));
+  EXPECT_EQ(rows("opt1").text(1, "c1"), "7");
+  EXPECT_EQ(test::sha256(test::bytesOfFile(snapshot.path() / "opt1.db")), kept) << "the other name changed";
 }
 
 TEST_F(InputWindowTest, TheRelayPassesThroughAllSixWindowsWhateverTheWorkingDays) {

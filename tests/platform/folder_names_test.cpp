@@ -1,17 +1,21 @@
 // A run that saves nothing removes the working files it made, and only those: an opening knows the
-// very file it made, not whatever stands at the name later.
+// very file it made, not whatever stands at the name later. An opening of a table knows the files
+// this process put at its name over the one it opened, and no file another process put there.
 
 #include "platform/folder_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "platform/file_journal.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -61,6 +65,99 @@ TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
     if (now.st_ino != was.st_ino) continue;
     fs::rename(other, made);
     EXPECT_FALSE(madeHere(made)) << "a file given the inode of one made here and removed";
+    return;
+  }
+  GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";
+}
+
+// Runs `work` in a child process, as another program would; true when it did all of it.
+bool inAnotherProcess(const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work() ? 0 : 1);
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A new file with the bytes renamed to the name, as an import puts a table in place.
+bool renameIntoPlace(const fs::path& name, const std::string& bytes) {
+  const fs::path made = name.string() + ".new";
+  std::ofstream(made) << bytes;
+  std::error_code ec;
+  fs::rename(made, name, ec);
+  return !ec;
+}
+
+// A second name for the file (as cp -al leaves), then the name given a name of its own.
+bool ownNameOfLinked(const fs::path& name) {
+  const fs::path other = name.string() + ".snapshot";
+  fs::remove(other);
+  fs::create_hard_link(name, other);
+  std::string error;
+  return ownName(name, error);
+}
+
+TEST(PutHereOver, KnowsOnlyTheFilesThisProcessPutAtTheNameOverTheOneOpened) {
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const auto replaceHere = [&] {
+    std::string error;
+    ASSERT_TRUE(replaceFile(file, "put back here", error)) << error;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool putHere;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, true},
+      {"bytes put back here", replaceHere, true},
+      {"put back here twice", [&] { replaceHere(), replaceHere(); }, true},
+      {"a name of its own given here", [&] { ASSERT_TRUE(ownNameOfLinked(file)); }, true},
+      {"another process put another file there",
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return renameIntoPlace(file, "another school"); })); }, false},
+      {"another process gave the file a name of its own, with the same bytes",
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, false},
+      {"a name of its own given here to the file another process put there",
+       [&] {
+         ASSERT_TRUE(inAnotherProcess([&] { return renameIntoPlace(file, "another school"); }));
+         ASSERT_TRUE(ownNameOfLinked(file));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    std::ofstream(file) << "opened";
+    const std::optional<FileIdentity> opened = identityOf(file);
+    ASSERT_TRUE(opened);
+    c.change();
+    const std::optional<FileIdentity> now = identityOf(file);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(putHereOver(*now, *opened), c.putHere);
+  }
+}
+
+// A file this process put at the name and removed frees its inode, which the file system may give to
+// the next file made, by another process say: that one is not this process's.
+TEST(PutHereOver, IsNeverAnotherFileGivenTheInodeOfOneThisProcessPutThereAndRemoved) {
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  std::ofstream(file) << "opened";
+  const std::optional<FileIdentity> opened = identityOf(file);
+  ASSERT_TRUE(opened);
+  // The opened file keeps its second name, so that only the inode of the one put here is freed.
+  ASSERT_TRUE(ownNameOfLinked(file));
+  const std::optional<FileIdentity> put = identityOf(file);
+  ASSERT_TRUE(put && putHereOver(*put, *opened));
+  fs::remove(file);
+  for (int i = 0; i < 200; ++i) {
+    const fs::path other = temp.path() / ("other-" + std::to_string(i));
+    std::ofstream(other) << "another's";
+    const std::optional<FileIdentity> made = identityOf(other);
+    ASSERT_TRUE(made);
+    if (made->inode != put->inode) continue;
+    fs::rename(other, file);
+    EXPECT_FALSE(putHereOver(*identityOf(file), *opened)) << "a file given the inode of one put here and removed";
     return;
   }
   GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";

@@ -1,10 +1,14 @@
 // A table an editor cannot open says why: a file that is not a database or is damaged is told as
 // such, not as a file without the table; a pipe where its journal goes, before it is opened (the
-// database engine would open the pipe and wait for ever).
+// database engine would open the pipe and wait for ever). What the planner typed goes only into the
+// table the grid read, or a file this process put at its name since, never into another program's.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/file_journal.h"
 #include "platform/qt/bound_table.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
@@ -196,6 +201,225 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     }
   }
   test::settle();
+}
+
+// A table moved away from its name while the grid holds a change: the store says so and keeps the
+// change, which goes into the table once it is back.
+TEST(BoundTableFaults, ATableMissingAtAStoreIsToldAndTheChangeWaitsForIt) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  const std::filesystem::path away = temp.path() / "inst.away";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("instructori", {"Numele"}));
+    ASSERT_TRUE(db.insertRows("instructori", {{"Popa"}, {"Ionescu"}}));
+  }
+  {
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    std::filesystem::rename(file, away);
+    EXPECT_FALSE(t.store());
+    EXPECT_EQ(t.message().toStdString(), "The changes could not be stored in inst.db: The file " + file.string() +
+                                             " cannot be opened: the file is missing from the data folder " +
+                                             temp.path().string() +
+                                             "; put it back, or start the program again for an empty table.");
+    EXPECT_TRUE(t.hasPending());
+    std::filesystem::rename(away, file);
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+  }
+  Database db;
+  ASSERT_TRUE(db.open(file));
+  EXPECT_EQ(db.read("instructori").value().rows, (std::vector<std::vector<std::string>>{{"Popa"}, {"Ionescu-Pop"}}));
+  test::settle();
+}
+
+// An edit the planner ends in the grid itself, by leaving its record, is stored as every store
+// is: the table, with a second name, is given a name of its own first.
+TEST(BoundTableSecondName, AnEditEndedInTheGridLeavesTheOtherNameItsBytes) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  const std::filesystem::path other = temp.path() / "snapshot.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("instructori", {"Numele", "Disciplina"}));
+    ASSERT_TRUE(db.insertRows("instructori", {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+  }
+  std::filesystem::create_hard_link(file, other);
+  const std::string kept = test::sha256(test::bytesOfFile(other));
+  {
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    BoundGrid grid(&t, {}, nullptr);
+    grid.show();
+    const QModelIndex cell = t.index(0, t.modelColumn(0));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Popescu");
+    grid.setCurrentIndex(t.index(1, t.modelColumn(0)));
+    EXPECT_FALSE(t.hasPending());
+  }
+  EXPECT_EQ(test::sha256(test::bytesOfFile(other)), kept) << "the other name changed";
+  Database db;
+  ASSERT_TRUE(db.open(file));
+  EXPECT_EQ(db.read("instructori").value().rows,
+            (std::vector<std::vector<std::string>>{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
+  test::settle();
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+// Runs `work` in a child process, as another program would; true when it did all of it.
+bool inAnotherProcess(const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work() ? 0 : 1);
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A table of the records made apart and renamed to the name, as an import puts a school's table in
+// place.
+bool putTableAt(const std::filesystem::path& file, const Records& records) {
+  const std::filesystem::path made = file.string() + ".new";
+  std::filesystem::remove(made);
+  {
+    Database db;
+    if (!db.open(made, true) || !db.createTable("instructori", {"Numele", "Disciplina"}) ||
+        !db.insertRows("instructori", records))
+      return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(made, file, ec);
+  return !ec;
+}
+
+// A second name for the table (as cp -al leaves), then the table given a name of its own.
+bool ownNameOfLinked(const std::filesystem::path& file) {
+  const std::filesystem::path other = file.string() + ".snapshot";
+  std::filesystem::remove(other);
+  std::filesystem::create_hard_link(file, other);
+  return !ownTableName(file);
+}
+
+Records shown(const BoundTable& t) {
+  Records out;
+  for (int r = 0; r < t.rowCount(); ++r) out.push_back({t.text(r, 0).toStdString(), t.text(r, 1).toStdString()});
+  return out;
+}
+
+// A change typed in the grid goes into the table the grid read, also once this process itself has
+// put another file at its name (a step here gave the table a name of its own, a playback here put
+// bytes back). A table another program put at the name meanwhile (its import of another school)
+// is another table: nothing typed before reaches its records of the same row ids; the grid shows it
+// as it is and the store says so, and what is typed next goes into it. Another program's name of
+// its own for the table is taken as such too, though it holds the same bytes: the table may have
+// changed under it meanwhile, and this process cannot tell.
+TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const Records read = {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}};
+  const Records imported = {{"Marin", "Biologie"}, {"Stan", "Istorie"}, {"Voicu", "Sport"}};
+  const std::string refusal =
+      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced the table "
+      "in the data folder " +
+      temp.path().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
+      "the changes again.";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Records now;  // the table at the name before the store
+    bool stored;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, read, true},
+      {"a name of its own given here", [&] { ASSERT_TRUE(ownNameOfLinked(file)); }, read, true},
+      {"its bytes put back here, as a playback does",
+       [&] {
+         std::string error;
+         ASSERT_TRUE(replaceFile(file, test::bytesOfFile(file), error)) << error;
+       },
+       read, true},
+      {"another program imported another school",
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); })); }, imported, false},
+      {"another program gave the table a name of its own",
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, read, false},
+      {"another program imported another school, then a step here gave it a name of its own",
+       [&] {
+         ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); }));
+         ASSERT_TRUE(ownNameOfLinked(file));
+       },
+       imported, false},
+      {"another program imported another school, and a snapshot gave it a second name",
+       [&] {
+         ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); }));
+         fs::remove(file.string() + ".snapshot");
+         fs::create_hard_link(file, file.string() + ".snapshot");
+       },
+       imported, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    ASSERT_TRUE(putTableAt(file, read));
+    Records expected = c.now;
+    expected[1][0] = "Ionescu-Pop";
+    {
+      BoundTable t(file, "instructori");
+      ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+      int told = 0;
+      t.onRefusedStore([&] { ++told; });
+      ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+      c.change();
+      const std::string before = test::sha256(test::bytesOfFile(file));
+      if (c.stored) {
+        EXPECT_TRUE(t.store()) << t.message().toStdString();
+        EXPECT_EQ(t.message().toStdString(), "");
+        EXPECT_EQ(told, 0);
+      } else {
+        EXPECT_FALSE(t.store());
+        EXPECT_EQ(t.message().toStdString(), refusal);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(test::sha256(test::bytesOfFile(file)), before) << "the change was written into the table put there";
+        EXPECT_FALSE(t.hasPending());
+        EXPECT_EQ(shown(t), c.now) << "the grid shows the table as it is";
+        // Typed again, the change goes into the table as it is now.
+        ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+        EXPECT_TRUE(t.store()) << t.message().toStdString();
+      }
+      EXPECT_EQ(shown(t), expected);
+    }
+    Database db;
+    ASSERT_TRUE(db.open(file));
+    EXPECT_EQ(db.read("instructori").value().rows, expected);
+  }
+  test::settle();
+}
+
+// With nothing typed, the grid reads the table at the name again, whoever put it there, and says
+// nothing: through its filter, too.
+TEST(BoundTableReplaced, ARereadShowsTheTableAnotherProgramPutThere) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  ASSERT_TRUE(putTableAt(file, {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+  BoundTable t(file, "instructori");
+  ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+  ASSERT_TRUE(t.selectEqual("Disciplina", "biologie"));
+  EXPECT_EQ(t.rowCount(), 0);
+  ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, {{"Marin", "Biologie"}, {"Stan", "Istorie"}}); }));
+  ASSERT_TRUE(t.select()) << t.message().toStdString();
+  EXPECT_EQ(shown(t), (Records{{"Marin", "Biologie"}}));
+  EXPECT_EQ(t.message().toStdString(), "");
+  ASSERT_TRUE(t.setText(0, 1, "Biologie-Chimie"));
+  EXPECT_TRUE(t.store()) << t.message().toStdString();
+  Database db;
+  ASSERT_TRUE(db.open(file));
+  EXPECT_EQ(db.read("instructori").value().rows, (Records{{"Marin", "Biologie-Chimie"}, {"Stan", "Istorie"}}));
 }
 
 }  // namespace

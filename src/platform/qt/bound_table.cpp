@@ -1,7 +1,5 @@
 #include "platform/qt/bound_table.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/folder_names.h"
 #include "platform/qt/whole_text.h"
 
 namespace kv {
@@ -67,17 +66,26 @@ class SharedConnection {
           QString("The file %1 cannot be opened: %2").arg(QString::fromStdString(file.string()), db.lastError().text());
       return nullptr;
     }
-    c->held_ = identity(file);
+    c->held_ = identityOf(file);
     registry[name] = c;
     return c;
   }
-  // Opens the connection again at the file's name when the file there is no longer the one it holds
-  // (a step gave the file a name of its own, in this process or another): else the grid would read
-  // and write the file that kept the other name. False, with the reason, when it cannot be opened;
-  // `reopened` tells whether it was.
+  // Opens the connection again at the file's name when the file there is no longer the one it holds:
+  // else the grid would read and write a file that no longer stands at the name. A file that this
+  // process put there over the one held (a name of its own given by a step here, a playback here) is
+  // followed silently; any other is one that another program put there (its import of a school, its
+  // playback, its step giving the file a name of its own), counted in replacements(). False, with the
+  // reason, when nothing to open stands at the name or it cannot be opened; `reopened` tells whether
+  // it was.
   bool follow(QString& error, bool& reopened) {
-    const std::optional<Identity> now = identity(file_);
+    if (const std::optional<std::string> problem = tableFileProblem(file_)) {
+      error = QString("The file %1 cannot be opened: %2.")
+                  .arg(QString::fromStdString(file_.string()), QString::fromStdString(*problem));
+      return false;
+    }
+    const std::optional<FileIdentity> now = identityOf(file_);
     if (!now || now == held_) return true;
+    if (!held_ || !putHereOver(*now, *held_)) ++replacements_;
     reopened = true;
     QSqlDatabase db = database();
     db.close();
@@ -86,9 +94,11 @@ class SharedConnection {
                   .arg(QString::fromStdString(file_.string()), db.lastError().text());
       return false;
     }
-    held_ = identity(file_);
+    held_ = identityOf(file_);
     return true;
   }
+  // How many times the connection followed its file to one that another program put at the name.
+  unsigned replacements() const { return replacements_; }
   ~SharedConnection() {
     {
       QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -99,17 +109,11 @@ class SharedConnection {
   QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
 
  private:
-  // A file by its device and inode.
-  using Identity = std::pair<dev_t, ino_t>;
-  static std::optional<Identity> identity(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    return Identity{st.st_dev, st.st_ino};
-  }
   SharedConnection(QString name, std::filesystem::path file) : name_(std::move(name)), file_(std::move(file)) {}
   QString name_;
   std::filesystem::path file_;
-  std::optional<Identity> held_;  // the file the connection opened
+  std::optional<FileIdentity> held_;  // the file the connection opened
+  unsigned replacements_ = 0;
 };
 
 ConnectionHolder::ConnectionHolder(const std::filesystem::path& file)
@@ -165,6 +169,8 @@ bool BoundTable::select() {
     message_ = error;
     return false;
   }
+  // What the grid shows from here on is the table at the name, whoever put it there.
+  seenReplacements_ = connection_->replacements();
   bool ok = QSqlTableModel::select();
   while (ok && canFetchMore()) fetchMore();
   return ok;
@@ -218,8 +224,23 @@ bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
 }
 
 bool BoundTable::store() {
+  dropped_ = false;
+  if (storeChanges()) return true;
+  if (refused_) refused_();
+  return false;
+}
+
+bool BoundTable::storeChanges() {
   if (!open_ || !isDirty()) return true;
   const QString fileName = QString::fromStdString(file_.filename().string());
+  // The changes were typed against the records the grid showed: once another program has put
+  // another table at the name (an import of another school), they would land in its records of
+  // the same row ids. Looked at before anything here gives that table a name of its own.
+  if (QString error; !followFile(error)) {
+    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, error);
+    return false;
+  }
+  if (connection_->replacements() != seenReplacements_) return refuseReplaced();
   // A store changes the file in place: one with a second name (a hard link, as a snapshot made
   // with cp -al leaves) is given a name of its own first, and the connection follows it there.
   if (const std::optional<std::string> problem = ownTableName(file_)) {
@@ -230,6 +251,8 @@ bool BoundTable::store() {
     message_ = QString("The changes could not be stored in %1: %2").arg(fileName, error);
     return false;
   }
+  // Another program may have put its table there meanwhile.
+  if (connection_->replacements() != seenReplacements_) return refuseReplaced();
   QSqlDatabase db = database();
   const bool own = db.transaction();
   // The commit or the rollback below ends the transaction: a write either way.
@@ -251,6 +274,26 @@ bool BoundTable::store() {
   }
   message_.clear();
   return true;
+}
+
+bool BoundTable::refuseReplaced() {
+  // What the grid holds was typed against records that are no longer at the name.
+  revertAll();
+  dropped_ = true;
+  message_.clear();
+  const bool read = select();
+  const QString unread = message_.isEmpty() ? lastError().text() : message_;
+  const QString fileName = QString::fromStdString(file_.filename().string());
+  const QString folder = QString::fromStdString(file_.parent_path().string());
+  message_ = QString(
+                 "The changes could not be stored in %1: another program (an import of a school, say) "
+                 "replaced the table in the data folder %2 since this window showed it, so nothing was "
+                 "written to it.")
+                 .arg(fileName, folder);
+  message_ +=
+      read ? QString(" The window now shows the table as it is: make the changes again.")
+           : QString(" The table as it is now cannot be read (%1): close the window and open it again.").arg(unread);
+  return false;
 }
 
 bool BoundTable::selectEqual(std::string_view field, const QString& value, int firstRecords) {
@@ -406,6 +449,7 @@ BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& fil
   message_->setStyleSheet("color: rgb(250, 0, 0); background-color: white;");
   message_->hide();
   if (!table_->isOpen()) showMessage(table_->message());
+  table_->onRefusedStore([this] { showMessage(table_->message()); });
   return grid_;
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,19 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
 
   // Stores every changed record in one transaction. The file is changed in place: one with a
   // second name (a hard link) is given a name of its own first. False, with message(), when the
-  // database refused or the file keeps its second name; the changes then stay in the grid.
+  // database refused or the file keeps its second name; the changes then stay in the grid. False
+  // too when another program put another table at the name since the records were read (this
+  // process's own steps are followed): the changes are dropped and the records read again.
   bool store();
   bool hasPending() const { return isDirty(); }
+  // Whether the last store failed for a table that another program replaced: the changes were
+  // dropped then, and the records read again.
+  bool changesDropped() const { return dropped_; }
+  // Called whenever a store fails, once message() tells why: so does the grid's own store when its
+  // cursor leaves a record.
+  void onRefusedStore(std::function<void()> told) { refused_ = std::move(told); }
+  // The view's store (an edit ended by leaving its record, or by Enter) is this one.
+  bool submit() override { return store(); }
 
   // Shows only the records whose field equals the value, blanks at the end and the case of
   // letters not counting; with `firstRecords` of 0 or more, only among that many records at the
@@ -88,12 +99,19 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool followFile(QString& error);
   // Puts the value of selectEqual's filter where the filter reads it.
   bool writeFilterValue(QString& error);
+  bool storeChanges();
+  // Drops the changes and reads the records again, the table at the name being another program's:
+  // false, with the reason.
+  bool refuseReplaced();
 
   std::filesystem::path file_;
   bool open_ = false;
   int idColumn_ = -1;
   QString message_;
   std::optional<QString> filterValue_;  // the value of selectEqual's filter while it holds
+  unsigned seenReplacements_ = 0;       // the connection's replacements() when the records were read
+  bool dropped_ = false;
+  std::function<void()> refused_;
 };
 
 struct GridStyle {
@@ -162,12 +180,15 @@ class GridForm : public Form, public PendingEdits {
   QString gridMessage() const;
 
   bool storePending() override;
+  // Stores the grid; false when the window is to stay for the planner: the grid's changes were
+  // dropped, its table being another program's since (the window says so and shows that table).
+  bool storeBeforeLeaving() { return storePending() || !table_->changesDropped(); }
   // Stores the grid and closes the window.
   void unloadStoring();
   // Shows the window F, then closes this one: the way every menu button leaves.
   template <class F>
   void leaveTo() {
-    storePending();
+    if (!storeBeforeLeaving()) return;
     forms().show<F>();
     unloadStoring();
   }
