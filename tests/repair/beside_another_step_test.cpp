@@ -31,15 +31,7 @@ const std::string kChangedSinceRead =
     "The timetable was changed by another step (in another kvartelo window or program) since this window read it; "
     "nothing was saved. Open the window again to work on the timetable as it is now.";
 
-// 30 morning classes, 5 days of 6 rows, 12 instructors.
-test::HandSizes thirtyClasses() {
-  test::HandSizes s;
-  s.days = 5;
-  s.morningHours = 6;
-  s.morningClasses = 30;
-  s.instructors = 12;
-  return s;
-}
+using test::thirtyClasses;
 
 // A case of instructor 7 in the morning: in class `cls` at position `position` (resolve: the free
 // position his unplaced hour goes to; reduce: the position of his hour that moves), with the

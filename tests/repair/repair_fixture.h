@@ -18,6 +18,17 @@
 
 namespace kv::test {
 
+// The school of the worked examples of the resolve and reduce saves: 30 morning classes (two
+// records a row), 5 days of 6 rows, 12 instructors.
+inline HandSizes thirtyClasses() {
+  HandSizes s;
+  s.days = 5;
+  s.morningHours = 6;
+  s.morningClasses = 30;
+  s.instructors = 12;
+  return s;
+}
+
 class RepairFixture : public HandTimetable {
  public:
   explicit RepairFixture(const HandSizes& s = {}) : HandTimetable(s) {}

@@ -37,17 +37,9 @@ class Snapshot {
   test::TempFolder copy_;
 };
 
-// The worked example of the resolve and reduce saves: 30 morning classes (two records a row),
-// 6 rows a day; instructor 7 in class 25, the chosen position 13 (day 3, row 1), the partner 12
-// at position 20 (day 4, row 2).
-test::HandSizes thirtyClasses() {
-  test::HandSizes s;
-  s.days = 5;
-  s.morningHours = 6;
-  s.morningClasses = 30;
-  s.instructors = 12;
-  return s;
-}
+// The worked example of the resolve and reduce saves (test::thirtyClasses): instructor 7 in class
+// 25, the chosen position 13 (day 3, row 1), the partner 12 at position 20 (day 4, row 2).
+using test::thirtyClasses;
 
 // The class in which each (position, instructor) stands after a save, in the shift's map and in
 // the whole-day map (a morning position is its own whole-day position here).
