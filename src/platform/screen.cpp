@@ -28,7 +28,7 @@ void Screen::print(std::initializer_list<PrintItem> items) {
 }
 void Screen::printOn(std::initializer_list<PrintItem> items) { emitItems(items); }
 
-void Screen::printWhole(const std::vector<std::string>& texts) {
+void Screen::printWholeLeftOf(const std::vector<std::string>& texts, double /*right*/) {
   const double x = x_;
   for (const std::string& t : texts) {
     x_ = x;

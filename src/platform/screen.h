@@ -60,7 +60,10 @@ class Screen {
   // it at its right edge, the rest going on under the text's first word, moves a line that would
   // run under one of its controls below it, and shows all of them in a box as well when it has no
   // room left for them. The print position ends as after a print.
-  virtual void printWhole(const std::vector<std::string>& texts);
+  void printWhole(const std::vector<std::string>& texts) { printWholeLeftOf(texts, 0); }
+  // The same with every line ending left of x `right` (twips), where an input box the window
+  // shows next stands: the box would cover what runs on under it.
+  void printWhole(const std::vector<std::string>& texts, double right) { printWholeLeftOf(texts, right); }
 
   // A line from (x1, y1) to (x2, y2), in the fore colour unless one is given.
   void line(double x1, double y1, double x2, double y2);
@@ -90,6 +93,8 @@ class Screen {
   virtual void drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) = 0;
   virtual void clearAll() = 0;
   virtual void busyChanged(bool) {}
+  // printWhole's lines, up to `right` (0: the window's right edge).
+  virtual void printWholeLeftOf(const std::vector<std::string>& texts, double right);
   virtual void fontChanged() {}
 
  private:

@@ -5,6 +5,7 @@
 
 #include "records/timetable_files.h"
 #include "records/working_files_step.h"
+#include "repair/dialogue_layout.h"
 #include "repair/repair_engine.h"
 
 namespace kv {
@@ -167,6 +168,9 @@ RepairSave RepairEngine::saveCase(const Exchange& x) {
 }
 
 void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
+  // What is told runs on under the place of the window's next input box ("CONTINUE?"): its lines
+  // end left of it, so that the box covers none of it.
+  const double boxX = dialogueLayout(mode_).promptX;
   if (outcome == RepairSave::Saved) {
     screen.setFontSize(18);
     screen.setForeColor(kRed);
@@ -175,7 +179,7 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     if (!told_.empty()) {
       screen.setFontSize(12);
       screen.pset(4000, 8500);
-      screen.printWhole({told_});
+      screen.printWhole({told_}, boxX);
     }
   } else {
     screen.setFontSize(12);
@@ -187,7 +191,7 @@ void RepairEngine::printOutcome(Screen& screen, RepairSave outcome) {
     if (!filesOutcome_.empty()) told.push_back(filesOutcome_);
     // What the step's playback undid before the save, said first.
     if (!told_.empty()) told.insert(told.begin(), told_);
-    screen.printWhole(told);
+    screen.printWhole(told, boxX);
   }
   screen.setForeColor(kText);
   screen.setFontSize(11);

@@ -121,10 +121,12 @@ double QtScreen::columnWidth() const {
   return columnWidth_;
 }
 
-void QtScreen::printWhole(const std::vector<std::string>& texts) {
+void QtScreen::printWholeLeftOf(const std::vector<std::string>& texts, double right) {
   wholeTexts_.insert(wholeTexts_.end(), texts.begin(), texts.end());
-  if (!owner_) return Screen::printWhole(texts);
-  constexpr double kMargin = 120;  // twips kept clear at the window's right edge
+  if (!owner_) return Screen::printWholeLeftOf(texts, right);
+  constexpr double kMargin = 120;  // twips kept clear at the window's right edge, or the box's left
+  const double edge = owner_->width() * kTwipsPerPixel;
+  const double end = right > 0 ? std::min(right, edge) : edge;
   const QFontMetrics metrics(toQFont(font()));
   const double lineHeight = textHeight();
   const double x = currentX();
@@ -138,8 +140,7 @@ void QtScreen::printWhole(const std::vector<std::string>& texts) {
       while (lead < paragraph.size() && paragraph[lead] == ' ') ++lead;
       // The lines after the first go on under its first word.
       const double indent = metrics.horizontalAdvance(paragraph.left(lead)) * kTwipsPerPixel;
-      const int room =
-          std::max(1, static_cast<int>((owner_->width() * kTwipsPerPixel - x - indent - kMargin) / kTwipsPerPixel));
+      const int room = std::max(1, static_cast<int>((end - x - indent - kMargin) / kTwipsPerPixel));
       bool first = true;
       for (const QString& line : wrapWhole(paragraph.mid(lead), room, metrics)) {
         const QString shown = first ? paragraph.left(lead) + line : line;
@@ -213,10 +214,11 @@ std::vector<std::string> QtScreen::printedTexts() const {
 std::vector<QtScreen::PlacedText> QtScreen::placedTexts() const {
   std::vector<PlacedText> out;
   for (const Item& i : items_)
-    if (i.kind == Item::Text)
-      out.push_back({i.x1, i.y1,
-                     QFontMetricsF(toQFont(i.font)).horizontalAdvance(QString::fromStdString(i.text)) * kTwipsPerPixel,
-                     i.text, i.color});
+    if (i.kind == Item::Text) {
+      const QFontMetricsF m(toQFont(i.font));
+      out.push_back({i.x1, i.y1, m.horizontalAdvance(QString::fromStdString(i.text)) * kTwipsPerPixel,
+                     m.height() * kTwipsPerPixel, i.text, i.color});
+    }
   return out;
 }
 

@@ -51,16 +51,14 @@ class QtScreen : public Screen {
   double textWidth(std::string_view text) const override;
   double textHeight() const override;
   double columnWidth() const override;
-  // Broken at the owner's right edge, below its controls, in a box when it has no room left.
-  void printWhole(const std::vector<std::string>& texts) override;
 
   // Paints the kept items; the owner calls it from its paint event.
   void paint(QPainter& p) const;
   // Every text printed since the last clear, in order (for tests).
   std::vector<std::string> printedTexts() const;
-  // The same with where each stands: its place in twips and the width its font gives it.
+  // The same with where each stands: its place in twips and the width and height its font gives it.
   struct PlacedText {
-    double x, y, width;
+    double x, y, width, height;
     std::string text;
     Rgb color;
   };
@@ -75,6 +73,9 @@ class QtScreen : public Screen {
   void drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) override;
   void clearAll() override;
   void busyChanged(bool busy) override;
+  // Broken at the owner's right edge (or before `right`), below its controls, in a box when it
+  // has no room left.
+  void printWholeLeftOf(const std::vector<std::string>& texts, double right) override;
 
  private:
   mutable Font columnFont_{"", 0};

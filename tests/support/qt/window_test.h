@@ -3,6 +3,7 @@
 // screenshots of windows go to the folder named by KVARTELO_SCREENSHOTS when it is set.
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ std::vector<std::string> labelsCutShort(QWidget& window);
 // The texts printed on the window's canvas that do not stand whole inside it (running past its
 // right or bottom edge, or under one of its visible controls), as "text".
 std::vector<std::string> canvasTextsCutShort(Form& window);
+// The texts printed on the window's canvas whose place meets the area (in twips): the area an input
+// box of the window stands over, say.
+std::vector<std::string> canvasTextsIn(Form& window, const QRectF& area);
 // Whether the texts show the message whole: its characters in their order, once the blanks and
 // the line breaks are left out of both (a window breaks a long text where its room ends).
 bool showsWhole(const std::vector<std::string>& texts, const std::string& message);

@@ -112,6 +112,13 @@ std::vector<std::string> canvasTextsCutShort(Form& window) {
   return out;
 }
 
+std::vector<std::string> canvasTextsIn(Form& window, const QRectF& area) {
+  std::vector<std::string> out;
+  for (const QtScreen::PlacedText& t : window.canvas().placedTexts())
+    if (area.intersects(QRectF(t.x, t.y, t.width, t.height))) out.push_back(t.text);
+  return out;
+}
+
 bool showsWhole(const std::vector<std::string>& texts, const std::string& message) {
   const auto solid = [](const std::string& s) {
     std::string out;
