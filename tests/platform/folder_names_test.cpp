@@ -44,6 +44,38 @@ TEST(MadeHere, IsTheVeryFileAnOpeningMadeNeverAnotherAtItsName) {
   EXPECT_FALSE(madeHere(made)) << "nothing there";
 }
 
+// A link is never the file an opening made, though it leads to one: a run that saves nothing
+// removes what madeHere takes for its own, and the name would then lose a link another put there.
+TEST(MadeHere, IsNeverALinkEvenToAFileMadeHere) {
+  struct Case {
+    const char* name;
+    const char* linkAt;  // the name the link is put at
+    bool madeMovedAway;  // the made file moved away first, the link put at its name
+  };
+  const Case cases[] = {
+      {"a link at a missing name, to the file made", "V.txt", false},
+      {"a link at the made file's name, to it moved away", "L.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::path made = temp.path() / "L.txt";
+    bool notRegular = false;
+    const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(madeHere(made));
+    if (c.madeMovedAway) {
+      fs::rename(made, temp.path() / "elsewhere");
+      made = temp.path() / "elsewhere";
+    }
+    const fs::path link = temp.path() / c.linkAt;
+    fs::create_symlink(made, link);
+    EXPECT_FALSE(madeHere(link));
+    EXPECT_TRUE(madeHere(made)) << "the file made is still the opening's";
+  }
+}
+
 // A file made here and removed frees its inode, which the file system may give to the next file
 // made, by another process say: that one is not the opening's.
 TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
