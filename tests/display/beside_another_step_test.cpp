@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -219,6 +220,41 @@ TEST(ReadersBesideAnotherStep, HoldTheFolderToTheirLastRead) {
     watchWritePoints({});
     EXPECT_EQ(other, 1) << "the other step ran while the window read";
     EXPECT_EQ(shown, asRead);
+  }
+}
+
+// A window that shows the timetable draws every page from the one set it read under the folder's
+// lock: a save of another process that lands once the window has let the folder go (at its first
+// box, while the planner reads) changes nothing of what the window shows after it.
+TEST(ReadersBesideAnotherStep, ShowTheSetTheyReadWhateverIsSavedWhileThePlannerReads) {
+  for (const Reader& r : readers()) {
+    if (!r.showsCells) continue;
+    SCOPED_TRACE(r.name);
+    test::TempFolder temp, alone, saved;
+    test::copyPhase1Folder("small", 5, temp.path());
+    test::copyPhase1Folder("small", 5, alone.path());
+    test::copyPhase1Folder("small", 5, saved.path());
+    const std::vector<std::string> asRead = runReader(r, alone.path());
+    ASSERT_EQ(runPhase2Save(saved.path()), 0);
+    ASSERT_NE(runReader(r, saved.path()), asRead) << "the window shows nothing the save changes";
+
+    Program program;
+    program.folder = temp.path();
+    PlannerScreen screen(r.planner());
+    int other = -1;
+    screen.onAsk = [&](const std::string&) {
+      if (other == -1) other = runPhase2Save(temp.path());
+    };
+    r.run(program, screen);
+    program.files.closeAll();
+    EXPECT_EQ(other, 0) << "the other step did not save while the window waited for the planner";
+    EXPECT_EQ(test::sha256OfFiles(temp.path()), test::sha256OfFiles(saved.path()));
+    // Counted, not listed: a window shows hundreds of texts.
+    const std::vector<std::string> shown = screen.everything();
+    EXPECT_EQ(shown.size(), asRead.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::min(shown.size(), asRead.size()); ++i) differing += shown[i] != asRead[i];
+    EXPECT_EQ(differing, 0u) << "of the " << shown.size() << " texts and boxes differ from those of the set read";
   }
 }
 

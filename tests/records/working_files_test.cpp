@@ -7,8 +7,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "records/extended_zone_flags.h"
+#include "records/working_files_step.h"
 #include "records_fixture.h"
 #include "support/file_digests.h"
 #include "support/unprivileged.h"
@@ -185,6 +189,57 @@ TEST_F(RecordsTest, AHasNoBufferOfItsOwn) {
   EXPECT_EQ(back, rec);
   EXPECT_THROW(wf.get(WorkingFile::A, 1), std::logic_error);
   EXPECT_THROW(wf.put(WorkingFile::DI, 1, rec), std::logic_error);
+}
+
+// A window reads on from the set it read under the folder's lock, through every form of reading,
+// when another step has since written the files on the disk (in place, through openings the window
+// made before, or not).
+TEST_F(RecordsTest, AWindowReadsTheSetItReadWhateverIsSavedOnTheDiskSince) {
+  const auto records = [](char a, char b) { return std::string(80, a) + std::string(80, b); };
+  struct Reading {
+    const char* name;
+    WorkingFile file;
+    std::function<std::string(WorkingFiles&, long)> read;
+  };
+  const Reading readings[] = {
+      {"into the file's buffer", WorkingFile::V,
+       [](WorkingFiles& wf, long r) {
+         wf.get(WorkingFile::V, r);
+         return std::string(wf.recv.bytes());
+       }},
+      {"into a record of the caller's", WorkingFile::V,
+       [](WorkingFiles& wf, long r) {
+         tipcelule rec;
+         wf.get(WorkingFile::V, r, rec);
+         return std::string(rec.bytes());
+       }},
+      {"A.txt, which has no buffer, into a record of the caller's", WorkingFile::A,
+       [](WorkingFiles& wf, long r) {
+         tipcelule rec;
+         wf.get(WorkingFile::A, r, rec);
+         return std::string(rec.bytes());
+       }},
+  };
+  for (const Reading& f : readings) {
+    for (const bool openedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(f.name) + (openedBefore ? ", the file opened before the other save" : ""));
+      writeFile(f.file, records('1', '2'));
+      WorkingFiles wf(program);
+      wf.readAsOf(WorkingFilesSnapshot::of(folder()));
+      if (openedBefore) wf.open(f.file);
+      // Another step's save, once the window let the folder go: three records, written in place.
+      {
+        std::fstream out(pathOf(f.file), std::ios::binary | std::ios::in | std::ios::out);
+        out << records('7', '8') << std::string(80, '9');
+      }
+      ASSERT_EQ(recordsOf(f.file), 3);
+      EXPECT_EQ(f.read(wf, 1), std::string(80, '1'));
+      EXPECT_EQ(f.read(wf, 2), std::string(80, '2'));
+      EXPECT_EQ(f.read(wf, 3), std::string(80, ' ')) << "beyond the end of the set read";
+      EXPECT_EQ(wf.recordCount(f.file), 2);
+      program.files.closeAll();
+    }
+  }
 }
 
 TEST_F(RecordsTest, ExtendedZoneFlags) {
