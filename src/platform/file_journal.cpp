@@ -841,7 +841,11 @@ Playback playBackJournal(const fs::path& folder) {
   // still running in another process, or be removed by its commit in the meantime.
   const FolderLock lock(folder);
   if (!lock.held()) {
-    if (kindAt(journalPath(folder)) == NameKind::None) return p;
+    // Nor in a folder that can be neither opened nor looked into: no journal is known to be there,
+    // and the step's own lock says what is wrong with the folder.
+    if (const NameKind left = kindAt(journalPath(folder));
+        left == NameKind::None || (left == NameKind::Unknown && !lock.busy()))
+      return p;
     p.busy = lock.busy();
     p.found = !p.busy;
     p.journal = journalPath(folder).string();
