@@ -1,14 +1,22 @@
 #include "records/inventory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
+#include "records/saved_set_check.h"
 #include "records/working_files_step.h"
 #include "records_fixture.h"
 #include "support/step_elsewhere.h"
+#include "support/unprivileged.h"
 
 namespace kv {
 namespace {
@@ -198,6 +206,96 @@ TEST_F(InventoryTest, IsReadWholeBesideAnotherProcessesStepOrSaysItRuns) {
     }
     program.files.closeAll();
   }
+}
+
+// A step killed while it wrote c.txt left its journal, which cannot be played back: the inventory
+// is refused, saying why, and never shows the rows the killed step left half written.
+TEST_F(InventoryTest, IsRefusedWhileAJournalLeftBehindCannotBePlayedBack) {
+  namespace fs = std::filesystem;
+  const fs::path journal = folder() / kJournalName;
+  struct Case {
+    const char* name;
+    std::function<void()> block;  // what keeps the journal from being played back
+    std::string why;              // said of it
+  };
+  const Case cases[] = {
+      {"a link stands at the journal's name",
+       [&] {
+         fs::rename(journal, folder() / "elsewhere");
+         fs::create_symlink(folder() / "elsewhere", journal);
+       },
+       "the journal " + journal.string() + " cannot be opened: it is not a regular file"},
+      {"a folder stands at c.txt's put-back name", [&] { fs::create_directory(putBackPath(pathOf(WorkingFile::c))); },
+       "cannot be undone"},
+  };
+  const std::string earlier = std::string("4     12    ") + std::string(48, ' ');
+  const std::string halfWritten = std::string("9     99    ") + std::string(48, ' ');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(WorkingFile::c, earlier);
+    { FileJournal killed(folder(), {{"c.txt", earlier}}); }
+    writeFile(WorkingFile::c, halfWritten);
+    c.block();
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    ScriptedScreen screen;
+    screen.answer("d");
+    std::string refusal;
+    try {
+      runInventory(wf, screen, t);
+    } catch (const RecordsError& e) {
+      refusal = e.what();
+    }
+    program.files.closeAll();
+    EXPECT_EQ(
+        refusal.rfind("The inventory of variants cannot be read: the last step on the working files did not end", 0),
+        0u)
+        << refusal;
+    EXPECT_NE(refusal.find(c.why), std::string::npos) << refusal;
+    EXPECT_TRUE(screen.texts().empty()) << "the rows the killed step left were shown";
+    EXPECT_TRUE(screen.asked.empty());
+    EXPECT_EQ(fileBytes(WorkingFile::c), halfWritten);
+    for (const fs::path& left : {journal, folder() / "elsewhere", putBackPath(pathOf(WorkingFile::c))})
+      fs::remove_all(left);
+  }
+}
+
+// A data folder that cannot be opened is no other step at work, nor a step left unfinished: the
+// inventory, and every reading of the saved timetable, say what is wrong with the folder, and
+// never to wait for a step or that a journal stays.
+TEST_F(InventoryTest, AFolderThatCannotBeOpenedIsToldAsSuchNotAsAnotherStep) {
+  const std::string cannot = "the data folder " + folder().string() + " cannot be opened: " + std::strerror(EACCES);
+  struct Mode {
+    const char* name;
+    mode_t mode;
+  };
+  const Mode modes[] = {
+      {"entered, so that a journal's name can be looked at, but not read", 0300},
+      {"neither entered nor read", 0},
+  };
+  test::runUnprivileged(folder(), [&] {
+    for (const Mode& m : modes) {
+      SCOPED_TRACE(m.name);
+      ASSERT_EQ(::chmod(folder().c_str(), m.mode), 0);
+      WorkingFiles wf(program);
+      VariantTable t = makeVariantTable();
+      ScriptedScreen screen;
+      std::string refusal;
+      try {
+        runInventory(wf, screen, t);
+      } catch (const RecordsError& e) {
+        refusal = e.what();
+      }
+      program.files.closeAll();
+      const SavedSetCheck check = checkSavedSetBeforeReading(folder());
+      ::chmod(folder().c_str(), 0755);
+      EXPECT_EQ(refusal, "The inventory of variants cannot be read: " + cannot);
+      EXPECT_TRUE(screen.asked.empty());
+      EXPECT_TRUE(check.damaged());
+      EXPECT_FALSE(check.busy);
+      EXPECT_EQ(check.problem, cannot);
+    }
+  });
 }
 
 TEST(InventoryProcedures, FieldNumbersOutside1To10ChangeNothing) {
