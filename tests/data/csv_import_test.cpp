@@ -394,6 +394,42 @@ TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
   }
 }
 
+// Each table is on the disk, bytes and size, before it is renamed into the data folder: put in place
+// first, a power cut could leave an empty or torn table under its name, and the journal would find
+// nothing wrong to undo. A kill cannot show it; the order of the flushes and the renames does.
+TEST_F(CsvImportSample, EveryTableIsFlushedBeforeItIsPutInPlace) {
+  namespace fs = std::filesystem;
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier school" : "into a new folder");
+    fs::remove_all(data());
+    if (earlier) {
+      ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+    }
+    struct Event {
+      bool flush;
+      fs::path what;
+    };
+    std::vector<Event> events;
+    watchWritePoints([&](long point, const char* what) { events.push_back({point == 0, what}); }, true);
+    const LoadResult r = importCsvSchool(csv(), data());
+    watchWritePoints(nullptr);
+    ASSERT_TRUE(r.ok) << r.text();
+    for (const InputTable& t : inputTables()) {
+      SCOPED_TRACE(t.fileName());
+      const fs::path built = data() / ".import" / t.fileName();
+      std::size_t flushedAt = events.size(), putAt = events.size();
+      for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        if (e.flush && flushedAt == events.size() && (e.what == built || e.what == built.string() + ".new"))
+          flushedAt = i;
+        if (!e.flush && putAt == events.size() && e.what == t.path(data())) putAt = i;
+      }
+      ASSERT_LT(putAt, events.size()) << "never put in place";
+      EXPECT_LT(flushedAt, putAt) << "put in place before it was flushed";
+    }
+  }
+}
+
 // A failure half-way through putting the new school in place (a table's move in, a working
 // file's move to backup/) is undone by the import itself through its journal: every file of the
 // folder as it was, the journal and the staging folder gone.
