@@ -876,6 +876,9 @@ TEST(Benchmark, WrongArgumentsAreToldBeforeTheFolderIsLookedAt) {
       {"a case outside the resolve menu", {"--resolve", "9", "--answers", "-"}, 1, "--resolve takes a case 1..8"},
       {"a case outside the reduce menu", {"--reduce", "x", "--answers", "-"}, 1, "--reduce takes a case 1..8"},
       {"phase IV's hours outside 1..15", {"--phase4", "--variant", "5", "--hours", "16"}, 1, "--hours must be 1..15"},
+      {"phase IV's hours 0", {"--phase4", "--variant", "5", "--hours", "0"}, 1, "--hours must be 1..15"},
+      {"phase IV's hours no number", {"--phase4", "--variant", "5", "--hours", "x"}, 1, "--hours must be 1..15"},
+      {"phase IV's hours not whole", {"--phase4", "--variant", "5", "--hours", "6.5"}, 1, "--hours must be 1..15"},
   };
   test::TempFolder temp, saved;
   const fs::path missing = temp.path() / "no such folder";
