@@ -22,6 +22,12 @@ struct Held {
   int fd = -1;
   int steps = 0;  // the locks taken for a step: the folder is locked exclusive while there is one
   int reads = 0;
+  // Readings that lost the folder (a step begun inside them could not take it, nor give it back
+  // to them): counted until they go, holding the opening but no lock. Every loss is numbered, so
+  // that a lock taken afresh on the opening is never theirs.
+  int lostReads = 0;
+  unsigned losses = 0;
+  bool locked() const { return steps > 0 || reads > 0; }
 };
 
 // The folders whose lock this process holds, by folder key.
@@ -65,10 +71,31 @@ bool flockWaiting(int fd, int how, std::chrono::milliseconds wait) {
   }
 }
 
+// Locks the open folder for `use`: a step without waiting, a reading waiting up to `wait`.
+bool lockOpen(int fd, LockUse use, std::chrono::milliseconds wait) {
+  return use == LockUse::Step ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : flockWaiting(fd, LOCK_SH, wait);
+}
+
+// Whether only readings hold the folder that a step could not lock: the shared lock is granted
+// then. Taken only to look, and let go.
+bool onlyReadersHold(int fd) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
+  ::flock(fd, LOCK_UN);
+  return true;
+}
+
+// Why the folder could not be locked, as a clause: the system's `error`; EWOULDBLOCK when
+// another process holds it (for a step, maybe only readings of it).
+std::string lockProblem(const std::filesystem::path& folder, int error, bool readers) {
+  if (error != EWOULDBLOCK) return "the data folder " + folder.string() + " cannot be locked: " + std::strerror(error);
+  if (readers) return "another kvartelo window or program is reading the data folder " + folder.string();
+  return "another step is running on the data folder " + folder.string() + " (in another kvartelo window or program)";
+}
+
 // Opens the folder and locks it. The folder may have been moved away and another put at its name
 // between the opening and the lock: then the lock guards nothing, and it is taken again.
 int lockFolder(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait, std::string& key,
-               std::string& problem, bool& busy) {
+               std::string& problem, bool& busy, bool& readers) {
   constexpr int kTries = 5;
   for (int i = 0; i < kTries; ++i) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -76,13 +103,12 @@ int lockFolder(const std::filesystem::path& folder, LockUse use, std::chrono::mi
       problem = "the data folder " + folder.string() + " cannot be opened: " + std::strerror(errno);
       return -1;
     }
-    if (!flockWaiting(fd, use == LockUse::Step ? LOCK_EX : LOCK_SH, wait)) {
+    if (!lockOpen(fd, use, wait)) {
       const int e = errno;
-      ::close(fd);
       busy = e == EWOULDBLOCK;
-      problem = busy ? "another step is running on the data folder " + folder.string() +
-                           " (in another kvartelo window or program)"
-                     : "the data folder " + folder.string() + " cannot be locked: " + std::strerror(e);
+      readers = busy && use == LockUse::Step && onlyReadersHold(fd);
+      ::close(fd);
+      problem = lockProblem(folder, e, readers);
       return -1;
     }
     struct stat locked {}, named {};
@@ -117,8 +143,16 @@ std::string folderMovedDuringStep(const std::filesystem::path& folder) {
 
 namespace {
 
-std::string refusalOf(const std::filesystem::path& folder, const std::string& problem, bool busy, LockUse use) {
-  if (busy) return use == LockUse::Step ? anotherStepRunning(folder) : capitalised(anotherStepWhileReading(folder));
+// What a step is told when only readings of another process hold the folder.
+std::string readingForAStep(const std::filesystem::path& folder) {
+  return "Another kvartelo window or program is reading the data folder " + folder.string() +
+         "; nothing was written. Try again once it has shown what it reads.";
+}
+
+std::string refusalOf(const std::filesystem::path& folder, const std::string& problem, bool busy, bool readers,
+                      LockUse use) {
+  if (busy && use == LockUse::Read) return capitalised(anotherStepWhileReading(folder));
+  if (busy) return readers ? readingForAStep(folder) : anotherStepRunning(folder);
   return capitalised(problem) + (use == LockUse::Step ? "; nothing was written." : ".");
 }
 
@@ -133,31 +167,57 @@ FolderLock::FolderLock(const std::filesystem::path& folder, LockUse use, std::ch
 void FolderLock::take(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait) {
   use_ = use;
   name_ = folderName(folder);
+  bool readers = false;
+  const auto refuse = [&](int error) {
+    busy_ = error == EWOULDBLOCK;
+    problem_ = lockProblem(folder, error, readers);
+    refusal_ = refusalOf(folder, problem_, busy_, readers, use);
+  };
   if (const auto it = heldAt(folder); it != heldFolders().end()) {
     Held& h = it->second;
-    if (use == LockUse::Step && h.steps == 0) {
-      // Held here for reading only: the lock becomes a step's. A conversion that fails has let the
-      // shared lock go; it is taken back for the readings still running.
-      if (!flockWaiting(h.fd, LOCK_EX, wait)) {
-        busy_ = errno == EWOULDBLOCK;
-        problem_ = busy_ ? "another step is running on the data folder " + folder.string()
-                         : "the data folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
-        flockWaiting(h.fd, LOCK_SH, std::chrono::seconds(5));
-        refusal_ = refusalOf(folder, problem_, busy_, use);
+    if (!h.locked()) {
+      // Open here only for readings that lost the folder: locked afresh on their opening.
+      lockAboutToBeTaken(folder.c_str());
+      if (!lockOpen(h.fd, use, wait)) {
+        const int e = errno;
+        readers = e == EWOULDBLOCK && use == LockUse::Step && onlyReadersHold(h.fd);
+        refuse(e);
+        return;
+      }
+      namesMayHaveChanged();
+    } else if (use == LockUse::Step && h.steps == 0) {
+      // Held here for reading only: the lock becomes a step's, without waiting as no step waits. A
+      // conversion that fails has let the shared lock go: it is taken back at once for the
+      // readings still running, and when a step of another process took the folder in between,
+      // they have lost it.
+      lockAboutToBeTaken(folder.c_str());
+      if (::flock(h.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        lockAboutToBeTaken(folder.c_str());
+        readers = ::flock(h.fd, LOCK_SH | LOCK_NB) == 0;
+        if (readers) {
+          namesMayHaveChanged();
+        } else {
+          h.lostReads += h.reads;
+          h.reads = 0;
+          ++h.losses;
+        }
+        refuse(e);
         return;
       }
       namesMayHaveChanged();
     }
     key_ = it->first;
+    losses_ = h.losses;
     ++(use == LockUse::Step ? h.steps : h.reads);
     anchorFolder(folder, h.fd);
     held_ = true;
     return;
   }
   lockAboutToBeTaken(folder.c_str());
-  const int fd = lockFolder(folder, use, wait, key_, problem_, busy_);
+  const int fd = lockFolder(folder, use, wait, key_, problem_, busy_, readers);
   if (fd < 0) {
-    refusal_ = refusalOf(folder, problem_, busy_, use);
+    refusal_ = refusalOf(folder, problem_, busy_, readers, use);
     return;
   }
   Held& h = heldFolders()[key_];
@@ -171,11 +231,13 @@ void FolderLock::take(const std::filesystem::path& folder, LockUse use, std::chr
 
 FolderLock::~FolderLock() { release(); }
 
-int FolderLock::descriptor() const {
-  if (!held_) return -1;
+bool FolderLock::held() const {
+  if (!held_) return false;
   const auto it = heldFolders().find(key_);
-  return it == heldFolders().end() ? -1 : it->second.fd;
+  return it != heldFolders().end() && it->second.losses == losses_;
 }
+
+int FolderLock::descriptor() const { return held() ? heldFolders().find(key_)->second.fd : -1; }
 
 bool FolderLock::atItsName() const {
   struct stat locked {}, named {};
@@ -190,17 +252,27 @@ void FolderLock::release() {
   const auto it = heldFolders().find(key_);
   if (it == heldFolders().end()) return;
   Held& h = it->second;
-  if (use_ == LockUse::Step) {
+  if (h.losses != losses_) {
+    --h.lostReads;
+  } else if (use_ == LockUse::Step) {
     // The readings still running keep the folder, shared.
     if (--h.steps == 0 && h.reads > 0) ::flock(h.fd, LOCK_SH);
   } else {
     --h.reads;
   }
-  if (h.steps > 0 || h.reads > 0) return;
+  if (h.locked()) return;
+  // Readings that lost the folder keep its opening, which holds no lock for them.
+  if (h.lostReads > 0) {
+    ::flock(h.fd, LOCK_UN);
+    return;
+  }
   ::close(h.fd);
   heldFolders().erase(it);
 }
 
-bool folderLockedHere(const std::filesystem::path& folder) { return heldAt(folder) != heldFolders().end(); }
+bool folderLockedHere(const std::filesystem::path& folder) {
+  const auto it = heldAt(folder);
+  return it != heldFolders().end() && it->second.locked();
+}
 
 }  // namespace kv

@@ -12,7 +12,10 @@
 // that was locked, whatever is put at its name meanwhile.
 //
 // Within one process the lock is counted: a step or a reading begun inside another one of the same
-// folder holds it already (a reading inside a step as well).
+// folder holds it already (a reading inside a step as well). A step begun inside a reading makes
+// the lock exclusive, without waiting; refused, it gives the readings their shared lock back, and
+// when a step of another process took the folder in between, the readings have lost it (held()
+// turns false for them).
 
 #include <chrono>
 #include <filesystem>
@@ -30,14 +33,17 @@ class FolderLock {
   // Takes the folder's lock for a step without waiting. When another process holds it, or the
   // folder cannot be opened, held() is false and refusal() says why.
   explicit FolderLock(const std::filesystem::path& folder);
-  // Takes it for `use`, waiting up to `wait` while another process holds it against that use.
+  // Takes it for `use`: a reading waits up to `wait` while another process runs a step there; a
+  // step never waits.
   FolderLock(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  bool held() const { return held_; }
-  // Not held because another process holds it (not because the folder could not be opened).
+  // False also once the folder was lost to another process's step (a reading, see above).
+  bool held() const;
+  // Not held because another process holds it (not because the folder could not be opened): a
+  // step, or for a step only readings (refusal() tells which).
   bool busy() const { return busy_; }
   // A whole sentence (or two) for the planner: why no step may begin now.
   const std::string& refusal() const { return refusal_; }
@@ -55,7 +61,8 @@ class FolderLock {
   void take(const std::filesystem::path& folder, LockUse use, std::chrono::milliseconds wait);
   std::string key_, name_;
   LockUse use_ = LockUse::Step;
-  bool held_ = false;
+  bool held_ = false;    // counted within the process, until release()
+  unsigned losses_ = 0;  // the folder's losses when it was counted
   bool busy_ = false;
   std::string refusal_, problem_;
 };

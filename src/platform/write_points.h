@@ -36,7 +36,8 @@ bool flushed(int fd, const char* what);
 bool flushedData(int fd, const char* what);
 
 // For tests of races that no write point shows: called just before this process asks the system
-// for a folder's lock (a lock already held here, and counted, asks nothing), with the folder's path.
+// for a folder's lock (a lock already held here, and counted, asks nothing; a step begun inside a
+// reading asks for it exclusive, and refused, shared again), with the folder's path.
 void watchLocks(std::function<void(const char* folder)> watcher);
 void lockAboutToBeTaken(const char* folder);
 

@@ -130,7 +130,9 @@ class WorkingFilesReading {
   WorkingFilesReading(const WorkingFilesReading&) = delete;
   WorkingFilesReading& operator=(const WorkingFilesReading&) = delete;
 
-  bool held() const { return lock_ != nullptr; }
+  // False also when the folder was lost meanwhile (folder_lock.h): what is read then may be half
+  // of another process's step.
+  bool held() const { return lock_ && lock_->held(); }
   // Not held because another process ran a step on the folder for longer than the reading waits.
   bool busy() const { return busy_; }
   // Why the files may not be read now, for the planner, to follow a colon: another step runs, or a

@@ -40,11 +40,14 @@ std::vector<std::string> phase2Save(const fs::path& folder) {
   return {"--data", folder.string(), "--phase2", "--route", "3", "--save"};
 }
 
-// A phase II save of another process, run to its end; its exit code.
+// A phase II save of another process, run to its end; its exit code. Refused, it is told that a
+// window reads the folder.
 int runPhase2Save(const fs::path& folder) {
   const test::ProgramRun r =
       test::runProgram(test::benchProgram(), phase2Save(folder), {"ASAN_OPTIONS=detect_leaks=0"}, 300);
-  EXPECT_TRUE(r.exitCode == 0 || r.err.find("Another step is running") != std::string::npos) << r.err;
+  const std::string reading = "Another kvartelo window or program is reading the data folder " + folder.string() +
+                              "; nothing was written. Try again once it has shown what it reads.";
+  EXPECT_TRUE(r.exitCode == 0 || r.err.find(reading) != std::string::npos) << r.err;
   return r.exitCode;
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/file_journal.h"
 #include "platform/folder_names.h"
 #include "platform/record_file.h"
+#include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 
@@ -92,6 +94,12 @@ std::ostream& operator<<(std::ostream& out, const OtherProcessCould& c) {
 }
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// What a step is told when only readings of another process hold the folder.
+std::string readingElsewhere(const fs::path& folder) {
+  return "Another kvartelo window or program is reading the data folder " + folder.string() +
+         "; nothing was written. Try again once it has shown what it reads.";
+}
 
 TEST(FolderLock, IsCountedWithinTheProcessThroughAnyPathToTheFolder) {
   test::TempFolder temp;
@@ -182,9 +190,12 @@ TEST(FolderLock, AReadingGoesBesideReadingsAndNeverBesideAStep) {
     EXPECT_TRUE(lock.busy());
     const std::string running = "Another step is running on the data folder " + temp.path().string() +
                                 " (in another kvartelo window or program)";
-    EXPECT_EQ(lock.refusal(), running + (c.use == LockUse::Step
-                                             ? "; nothing was written. Try again once it has ended."
-                                             : ", so the timetable cannot be read now. Try again once it has ended."));
+    if (c.use == LockUse::Read)
+      EXPECT_EQ(lock.refusal(), running + ", so the timetable cannot be read now. Try again once it has ended.");
+    else if (c.other == LOCK_SH)
+      EXPECT_EQ(lock.refusal(), readingElsewhere(temp.path()));
+    else
+      EXPECT_EQ(lock.refusal(), running + "; nothing was written. Try again once it has ended.");
   }
   // And as seen from the other side.
   test::TempFolder temp;
@@ -252,6 +263,109 @@ TEST(FolderLock, ALockTakenInsideAnotherLetsNothingGoAtItsEnd) {
     }
     EXPECT_FALSE(folderLockedHere(temp.path()));
     EXPECT_EQ(otherProcessCould(temp.path()), (OtherProcessCould{true, true}));
+  }
+}
+
+// A step begun inside a reading of this process has the folder to itself, at once or never: no
+// other process reads or runs a step beside it, and at its end the reading holds the folder shared
+// again. Refused because another process reads as well, it says so, and the reading goes on
+// holding the folder.
+TEST(FolderLock, AStepInsideAReadingHoldsTheFolderAloneOrLeavesItToTheReading) {
+  for (const bool otherReads : {false, true}) {
+    SCOPED_TRACE(otherReads ? "another process reads" : "no other process");
+    test::TempFolder temp;
+    const fs::path folder = temp.path();
+    std::optional<LockInAnotherProcess> other;
+    if (otherReads) {
+      ASSERT_TRUE(other.emplace(folder, LOCK_SH).held());
+    }
+    const FolderLock reading(folder, LockUse::Read, std::chrono::milliseconds(0));
+    ASSERT_TRUE(reading.held()) << reading.refusal();
+    {
+      const auto start = std::chrono::steady_clock::now();
+      const FolderLock step(folder, LockUse::Step, std::chrono::seconds(10));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "a step never waits";
+      EXPECT_EQ(step.held(), !otherReads) << step.refusal();
+      if (otherReads) {
+        EXPECT_TRUE(step.busy());
+        EXPECT_EQ(step.refusal(), readingElsewhere(folder));
+      } else {
+        EXPECT_EQ(otherProcessCould(folder), (OtherProcessCould{false, false}));
+      }
+    }
+    other.reset();
+    EXPECT_TRUE(reading.held());
+    EXPECT_EQ(otherProcessCould(folder), (OtherProcessCould{false, true})) << "the reading holds the folder shared";
+  }
+}
+
+// A step of another process may take the folder in the instant a step begun inside a reading here
+// gives the reading its shared lock back: the reading then holds nothing, and knows it (it is no
+// longer held, has no descriptor, and the folder counts as locked here no more). A lock taken
+// afresh later is never the lost reading's.
+TEST(FolderLock, AReadingThatLostTheFolderToAnotherStepKnowsIt) {
+  test::TempFolder temp;
+  const fs::path folder = temp.path();
+  std::optional<LockInAnotherProcess> otherReading(std::in_place, folder, LOCK_SH), otherStep;
+  ASSERT_TRUE(otherReading->held());
+  FolderLock reading(folder, LockUse::Read, std::chrono::milliseconds(0));
+  ASSERT_TRUE(reading.held()) << reading.refusal();
+  int asked = 0;
+  watchLocks([&](const char*) {
+    if (++asked != 2) return;  // the shared lock asked back, the conversion refused
+    otherReading.reset();
+    otherStep.emplace(folder, LOCK_EX);
+  });
+  {
+    const FolderLock step(folder);
+    watchLocks({});
+    ASSERT_TRUE(otherStep && otherStep->held());
+    EXPECT_FALSE(step.held());
+    EXPECT_EQ(step.refusal(), "Another step is running on the data folder " + folder.string() +
+                                  " (in another kvartelo window or program); nothing was written. Try again once it "
+                                  "has ended.");
+  }
+  EXPECT_FALSE(reading.held());
+  EXPECT_EQ(reading.descriptor(), -1);
+  EXPECT_FALSE(reading.atItsName());
+  EXPECT_FALSE(folderLockedHere(folder));
+  otherStep.reset();
+  {
+    const FolderLock again(folder, LockUse::Read, std::chrono::milliseconds(0));
+    EXPECT_TRUE(again.held()) << again.refusal();
+    EXPECT_TRUE(folderLockedHere(folder));
+    EXPECT_FALSE(reading.held()) << "the lock taken afresh is not the lost reading's";
+    EXPECT_EQ(otherProcessCould(folder), (OtherProcessCould{false, true}));
+  }
+  EXPECT_EQ(otherProcessCould(folder), (OtherProcessCould{true, true})) << "the lost reading holds nothing";
+  reading.release();
+  EXPECT_EQ(otherProcessCould(folder), (OtherProcessCould{true, true}));
+}
+
+// Another process may replace a file while this one holds no lock: an opening made before the lock
+// was taken reads, and writes, the file at its name once the lock is held, not the one replaced.
+TEST(FolderLock, AnOpeningMadeBeforeALockFollowsAFileReplacedWhileNoneWasHeld) {
+  for (const LockUse use : {LockUse::Step, LockUse::Read}) {
+    SCOPED_TRACE(use == LockUse::Step ? "a step" : "a reading");
+    test::TempFolder temp;
+    const fs::path file = temp.path() / "V.txt";
+    write(file, "old ");
+    RecordFile early;
+    ASSERT_TRUE(early.open(file, 4)) << early.error();
+    ASSERT_EQ(early.get(1), "old ");
+    {
+      const LockInAnotherProcess other(temp.path(), LOCK_EX, std::chrono::milliseconds(0), [&] {
+        write(temp.path() / "V.txt.new", "new ");
+        fs::rename(temp.path() / "V.txt.new", file);
+      });
+      ASSERT_TRUE(other.held());
+    }
+    const FolderLock lock(temp.path(), use, std::chrono::milliseconds(0));
+    ASSERT_TRUE(lock.held()) << lock.refusal();
+    EXPECT_EQ(early.get(1), "new ");
+    if (use == LockUse::Read) continue;
+    EXPECT_TRUE(early.put(2, "mine")) << early.error();
+    EXPECT_EQ(test::bytesOfFile(file), "new mine");
   }
 }
 

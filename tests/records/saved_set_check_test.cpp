@@ -9,10 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/program.h"
+#include "platform/file_journal.h"
 #include "records/working_files.h"
+#include "support/file_digests.h"
+#include "support/lock_elsewhere.h"
 #include "support/saved_sizes.h"
 #include "support/temp_folder.h"
 
@@ -203,6 +208,26 @@ TEST_F(SavedSetCheckTest, SomethingElseUnderAFileNameIsNamed) {
   EXPECT_EQ(problem(), "X.txt in " + folder().string() +
                            " is not a regular file (a link, a folder or a pipe stands under its name): move it out of "
                            "the data folder and try again");
+}
+
+// A window's reading that undid a step left unfinished lets the folder go while the planner reads
+// what was undone: a step of another window may run meanwhile. Then it reads the set again.
+TEST_F(SavedSetCheckTest, WhatAPlaybackUndidIsToldWithTheFolderLetGo) {
+  save();
+  const fs::path l = folder() / "L.txt";
+  const std::string before = test::bytesOfFile(l);
+  { FileJournal left(folder(), {{"L.txt", before}}); }  // a step killed after it changed L.txt
+  std::ofstream(l, std::ios::binary | std::ios::app) << "half written";
+  std::vector<std::string> told;
+  const auto reading = startReading(folder(), [&](const std::string& undone) {
+    told.push_back(undone);
+    EXPECT_TRUE(test::anotherCouldLock(folder())) << "the folder is held while the planner reads";
+  });
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("It was undone"), std::string::npos) << told[0];
+  EXPECT_EQ(reading->check().state, SavedSetCheck::State::Sound) << reading->check().problem;
+  EXPECT_EQ(test::bytesOfFile(l), before);
+  EXPECT_FALSE(test::anotherCouldLock(folder())) << "the set is read under the lock";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "records/working_files_step.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -30,6 +33,7 @@
 #include "platform/write_points.h"
 #include "records/working_files.h"
 #include "support/file_digests.h"
+#include "support/lock_elsewhere.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -1026,6 +1030,111 @@ TEST_F(WorkingFilesStepTest, AReadingWaitsForAStepOfAnotherProcessAndPlaysBackOn
   EXPECT_TRUE(reading.held()) << reading.refusal();
   EXPECT_NE(reading.undone().find("It was undone"), std::string::npos) << reading.undone();
   EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A step killed after the reading's playback looked for its journal and before the reading's lock
+// was taken: the reading finds its journal under the lock, plays it back, and reads the set as
+// it was before that step, never the half of it the step wrote.
+TEST_F(WorkingFilesStepTest, AReadingPlaysBackAStepKilledBetweenItsPlaybackAndItsLock) {
+  const auto before = test::sha256OfFiles(folder());
+  bool killed = false;
+  watchLocks([&](const char*) {
+    if (killed) return;
+    killed = true;
+    leaveAKilledStep();
+  });
+  WorkingFilesReading reading(folder());
+  watchLocks({});
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(reading.held()) << reading.refusal();
+  EXPECT_NE(reading.undone().find("It was undone"), std::string::npos) << reading.undone();
+  EXPECT_EQ(test::sha256OfFiles(folder()), before);
+}
+
+// A reading inside a step of this process that keeps a journal (a step on the working files, the
+// options run, an import) reads what the step wrote so far: the journal is the running step's,
+// not one a killed step left, and stays.
+TEST_F(WorkingFilesStepTest, AReadingInsideAJournaledStepOfThisProcessLeavesItsJournal) {
+  using Inside = std::function<void()>;
+  struct Case {
+    const char* name;
+    const char* file;  // a file the step changed
+    std::function<void(const fs::path& folder, const Inside& inside)> step;
+  };
+  const auto journaled = [](JournalStep kind, const char* file) {
+    return [kind, file](const fs::path& f, const Inside& inside) {
+      FileJournal journal(f, {{file, std::nullopt}}, kind);
+      writeFile(f / file, "the step's");
+      inside();
+      journal.discard();
+    };
+  };
+  const Case cases[] = {
+      {"a step on the working files", "L.txt",
+       [](const fs::path& f, const Inside& inside) {
+         WorkingFilesStep step(f);
+         writeFile(f / "L.txt", "the step's");
+         inside();
+         step.commit();
+       }},
+      {"a run of the options steps", "opt1.db", journaled(JournalStep::OptionsRun, "opt1.db")},
+      {"an import", "inst.db", journaled(JournalStep::Import, "inst.db")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.step(folder(), [&] {
+      WorkingFilesReading reading(folder(), std::chrono::milliseconds(100));
+      EXPECT_TRUE(reading.held()) << reading.refusal();
+      EXPECT_EQ(reading.undone(), "");
+      EXPECT_TRUE(fs::exists(folder() / kJournalName));
+      EXPECT_EQ(test::bytesOfFile(folder() / c.file), "the step's");
+    });
+    EXPECT_FALSE(fs::exists(folder() / kJournalName));
+  }
+}
+
+// A step begun inside a window's reading (an opening of the folder of its own reads, as another
+// process would): refused because another window reads as well, it says so and the reading holds
+// the folder on; when another step takes the folder in the instant the reading's shared lock is
+// asked back, the reading knows that it no longer holds it.
+TEST_F(WorkingFilesStepTest, AStepInsideAWindowsReadingRefusedLeavesTheReadingToldWhatItHolds) {
+  struct Case {
+    const char* name;
+    bool stepMeanwhile;  // another step takes the folder as the shared lock is asked back
+    std::string refusal;
+    bool readingHeld;
+  };
+  const std::string at = folder().string();
+  const Case cases[] = {
+      {"another window reads", false,
+       "Another kvartelo window or program is reading the data folder " + at +
+           "; nothing was written. Try again once it has shown what it reads.",
+       true},
+      {"another step takes the folder meanwhile", true,
+       "Another step is running on the data folder " + at +
+           " (in another kvartelo window or program); nothing was written. Try again once it has ended.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int otherReading = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(otherReading, LOCK_SH | LOCK_NB), 0);
+    WorkingFilesReading reading(folder());
+    ASSERT_TRUE(reading.held()) << reading.refusal();
+    std::optional<test::LockElsewhere> otherStep;
+    int asked = 0;
+    if (c.stepMeanwhile)
+      watchLocks([&](const char*) {
+        if (++asked != 2) return;
+        ::close(std::exchange(otherReading, -1));
+        otherStep.emplace(folder());
+      });
+    EXPECT_EQ(refusalOfAStep(folder()), c.refusal);
+    watchLocks({});
+    EXPECT_EQ(reading.held(), c.readingHeld);
+    EXPECT_EQ(otherStep.has_value(), c.stepMeanwhile);
+    if (otherReading >= 0) ::close(otherReading);
+  }
 }
 
 }  // namespace
