@@ -19,6 +19,7 @@
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_names.h"
 #include "phase1_save_bench.h"
 #include "phase3_bench.h"
 #include "phases/phase1/answer_value.h"
@@ -116,7 +117,8 @@ Options parse(int argc, char** argv) {
     } else if (a == "--import")
       o.import = fs::path(value());
     else if (a == "--data")
-      o.data = fs::path(value());
+      // Absolute and clean once: every path of the run is built from it and looked up as it stands.
+      o.data = fs::path(kv::folderName(value()));
     else if (a == "--samples")
       o.samples = fs::path(value());
     else if (a == "--phase1")

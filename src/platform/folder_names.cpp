@@ -27,17 +27,15 @@ std::map<std::string, Anchor, std::less<>>& anchors() {
   return held;
 }
 
-// A path that is its own folderName: absolute, with no "." or ".." part and no doubled or
-// trailing slash. Most paths into a data folder are; they are looked up without being rebuilt.
+// A path that is its own folderName: absolute, with no "." part and no doubled or trailing slash.
+// Most paths into a data folder are; they are looked up without being rebuilt.
 bool plainAbsolute(std::string_view p) {
-  if (p.empty() || p.front() != '/' || (p.size() > 1 && p.back() == '/')) return false;
-  for (std::size_t at = 0; at < p.size(); ++at) {
-    if (p[at] != '/') continue;
-    const std::string_view next = p.substr(at + 1, 3);
-    if (next.substr(0, 1) == "/" || next == "." || next == ".." || next.substr(0, 2) == "./" ||
-        next.substr(0, 3) == "../")
-      return false;
-  }
+  if (p.empty() || p.front() != '/') return false;
+  if (p.size() == 1) return true;
+  if (p.back() == '/' || p.find("//") != std::string_view::npos) return false;
+  // A part that begins with "." is rare ("..", ".import"): only a lone "." is not plain.
+  for (std::size_t at = p.find("/."); at != std::string_view::npos; at = p.find("/.", at + 2))
+    if (at + 2 == p.size() || p[at + 2] == '/') return false;
   return true;
 }
 
@@ -58,9 +56,28 @@ constexpr int kAnchoredDepth = 3;
 }  // namespace
 
 std::string folderName(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::string name = std::filesystem::absolute(folder, ec).lexically_normal().string();
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::string& p = folder.native();
+  if (plainAbsolute(p)) return p;
+  bool rooted = !p.empty() && p.front() == '/';
+  std::string name;
+  if (!rooted) {
+    std::error_code ec;
+    name = std::filesystem::current_path(ec).native();
+    rooted = !ec;
+    while (!name.empty() && name.back() == '/') name.pop_back();
+  }
+  // ".." stays: the system takes "lnk/.." to the folder above the one a link leads to, which the
+  // text does not tell.
+  for (std::size_t at = 0; at <= p.size();) {
+    std::size_t end = p.find('/', at);
+    if (end == std::string::npos) end = p.size();
+    if (const std::string_view part(p.data() + at, end - at); !part.empty() && part != ".") {
+      if (rooted || !name.empty()) name += '/';
+      name += part;
+    }
+    at = end + 1;
+  }
+  if (name.empty()) return rooted ? "/" : ".";
   return name;
 }
 

@@ -321,5 +321,51 @@ TEST(FolderLock, AStepKeepsToTheFolderItLockedWhateverStandsAtItsNameSince) {
   EXPECT_EQ(contentsAt(folder / "L.txt").bytes, std::optional<std::string>("at the name"));
 }
 
+// However its name is written (relative, with "." parts and doubled or trailing slashes, through a
+// link followed by ".." that leads above the link's target), a step locked through it keeps to the
+// folder the system reaches by that name: the folder is at its name and its tables open; moved
+// away and another put at the name, the step knows it, and a path into it still reaches the
+// folder locked.
+TEST(FolderLock, AStepLockedThroughAnyNameOfItsFolderKeepsToTheFolderTheNameReaches) {
+  test::TempFolder temp;
+  const fs::path top = fs::canonical(temp.path());
+  fs::create_directories(top / "real" / "deep");
+  fs::create_directories(top / "work");
+  fs::create_directory_symlink("../real/deep", top / "work" / "lnk");
+  const fs::path folder = top / "real" / "school", away = top / "real" / "school.old";
+  struct Case {
+    const char* name;
+    fs::path path;  // a relative one from work/
+  };
+  const Case cases[] = {
+      {"its plain path", folder},
+      {"through the link and \"..\"", top / "work" / "lnk" / ".." / "school"},
+      {"the same from work/", "lnk/../school"},
+      {"with \".\" parts, doubled and trailing slashes", "./lnk/.//../school/"},
+  };
+  const fs::path was = fs::current_path();
+  fs::current_path(top / "work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::remove_all(away);
+    fs::create_directory(folder);
+    write(folder / "L.txt", "locked");
+    FolderLock step(c.path);
+    ASSERT_TRUE(step.held()) << step.refusal();
+    EXPECT_TRUE(step.atItsName());
+    Database db;
+    EXPECT_TRUE(db.open(c.path / "opt1.db", true)) << db.problem();
+    db.close();
+    fs::rename(folder, away);
+    fs::create_directory(folder);
+    write(folder / "L.txt", "at the name");
+    EXPECT_FALSE(step.atItsName());
+    EXPECT_EQ(contentsAt(c.path / "L.txt").bytes, std::optional<std::string>("locked"));
+    EXPECT_FALSE(db.open(c.path / "opt1.db", true));
+  }
+  fs::current_path(was);
+}
+
 }  // namespace
 }  // namespace kv
