@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/unattended_screen.h"
@@ -168,7 +169,7 @@ bool loadPhase1Route(const fs::path& folder, kv::SchoolData& data) {
   kv::Program program;
   program.folder = folder;
   const bool ok = loadRoute(program, kv::starefaza1, "frmalgoritmf5");
-  data = program.data;
+  data = std::move(program.data);
   return ok;
 }
 

@@ -109,15 +109,18 @@ Anchored anchoredAt(const std::filesystem::path& path) {
     normal = folderName(path);
     whole = normal;
   }
-  std::size_t end = whole.size();
-  for (int depth = 0; depth < kAnchoredDepth; ++depth) {
-    const std::size_t slash = whole.rfind('/', end - 1);
-    if (slash == std::string_view::npos || slash == 0) break;
-    if (const auto it = anchors().find(whole.substr(0, slash)); it != anchors().end())
-      return {&it->first, it->second.fd, std::string(whole.substr(slash + 1))};
-    end = slash;
+  // The innermost anchored folder that the path lies in: a process anchors a folder or two, so
+  // each is compared with the head of the path.
+  Anchored found;
+  for (const auto& [name, anchor] : anchors()) {
+    if (whole.size() <= name.size() + 1 || whole[name.size()] != '/' || name.size() < 2 ||
+        whole.compare(0, name.size(), name) != 0 || (found.name && found.name->size() >= name.size()))
+      continue;
+    const std::string_view below = whole.substr(name.size() + 1);
+    if (std::count(below.begin(), below.end(), '/') >= kAnchoredDepth) continue;
+    found = {&name, anchor.fd, std::string(below)};
   }
-  return {};
+  return found;
 }
 
 }  // namespace
