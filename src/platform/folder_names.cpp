@@ -39,6 +39,13 @@ bool plainAbsolute(std::string_view p) {
   return true;
 }
 
+// True when a path below a folder has a ".." part: it leads out of the folder, not into it.
+bool leavesFolder(std::string_view below) {
+  for (std::size_t at = below.find(".."); at != std::string_view::npos; at = below.find("..", at + 2))
+    if ((at == 0 || below[at - 1] == '/') && (at + 2 == below.size() || below[at + 2] == '/')) return true;
+  return false;
+}
+
 // The anchored folder a path lies in (up to kAnchoredDepth folders above it), with the rest of
 // the path below it; none when it lies in none.
 struct Anchored {
@@ -117,7 +124,7 @@ Anchored anchoredAt(const std::filesystem::path& path) {
         whole.compare(0, name.size(), name) != 0 || (found.name && found.name->size() >= name.size()))
       continue;
     const std::string_view below = whole.substr(name.size() + 1);
-    if (std::count(below.begin(), below.end(), '/') >= kAnchoredDepth) continue;
+    if (std::count(below.begin(), below.end(), '/') >= kAnchoredDepth || leavesFolder(below)) continue;
     found = {&name, anchor.fd, std::string(below)};
   }
   return found;

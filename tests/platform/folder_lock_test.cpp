@@ -367,5 +367,21 @@ TEST(FolderLock, AStepLockedThroughAnyNameOfItsFolderKeepsToTheFolderTheNameReac
   fs::current_path(was);
 }
 
+// A path that leads out of the locked folder by a ".." ("data/../x") is not inside it: it is the
+// name the system reaches, also once the folder locked was moved elsewhere.
+TEST(FolderLock, APathThatLeadsOutOfTheLockedFolderIsTheSystems) {
+  test::TempFolder temp;
+  const fs::path folder = temp.path() / "data", away = temp.path() / "elsewhere" / "data";
+  fs::create_directories(folder);
+  fs::create_directories(away.parent_path());
+  fs::create_directories(temp.path() / "x");
+  write(temp.path() / "x" / "f", "beside the name");
+  const FolderLock step(folder);
+  ASSERT_TRUE(step.held()) << step.refusal();
+  fs::rename(folder, away);
+  fs::create_directory(folder);
+  EXPECT_EQ(contentsAt(folder / ".." / "x" / "f").bytes, std::optional<std::string>("beside the name"));
+}
+
 }  // namespace
 }  // namespace kv
