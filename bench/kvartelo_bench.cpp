@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/unattended_screen.h"
 #include "data/csv_import.h"
 #include "data/school_data.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_names.h"
 #include "phase1_save_bench.h"
 #include "phase3_bench.h"
 #include "phases/phase1/answer_value.h"
@@ -116,7 +118,8 @@ Options parse(int argc, char** argv) {
     } else if (a == "--import")
       o.import = fs::path(value());
     else if (a == "--data")
-      o.data = fs::path(value());
+      // Absolute and clean once: every path of the run is built from it and looked up as it stands.
+      o.data = fs::path(kv::folderName(value()));
     else if (a == "--samples")
       o.samples = fs::path(value());
     else if (a == "--phase1")
@@ -166,7 +169,7 @@ bool loadPhase1Route(const fs::path& folder, kv::SchoolData& data) {
   kv::Program program;
   program.folder = folder;
   const bool ok = loadRoute(program, kv::starefaza1, "frmalgoritmf5");
-  data = program.data;
+  data = std::move(program.data);
   return ok;
 }
 

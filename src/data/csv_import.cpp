@@ -363,9 +363,10 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
   std::vector<std::string> names;
   if (ok && !moved.empty()) {
     const std::filesystem::path to = dataDir / backup;
-    for (const std::filesystem::path& folder : {to.parent_path(), to}) {
+    for (const std::string& name : {std::string("backup"), backup}) {
       if (!ok) break;
-      const Place f = at(folder.lexically_relative(dataDir).string());
+      const std::filesystem::path folder = dataDir / name;
+      const Place f = at(name);
       if (struct stat st {}; ::fstatat(f.folder, f.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) continue;
         errno = ENOTDIR;
@@ -418,6 +419,7 @@ struct MadeFolder {
   std::filesystem::path path;
   dev_t device = 0;
   ino_t inode = 0;
+  bool dataFolder = false;  // the folder the data folder's name reaches
 };
 
 bool stillThere(const MadeFolder& made) {
@@ -426,10 +428,17 @@ bool stillThere(const MadeFolder& made) {
          st.st_ino == made.inode;
 }
 
+// True when the lock is held on the very folder made.
+bool locks(const FolderLock& lock, const MadeFolder& made) {
+  struct stat st {};
+  return lock.held() && ::fstat(lock.descriptor(), &st) == 0 && st.st_dev == made.device && st.st_ino == made.inode;
+}
+
 // Makes the missing folders of the path to `folder`, the outermost first, each exclusively: one
 // that another process made meanwhile (another import of the same name) is used as it stands and
-// is not this import's. `made` gets those made here; false, with errno telling why, when one
-// cannot be made.
+// is not this import's. The path is taken part by part as the system takes it, ".." after a link
+// leading above the link's target: "n7/x/../n8" with n7 missing needs n7, n7/x and n7/n8. `made`
+// gets those made here; false, with errno telling why, when one cannot be made.
 bool makeMissingFolders(const std::filesystem::path& folder, std::vector<MadeFolder>& made) {
   namespace fs = std::filesystem;
   std::vector<fs::path> missing;
@@ -443,17 +452,21 @@ bool makeMissingFolders(const std::filesystem::path& folder, std::vector<MadeFol
   for (auto p = missing.rbegin(); p != missing.rend(); ++p) {
     passWritePoint(p->c_str());
     if (::mkdir(p->c_str(), 0777) != 0) {
+      // A ".." part names a folder there already.
       if (errno == EEXIST) continue;
       return false;
     }
     if (struct stat st {}; ::lstat(p->c_str(), &st) == 0) made.push_back({*p, st.st_dev, st.st_ino});
   }
+  // The data folder is the last one made, unless its name ends in "..".
+  if (struct stat st {}; !made.empty() && ::stat(folder.c_str(), &st) == 0)
+    for (MadeFolder& f : made) f.dataFolder = st.st_dev == f.device && st.st_ino == f.inode;
   return true;
 }
 
 }  // namespace
 
-LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataDir,
+LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataFolder,
                            const ImportOptions& options) {
   namespace fs = std::filesystem;
   LoadResult r;
@@ -468,21 +481,26 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
   const std::vector<Rows> contents = readSchool(csvDir, options, r);
   if (!r.ok) return r;
 
+  // Absolute and clean once: every path of the import is built from it and looked up as it stands.
+  const fs::path dataDir = folderName(dataFolder);
   // The folders the import makes go again when it is refused, and only those: a refused import
   // leaves nothing it made and removes nothing it did not make.
-  const fs::path folder = (dataDir.lexically_normal() / "").parent_path();
   std::vector<MadeFolder> made;
+  const auto madeData = [&] {
+    return std::find_if(made.begin(), made.end(), [](const MadeFolder& f) { return f.dataFolder; });
+  };
   auto refused = [&](LoadResult& result) -> LoadResult& {
+    // Another import that found the data folder made may be working in it: it goes only under its
+    // lock, taken here if it is not held yet, before any folder on the way to it goes.
+    std::optional<FolderLock> held;
+    if (madeData() != made.end()) held.emplace(dataDir);
     for (auto f = made.rbegin(); f != made.rend(); ++f) {
-      // Another import that found the data folder made may be working in it: it goes only under
-      // its lock, taken here if it is not held yet.
-      std::optional<FolderLock> held;
-      if (f->path == folder && !held.emplace(dataDir).held()) break;
+      if (f->dataFolder && !held->held()) break;
       if (!stillThere(*f) || ::rmdir(f->path.c_str()) != 0) break;
     }
     return result;
   };
-  if (!makeMissingFolders(folder, made)) {
+  if (!makeMissingFolders(dataDir, made)) {
     r.refuse("The data folder " + dataDir.string() + " cannot be created: " + std::strerror(errno) + ".");
     return refused(r);
   }
@@ -504,7 +522,7 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
     return refused(r);
   }
   // The folder made here may have been taken away and another put at its name before the lock.
-  if (!made.empty() && made.back().path == folder && !stillThere(made.back())) {
+  if (const auto data = madeData(); data != made.end() && !locks(lock, *data)) {
     r.refuse("The school is not imported: The data folder " + dataDir.string() +
              " was being moved or replaced while the step began; nothing was written.");
     return refused(r);

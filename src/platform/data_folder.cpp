@@ -41,7 +41,8 @@ fs::path resolved(const fs::path& p) {
   fs::path absolute = fs::absolute(p, ec);
   if (ec) absolute = p;
   fs::path r = fs::weakly_canonical(absolute, ec);
-  if (ec) r = absolute.lexically_normal();
+  // Where the system cannot tell, a ".." stays as written: the text alone does not know a link.
+  if (ec) r = folderName(absolute);
   if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();  // no trailing separator
   return r;
 }
@@ -106,8 +107,9 @@ DataFolder openDataFolder(const EnvironmentLookup& env, const fs::path& builtFro
   // A folder there that cannot be read is told now, once, rather than by every table and step.
   if (const fs::directory_iterator listing(chosen, ec); ec)
     return {{}, "The data folder " + chosen.string() + " cannot be read: " + ec.message() + "."};
-  const fs::path absolute = fs::absolute(chosen, ec);
-  return {ec ? chosen : absolute, ""};
+  // Absolute and clean once, here: every path the program builds in it is then looked up as it
+  // stands, and a ".." in it still leads where it led.
+  return {folderName(chosen), ""};
 }
 
 }  // namespace kv

@@ -22,7 +22,7 @@ std::filesystem::path checkoutHolding(const std::filesystem::path& folder, const
 std::filesystem::path builtFromCheckout();
 
 struct DataFolder {
-  std::filesystem::path path;  // empty when refused or not made
+  std::filesystem::path path;  // empty when refused or not made; else absolute, as folderName() writes it
   std::string problem;         // what the planner is told then
 };
 

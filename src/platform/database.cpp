@@ -162,15 +162,21 @@ std::optional<std::string> journalNamesProblem(const std::filesystem::path& path
   // reaches once links are resolved, and opens it to read whenever it finds something there: a
   // pipe would block that for ever.
   std::filesystem::path file = path;
-  if (kindAt(path) == NameKind::Other) {
+  // The file is looked up once; the names beside it are reached from the same folder.
+  Place at = placeOf(path);
+  if (kindAt(at.folder, at.name.c_str()) == NameKind::Other) {
     std::error_code ec;
-    if (std::filesystem::path real = std::filesystem::canonical(path, ec); !ec) file = std::move(real);
+    if (std::filesystem::path real = std::filesystem::canonical(path, ec); !ec) {
+      file = std::move(real);
+      at = placeOf(file);
+    }
   }
+  const std::size_t length = at.name.size();
   for (const char* suffix : kJournalSuffixes) {
-    std::filesystem::path beside = file;
-    beside += suffix;
-    if (kindAt(beside) == NameKind::Other)
-      return "what stands at " + beside.string() +
+    at.name.resize(length);
+    at.name += suffix;
+    if (kindAt(at.folder, at.name.c_str()) == NameKind::Other)
+      return "what stands at " + file.string() + suffix +
              ", where the database engine keeps the file's journal, is not a regular file (a link, a folder or a "
              "pipe); move it out of the data folder";
   }

@@ -539,10 +539,7 @@ std::string undoneNames(const std::vector<std::string>& back, const std::vector<
 
 }  // namespace
 
-std::string folderKey(const fs::path& folder) {
-  std::error_code ec;
-  return fs::absolute(folder, ec).lexically_normal().string();
-}
+std::string folderKey(const fs::path& folder) { return folderName(folder); }
 
 std::string capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');

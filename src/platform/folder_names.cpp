@@ -27,18 +27,23 @@ std::map<std::string, Anchor, std::less<>>& anchors() {
   return held;
 }
 
-// A path that is its own folderName: absolute, with no "." or ".." part and no doubled or
-// trailing slash. Most paths into a data folder are; they are looked up without being rebuilt.
+// A path that is its own folderName: absolute, with no "." part and no doubled or trailing slash.
+// Most paths into a data folder are; they are looked up without being rebuilt.
 bool plainAbsolute(std::string_view p) {
-  if (p.empty() || p.front() != '/' || (p.size() > 1 && p.back() == '/')) return false;
-  for (std::size_t at = 0; at < p.size(); ++at) {
-    if (p[at] != '/') continue;
-    const std::string_view next = p.substr(at + 1, 3);
-    if (next.substr(0, 1) == "/" || next == "." || next == ".." || next.substr(0, 2) == "./" ||
-        next.substr(0, 3) == "../")
-      return false;
-  }
+  if (p.empty() || p.front() != '/') return false;
+  if (p.size() == 1) return true;
+  if (p.back() == '/' || p.find("//") != std::string_view::npos) return false;
+  // A part that begins with "." is rare ("..", ".import"): only a lone "." is not plain.
+  for (std::size_t at = p.find("/."); at != std::string_view::npos; at = p.find("/.", at + 2))
+    if (at + 2 == p.size() || p[at + 2] == '/') return false;
   return true;
+}
+
+// True when a path below a folder has a ".." part: it leads out of the folder, not into it.
+bool leavesFolder(std::string_view below) {
+  for (std::size_t at = below.find(".."); at != std::string_view::npos; at = below.find("..", at + 2))
+    if ((at == 0 || below[at - 1] == '/') && (at + 2 == below.size() || below[at + 2] == '/')) return true;
+  return false;
 }
 
 // The anchored folder a path lies in (up to kAnchoredDepth folders above it), with the rest of
@@ -58,9 +63,28 @@ constexpr int kAnchoredDepth = 3;
 }  // namespace
 
 std::string folderName(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::string name = std::filesystem::absolute(folder, ec).lexically_normal().string();
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::string& p = folder.native();
+  if (plainAbsolute(p)) return p;
+  bool rooted = !p.empty() && p.front() == '/';
+  std::string name;
+  if (!rooted) {
+    std::error_code ec;
+    name = std::filesystem::current_path(ec).native();
+    rooted = !ec;
+    while (!name.empty() && name.back() == '/') name.pop_back();
+  }
+  // ".." stays: the system takes "lnk/.." to the folder above the one a link leads to, which the
+  // text does not tell.
+  for (std::size_t at = 0; at <= p.size();) {
+    std::size_t end = p.find('/', at);
+    if (end == std::string::npos) end = p.size();
+    if (const std::string_view part(p.data() + at, end - at); !part.empty() && part != ".") {
+      if (rooted || !name.empty()) name += '/';
+      name += part;
+    }
+    at = end + 1;
+  }
+  if (name.empty()) return rooted ? "/" : ".";
   return name;
 }
 
@@ -92,15 +116,18 @@ Anchored anchoredAt(const std::filesystem::path& path) {
     normal = folderName(path);
     whole = normal;
   }
-  std::size_t end = whole.size();
-  for (int depth = 0; depth < kAnchoredDepth; ++depth) {
-    const std::size_t slash = whole.rfind('/', end - 1);
-    if (slash == std::string_view::npos || slash == 0) break;
-    if (const auto it = anchors().find(whole.substr(0, slash)); it != anchors().end())
-      return {&it->first, it->second.fd, std::string(whole.substr(slash + 1))};
-    end = slash;
+  // The innermost anchored folder that the path lies in: a process anchors a folder or two, so
+  // each is compared with the head of the path.
+  Anchored found;
+  for (const auto& [name, anchor] : anchors()) {
+    if (whole.size() <= name.size() + 1 || whole[name.size()] != '/' || name.size() < 2 ||
+        whole.compare(0, name.size(), name) != 0 || (found.name && found.name->size() >= name.size()))
+      continue;
+    const std::string_view below = whole.substr(name.size() + 1);
+    if (std::count(below.begin(), below.end(), '/') >= kAnchoredDepth || leavesFolder(below)) continue;
+    found = {&name, anchor.fd, std::string(below)};
   }
-  return {};
+  return found;
 }
 
 }  // namespace

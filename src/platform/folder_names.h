@@ -29,7 +29,11 @@ void anchorFolder(const std::filesystem::path& folder, int fd);
 void unanchorFolder(const std::filesystem::path& folder);
 // The anchor of the folder (a descriptor this process holds, not to be closed), -1 when none.
 int anchorOf(const std::filesystem::path& folder);
-// The folder as one name, however the path to it was written ("d", "./d/", "/x/d").
+// The folder as one name, however the path to it was written ("d", "./d/", "/x/d"): absolute,
+// without "." parts and doubled or trailing slashes. A ".." stays where it was written: the system
+// takes "lnk/.." to the folder above the one the link leads to, so the name reaches the folder the
+// path does. A path the program made absolute once (its data folder) is such a name already, and
+// every path built from it by adding names is looked up as it stands.
 std::string folderName(const std::filesystem::path& folder);
 // Where a path is reached: the anchor of a folder it lies in (up to three folders above it) and
 // the rest of the path below it, or the path itself from the current folder (AT_FDCWD).

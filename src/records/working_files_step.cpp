@@ -23,9 +23,9 @@ std::map<std::string, int>& runningSteps() {
 }
 
 // Bytes of a file as a window's reading compares them: a missing file reads as an empty one.
-std::optional<std::string> readingOf(const NameContents& c) {
+std::optional<std::string> readingOf(NameContents&& c) {
   if (c.kind == NameKind::None) return std::string();
-  return c.kind == NameKind::Regular ? c.bytes : std::nullopt;
+  return c.kind == NameKind::Regular ? std::move(c.bytes) : std::nullopt;
 }
 
 bool inSnapshot(int file) { return static_cast<WorkingFile>(file) != WorkingFile::c; }
@@ -106,10 +106,10 @@ std::vector<const WorkingFilesStep::Kept*> WorkingFilesStep::changedFiles(Workin
   std::vector<const Kept*> changed;
   for (std::size_t i = 0; i < kept_.size(); ++i) {
     const Kept& k = kept_[i];
-    const NameContents now = contentsAt(k.path);
+    NameContents now = contentsAt(k.path);
     const bool same = now.kind == NameKind::None ? !k.bytes : now.bytes && now.bytes == k.bytes;
     if (!same) changed.push_back(&k);
-    if (after) after->bytes_[i] = readingOf(now);
+    if (after) after->bytes_[i] = readingOf(std::move(now));
   }
   if (after) after->taken_ = true;
   return changed;

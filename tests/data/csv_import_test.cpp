@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/file_journal.h"
 #include "platform/write_points.h"
 #include "support/file_digests.h"
+#include "support/lock_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -276,6 +278,56 @@ TEST_F(CsvImportSample, ARefusedImportLeavesNoFolderItMade) {
   EXPECT_FALSE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
   EXPECT_TRUE(fs::is_directory(data())) << "a folder that was there stays";
   EXPECT_TRUE(fs::is_empty(data()));
+}
+
+// An import held just before it asks for the lock of the data folder it made, while another
+// process takes that lock or puts another folder at the name: it is refused in its own words and
+// removes no folder (one it made goes only under its lock, and only while the very folder it made
+// stands at the name); the folder at the name is kept as the other left it.
+TEST_F(CsvImportSample, BeforeItsLockAnImportRemovesNoFolderAnotherMayHold) {
+  namespace fs = std::filesystem;
+  const fs::path data = folder() / "new" / "data", away = folder() / "moved";
+  std::optional<test::LockElsewhere> elsewhere;
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"another process took its lock", [&] { ASSERT_TRUE(elsewhere.emplace(data).held()); },
+       "The school is not imported: Another step is running on the data folder " + data.string() +
+           " (in another kvartelo window or program); nothing was written. Try again once it has ended."},
+      {"another process put another folder at its name",
+       [&] {
+         fs::rename(data, away);
+         fs::create_directory(data);
+       },
+       "The school is not imported: The data folder " + data.string() +
+           " was being moved or replaced while the step began; nothing was written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder() / "new");
+    fs::remove_all(away);
+    bool done = false;
+    watchLocks([&](const char* folder) {
+      if (done || folder != data.string()) return;
+      done = true;
+      c.meanwhile();
+    });
+    const LoadResult r = importCsvSchool(csv(), data, ImportOptions{true, false});
+    watchLocks({});
+    EXPECT_TRUE(done);
+    struct stat was {};
+    ASSERT_EQ(::lstat(data.c_str(), &was), 0) << "the folder at the name is gone";
+    elsewhere.reset();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text(), c.told + "\n");
+    struct stat now {};
+    ASSERT_EQ(::lstat(data.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_TRUE(fs::is_empty(data));
+  }
 }
 
 // Importing into a folder that holds a saved timetable moves its working files to a dated

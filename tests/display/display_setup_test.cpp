@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/input_tables.h"
 #include "display/display_fixture.h"
+#include "platform/data_folder.h"
 #include "support/pipe_guard.h"
 
 namespace kv::test {
@@ -152,6 +156,39 @@ TEST_F(MissingData, WhatStandsAtAWorkingFilesNameIsTold) {
     fs::remove(file);
     fs::remove(temp.path() / "elsewhere.txt");
   }
+}
+
+// The program started with KVARTELO_DATA naming its folder through a link followed by ".."
+// (.../work/lnk/../school, with lnk leading to real/deep and the school in real/school) works on
+// the folder the system reaches by that name: the display shows the timetable saved there as it
+// does through the folder's plain path.
+TEST_F(DisplayTest, ADataFolderNamedThroughALinkAndDotDotShowsTheTimetableSavedThere) {
+  namespace fs = std::filesystem;
+  const fs::path school = temp.path() / "real" / "school";
+  fs::create_directories(temp.path() / "real" / "deep");
+  fs::create_directories(temp.path() / "work");
+  fs::create_directory_symlink("../real/deep", temp.path() / "work" / "lnk");
+  const std::string named = (temp.path() / "work" / "lnk" / ".." / "school").string();
+  const DataFolder opened = openDataFolder(
+      [&](const char* variable) { return std::string_view(variable) == "KVARTELO_DATA" ? named.c_str() : nullptr; },
+      {});
+  ASSERT_EQ(opened.problem, "");
+  EXPECT_TRUE(fs::is_directory(school));
+  EXPECT_FALSE(fs::exists(temp.path() / "work" / "school"));
+
+  program.folder = school;
+  makeSchool(SchoolShape{});
+  cell(1, 1, 1, 1), cell(1, 2, 2, 2), cell(1, 4, 4, 3);
+  save();
+  std::vector<std::vector<std::vector<std::string>>> shown;
+  for (const fs::path& folder : {school, opened.path}) {
+    program.folder = folder;
+    screen = ScriptedScreen();
+    display(1, {"1", "4", "", "m"});
+    shown.push_back(screensAtBoxes(screen));
+  }
+  ASSERT_EQ(shown[0].size(), 4u) << screen.text();
+  EXPECT_EQ(shown[1], shown[0]) << screen.text();
 }
 
 TEST_F(DisplayTest, TitleAndWhatTheSetUpReadsAgain) {

@@ -925,5 +925,114 @@ TEST(Benchmark, AnImportKeepsToTheFolderItLockedWhenAnotherIsPutAtItsName) {
   EXPECT_EQ(test::sha256OfFiles(data), test::sha256OfFiles(original));
 }
 
+// The folder a run is started in, while it lives.
+class StartedIn {
+ public:
+  explicit StartedIn(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
+  ~StartedIn() { fs::current_path(was_); }
+  StartedIn(const StartedIn&) = delete;
+  StartedIn& operator=(const StartedIn&) = delete;
+
+ private:
+  fs::path was_;
+};
+
+// A data folder named through a link followed by ".." ("lnk/../school", with lnk leading to
+// real/deep and the school in real/school) is the folder the system reaches by that name, as are
+// the folders on the way to one not made yet ("n7/x/../n8" with n7 missing needs n7, n7/x and
+// n7/n8). Named so, relative to the folder the run starts in or absolute, every run ends as the
+// same run through the folder's plain path: the same exit, output (the folder written DATA) and
+// files; a refused import leaves none of the folders it made.
+TEST(Benchmark, ADataFolderNamedThroughALinkAndDotDotIsTheFolderTheSystemReaches) {
+  const fs::path small = test::sampleCsvFolder("small");
+  test::TempFolder unloadable;
+  fs::copy(small, unloadable.path(), fs::copy_options::recursive);
+  std::string date = test::bytesOfFile(unloadable.path() / "date.csv");
+  date.replace(date.find(",27,12,6"), 8, ",27,81,6");
+  std::ofstream(unloadable.path() / "date.csv", std::ios::binary) << date;
+
+  enum class Ready { Missing, Imported, Saved };
+  struct Case {
+    const char* name;
+    const char* folder;  // the name the run is given, from work/
+    const char* plain;   // the folder the system reaches by it, from the top
+    Ready ready;
+    const char* args;  // DATA: the folder's name; SMALL, UNLOADABLE: the schools of CSV files
+    int exitCode;
+    const char* inWork;  // the folders under work/ after the run
+  };
+  const Case cases[] = {
+      {"phase I saved", "lnk/../school", "real/school", Ready::Imported,
+       "--data DATA --phase1 --variant 5 --hours 6 --save", 0, "lnk"},
+      {"phase II saved", "lnk/../school", "real/school", Ready::Saved, "--data DATA --phase2 --route 3 --save", 0,
+       "lnk"},
+      {"phase II tried", "lnk/../school", "real/school", Ready::Saved, "--data DATA --phase2 --route 3", 0, "lnk"},
+      {"the unification", "lnk/../school", "real/school", Ready::Imported, "--data DATA --unify --variant 5 --hours 6",
+       0, "lnk"},
+      {"an import into a folder not there", "lnk/../school", "real/school", Ready::Missing,
+       "--import SMALL --data DATA", 0, "lnk"},
+      {"an import past a missing folder", "n7/x/../n8", "work/n7/n8", Ready::Missing, "--import SMALL --data DATA", 0,
+       "lnk n7 n7/n8 n7/x"},
+      {"a refused import past a missing folder", "n7/x/../n8", "work/n7/n8", Ready::Missing,
+       "--import UNLOADABLE --data DATA", 1, "lnk"},
+  };
+  // The folders of the story, made anew for each run.
+  const auto tree = [](const fs::path& top) {
+    fs::create_directories(top / "real" / "deep");
+    fs::create_directories(top / "work");
+    fs::create_directory_symlink("../real/deep", top / "work" / "lnk");
+  };
+  const auto ready = [](Ready r, const fs::path& folder) {
+    if (r == Ready::Imported) test::makeSampleDataFolder("small", folder);
+    if (r == Ready::Saved) test::copyPhase1Folder("small", 5, folder);
+  };
+  const auto said = [](std::string text, const fs::path& folder) {
+    text = withoutFolder(std::move(text), folder);
+    return std::regex_replace(text, std::regex("seconds=[0-9.]+"), "seconds=S");
+  };
+  const auto words = [](const std::string& text) {
+    std::istringstream in(text);
+    return std::vector<std::string>(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+  };
+  const auto withName = [&](const char* line, const std::string& name) {
+    std::vector<std::string> args = words(line);
+    for (std::string& a : args)
+      a = a == "DATA" ? name : a == "SMALL" ? small.string() : a == "UNLOADABLE" ? unloadable.path().string() : a;
+    return args;
+  };
+  for (const Case& c : cases)
+    for (const bool relative : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (relative ? ", named from work/" : ", named absolute"));
+      test::TempFolder named, plain;
+      tree(named.path());
+      tree(plain.path());
+      ready(c.ready, named.path() / c.plain);
+      ready(c.ready, plain.path() / c.plain);
+      const BenchRun alone = bench(withName(c.args, (plain.path() / c.plain).string()));
+      BenchRun run;
+      if (relative) {
+        const StartedIn in(named.path() / "work");
+        run = bench(withName(c.args, c.folder));
+      } else {
+        run = bench(withName(c.args, (named.path() / "work" / c.folder).string()));
+      }
+      EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+      EXPECT_EQ(alone.exitCode, c.exitCode) << alone.err;
+      const fs::path name = named.path() / "work" / c.folder;
+      EXPECT_EQ(said(run.out, name), said(alone.out, plain.path() / c.plain));
+      EXPECT_EQ(said(run.err, name), said(alone.err, plain.path() / c.plain));
+      EXPECT_EQ(fs::exists(named.path() / c.plain), fs::exists(plain.path() / c.plain));
+      if (fs::exists(named.path() / c.plain) && fs::exists(plain.path() / c.plain)) {
+        EXPECT_EQ(contentsOf(named.path() / c.plain), contentsOf(plain.path() / c.plain));
+      }
+      std::vector<std::string> inWork;
+      const fs::path work = named.path() / "work";
+      for (auto it = fs::recursive_directory_iterator(work); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_directory()) inWork.push_back(it->path().lexically_relative(work).string());
+      std::sort(inWork.begin(), inWork.end());
+      EXPECT_EQ(inWork, words(c.inWork));
+    }
+}
+
 }  // namespace
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
@@ -210,6 +211,50 @@ TEST(DataFolderFaults, AFolderThatCannotBeMadeOrReadIsRefusedUntilItCan) {
       EXPECT_TRUE(fs::is_directory(c.data));
     }
   });
+}
+
+// However KVARTELO_DATA writes the data folder's name (through a link followed by "..", which
+// leads above the link's target; relative; with "." parts, doubled or trailing slashes), the
+// program's folder is the one the system reaches by that name, a missing one made there, given as
+// one absolute name with the ".." kept, so that every later path built from it reaches it too.
+TEST(DataFolderChoice, ANameThroughALinkAndDotDotIsTheFolderTheSystemReaches) {
+  test::TempFolder temp;
+  const fs::path top = fs::canonical(temp.path()), work = top / "work";
+  fs::create_directories(top / "real" / "deep");
+  fs::create_directories(top / "real" / "school");
+  fs::create_directories(work);
+  fs::create_directory_symlink("../real/deep", work / "lnk");
+  struct Case {
+    const char* name;
+    std::string data;  // KVARTELO_DATA, from work/
+    fs::path reached;  // the folder the system reaches by it
+    fs::path path;     // the program's name of it
+  };
+  const fs::path school = work / "lnk" / ".." / "school";
+  const Case cases[] = {
+      {"through the link and \"..\"", school.string(), top / "real" / "school", school},
+      {"relative", "lnk/../school", top / "real" / "school", school},
+      {"with \".\" parts, doubled and trailing slashes", "./lnk/.//../school//", top / "real" / "school", school},
+      {"missing, through the link", (work / "lnk" / ".." / "new").string(), top / "real" / "new",
+       work / "lnk" / ".." / "new"},
+  };
+  const fs::path was = fs::current_path();
+  fs::current_path(work);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataFolder opened = openDataFolder(environment({{"KVARTELO_DATA", c.data}}), {});
+    EXPECT_EQ(opened.problem, "");
+    EXPECT_EQ(opened.path, c.path);
+    struct stat named {};
+    ASSERT_EQ(::stat(opened.path.c_str(), &named), 0);
+    struct stat reached {};
+    ASSERT_EQ(::stat(c.reached.c_str(), &reached), 0);
+    EXPECT_EQ(named.st_ino, reached.st_ino);
+    std::vector<std::string> inWork;
+    for (const auto& e : fs::directory_iterator(work)) inWork.push_back(e.path().filename().string());
+    EXPECT_EQ(inWork, std::vector<std::string>{"lnk"});
+  }
+  fs::current_path(was);
 }
 
 // The checkout these tests were built from is the one the program refuses.

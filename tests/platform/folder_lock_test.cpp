@@ -435,5 +435,67 @@ TEST(FolderLock, AStepKeepsToTheFolderItLockedWhateverStandsAtItsNameSince) {
   EXPECT_EQ(contentsAt(folder / "L.txt").bytes, std::optional<std::string>("at the name"));
 }
 
+// However its name is written (relative, with "." parts and doubled or trailing slashes, through a
+// link followed by ".." that leads above the link's target), a step locked through it keeps to the
+// folder the system reaches by that name: the folder is at its name and its tables open; moved
+// away and another put at the name, the step knows it, and a path into it still reaches the
+// folder locked.
+TEST(FolderLock, AStepLockedThroughAnyNameOfItsFolderKeepsToTheFolderTheNameReaches) {
+  test::TempFolder temp;
+  const fs::path top = fs::canonical(temp.path());
+  fs::create_directories(top / "real" / "deep");
+  fs::create_directories(top / "work");
+  fs::create_directory_symlink("../real/deep", top / "work" / "lnk");
+  const fs::path folder = top / "real" / "school", away = top / "real" / "school.old";
+  struct Case {
+    const char* name;
+    fs::path path;  // a relative one from work/
+  };
+  const Case cases[] = {
+      {"its plain path", folder},
+      {"through the link and \"..\"", top / "work" / "lnk" / ".." / "school"},
+      {"the same from work/", "lnk/../school"},
+      {"with \".\" parts, doubled and trailing slashes", "./lnk/.//../school/"},
+  };
+  const fs::path was = fs::current_path();
+  fs::current_path(top / "work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::remove_all(away);
+    fs::create_directory(folder);
+    write(folder / "L.txt", "locked");
+    FolderLock step(c.path);
+    ASSERT_TRUE(step.held()) << step.refusal();
+    EXPECT_TRUE(step.atItsName());
+    Database db;
+    EXPECT_TRUE(db.open(c.path / "opt1.db", true)) << db.problem();
+    db.close();
+    fs::rename(folder, away);
+    fs::create_directory(folder);
+    write(folder / "L.txt", "at the name");
+    EXPECT_FALSE(step.atItsName());
+    EXPECT_EQ(contentsAt(c.path / "L.txt").bytes, std::optional<std::string>("locked"));
+    EXPECT_FALSE(db.open(c.path / "opt1.db", true));
+  }
+  fs::current_path(was);
+}
+
+// A path that leads out of the locked folder by a ".." ("data/../x") is not inside it: it is the
+// name the system reaches, also once the folder locked was moved elsewhere.
+TEST(FolderLock, APathThatLeadsOutOfTheLockedFolderIsTheSystems) {
+  test::TempFolder temp;
+  const fs::path folder = temp.path() / "data", away = temp.path() / "elsewhere" / "data";
+  fs::create_directories(folder);
+  fs::create_directories(away.parent_path());
+  fs::create_directories(temp.path() / "x");
+  write(temp.path() / "x" / "f", "beside the name");
+  const FolderLock step(folder);
+  ASSERT_TRUE(step.held()) << step.refusal();
+  fs::rename(folder, away);
+  fs::create_directory(folder);
+  EXPECT_EQ(contentsAt(folder / ".." / "x" / "f").bytes, std::optional<std::string>("beside the name"));
+}
+
 }  // namespace
 }  // namespace kv
