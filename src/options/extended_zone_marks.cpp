@@ -88,6 +88,7 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
         told.push_back("The answer for instructor " + std::to_string(n) + " was not stored: " + *refused +
                        "; nothing was written. Open the list again to work on the file as it is now.");
         screen.cls();
+        screen.pset(250, 200);  // where the list's first line stood
         screen.printWhole(told);
         return false;
       }
