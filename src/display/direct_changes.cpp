@@ -67,6 +67,7 @@ void DirectChanges::run() {
     for (WorkingFile f : {WorkingFile::B, WorkingFile::DI, WorkingFile::V, WorkingFile::W}) files_.open(f);
     sizes_ = readSavedSizes(files_);
     if (const std::string problem = sizes_.capacityProblem(); !problem.empty()) {
+      files_.closeOwn();
       reading->release();
       say("The saved timetable cannot be changed:", problem);
       screen_.inputBox("Press Enter", "", "", kBoxX, kBoxY);
@@ -78,6 +79,8 @@ void DirectChanges::run() {
   } catch (const RecordsError& e) {
     refused = e.what();
   }
+  // No file stays open while the planner answers: the save opens the files at their names again.
+  files_.closeOwn();
   reading->release();
   if (refused) {
     say("The saved timetable cannot be read:", *refused);
@@ -96,8 +99,10 @@ void DirectChanges::run() {
     // Before anything is written: the cells were read from the timetable as this window read it.
     step->requireAsRead(read_);
     save();
+    files_.closeOwn();
     step->commit();
   } catch (const RecordsError& e) {
+    files_.closeOwn();
     saved_ = false;
     const bool restored = !step || step->rollback();
     told = {"The changes were NOT saved: " + std::string(e.what()),

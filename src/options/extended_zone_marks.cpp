@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,9 +28,10 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
     const int instructors = std::clamp<int>(d.nrinstructori, 0, capacity::instructors);
     // The flags are read under the folder's lock, taken for reading, so that the list is one whole
     // file, never half of another step's save; the lock is let go before the list waits for the
-    // planner. A change writes only the flag answered, so it is no step on what was read.
+    // planner, and so is the file: an answer is stored into the file listed, at its name, or nowhere.
     std::vector<char> flags(static_cast<std::size_t>(instructors) + 1);
     std::string undone;
+    WorkingFileRead listed;
     {
       WorkingFilesReading reading(program.folder);
       // A data folder that is not there is named by the opening of ipze.txt below, as every step
@@ -41,6 +43,10 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       undone = reading.undone();
       wf.open(WorkingFile::ipze);
       for (int i = 1; i <= instructors; ++i) flags[static_cast<std::size_t>(i)] = loadExtendedZoneFlag(wf, d, i);
+      // An answer writes only the flag it names, whatever another list stored beside it since: the
+      // file counts, not its other bytes.
+      listed = WorkingFileRead(wf, WorkingFile::ipze, false);
+      wf.close(WorkingFile::ipze);
     }
     screen.cls();
     if (!undone.empty()) {
@@ -76,7 +82,18 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       const std::string yesNo =
           screen.inputBox("Selected instructor accepted in area extended  y/n", "", "", kBoxX, kBoxY);
       WorkingFilesStep step(program.folder);
+      if (const std::optional<std::string> refused = listed.openToStore(wf)) {
+        std::vector<std::string> told;
+        if (!step.undone().empty()) told.push_back(step.undone());
+        told.push_back("The answer for instructor " + std::to_string(n) + " was not stored: " + *refused +
+                       "; nothing was written. Open the list again to work on the file as it is now.");
+        screen.cls();
+        screen.pset(250, 200);  // where the list's first line stood
+        screen.printWhole(told);
+        return false;
+      }
       storeExtendedZoneFlag(wf, d, n, yesNo);
+      wf.close(WorkingFile::ipze);
       step.commit();
       screen.cls();
       // What the playback undid, said before the change and kept in view with the next question.

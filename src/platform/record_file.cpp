@@ -88,6 +88,11 @@ bool RecordFile::followName(struct stat& st) const {
   return true;
 }
 
+std::optional<FileIdentity> RecordFile::identity() const {
+  if (fd_ < 0) return std::nullopt;
+  return identityOf(fd_);
+}
+
 void RecordFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

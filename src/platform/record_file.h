@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/folder_names.h"
 
 namespace kv {
 
@@ -34,6 +37,9 @@ class RecordFile {
   int recordLength() const { return length_; }
   const std::filesystem::path& path() const { return path_; }
   const std::string& error() const { return error_; }
+  // The file the opening holds now (a read or write may first follow the name, as above); none
+  // when it is not open.
+  std::optional<FileIdentity> identity() const;
 
   // Record r (r >= 1), always recordLength() bytes: blanks beyond the end of the file.
   std::string get(long record) const;

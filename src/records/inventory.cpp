@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/print_item.h"
@@ -43,12 +44,22 @@ void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField
   }
 }
 
-std::string emptyInventory(WorkingFiles& wf) {
+std::string emptyInventory(WorkingFiles& wf, const WorkingFileRead& shown) {
   WorkingFilesStep step(wf.program().folder);
-  for (int a = 1; a <= kInventoryVariants; ++a) {
-    for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
-    wf.put(WorkingFile::c, a);
+  if (const std::optional<std::string> refused = shown.openToStore(wf))
+    throw WorkingFileError((step.undone().empty() ? "" : step.undone() + " ") +
+                           "The inventory of variants was not emptied: " + *refused +
+                           "; nothing was written. Open the inventory again to see it as it is now.");
+  try {
+    for (int a = 1; a <= kInventoryVariants; ++a) {
+      for (int b = 1; b <= kInventoryFields; ++b) scrierec(wf.recc, a, b);
+      wf.put(WorkingFile::c, a);
+    }
+  } catch (const WorkingFileError&) {
+    wf.close(WorkingFile::c);  // before the step puts the file back
+    throw;
   }
+  wf.close(WorkingFile::c);
   step.commit();
   return step.undone();
 }
@@ -107,9 +118,10 @@ void drawInventory(Screen& screen, const VariantTable& t) {
 
 bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
   std::string undone;
+  WorkingFileRead shown;
   {
     // Read under the folder's lock, taken for reading: one whole file, never half of another
-    // step's save. The emptying writes every record whatever was read, so it is no step on it.
+    // step's save.
     const std::filesystem::path& folder = wf.program().folder;
     WorkingFilesReading reading(folder);
     // A data folder that is not there is named by the opening of c.txt below, as every step names it.
@@ -119,6 +131,11 @@ bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
     undone = reading.undone();
     wf.open(WorkingFile::c);
     readInventory(wf, t, 1);
+    // The planner answers over the rows shown: the emptying writes into this file as it was read,
+    // or nowhere (a variant that another process filed meanwhile is not erased unseen). No opening
+    // is kept while he answers.
+    shown = WorkingFileRead(wf, WorkingFile::c, true);
+    wf.close(WorkingFile::c);
   }
   drawInventory(screen, t);
   if (!undone.empty()) {
@@ -128,7 +145,7 @@ bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& t) {
   }
   const std::string answer = screen.inputBox(" empty inventory of variants? (d/n)", "", "N", 8300, 8300);
   if (answer != "D" && answer != "d") return false;
-  if (const std::string undone = emptyInventory(wf); !undone.empty()) {
+  if (const std::string undone = emptyInventory(wf, shown); !undone.empty()) {
     // The window goes once emptied: what the playback undid is read first.
     screen.pset(600, 7200);
     screen.printWhole({undone, "The inventory of variants was emptied."});

@@ -11,6 +11,7 @@
 #include "platform/bounded_array.h"
 #include "platform/screen.h"
 #include "records/working_files.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -30,9 +31,12 @@ void scrierec(tipc& recc, int vrsir, int bbb111);
 
 // Reads records 1..11 of c.txt into rows 1..11, fields firstField..10.
 void readInventory(WorkingFiles& wf, VariantTable& tabelvariante, int firstField);
-// Sets every field of records 1..11 to "0". Throws WorkingFileError. Returns what the playback of
-// a journal left by a killed step undid before it (empty when nothing), for the planner.
-[[nodiscard]] std::string emptyInventory(WorkingFiles& wf);
+// Sets every field of records 1..11 to "0" in c.txt as `shown` read it, at its name. Throws
+// WorkingFileError, naming the inventory and writing nothing, when it is not there any more,
+// another file stands in its place or its bytes changed since; and when it cannot be written.
+// Returns what the playback of a journal left by a killed step undid before it (empty when
+// nothing), for the planner.
+[[nodiscard]] std::string emptyInventory(WorkingFiles& wf, const WorkingFileRead& shown);
 
 // What a unification run reached with its variant.
 struct VariantOutcome {
@@ -55,8 +59,9 @@ int recordVariant(WorkingFiles& wf, VariantTable& tabelvariante, const VariantOu
 
 // The inventory window's work: reads c.txt into the table, draws the eleven rows on the screen,
 // asks whether to empty it and empties it on "D" or "d". True when it was emptied. c.txt is read
-// under the folder's lock, taken for reading; throws RecordsError, naming the inventory, when
-// another step keeps the folder for longer than a reading waits.
+// under the folder's lock, taken for reading, and not kept open while the planner answers; throws
+// RecordsError, naming the inventory, when another step keeps the folder for longer than a reading
+// waits, and when the emptying is refused (see emptyInventory).
 bool runInventory(WorkingFiles& wf, Screen& screen, VariantTable& tabelvariante);
 // Draws rows 1..11, columns 1..10 of the table with the row numbers beside them.
 void drawInventory(Screen& screen, const VariantTable& tabelvariante);

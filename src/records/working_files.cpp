@@ -92,6 +92,10 @@ void WorkingFiles::close(WorkingFile f) {
   openings_[slot(f)] = {};
 }
 
+void WorkingFiles::closeOwn() {
+  for (int i = 0; i < kWorkingFileCount; ++i) close(static_cast<WorkingFile>(i));
+}
+
 void WorkingFiles::closeAll() {
   program_.files.closeAll();
   openings_.fill({});

@@ -60,6 +60,8 @@ class WorkingFiles {
   // An opening that was closed since (by a close of all files, say) no longer counts.
   int number(WorkingFile f) const;
   void close(WorkingFile f);
+  // Closes every opening of this object; the program's other openings stay.
+  void closeOwn();
   // Closes every open file of the program, as the phases do at the end of a save.
   void closeAll();
 

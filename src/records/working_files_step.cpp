@@ -57,6 +57,42 @@ std::string changedSinceRead() {
          "read it; nothing was saved. Open the window again to work on the timetable as it is now.";
 }
 
+WorkingFileRead::WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes) : file_(f), sameBytes_(sameBytes) {
+  if (const int n = wf.number(f)) identity_ = wf.program().files.file(n).identity();
+  if (sameBytes) bytes_ = contentsAt(workingFilePath(wf.program().folder, f)).bytes;
+}
+
+std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const {
+  const std::filesystem::path& folder = wf.program().folder;
+  const std::filesystem::path path = workingFilePath(folder, file_);
+  const std::string name = workingFileInfo(file_).name;
+  const std::string by = "another step (an import of a school, say, in another kvartelo window or program)";
+  const std::string replaced = name + " in the data folder " + folder.string() +
+                               " is no longer the file that was read: " + by + " put another one in its place";
+  // Looked at before anything opens it: an opening would make a file at the name.
+  const Place at = placeOf(path);
+  if (kindAt(at.folder, at.name.c_str()) == NameKind::None)
+    return name + " is no longer in the data folder " + folder.string() + ": " + by +
+           " moved it away since it was read";
+  const std::optional<FileIdentity> now = identityOf(at.folder, at.name.c_str());
+  if (!identity_ || !now || !putHereOver(*now, *identity_)) return replaced;
+  if (sameBytes_) {
+    const NameContents c = contentsAt(path);
+    if (!bytes_ || !c.bytes || *c.bytes != *bytes_)
+      return name + " in the data folder " + folder.string() +
+             " was changed by another step (in another kvartelo window or program) since it was read";
+  }
+  wf.close(file_);
+  wf.open(file_);
+  // The opening gives a file with a second name one of its own: this process's, over the one read.
+  const std::optional<FileIdentity> opened = wf.program().files.file(wf.number(file_)).identity();
+  if (!opened || !putHereOver(*opened, *identity_)) {
+    wf.close(file_);
+    return replaced;
+  }
+  return std::nullopt;
+}
+
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
   const bool outermost = runningSteps()[folderKey(folder_)] == 0;
   if (outermost) {

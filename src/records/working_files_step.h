@@ -21,6 +21,7 @@
 
 #include "platform/file_journal.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_names.h"
 #include "records/working_files.h"
 
 namespace kv {
@@ -47,6 +48,32 @@ class WorkingFilesSnapshot {
 
 // What a window's save is told when the working files changed since the window read them.
 std::string changedSinceRead();
+
+// One working file as a window read it, for a store the window makes only after the planner has
+// answered. The window keeps no opening of the file while he thinks: the store opens the file at
+// its name again, inside a step, and only while that is the very file read, or one that this
+// process put at the name over it (a name of its own, a put back: the same file to the planner).
+// So nothing a window stores lands in a file that another step moved away since (an import moves
+// the working files into backup/), nor in another file put at the name meanwhile.
+class WorkingFileRead {
+ public:
+  // Nothing read: every store is refused.
+  WorkingFileRead() = default;
+  // The file that `wf` has open as `f`, taken under the reading that read it. With `sameBytes`, a
+  // store also needs the file's bytes as they are now: it answers what the window showed of them.
+  WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes);
+  // Inside a step of the folder: opens the file at its name through `wf` for the store (a new
+  // opening, none that was kept) and returns nothing; else returns why it may not take the store
+  // (moved away, another file in its place, changed), as a clause, having written and made
+  // nothing. Throws WorkingFileError when the file cannot be opened.
+  std::optional<std::string> openToStore(WorkingFiles& wf) const;
+
+ private:
+  WorkingFile file_ = WorkingFile::DI;
+  std::optional<FileIdentity> identity_;
+  bool sameBytes_ = false;
+  std::optional<std::string> bytes_;
+};
 
 class WorkingFilesStep {
  public:

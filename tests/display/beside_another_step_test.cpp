@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "records/timetable_files.h"
 #include "support/build_program.h"
 #include "support/file_digests.h"
+#include "support/open_files.h"
 #include "support/sample_runs.h"
 #include "support/stopped_run.h"
 #include "support/temp_folder.h"
@@ -263,10 +265,15 @@ TEST(ReadersBesideAnotherStep, ShowTheSetTheyReadWhateverIsSavedWhileThePlannerR
 
 // The direct changes write only over the timetable they read: a phase II save of another process
 // that lands while the window asks whether to save refuses the window's save, and leaves the folder
-// as it alone would, a whole set that every later step takes. Alone, the window saves its cell.
+// as it alone would, a whole set that every later step takes. So does an import of another school
+// by another process, which moves the working files into backup/: nothing of the window lands there.
+// Alone, the window saves its cell. No file of the folder stays open while the planner answers.
 TEST(DirectChangesBesideAnotherStep, SaveOnlyOverTheTimetableTheyRead) {
-  for (const bool phase2Meanwhile : {false, true}) {
-    SCOPED_TRACE(phase2Meanwhile ? "a phase II save lands at the save question" : "alone");
+  enum class Meanwhile { Nothing, Phase2Save, Import };
+  for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Phase2Save, Meanwhile::Import}) {
+    SCOPED_TRACE(meanwhile == Meanwhile::Nothing      ? "alone"
+                 : meanwhile == Meanwhile::Phase2Save ? "a phase II save lands at the save question"
+                                                      : "an import of another school lands at the save question");
     test::TempFolder temp, alone;
     test::copyPhase1Folder("small", 5, temp.path());
     test::copyPhase1Folder("small", 5, alone.path());
@@ -274,27 +281,39 @@ TEST(DirectChangesBesideAnotherStep, SaveOnlyOverTheTimetableTheyRead) {
     Program program;
     program.folder = temp.path();
     test::WatchedScreen screen;
+    std::map<std::string, std::string> imported;
     screen.onAsk = [&](const std::string& prompt) {
-      if (phase2Meanwhile && prompt == direct::kSavePrompt) {
+      EXPECT_EQ(test::filesHeldOpenIn(temp.path()), std::vector<std::string>{}) << prompt;
+      if (prompt != direct::kSavePrompt) return;
+      if (meanwhile == Meanwhile::Phase2Save) {
         EXPECT_EQ(runPhase2Save(temp.path()), 0);
+      }
+      if (meanwhile == Meanwhile::Import) {
+        const test::ProgramRun r =
+            test::runProgram(test::benchProgram(),
+                             {"--import", test::sampleCsvFolder("medium").string(), "--data", temp.path().string()},
+                             {"ASAN_OPTIONS=detect_leaks=0"}, 300);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        imported = test::sha256OfFiles(temp.path());
       }
     };
     // Monday, hour 2, class 3: instructor 13.
     screen.answers({"1", "2", "3", "13", "0", "Y"});
-    if (phase2Meanwhile) screen.answer("");
+    if (meanwhile != Meanwhile::Nothing) screen.answer("");
     DirectChanges changes(program, screen);
     changes.run();
     EXPECT_EQ(screen.pendingAnswers(), 0u);
     program.files.closeAll();
     const SavedSetCheck check = checkSavedSet(temp.path());
     EXPECT_FALSE(check.damaged()) << check.problem;
-    if (phase2Meanwhile) {
+    if (meanwhile != Meanwhile::Nothing) {
       EXPECT_FALSE(changes.saved());
       const std::vector<std::string> lines = screen.lines();
       ASSERT_GE(lines.size(), 2u);
       EXPECT_EQ(lines[lines.size() - 2], "The changes were NOT saved: " + kChangedSinceRead);
       EXPECT_EQ(lines.back(), "The timetable files are as they were before the save.");
-      EXPECT_EQ(test::sha256OfFiles(temp.path()), test::sha256OfFiles(alone.path()));
+      EXPECT_EQ(test::sha256OfFiles(temp.path()),
+                meanwhile == Meanwhile::Import ? imported : test::sha256OfFiles(alone.path()));
     } else {
       EXPECT_TRUE(changes.saved()) << screen.text();
       WorkingFiles wf(program);

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
+#include "data/csv_import.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
+#include "support/file_digests.h"
+#include "support/open_files.h"
 #include "support/step_elsewhere.h"
 #include "support/temp_folder.h"
+#include "support/watched_screen.h"
 
 namespace kv {
 namespace {
@@ -110,6 +117,91 @@ TEST_F(ExtendedZoneMarks, TheListIsReadWholeBesideAnotherProcessesStepOrSaysItRu
                                "again once it has ended."});
       EXPECT_TRUE(s.asked.empty());
     }
+  }
+}
+
+// An answer is stored into ipze.txt as the list read it, at its name, or nowhere. An import of
+// another school between the listing and the answer moves the file into backup/, where nothing of
+// the list may land, and a file put at the name meanwhile is not the one listed, even with the same
+// bytes; a file this process gives a name of its own is. The list holds no opening of the file
+// while the planner answers, and an answer that is not stored is said, the list ending there.
+TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
+  namespace fs = std::filesystem;
+  const fs::path ipze = folder() / "ipze.txt";
+  const auto importAnotherSchool = [&] {
+    ImportOptions quick;
+    quick.syncToDisk = false;
+    const LoadResult r = importCsvSchool(test::sampleCsvFolder("small"), folder(), quick);
+    EXPECT_TRUE(r.ok) << r.text();
+  };
+  // As another program puts a file at the name: a new file renamed there.
+  const auto putAtTheName = [&](const std::string& bytes) {
+    std::ofstream(folder() / ".made", std::ios::binary) << bytes;
+    fs::rename(folder() / ".made", ipze);
+  };
+  const std::string by = "another step (an import of a school, say, in another kvartelo window or program)";
+  const std::string movedAway =
+      "ipze.txt is no longer in the data folder " + folder().string() + ": " + by + " moved it away since it was read";
+  const std::string replaced = "ipze.txt in the data folder " + folder().string() +
+                               " is no longer the file that was read: " + by + " put another one in its place";
+  struct Case {
+    const char* meanwhile;
+    std::function<void()> act;
+    std::string atTheName;  // ipze.txt once answered; "<none>" when nothing is there
+    std::string refusal;    // why the answer was not stored; empty when it was
+  } cases[] = {
+      {"nothing", [] {}, "nYn", ""},
+      {"another list stores a flag beside it",
+       [&] {
+         std::fstream f(ipze, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(2);
+         f << 'Y';
+       },
+       "nYY", ""},
+      {"a snapshot gives the file a second name, so this process gives it one of its own",
+       [&] {
+         fs::create_directory(folder() / "snapshot");
+         fs::create_hard_link(ipze, folder() / "snapshot" / "ipze.txt");
+       },
+       "nYn", ""},
+      {"an import of another school", importAnotherSchool, "<none>", movedAway},
+      {"an import, then another list of the new school",
+       [&] {
+         importAnotherSchool();
+         putAtTheName("   ");
+       },
+       "   ", replaced},
+      {"another program puts a copy of the same bytes in its place", [&] { putAtTheName("nnn"); }, "nnn", replaced},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    std::ofstream(ipze, std::ios::binary) << "nnn";
+    test::WatchedScreen screen;
+    screen.answers({"2", "y", ""});
+    std::map<std::string, std::string> others;  // the digests of the folder's other files after what happened
+    screen.onAsk = [&](const std::string& prompt) {
+      if (prompt != "Selected instructor accepted in area extended  y/n") return;
+      EXPECT_EQ(test::filesHeldOpenIn(folder()), std::vector<std::string>{}) << "while the planner answers";
+      c.act();
+      others = test::sha256OfFiles(folder());
+      others.erase("ipze.txt");
+    };
+    const bool stored = markExtendedZoneInstructors(program, screen);
+
+    EXPECT_EQ(stored, c.refusal.empty());
+    std::map<std::string, std::string> now = test::sha256OfFiles(folder());
+    EXPECT_EQ(fs::exists(ipze) ? test::bytesOfFile(ipze) : "<none>", c.atTheName);
+    now.erase("ipze.txt");
+    EXPECT_EQ(now, others) << "backup/, the snapshot and the tables are as they were";
+    EXPECT_EQ(program.data.acceptzonext(2), c.refusal.empty() ? "Y" : "n");
+    EXPECT_EQ(screen.lines(),
+              std::vector<std::string>{c.refusal.empty()
+                                           ? "2  - Y"
+                                           : "The answer for instructor 2 was not stored: " + c.refusal +
+                                                 "; nothing was written. Open the list again to work on the file as it "
+                                                 "is now."});
+    EXPECT_EQ(screen.asked.size(), c.refusal.empty() ? 3u : 2u) << "a refused answer ends the list";
   }
 }
 

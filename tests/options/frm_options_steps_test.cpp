@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/frmalgoritmd.h"
+#include "data/csv_import.h"
 #include "input/frmoptiuni.h"
 #include "input/table_options_cells.h"
 #include "options/frmcodidincupsiop.h"
@@ -23,6 +25,7 @@
 #include "options/frmorelibere.h"
 #include "platform/qt/form.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/file_digests.h"
 #include "support/full_disk.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
@@ -283,6 +286,42 @@ TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {
   EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
   EXPECT_EQ(program().data.acceptzonext(3), "Y");
   test::screenshot(*w, "frmorelibere-extended-zone-marks");
+}
+
+// Another program imports another school while the list asks about instructor 3: the import moves
+// ipze.txt into backup/, and the answer is stored nowhere (backup/ keeps the file as the list read
+// it, no new file is made at the name). The window says why, whole and inside it; the list ends.
+TEST_F(OptionsStepsWindows, AnAnswerAfterAnImportOfAnotherSchoolIsStoredNowhereAndSaidWhole) {
+  const std::filesystem::path ipze = program().folder / "ipze.txt";
+  std::ofstream(ipze, std::ios::binary) << "nnn";
+  InputSource::global().queue("");
+  optionsMenu().button("cmdolc")->click();
+  auto* w = forms().find<frmorelibere>();
+  ASSERT_NE(w, nullptr);
+  std::map<std::string, std::string> imported;
+  InputSource::global().onAsk = [&](const std::string& prompt) {
+    if (prompt != "Selected instructor accepted in area extended  y/n") return;
+    ImportOptions quick;
+    quick.syncToDisk = false;
+    const LoadResult r = importCsvSchool(test::sampleCsvFolder("small"), program().folder, quick);
+    EXPECT_TRUE(r.ok) << r.text();
+    imported = test::sha256OfFiles(program().folder);
+  };
+  for (const char* a : {"", "3", "y"}) InputSource::global().queue(a);  // the page box, then the questions
+  w->button("cmdprecizare")->click();
+  InputSource::global().onAsk = nullptr;
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(ipze));
+  EXPECT_EQ(test::sha256OfFiles(program().folder), imported) << "backup/ keeps the file as it was read";
+  const std::string refusal = "The answer for instructor 3 was not stored: ipze.txt is no longer in the data folder " +
+                              program().folder.string() +
+                              ": another step (an import of a school, say, in another kvartelo window or program) "
+                              "moved it away since it was read; nothing was written. Open the list again to work on "
+                              "the file as it is now.";
+  const std::vector<std::string> texts = w->canvas().printedTexts();
+  EXPECT_TRUE(test::showsWhole(texts, refusal)) << ::testing::PrintToString(texts);
+  EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{});
+  test::screenshot(*w, "frmorelibere-extended-zone-marks-refused");
 }
 
 // The planner leaves the free-hours window for the options menu and comes back: the window's

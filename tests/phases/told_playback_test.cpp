@@ -214,6 +214,9 @@ TEST_F(ToldPlayback, ASaveAfterAPlaybackWritesTheFilesPutBack) {
        }},
       {"emptying the inventory", stareafisare, "c.txt", "empty inventory", {"d", ""},
        [](Program& p, WatchingScreen& s) {
+         // A variant filed before the window reads: the killed step began on the rows it shows
+         // (the emptying writes only over those).
+         std::ofstream(p.folder / "c.txt", std::ios::binary) << "5     12    " << std::string(48, ' ');
          WorkingFiles wf(p);
          VariantTable t = makeVariantTable();
          EXPECT_TRUE(runInventory(wf, s, t));

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "app/frmmenu.h"
+#include "data/csv_import.h"
 #include "platform/qt/wrapped_caption.h"
 #include "records/inventory.h"
 #include "records/working_files.h"
+#include "support/file_digests.h"
 #include "support/qt/window_test.h"
 #include "support/temp_folder.h"
 
@@ -109,6 +112,39 @@ TEST_F(FrmgolireTest, AnyOtherAnswerLeavesTheInventory) {
     EXPECT_TRUE(forms.isOpen("frmmenu"));
     test::settle();
   }
+}
+
+// Another program imports another school while the window asks whether to empty the inventory:
+// the import moves c.txt into backup/, and the emptying writes nothing (backup/ keeps the rows as
+// the window showed them). The window says why in red, whole, and goes back to the menu once read.
+TEST_F(FrmgolireTest, AnEmptyingAfterAnImportOfAnotherSchoolWritesNothingAndSaysWhy) {
+  recordVariantFive();
+  std::map<std::string, std::string> imported;
+  InputSource::global().onAsk = [&](const std::string& prompt) {
+    if (prompt != " empty inventory of variants? (d/n)") return;
+    ImportOptions quick;
+    quick.syncToDisk = false;
+    const LoadResult r = importCsvSchool(test::sampleCsvFolder("small"), folder(), quick);
+    EXPECT_TRUE(r.ok) << r.text();
+    imported = test::sha256OfFiles(folder());
+  };
+  Forms forms(program);
+  InputSource::global().queue("d");
+  InputSource::global().queue("");
+  frmgolire& w = forms.show<frmgolire>();
+  InputSource::global().onAsk = nullptr;
+  const std::string refusal = "The inventory of variants was not emptied: c.txt is no longer in the data folder " +
+                              folder().string() +
+                              ": another step (an import of a school, say, in another kvartelo window or program) "
+                              "moved it away since it was read; nothing was written. Open the inventory again to see "
+                              "it as it is now.";
+  EXPECT_EQ(InputSource::global().prompts,
+            (std::vector<std::string>{" empty inventory of variants? (d/n)", refusal + "\nPress Enter for the menu."}));
+  EXPECT_TRUE(test::showsWhole(w.canvas().printedTexts(), refusal)) << w.canvas().printedTexts().back();
+  EXPECT_FALSE(std::filesystem::exists(folder() / "c.txt"));
+  EXPECT_EQ(test::sha256OfFiles(folder()), imported) << "backup/ keeps the rows as they were shown";
+  EXPECT_TRUE(forms.isOpen("frmmenu"));
+  test::settle();
 }
 
 TEST_F(FrmgolireTest, LayoutOfTheHeads) {

@@ -6,17 +6,23 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "data/csv_import.h"
 #include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
 #include "records/saved_set_check.h"
 #include "records/working_files_step.h"
 #include "records_fixture.h"
+#include "support/file_digests.h"
+#include "support/open_files.h"
 #include "support/step_elsewhere.h"
 #include "support/unprivileged.h"
+#include "support/watched_screen.h"
 
 namespace kv {
 namespace {
@@ -296,6 +302,108 @@ TEST_F(InventoryTest, AFolderThatCannotBeOpenedIsToldAsSuchNotAsAnotherStep) {
       EXPECT_EQ(check.problem, cannot);
     }
   });
+}
+
+// The planner answers over the rows the window showed: the emptying writes into c.txt as it was
+// read, at its name, or nowhere. Between the question and the answer, an import of another school
+// moves the file into backup/ (nothing of the window may land there), a variant that phase III
+// files in another process changes it (it is not erased unseen), and a file put at the name is not
+// the one shown, even with the same bytes; a file this process gives a name of its own is. No
+// opening of the file is kept while the planner answers; a refusal names the inventory.
+TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
+  namespace fs = std::filesystem;
+  const fs::path c = pathOf(WorkingFile::c);
+  const auto importAnotherSchool = [&] {
+    ImportOptions quick;
+    quick.syncToDisk = false;
+    const LoadResult r = importCsvSchool(test::sampleCsvFolder("small"), folder(), quick);
+    EXPECT_TRUE(r.ok) << r.text();
+  };
+  // Phase III of a unification in another process files variant 5.
+  const auto fileVariantElsewhere = [&] {
+    test::StepElsewhere other(folder(), std::chrono::milliseconds(0), [&] {
+      Program p;
+      p.folder = folder();
+      WorkingFiles wf(p);
+      VariantTable t = makeVariantTable();
+      std::string undone;
+      recordVariant(wf, t, variantFive(), undone);
+    });
+  };
+  const std::string shown = std::string("1     4     ") + std::string(48, ' ');
+  std::string zeros;
+  for (int k = 0; k < 110; ++k) zeros += "0     ";
+  const std::string by = "another step (an import of a school, say, in another kvartelo window or program)";
+  const std::string movedAway =
+      "c.txt is no longer in the data folder " + folder().string() + ": " + by + " moved it away since it was read";
+  const std::string replaced = "c.txt in the data folder " + folder().string() +
+                               " is no longer the file that was read: " + by + " put another one in its place";
+  const std::string changed = "c.txt in the data folder " + folder().string() +
+                              " was changed by another step (in another kvartelo window or program) since it was read";
+  struct Case {
+    const char* meanwhile;
+    std::function<void()> act;
+    bool emptied;
+    std::string refusal;  // why it was not emptied
+  } cases[] = {
+      {"nothing", [] {}, true, ""},
+      {"a snapshot gives the file a second name, so this process gives it one of its own",
+       [&] {
+         fs::create_directory(folder() / "snapshot");
+         fs::create_hard_link(c, folder() / "snapshot" / "c.txt");
+       },
+       true, ""},
+      {"phase III of another process files a variant", fileVariantElsewhere, false, changed},
+      {"an import of another school", importAnotherSchool, false, movedAway},
+      {"an import, then phase III of the new school files a variant",
+       [&] {
+         importAnotherSchool();
+         fileVariantElsewhere();
+       },
+       false, replaced},
+      {"another program puts a copy of the same bytes in its place",
+       [&] {
+         std::ofstream(folder() / ".made", std::ios::binary) << shown;
+         fs::rename(folder() / ".made", c);
+       },
+       false, replaced},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.meanwhile);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    writeFile(WorkingFile::c, shown);
+    std::map<std::string, std::string> before;  // the digests of the folder's files after what happened
+    test::WatchedScreen screen;
+    screen.answer("d");
+    screen.onAsk = [&](const std::string&) {
+      EXPECT_EQ(test::filesHeldOpenIn(folder()), std::vector<std::string>{}) << "while the planner answers";
+      k.act();
+      before = test::sha256OfFiles(folder());
+    };
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    std::string refusal;
+    bool emptied = false;
+    try {
+      emptied = runInventory(wf, screen, t);
+    } catch (const RecordsError& e) {
+      refusal = e.what();
+    }
+    EXPECT_EQ(shownAt(screen, 1, 2), "4");
+    EXPECT_EQ(emptied, k.emptied);
+    std::map<std::string, std::string> now = test::sha256OfFiles(folder());
+    if (k.emptied) {
+      EXPECT_EQ(fileBytes(WorkingFile::c), zeros);
+      before.erase("c.txt");
+      now.erase("c.txt");
+      EXPECT_EQ(refusal, "");
+    } else {
+      EXPECT_EQ(refusal, "The inventory of variants was not emptied: " + k.refusal +
+                             "; nothing was written. Open the inventory again to see it as it is now.");
+    }
+    EXPECT_EQ(now, before) << "nothing else changed (backup/ and the snapshot); a refusal wrote nothing at all";
+    program.files.closeAll();
+  }
 }
 
 TEST(InventoryProcedures, FieldNumbersOutside1To10ChangeNothing) {
