@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +33,11 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
   if (reading.check().damaged()) {
     problem_ = reading.check().problem;
     return Start::Refused;
+  }
+  // The cases are drawn from the tables as the window's loading pass read them.
+  if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved)) {
+    problem_ = *refused;
+    return Start::TablesChanged;
   }
   read_ = reading.snapshot();
   wf_.readAsOf(read_);
