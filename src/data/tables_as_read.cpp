@@ -13,7 +13,7 @@ bool sameRecords(const TableRows& a, const TableRows& b) {
 // Whether the table stands as it was read, but for what this process did to it since.
 bool standsAsRead(const TableRead& r) {
   const std::optional<FileIdentity> now = identityOf(r.file);
-  if (!now || !r.identity) return false;
+  if (!now || !r.identity) return !now && !r.identity && !r.stamp && !r.rows;
   // Another program's file at the name (its import, its name of its own for the table), or one
   // this process put over such a file.
   if (!putHereOver(*now, *r.identity)) return false;
@@ -35,6 +35,21 @@ bool standsAsRead(const TableRead& r) {
 }
 
 }  // namespace
+
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
+  TableRead read;
+  read.file = file;
+  read.table = table;
+  read.identity = identityOf(file);
+  if (!read.identity) return read;
+  read.writes = Database::writesTo(read.identity->device, read.identity->inode);
+  read.stamp = stampOf(file);
+  if (read.stamp) return read;
+  Database db;
+  if (db.open(file))
+    if (std::optional<TableRows> rows = db.read(table)) read.rows = std::make_shared<const TableRows>(std::move(*rows));
+  return read;
+}
 
 void TablesAsRead::add(TableRead read) {
   const auto same = std::find_if(tables_.begin(), tables_.end(), [&](const TableRead& t) { return t.file == read.file; });

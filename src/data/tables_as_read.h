@@ -43,6 +43,10 @@ enum class Withheld {
   Saved,            // refused at its save, having computed
 };
 
+// The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
+// taken before its records are read. A missing file stands as read while it stays missing.
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table);
+
 class TablesAsRead {
  public:
   // A table read; a later read of the same file takes the place of the earlier one.

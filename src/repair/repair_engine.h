@@ -245,6 +245,9 @@ class RepairEngine {
   PositionMap map_;
   // The working files as the window read them at its start, and as its own saves left them since.
   WorkingFilesSnapshot read_;
+  // The tables its cases are drawn from: those its menu's loading pass read, and the zone's table
+  // read at its start.
+  TablesAsRead tablesRead_;
   Array1<std::uint8_t> extendedZone_{"acceptzonext", {{{0, capacity::maxCode}}}, 0};
   RepairState state_;
   std::string problem_;

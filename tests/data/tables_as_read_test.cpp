@@ -135,6 +135,48 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
   }
 }
 
+// A table a window reads itself, not through a loader (the zone's table at a repair window's
+// start), is noted as it stands before the window reads it; a missing one stands as read while it
+// stays missing.
+TEST_F(TablesAsReadTest, ATableAWindowReadsItselfIsNotedAsItStands) {
+  const InputTable& zone = inputTable("zonext");
+  const auto writeZone = [&](const fs::path& f, bool here) {
+    if (here) {
+      Database db;
+      ASSERT_TRUE(db.open(f)) << db.error();
+      ASSERT_TRUE(db.setField(zone.table, 1, std::string(fld::zonextAccepted), "y")) << db.error();
+    } else {
+      test::writeFieldElsewhere(f, zone.table, std::string(fld::zonextAccepted), 1, "y");
+    }
+  };
+  struct Case {
+    const char* name;
+    bool there;  // when it is noted
+    std::function<void(const fs::path& file)> change;
+    bool changedElsewhere;
+  };
+  const Case cases[] = {
+      {"nothing changed", true, [](const fs::path&) {}, false},
+      {"written here", true, [&](const fs::path& f) { writeZone(f, true); }, false},
+      {"written by another program", true, [&](const fs::path& f) { writeZone(f, false); }, true},
+      {"missing, and still missing", false, [](const fs::path&) {}, false},
+      {"missing, then put there by another program", false,
+       [&](const fs::path& f) { fs::copy_file(inputTable("zonext").path(school_->path()), f); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = zone.path(temp.path());
+    if (!c.there) fs::remove(file);
+    TablesAsRead read;
+    read.add(tableAsItStands(file, zone.table));
+    c.change(file);
+    EXPECT_EQ(read.changedElsewhere(), c.changedElsewhere ? std::vector<std::string>{"zonext.db"}
+                                                          : std::vector<std::string>{});
+  }
+}
+
 // The refusal names the tables changed (a few, and how many more) and the folder, and says what the
 // step had not yet done.
 TEST_F(TablesAsReadTest, TheRefusalNamesTheTablesChanged) {

@@ -101,34 +101,48 @@ TEST_F(ReduceTablesChanged, TheWindowDoesNotStart) {
   }
 }
 
-// The planner works on a case; another program writes a table meanwhile: the save is refused under
-// its step's lock, and the timetable stays as it was.
+// The planner works on a case; another program writes a table meanwhile (one its menu read, or
+// the zone's table the window read at its start): the save is refused under its step's lock, and
+// the timetable stays as it was.
 TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
-  test::copySessionFolder(temp_.path());
-  useFolder(temp_.path());
-  const test::ResolveSession& session = test::mediumSession();
-  frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
-  const std::vector<std::string> answers = session.saveAnswers();
-  queue(answers);
-  // The save follows the last answer but two ("A" at the case, then "N", "N").
-  std::map<std::string, std::string> before;
-  std::string refusal;
-  std::size_t asked = 0;
-  InputSource::global().onAsk = [&](const std::string&) {
-    if (++asked == answers.size() - 2) {
-      writesTheHoursAssignment(temp_.path());
-      before = test::bytesOfFiles(temp_.path());
-    }
-    for (Form* f : forms.openForms())
-      for (const std::string& t : f->canvas().wholeTexts())
-        if (t.find(kRefused) != std::string::npos) refusal = t;
+  const Elsewhere meanwhile[] = {
+      {"another program wrote the hours assignment", writesTheHoursAssignment},
+      {"another program wrote the zone's table",
+       [](const fs::path& f) {
+         const InputTable& zone = inputTable("zonext");
+         test::writeFieldElsewhere(zone.path(f), zone.table, std::string(fld::zonextAccepted), 1, "y");
+       }},
   };
-  menu.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
-  InputSource::global().onAsk = nullptr;
-  EXPECT_EQ(InputSource::global().pending(), 0u);
-  EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
-  EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kRefused, 0), 0u) << refusal;
-  EXPECT_NE(refusal.find("nothing was saved. Open the window again."), std::string::npos) << refusal;
+  const test::ResolveSession& session = test::mediumSession();
+  const std::vector<std::string> answers = session.saveAnswers();
+  for (const Elsewhere& c : meanwhile) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temp_.path());
+    test::copySessionFolder(temp_.path());
+    useFolder(temp_.path());
+    frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
+    queue(answers);
+    // The save follows the last answer but two ("A" at the case, then "N", "N").
+    std::map<std::string, std::string> before;
+    std::string refusal;
+    std::size_t asked = 0;
+    InputSource::global().onAsk = [&](const std::string&) {
+      if (++asked == answers.size() - 2) {
+        c.change(temp_.path());
+        before = test::bytesOfFiles(temp_.path());
+      }
+      for (Form* f : forms.openForms())
+        for (const std::string& t : f->canvas().wholeTexts())
+          if (t.find(kRefused) != std::string::npos) refusal = t;
+    };
+    menu.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
+    InputSource::global().onAsk = nullptr;
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
+    EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kRefused, 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("nothing was saved. Open the window again."), std::string::npos) << refusal;
+    program.files.closeAll();
+  }
 }
 
 }  // namespace
