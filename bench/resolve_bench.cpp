@@ -215,6 +215,9 @@ std::optional<std::string> startRefusal(kv::Program& program, kv::RepairMode mod
       case kv::RepairEngine::Start::Refused:
         refusal = "The saved timetable cannot be used: " + engine.problem();
         break;
+      case kv::RepairEngine::Start::TablesChanged:
+        refusal = engine.problem();
+        break;
     }
   }
   program.files.closeAll();

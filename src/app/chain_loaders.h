@@ -24,7 +24,11 @@ class DataChainHost : public ChainHost {
       : data_(data), control_(control), folder_(std::move(folder)), open_(std::move(open)), tell_(std::move(tell)) {}
 
   bool load(LoadingWindow w) override;
-  void open(std::string_view window) override { open_(window); }
+  void open(std::string_view window) override;
+
+  // Before a processing window opens, the tables the pass read go to `into` (the program's), for
+  // the window's step to check them; a pass that opens no window leaves it as it was.
+  void keepReadingIn(TablesAsRead& into) { into_ = &into; }
 
  private:
   SchoolData& data_;
@@ -32,6 +36,8 @@ class DataChainHost : public ChainHost {
   std::filesystem::path folder_;
   std::function<void(std::string_view)> open_;
   std::function<void(const LoadResult&)> tell_;
+  TablesAsRead read_;
+  TablesAsRead* into_ = nullptr;
 };
 
 }  // namespace kv

@@ -98,6 +98,7 @@ void show(Forms& forms) {
         if (auto it = processingWindows().find(window); it != processingWindows().end()) it->second(forms);
       },
       tell);
+  host.keepReadingIn(program.tablesRead);
   runLoadingPass(program.control, host);
 }
 

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/tables_as_read.h"
+
 namespace kv {
 
 struct LoadResult {
   bool ok = true;
   std::vector<std::string> messages;
+  // The tables the load read, as they were when it read them.
+  std::vector<TableRead> tablesRead;
 
   // A refusal: the load did not go through as the tables ask.
   void refuse(std::string message) {
@@ -21,6 +25,7 @@ struct LoadResult {
   void merge(const LoadResult& other) {
     ok = ok && other.ok;
     messages.insert(messages.end(), other.messages.begin(), other.messages.end());
+    tablesRead.insert(tablesRead.end(), other.tablesRead.begin(), other.tablesRead.end());
   }
   // All messages, one a line.
   std::string text() const {

@@ -7,6 +7,7 @@
 #include "data/control_state.h"
 #include "data/phase_results.h"
 #include "data/school_data.h"
+#include "data/tables_as_read.h"
 #include "platform/record_file.h"
 
 namespace kv {
@@ -15,6 +16,8 @@ class UnificationStep;
 
 struct Program {
   SchoolData data;
+  // The tables as the loading pass that opened the last window read them into `data`.
+  TablesAsRead tablesRead;
   ControlState control;
   PhaseResults results;
   std::filesystem::path folder;

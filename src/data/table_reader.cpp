@@ -25,8 +25,18 @@ TableReader::~TableReader() {
 
 bool TableReader::open(const std::filesystem::path& folder, const std::vector<std::string>& fields) {
   file_ = table_.path(folder);
-  std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(); });
+  // What stands at the name is noted before the records are read: a file put there meanwhile
+  // shows as another than the one noted, never the other way round.
+  TableRead read;
+  read.file = file_;
+  read.table = table_.table;
+  read.identity = identityOf(file_);
+  if (read.identity) read.writes = Database::writesTo(read.identity->device, read.identity->inode);
+  std::shared_ptr<const TableRows> rows =
+      TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(); }, &read.stamp);
   if (!rows) return false;
+  if (!read.stamp) read.rows = rows;
+  result_.tablesRead.push_back(std::move(read));
   rows_ = std::move(rows);
   fields_ = fields;
   columns_.clear();

@@ -44,6 +44,8 @@ bool WindowRunHost::reload(Skipped& notes) {
 
 const std::filesystem::path& WindowRunHost::folder() const { return forms_.program().folder; }
 
+const TablesAsRead* WindowRunHost::tablesRead() const { return &forms_.program().tablesRead; }
+
 void comasareop::load() {
   setCaption("");
   setClientTwips(4680, 45);

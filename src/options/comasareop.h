@@ -22,6 +22,7 @@ class WindowRunHost : public OptionsRunHost {
   bool commit(Skipped& notes) override;
   bool reload(Skipped& notes) override;
   const std::filesystem::path& folder() const override;
+  const TablesAsRead* tablesRead() const override;
 
  private:
   Forms& forms_;

@@ -26,6 +26,11 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
   Skipped skipped;
   {
+    const OptionsStepHold hold(window.program().folder, window.program().tablesRead);
+    if (!hold.refusal().empty()) {
+      window.printNotice(kNoticeLeft, y, hold.refusal());
+      return false;
+    }
     SchoolData& data = window.program().data;
     const SchoolData before = data;
     WindowOptionsCells cells(window.forms());

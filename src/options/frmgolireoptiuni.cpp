@@ -11,6 +11,11 @@ namespace kv {
 void emptyOptionsAndRelay(Form& window, double y) {
   Forms& forms = window.forms();
   {
+    const OptionsStepHold hold(forms.program().folder, forms.program().tablesRead);
+    if (!hold.refusal().empty()) {
+      window.printNotice(kNoticeLeft, y, hold.refusal());
+      return;
+    }
     WindowOptionsCells cells(forms);
     emptyOptionsTables(forms.program().data, cells);
     // Nothing is reported as emptied that could not be stored.

@@ -78,6 +78,11 @@ void frmorelibere::fillZone() {
   if (zonextgata_ == 1) return;
   SchoolData& d = program().data;
   canvas().cls();
+  const OptionsStepHold hold(program().folder, program().tablesRead);
+  if (!hold.refusal().empty()) {
+    printNotice(kNoticeLeft, 7700, hold.refusal());
+    return;
+  }
   std::string message;
   const auto answers = readExtendedZoneAnswers(program().folder, message);
   const auto assignment = answers ? readHoursAssignment(d, program().folder, message) : std::nullopt;
@@ -109,6 +114,11 @@ void frmorelibere::fillZone() {
 void frmorelibere::placeFree() {
   Skipped shortOf;
   {
+    const OptionsStepHold hold(program().folder, program().tablesRead);
+    if (!hold.refusal().empty()) {
+      printNotice(7000, 8900, hold.refusal());
+      return;
+    }
     WindowOptionsCells cells(forms());
     shortOf = placeFreeHours(program().data, free_, cells);
     if (!cells.store()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "data/options_tables.h"
 #include "options/couplings_step.h"
@@ -55,6 +57,14 @@ RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const st
     return RunEnd::Failed;
   }
   if (!journal.undone().empty()) notes.insert(notes.begin(), journal.undone());
+  // The run computes from the school data as its window read them: under the lock, before any
+  // step, the tables must stand as they were read.
+  if (const TablesAsRead* read = host.tablesRead())
+    if (const std::optional<std::string> refused = read->refusal(Withheld::ComputedOrSaved)) {
+      journal.discard();
+      notes.insert(notes.begin(), {kOptionsUnchanged, *refused});
+      return RunEnd::Failed;
+    }
   const OptionsTablesSnapshot tables(host.folder());
   if (!tables.problem().empty()) {
     journal.discard();

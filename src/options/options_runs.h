@@ -8,6 +8,7 @@
 
 #include "data/control_state.h"
 #include "data/school_data.h"
+#include "data/tables_as_read.h"
 #include "options/options_work.h"
 #include "platform/options_cells.h"
 
@@ -24,10 +25,16 @@ class OptionsRunHost {
   // Reads the school data again along the route of the current `stare` (the loading chain).
   virtual bool reload(Skipped& notes) = 0;
   virtual const std::filesystem::path& folder() const = 0;
+  // The tables as the loading pass that opened the run's window read them into the school data,
+  // for the run to check before it begins; none when the data were read inside the run's lock.
+  virtual const TablesAsRead* tablesRead() const { return nullptr; }
 };
 
 enum class RunEnd { Solved, GeneralDataMissing, Failed };
 
+// Both runs first check, under the run's lock, that the tables stand as the host's tablesRead()
+// has them: another program's change to them since fails the run before any step.
+//
 // The merged run from whatever `stare` holds: a value outside 74..79 starts with the emptying.
 // Each pass first checks the general data (no working days ends the run, `stare` kept); then
 // runs its step, stores the next state and commits (or reloads, after the free hours). Solved

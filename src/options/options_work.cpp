@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "data/field_number.h"
 #include "data/loaders.h"
@@ -84,6 +85,13 @@ OptionsEntries readOptionsEntries(const SchoolData& d, int lastRow, bool withIns
     if (check.ok) out.optionals.push_back(std::move(e));
   }
   return out;
+}
+
+OptionsStepHold::OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read) : lock_(folder) {
+  if (!lock_.held())
+    refusal_ = {kOptionsUnchanged, lock_.refusal()};
+  else if (const std::optional<std::string> refused = read.refusal(Withheld::ComputedOrSaved))
+    refusal_ = {kOptionsUnchanged, *refused};
 }
 
 int optionsRowsPerDay(const SchoolData& d) {

@@ -3,11 +3,14 @@
 // grids as they stand and written back through them, the morning and afternoon class counts, and
 // the couplings and optional subjects as checked entries.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/school_data.h"
+#include "data/tables_as_read.h"
 #include "platform/bounded_array.h"
+#include "platform/folder_lock.h"
 #include "platform/options_cells.h"
 #include "platform/screen.h"
 
@@ -26,6 +29,20 @@ using Skipped = std::vector<std::string>;
 
 // The first line of what a step or a run says when it could not store its cells.
 inline constexpr const char* kOptionsUnchanged = "NOTHING WAS CHANGED in the options tables:";
+
+// A step of a window on the options tables holds the data folder from before it computes to its
+// store, and computes only from the tables as its window read them: a step of another program on
+// the folder, or another program's change to the tables since they were read, refuses it at once.
+class OptionsStepHold {
+ public:
+  OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read);
+  // Why the step may not run, as the lines of its notice; empty when it may.
+  const Skipped& refusal() const { return refusal_; }
+
+ private:
+  FolderLock lock_;
+  Skipped refusal_;
+};
 
 // A coupling or an optional subject with a day, its values checked.
 struct OptionsEntry {

@@ -79,11 +79,13 @@ void TableCache::keep(Entry entry) {
 }
 
 std::shared_ptr<const TableRows> TableCache::rows(const std::filesystem::path& file, std::string_view table,
-                                                  const std::function<std::optional<TableRows>()>& read) {
+                                                  const std::function<std::optional<TableRows>()>& read,
+                                                  std::optional<FileStamp>* stamped) {
   const std::string key = file.string();
   // The stamp comes before the read: a change made while the records are read shows at the next
   // call as a stamp that no longer matches, never as records older than their stamp.
   const std::optional<FileStamp> stamp = stamp_(file);
+  if (stamped) *stamped = stamp;
   Entry* kept = find(key, table);
   if (stamp && kept && kept->stamp == *stamp) {
     kept->lastUse = ++uses_;

@@ -59,9 +59,11 @@ class TableCache {
 
   // The records of `table` in `file`: those kept from the last read while the file is
   // unchanged, otherwise what `read` returns, kept for the next call. Nothing when `read`
-  // gives nothing (it tells the caller why).
+  // gives nothing (it tells the caller why). `stamped`, when given, gets the state of the file
+  // the records are of (none when it has no stamp).
   std::shared_ptr<const TableRows> rows(const std::filesystem::path& file, std::string_view table,
-                                        const std::function<std::optional<TableRows>()>& read);
+                                        const std::function<std::optional<TableRows>()>& read,
+                                        std::optional<FileStamp>* stamped = nullptr);
 
   // How many times `read` was called: the files read anew.
   std::uint64_t reads() const { return reads_; }

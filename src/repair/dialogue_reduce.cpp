@@ -54,6 +54,10 @@ bool ExchangeDialogue::reduceStart(int caseValue) {
       c_.printWhole({"   The saved timetable cannot be used: " + engine_.problem()});
       ask("Press Enter");
       return false;
+    case RepairEngine::Start::TablesChanged:
+      c_.printWhole({"   " + engine_.problem()});
+      ask("Press Enter");
+      return false;
   }
   c_.cls();
   c_.printOn({"REDUCE  BREAKS AND INDIVIDUAL  HOURS "});

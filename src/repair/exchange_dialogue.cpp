@@ -89,7 +89,9 @@ bool ExchangeDialogue::start(int caseValue) {
   if (!engine_.told().empty()) c_.printWhole({"   " + engine_.told()});
   if (started != RepairEngine::Start::Ready) {
     // Files that cannot be worked on are named, and the planner goes back to the menu.
-    c_.printWhole({"   The saved timetable cannot be used: " + engine_.problem()});
+    c_.printWhole({started == RepairEngine::Start::TablesChanged
+                       ? "   " + engine_.problem()
+                       : "   The saved timetable cannot be used: " + engine_.problem()});
     ask("Press Enter");
     return false;
   }

@@ -88,8 +88,8 @@ struct GapCount {
 enum class RepairSave {
   Saved,         // written and in the matrices; "S A V E D" printed
   Incompatible,  // resolve: the placed instructor or the partner has no hours in the class
-  Refused,       // the working files changed since the window read them, or no longer hold the case:
-                 // nothing written
+  Refused,       // the working files (or another program the tables) changed since the window read
+                 // them, or the files no longer hold the case: nothing written
   NotWritten,    // a write failed: every working file is as it was
 };
 
@@ -100,14 +100,16 @@ class RepairEngine {
   enum class Start {
     Ready,
     NothingSaved,  // reduce: no instructors or no hour rows in DI.txt; nothing was read
-    Refused,       // the working files cannot be read or hold sizes or codes beyond the tables
+    Refused,        // the working files cannot be read or hold sizes or codes beyond the tables
+    TablesChanged,  // another program changed the tables since the window read them; nothing was read
   };
   // The start of the window without its printing: the case decoded from the menu's mode variable,
   // the sizes, the names (N.txt into the school data) and, for the resolve window, the class
   // counts of B.txt into nrcolectivedi, nrcolectiveda and nrcolective; the couplings and optional
   // subjects and then L.txt in the whole-day map, the conditions, the shift's timetable, and the
   // instructors accepted in the extended zone (the table "zona extinsa", ipze.txt beyond its
-  // rows). Every file the window keeps open is opened. Refused leaves its reason in problem().
+  // rows). Every file the window keeps open is opened. Refused and TablesChanged leave the reason in
+  // problem().
   Start start(int caseValue);
   const std::string& problem() const { return problem_; }
   // What the playback of a journal left by a killed step undid before the last start or save
@@ -223,7 +225,7 @@ class RepairEngine {
   // Why the files read through `files` no longer hold the case; empty when they do.
   std::string checkCase(const Exchange& x, WorkingFiles& files);
   // The case checked and written as one step: Refused (nothing written) when the working files
-  // changed since the window read them or no longer hold the case; NotWritten, with the files'
+  // changed since the window read them (or another program the tables) or no longer hold the case; NotWritten, with the files'
   // outcome kept, when a write failed and was rolled back.
   RepairSave saveCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
@@ -243,6 +245,9 @@ class RepairEngine {
   PositionMap map_;
   // The working files as the window read them at its start, and as its own saves left them since.
   WorkingFilesSnapshot read_;
+  // The tables its cases are drawn from: those its menu's loading pass read, and the zone's table
+  // read at its start.
+  TablesAsRead tablesRead_;
   Array1<std::uint8_t> extendedZone_{"acceptzonext", {{{0, capacity::maxCode}}}, 0};
   RepairState state_;
   std::string problem_;

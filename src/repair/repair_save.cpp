@@ -142,6 +142,10 @@ RepairSave RepairEngine::saveCase(const Exchange& x) {
   }
   // Before any check or write: the window's case stands on the files as it read them, and nothing
   // of another step may be mixed with it.
+  if (const std::optional<std::string> refused = tablesRead_.refusal(Withheld::Saved)) {
+    saveProblem_ = *refused;
+    return RepairSave::Refused;
+  }
   try {
     step->requireAsRead(read_);
   } catch (const WorkingFileError& e) {

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "data/extended_zone_acceptance.h"
+#include "data/input_tables.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
 #include "repair/repair_engine.h"
@@ -32,6 +35,12 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
     problem_ = reading.check().problem;
     return Start::Refused;
   }
+  // The cases are drawn from the tables as the window's loading pass read them.
+  if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved)) {
+    problem_ = *refused;
+    return Start::TablesChanged;
+  }
+  tablesRead_ = program_.tablesRead;
   read_ = reading.snapshot();
   wf_.readAsOf(read_);
   try {
@@ -94,6 +103,8 @@ bool RepairEngine::readExtendedZone() {
       wf_.get(WorkingFile::ipze, i);
       acceptance(i) = std::string(1, wf_.recipze.raw(1)[0]);
     }
+  const InputTable& zone = inputTable("zonext");
+  tablesRead_.add(tableAsItStands(zone.path(program_.folder), zone.table));
   const auto answers = readExtendedZoneAnswers(program_.folder, problem_);
   if (!answers) return false;
   answerExtendedZone(*answers, acceptance);

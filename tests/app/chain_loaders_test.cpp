@@ -98,5 +98,68 @@ TEST(ChainLoaders, PhaseIRouteRefusesAnOptionCellItCannotTake) {
   EXPECT_TRUE(emptying.messages.empty());
 }
 
+// The window a pass opens is handed the tables the pass read, each as it was read: those of its
+// route and no other. A pass that opens no window (a table refused) hands nothing, and the tables
+// of the window opened before stay.
+TEST(ChainLoaders, TheWindowOpenedIsHandedTheTablesThePassRead) {
+  test::SampleDataFolder school("small");
+  const auto files = [](const std::vector<const char*>& tables) {
+    std::vector<std::string> names;
+    for (const char* t : tables) names.push_back(inputTable(t).fileName());
+    return names;
+  };
+  struct Route {
+    std::int16_t stare;
+    const char* window;
+    std::vector<std::string> read;
+  };
+  const Route routes[] = {
+      {starefaza1, "frmalgoritmf5",
+       files({"date", "inst", "col", "rep", "cond1", "cond3", "oz1", "oz2", "oz3", "oz4", "oz5", "oz6", "opt1",
+              "opt2", "opt3", "opt4", "opt5", "opt6", "tbcup", "tbopt"})},
+      // The options menu reads no options table: its steps write them.
+      {stareoptiuni, "frmoptiuni",
+       files({"date", "inst", "col", "rep", "tbcup", "tbopt", "cond1", "cond3", "oz1", "oz2", "oz3", "oz4", "oz5",
+              "oz6"})},
+      {starefaza2, "frmorfaza2menu",
+       files({"date", "col", "rep", "cond1", "cond3", "oz1", "oz2", "oz3", "oz4", "oz5", "oz6", "tbcup", "tbopt"})},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.window);
+    TablesAsRead handed;
+    Pass p;
+    p.control.stare = r.stare;
+    std::vector<std::string> readWhenOpened;
+    DataChainHost host(
+        p.data, p.control, school.path(),
+        [&](std::string_view w) {
+          p.opened.emplace_back(w);
+          for (const TableRead& t : handed.tables()) readWhenOpened.push_back(t.file.filename().string());
+        },
+        [&p](const LoadResult& l) { p.messages.insert(p.messages.end(), l.messages.begin(), l.messages.end()); });
+    host.keepReadingIn(handed);
+    runLoadingPass(p.control, host);
+    EXPECT_EQ(p.opened, std::vector<std::string>{r.window}) << ::testing::PrintToString(p.messages);
+    EXPECT_EQ(readWhenOpened, r.read);
+    EXPECT_TRUE(handed.changedElsewhere().empty());
+  }
+
+  TablesAsRead handed;
+  Pass opened;
+  opened.control.stare = starefaza1;
+  DataChainHost first(opened.data, opened.control, school.path(), [](std::string_view) {}, nullptr);
+  first.keepReadingIn(handed);
+  runLoadingPass(opened.control, first);
+  ASSERT_EQ(handed.tables().size(), 20u);
+  std::filesystem::remove(inputTable("rep").path(school.path()));
+  Pass refused;
+  refused.control.stare = starefaza1;
+  DataChainHost second(refused.data, refused.control, school.path(), [](std::string_view) {}, nullptr);
+  second.keepReadingIn(handed);
+  runLoadingPass(refused.control, second);
+  EXPECT_EQ(handed.tables().size(), 20u);
+  EXPECT_EQ(handed.changedElsewhere(), std::vector<std::string>{"rep.db"});
+}
+
 }  // namespace
 }  // namespace kv

@@ -19,7 +19,8 @@ bool isSaveYes(const std::string& answer);
 // Closes every open file, asks " Save?  (Y/N)" unless the unification runs, and on yes writes
 // the timetable, the hours left unplaced, the sizes, the flags, the unplaced counts and the names.
 // Saved sets faza1salvata; Declined and Failed leave it. On Failed the reason is printed in red
-// below the result lines and the planner confirms it with Enter before the run goes on.
+// below the result lines and the planner confirms it with Enter before the run goes on. The save
+// fails, nothing written, when another program changed the tables since the window read them.
 SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen);
 
 }  // namespace kv

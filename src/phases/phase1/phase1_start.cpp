@@ -1,13 +1,35 @@
 #include "phases/phase1/phase1_start.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "phases/phase1/phase1.h"
 #include "phases/phase1/unification_step.h"
+#include "platform/folder_lock.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
 namespace {
+
+// Why the run may not compute from the school data its window's loading pass read: another
+// program changed the tables since. Looked at under the folder's lock, taken for reading, so that
+// no other program's step is half done meanwhile (a unification holds it already); none when the
+// run may go on.
+std::optional<std::string> tablesRefusal(const Program& program) {
+  if (program.tablesRead.empty()) return std::nullopt;
+  const FolderLock lock(program.folder, LockUse::Read, kReadingWait);
+  if (!lock.held()) return lock.busy() ? anotherStepRunning(program.folder) : lock.refusal();
+  return program.tablesRead.refusal(Withheld::ComputedOrSaved);
+}
+
+void tellRefusal(Screen& screen, const std::string& why) {
+  screen.setForeColor({250, 0, 0});
+  screen.pset(200, 7000);
+  screen.printWhole({"   Phase I did not start: " + why});
+  screen.inputBox("Tastati Enter", "", "", 9500, 8300);
+}
 
 // The close exit of every run puts the daily limit back, also when something throws.
 class MaxoreziGuard {
@@ -34,6 +56,11 @@ void drawProgressFrame(Screen& screen) {
 }
 
 Phase1End runStartButton(Program& program, Screen& screen, Phase1Exits& exits, ConstructionOptions options) {
+  if (const std::optional<std::string> refused = tablesRefusal(program)) {
+    tellRefusal(screen, *refused);
+    exits.showMenu();
+    return Phase1End::Stopped;
+  }
   ControlState& control = program.control;
   control.pascomasare = 0;
   control.faza2terminata = 0;

@@ -31,7 +31,9 @@ enum class Phase1End {
 void drawProgressFrame(Screen& screen);
 
 // One run of "s t a r t": checks, questions, construction, result lines and save, then the
-// exit. However the run ends, maxorezi holds again the value it had when the run began.
+// exit. However the run ends, maxorezi holds again the value it had when the run began. Before
+// anything, under the folder's lock, the tables must stand as the window read them
+// (program.tablesRead): another program's change to them since stops the run, said in red.
 Phase1End runStartButton(Program& program, Screen& screen, Phase1Exits& exits, ConstructionOptions options = {});
 
 }  // namespace kv

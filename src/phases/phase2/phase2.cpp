@@ -3,6 +3,8 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "exchange/exchange_commit.h"
 #include "exchange/exchange_conditions.h"
@@ -63,6 +65,9 @@ class Run {
     // The step first: the set is checked under the folder's lock, as the step will find it. The
     // step makes no working file, and a folder with nothing saved is refused before any is opened.
     WorkingFilesStep step(program_.folder);
+    // The run computes from the tables as its window's loading pass read them.
+    if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved))
+      throw WorkingFileError(step.undone().empty() ? *refused : step.undone() + " " + *refused);
     const std::string undone = requireSavedTimetable(program_.folder);
     if (!step.undone().empty() || !undone.empty()) screen_.printWhole({step.undone() + undone});
     try {

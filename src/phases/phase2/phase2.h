@@ -27,7 +27,9 @@ struct Phase2Options {
 
 // The whole run of the phase II window's activation: set-up, walk, commits, end screen. The
 // route is the program's modfaza2. The working files the run writes change as a set: a failure
-// (thrown) puts every one of them back. The files the run opens are closed at its end.
+// (thrown) puts every one of them back. The files the run opens are closed at its end. Under its
+// step's lock it first checks that the tables stand as its window read them (program.tablesRead),
+// and throws, nothing written, when another program changed them since.
 Phase2Result runPhase2(Program& program, Screen& screen, Phase2Options options = {});
 
 // What follows a run in the unification.

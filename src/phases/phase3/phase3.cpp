@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "phases/phase1/unification_step.h"
 #include "records/saved_set_check.h"
@@ -16,6 +18,9 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
   try {
     // The step first: the set is checked under the folder's lock, as the step will find it.
     WorkingFilesStep step(program.folder);
+    // The pass computes from the tables as its window's loading pass read them.
+    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::ComputedOrSaved))
+      throw WorkingFileError(step.undone().empty() ? *refused : step.undone() + " " + *refused);
     const std::string undone = requireSoundSavedSet(program.folder);
     if (!step.undone().empty() || !undone.empty()) screen.printWhole({step.undone() + undone});
     WorkingFiles wf(program);

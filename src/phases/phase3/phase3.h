@@ -20,6 +20,9 @@ struct Phase3Outcome {
   int breaksBefore = 0, breaksAfter = 0;
 };
 
+// One pass of phase III on the shift of modferestre, as one step on the working files. Under the
+// step's lock it first checks that the tables stand as its window read them (program.tablesRead):
+// a pass refused for another program's change to them fails, nothing written.
 Phase3Outcome runPhase3(Program& program, Screen& screen);
 
 }  // namespace kv

@@ -1,6 +1,8 @@
 #include "phases/phase4/phase4.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "phases/phase4/phase4_checks.h"
 #include "phases/phase4/phase4_construction.h"
@@ -21,6 +23,11 @@ Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& searc
     // the planner is asked anything; the save writes only over the timetable read here.
     SavedSetReading reading(program.folder);
     if (reading.check().damaged()) throw WorkingFileError(savedSetRefusal(reading.check()));
+    // The continuation is built from the tables as its window's loading pass read them.
+    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::ComputedOrSaved)) {
+      const std::string& undone = reading.check().undone;
+      throw WorkingFileError(undone.empty() ? *refused : undone + " " + *refused);
+    }
     if (!reading.check().undone.empty()) screen.printWhole({reading.check().undone});
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);

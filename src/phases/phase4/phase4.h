@@ -21,7 +21,10 @@ enum class Phase4End {
 };
 
 // The construction's own options (board mode, a trace) may be given; the continuation's
-// letters and order are added to them.
+// letters and order are added to them. Before it reads the saved timetable, under the folder's
+// lock, the run checks that the tables stand as its window read them (program.tablesRead), and
+// its save checks it again under its step's lock: another program's change to them throws there,
+// or fails the save, nothing written.
 Phase4End runPhase4(Program& program, Phase4Run& run, SearchState& search, Screen& screen,
                     ConstructionOptions options = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,10 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
   try {
     WorkingFilesStep step(program.folder);
     undone = step.undone();
-    // Before anything is written: the continuation was built on the timetable as the run read it.
+    // Before anything is written: the continuation was built from the tables as the window read
+    // them, and on the timetable as the run read it.
+    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::Saved))
+      throw WorkingFileError(*refused);
     step.requireAsRead(run.read);
     try {
       ConstructionSaver(wf).save(program.data, result);

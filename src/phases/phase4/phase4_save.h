@@ -21,7 +21,8 @@ bool isPhase4SaveYes(const std::string& answer);
 
 // Closes every open file, asks "Salvati ? (d/n)" and on yes writes L, V, W, A, X and Y.txt, then
 // DI, B and N.txt, as one step: a failure puts every working file back as it was. Saved sets
-// faza1salvata; Declined and Failed leave it.
+// faza1salvata; Declined and Failed leave it. The save fails, nothing written, when another
+// program changed the tables since the window read them.
 Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& screen);
 
 }  // namespace kv

@@ -1,0 +1,68 @@
+#pragma once
+// The input tables as the loading pass that opened a window read them. A step computes from the
+// school data that pass loaded; before it computes or writes anything, under the data folder's
+// lock, it checks that every table read still stands in the folder as it was read, and refuses,
+// writing nothing, when another program changed one since (its import of another school, its run
+// of the options steps, any write of its): the school data would be another school's, or half of
+// one.
+//
+// What this process itself did to the tables since is the planner's doing in this program (an
+// editor's store, an options step, a table given a name of its own, a playback): a step computes
+// from what its window read, as it always has, and is not refused for it. A file this process
+// wrote in place, or put at the name, counts as its own from then on: a change another program
+// makes to it afterwards is not told apart.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+#include "platform/folder_names.h"
+#include "platform/table_cache.h"
+
+namespace kv {
+
+// One table as a loader read it.
+struct TableRead {
+  std::filesystem::path file;
+  std::string table;
+  std::optional<FileIdentity> identity;  // the file at the name before it was read
+  std::optional<FileStamp> stamp;        // its state the records are of; none when it has none
+  // For a file without a stamp (kept in write-ahead mode by another program, say): this process's
+  // writes to it and the records read, for the check to compare.
+  std::uint64_t writes = 0;
+  std::shared_ptr<const TableRows> rows;
+};
+
+// What a refused step had not yet done.
+enum class Withheld {
+  ComputedOrSaved,  // refused before it computed anything
+  Saved,            // refused at its save, having computed
+};
+
+// The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
+// taken before its records are read. A missing file stands as read while it stays missing.
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table);
+
+class TablesAsRead {
+ public:
+  // A table read; a later read of the same file takes the place of the earlier one.
+  void add(TableRead read);
+  bool empty() const { return tables_.empty(); }
+  const std::vector<TableRead>& tables() const { return tables_; }
+
+  // The tables that another program changed since they were read, by their file names in the
+  // order read; empty when every one stands as read.
+  std::vector<std::string> changedElsewhere() const;
+  // What the planner is told when one was changed; none when every one stands as read. To be
+  // called under the data folder's lock.
+  std::optional<std::string> refusal(Withheld withheld) const;
+
+ private:
+  std::vector<TableRead> tables_;
+};
+
+}  // namespace kv

@@ -1,0 +1,191 @@
+// The options steps of a window compute from the school data as the loading pass that opened it
+// read them (the options menu's, or a step's own reload). Another program's change to the tables
+// in between (its import of another school, a write to one table) refuses the step under the data
+// folder's lock before it computes, and no table changes; this process's own editors' changes in
+// between are the planner's, and the merged run goes on from what the menu read, as it always has.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frmalgoritmd.h"
+#include "data/input_tables.h"
+#include "input/frmoptiuni.h"
+#include "input/table_options_cells.h"
+#include "options/frmcodidincupsiop.h"
+#include "options/frmcomasareop.h"
+#include "options/frmcomasopt.h"
+#include "options/frmcupsiop.h"
+#include "options/frmgolireoptiuni.h"
+#include "options/frmorelibere.h"
+#include "platform/qt/bound_table.h"
+#include "platform/write_points.h"
+#include "support/another_program.h"
+#include "support/file_digests.h"
+#include "support/qt/window_test.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRefused = "The school's tables were changed by another program (";
+const char* const kNothingComputed = "since this window read them; nothing was computed or saved. Open the window again.";
+
+class OptionsTablesChanged : public ::testing::Test {
+ protected:
+  OptionsTablesChanged() {
+    program_.folder = temp_.path();
+    forms_ = std::make_unique<Forms>(program_);
+  }
+  ~OptionsTablesChanged() override {
+    watchLocks({});
+    forms_.reset();
+    test::settle();
+  }
+  Forms& forms() { return *forms_; }
+  Program& program() { return program_; }
+  const fs::path& folder() const { return temp_.path(); }
+
+  frmoptiuni& optionsMenu() {
+    program_.control.stare = stareoptiuni;
+    frmalgoritmd::show(forms());
+    frmoptiuni* menu = forms().find<frmoptiuni>();
+    if (!menu) throw std::runtime_error("the loading chain did not open the options menu");
+    return *menu;
+  }
+  void closeAll() {
+    const std::vector<Form*> open = forms().openForms();
+    for (Form* f : open) f->unload();
+    test::settle();
+  }
+  std::string stored(int day, int hour, int cls) { return TableOptionsCells(folder()).text(day, hour - 1, cls); }
+  void writesTheHoursAssignment() {
+    test::writeFieldElsewhere(inputTable("rep").path(folder()), inputTable("rep").table, "c1", 1, "7");
+  }
+
+ private:
+  test::TempFolder temp_;
+  Program program_;
+  std::unique_ptr<Forms> forms_;
+};
+
+bool told(Form& w, const std::string& text) { return test::showsWhole(w.canvas().printedTexts(), text); }
+
+// Each window that runs a step, reached from the options menu (through a reload for 6-4 and 6-6),
+// and the button that runs it; the window tells how the step ended.
+struct StepWindow {
+  const char* name;
+  const char* menuButton;
+  const char* window;
+  const char* button;
+  int pages = 0;  // the boxes its opening asks (a page of the free hours each)
+};
+const StepWindow kStepWindows[] = {
+    {"the merged run", "cmdcomasareop", "frmcomasareop", "cmdstart"},
+    {"6-3, emptying the tables", "cmdgolireoptiuni", "frmgolireoptiuni", "cmdstart"},
+    {"6-4, after its reload", "cmdcuplajesioptionale", "frmcupsiop", "cmdstart"},
+    {"6-5, the extended zone", "cmdolc", "frmorelibere", "cmdzonaextinsa", 1},
+    {"6-5, the free hours", "cmdolc", "frmorelibere", "cmdamplasare", 1},
+    {"6-6, after its reload", "cmdcupsiop", "frmcodidincupsiop", "cmdstart"},
+};
+
+// Opens the step's window from the options menu; nullptr when it did not open.
+Form* openStepWindow(Forms& forms, frmoptiuni& menu, const StepWindow& w) {
+  for (int page = 0; page < w.pages; ++page) InputSource::global().queue("");
+  menu.button(w.menuButton)->click();
+  EXPECT_EQ(InputSource::global().pending(), 0u);
+  return forms.find(w.window);
+}
+
+TEST_F(OptionsTablesChanged, AStepIsRefusedAndNoTableChanges) {
+  struct Elsewhere {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Elsewhere cases[] = {
+      {"another program imported another school",
+       [this] { ASSERT_EQ(test::importElsewhere(folder(), "small").exitCode, 0); }},
+      {"another program wrote the hours assignment", [this] { writesTheHoursAssignment(); }},
+  };
+  for (const StepWindow& w : kStepWindows) {
+    for (const Elsewhere& c : cases) {
+      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+      test::makeSampleDataFolder("medium", folder());
+      Form* window = openStepWindow(forms(), optionsMenu(), w);
+      ASSERT_NE(window, nullptr);
+      c.change();
+      const auto before = test::bytesOfFiles(folder());
+      window->button(w.button)->click();
+      EXPECT_EQ(test::bytesOfFiles(folder()), before) << "the refused step wrote in the folder";
+      ASSERT_EQ(forms().find(w.window), window);
+      const std::vector<std::string> texts = window->canvas().printedTexts();
+      EXPECT_TRUE(told(*window, kOptionsUnchanged)) << ::testing::PrintToString(texts);
+      EXPECT_TRUE(told(*window, kRefused)) << ::testing::PrintToString(texts);
+      EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(texts);
+      EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
+      closeAll();
+    }
+  }
+}
+
+// The check is made under the step's lock: a change made just before the lock is taken is seen.
+TEST_F(OptionsTablesChanged, AChangeJustBeforeTheStepsLockIsSeen) {
+  for (const StepWindow& w : kStepWindows) {
+    SCOPED_TRACE(w.name);
+    test::makeSampleDataFolder("medium", folder());
+    Form* window = openStepWindow(forms(), optionsMenu(), w);
+    ASSERT_NE(window, nullptr);
+    watchLocks([this](const char*) {
+      auto* self = this;  // the watcher goes with the next line
+      watchLocks({});
+      self->writesTheHoursAssignment();
+    });
+    window->button(w.button)->click();
+    watchLocks({});
+    EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(window->canvas().printedTexts());
+    closeAll();
+  }
+}
+
+// What this process's editors store after the menu opened is the planner's own: the merged run
+// goes on and solves, as it always has.
+TEST_F(OptionsTablesChanged, TheMergedRunGoesOnAfterThisProcesssOwnEditorsStore) {
+  test::makeSampleDataFolder("medium", folder());
+  frmoptiuni& menu = optionsMenu();
+  for (const char* table : {"tbcup", "opt5"}) {
+    BoundTable grid(inputTable(table).path(folder()), inputTable(table).table);
+    ASSERT_TRUE(grid.isOpen()) << grid.message().toStdString();
+    const int last = grid.fieldCount() - 1;
+    ASSERT_TRUE(grid.setText(grid.rowCount() - 1, last, grid.text(grid.rowCount() - 1, last) + " "));
+    ASSERT_TRUE(grid.store()) << grid.message().toStdString();
+  }
+  menu.button("cmdcomasareop")->click();
+  auto* start = forms().find<frmcomasareop>();
+  ASSERT_NE(start, nullptr);
+  start->button("cmdstart")->click();
+  EXPECT_EQ(start->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
+  EXPECT_EQ(stored(5, 6, 1), "201");
+  EXPECT_EQ(stored(5, 6, 2), "500");
+}
+
+// The step-by-step chain reads the tables again inside its own lock: after another program's
+// import it computes from the school that stands in the folder, and solves.
+TEST_F(OptionsTablesChanged, TheChainComputesFromTheSchoolInTheFolder) {
+  test::makeSampleDataFolder("medium", folder());
+  frmoptiuni& menu = optionsMenu();
+  ASSERT_EQ(test::importElsewhere(folder(), "small").exitCode, 0);
+  menu.button("cmdcomasareopt")->click();
+  auto* last = forms().find<frmcomasopt>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->label("Label2")->isVisibleTo(last)) << ::testing::PrintToString(last->canvas().printedTexts());
+  EXPECT_EQ(program().data.nrinstructori, 27) << "the small school's instructors";
+}
+
+}  // namespace
+}  // namespace kv

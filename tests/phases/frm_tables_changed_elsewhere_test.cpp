@@ -1,0 +1,298 @@
+// The phase windows compute from the school's tables as the loading pass that opened them read
+// them. When another program changes the tables in between (its import of another school, a write
+// to one table), the step refuses under the data folder's lock before it computes or writes,
+// in the planner's words, and the folder stays byte for byte as it was; what this process itself
+// changed in between runs as it always has.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/frmalgoritmd.h"
+#include "data/input_tables.h"
+#include "phases/phase1/frmalgoritmf5.h"
+#include "phases/phase2/frmneprogramari.h"
+#include "phases/phase2/frmorfaza2menu.h"
+#include "phases/phase3/frmfaza3.h"
+#include "phases/phase3/frmfaza3menu.h"
+#include "phases/phase4/frmfaza4.h"
+#include "platform/database.h"
+#include "platform/qt/qt_screen.h"
+#include "platform/write_points.h"
+#include "support/another_program.h"
+#include "support/file_digests.h"
+#include "support/pinned.h"
+#include "support/qt/window_test.h"
+#include "support/saved_timetable.h"
+#include "support/temp_folder.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRefused = "The school's tables were changed by another program (";
+const char* const kNothingComputed = "since this window read them; nothing was computed or saved. Open the window again.";
+const char* const kNothingSaved = "since this window read them; nothing was saved. Open the window again.";
+
+// What another program does between the window's opening and its start.
+struct Elsewhere {
+  const char* name;
+  std::function<void(const fs::path& folder)> change;
+};
+
+void importsAnotherSchool(const fs::path& folder, const char* sample) {
+  const test::ProgramRun r = test::importElsewhere(folder, sample);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+// The hours of instructor 1 in class 1, rewritten in place.
+void writesTheHoursAssignment(const fs::path& folder) {
+  test::writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
+}
+
+class TablesChangedElsewhere : public ::testing::Test {
+ protected:
+  ~TablesChangedElsewhere() override {
+    watchLocks({});
+    InputSource::global().onAsk = nullptr;
+    InputSource::global().setScripted(true);
+    test::settle();
+  }
+  void open(std::int16_t stare, int comasarefaze = 0) {
+    program.control.comasarefaze = static_cast<std::int16_t>(comasarefaze);
+    program.control.stare = stare;
+    frmalgoritmd::show(forms);
+  }
+  void answer(std::initializer_list<std::string> answers) {
+    for (const std::string& a : answers) InputSource::global().queue(a);
+  }
+  // The text the window printed whole that holds `fragment`, "" when none.
+  static std::string told(Form& w, const std::string& fragment) {
+    for (const std::string& t : w.canvas().wholeTexts())
+      if (t.find(fragment) != std::string::npos) return t;
+    return "";
+  }
+  void closeAll() {
+    const std::vector<Form*> open = forms.openForms();
+    for (Form* f : open) f->unload();
+    test::settle();
+  }
+  // The change made once, by another program, just before this process asks for the folder's lock
+  // the first time from now on: a check made before the lock would not see it.
+  void changeAtTheLock(const std::function<void()>& change) {
+    watchLocks([change](const char*) {
+      const std::function<void()> made = change;  // the watcher goes with the next line
+      watchLocks({});
+      made();
+    });
+  }
+
+  test::TempFolder temp;
+  Program program;
+  Forms forms{program};
+};
+
+class PhaseOneTablesChanged : public TablesChangedElsewhere {
+ protected:
+  PhaseOneTablesChanged() {
+    test::makeSampleDataFolder("small", temp.path());
+    program.folder = temp.path();
+  }
+};
+
+TEST_F(PhaseOneTablesChanged, TheStartRefusesBeforeItAsksAnything) {
+  const Elsewhere cases[] = {
+      {"another program imported another school", [](const fs::path& f) { importsAnotherSchool(f, "medium"); }},
+      {"another program wrote the hours assignment", writesTheHoursAssignment},
+  };
+  for (const bool unification : {false, true}) {
+    for (const Elsewhere& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unification ? ", in the unification" : ""));
+      test::makeSampleDataFolder("small", temp.path());
+      InputSource::global().prompts.clear();
+      open(starefaza1, unification ? 1 : 0);
+      frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+      ASSERT_NE(w, nullptr);
+      c.change(temp.path());
+      const auto before = test::bytesOfFiles(temp.path());
+      answer({""});
+      w->Command1_Click();
+      EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused start wrote in the folder";
+      EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{"Tastati Enter"}) << "the run asked on";
+      const std::string refusal = told(*w, kRefused);
+      EXPECT_EQ(refusal.rfind(std::string("   Phase I did not start: ") + kRefused, 0), 0u) << refusal;
+      EXPECT_NE(refusal.find(kNothingComputed), std::string::npos) << refusal;
+      EXPECT_EQ(w->lastEnd(), Phase1End::Stopped);
+      EXPECT_EQ(forms.shownLog.back(), "frmmenu");
+      EXPECT_EQ(program.control.comasarefaze, 0);
+      EXPECT_FALSE(forms.isOpen("frmcomasare"));
+      closeAll();
+    }
+  }
+}
+
+// The check is made under the lock the start takes: a change made just before it is taken is seen.
+TEST_F(PhaseOneTablesChanged, AChangeJustBeforeTheStartsLockIsSeen) {
+  for (const bool unification : {false, true}) {
+    SCOPED_TRACE(unification ? "in the unification" : "phase I alone");
+    test::makeSampleDataFolder("small", temp.path());
+    open(starefaza1, unification ? 1 : 0);
+    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    ASSERT_NE(w, nullptr);
+    changeAtTheLock([this] { writesTheHoursAssignment(temp.path()); });
+    answer({""});
+    w->Command1_Click();
+    EXPECT_EQ(w->lastEnd(), Phase1End::Stopped);
+    EXPECT_NE(told(*w, kNothingComputed), "");
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_FALSE(fs::exists(temp.path() / "L.txt"));
+  }
+}
+
+// A change made while the run waits for the planner is seen at the save, under the save's lock:
+// nothing is saved.
+TEST_F(PhaseOneTablesChanged, AChangeDuringTheRunIsRefusedAtTheSave) {
+  open(starefaza1);
+  frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+  ASSERT_NE(w, nullptr);
+  std::map<std::string, std::string> before;
+  InputSource::global().onAsk = [&](const std::string& prompt) {
+    if (prompt.find("Save?") == std::string::npos) return;
+    writesTheHoursAssignment(temp.path());
+    before = test::bytesOfFiles(temp.path());
+  };
+  answer({"5", std::to_string(program.data.maxorezi), "Y", ""});
+  w->Command1_Click();
+  EXPECT_EQ(w->lastEnd(), Phase1End::SaveFailed);
+  EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
+  const std::string refusal = told(*w, kRefused);
+  EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kRefused, 0), 0u) << refusal;
+  EXPECT_NE(refusal.find(kNothingSaved), std::string::npos) << refusal;
+  EXPECT_EQ(program.control.faza1salvata, 0);
+}
+
+// What this process changed in the tables after the window opened (an editor's store) is the
+// planner's own doing: the run goes on from what the window read, and saves.
+TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
+  open(starefaza1);
+  frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+  ASSERT_NE(w, nullptr);
+  {
+    Database db;
+    ASSERT_TRUE(db.open(inputTable("inst").path(temp.path())));
+    ASSERT_TRUE(db.setField(inputTable("inst").table, 1, "Numele", "Renamed")) << db.error();
+  }
+  answer({"5", std::to_string(program.data.maxorezi), "Y"});
+  w->Command1_Click();
+  EXPECT_EQ(w->lastEnd(), Phase1End::Saved);
+  EXPECT_EQ(told(*w, kRefused), "");
+  EXPECT_EQ(program.control.faza1salvata, 1);
+  EXPECT_TRUE(fs::exists(temp.path() / "L.txt"));
+}
+
+// The windows of phases II, III and IV on a saved timetable: another program's change between the
+// window's opening and its start stops the run before it computes, the working files as they were.
+class LaterPhasesTablesChanged : public TablesChangedElsewhere {
+ protected:
+  LaterPhasesTablesChanged() { program.folder = temp.path(); }
+};
+
+TEST_F(LaterPhasesTablesChanged, TheRunStopsBeforeItComputes) {
+  struct Window {
+    const char* name;
+    std::function<void()> open;
+    std::function<Form*()> start;  // the window that tells the stop
+    const char* stopped;
+  };
+  const Window windows[] = {
+      {"phase II", [this] { open(starefaza2); },
+       [this]() -> Form* {
+         forms.find<frmorfaza2menu>()->button("Command3")->click();
+         return forms.find<frmneprogramari>();
+       },
+       "   Phase II stopped: "},
+      {"phase III", [this] { open(starefaza3); },
+       [this]() -> Form* {
+         forms.find<frmfaza3menu>()->button("Command3")->click();
+         return forms.find<frmfaza3>();
+       },
+       "   Phase III stopped: "},
+      {"phase IV",
+       [this] {
+         open(starefaza4);
+         forms.find<frmfaza4>()->endProgram = [] {};
+       },
+       [this]() -> Form* {
+         frmfaza4* w = forms.find<frmfaza4>();
+         answer({""});
+         w->Command1_Click();
+         return w;
+       },
+       "   Faza IV oprita: "},
+  };
+  const Elsewhere cases[] = {
+      {"another program imported another school", [](const fs::path& f) { importsAnotherSchool(f, "small"); }},
+      {"another program wrote the hours assignment", writesTheHoursAssignment},
+  };
+  for (const Window& w : windows) {
+    for (const Elsewhere& c : cases) {
+      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+      fs::remove_all(temp.path());
+      test::makeSavedTimetable("medium", temp.path());
+      w.open();
+      c.change(temp.path());
+      const auto before = test::bytesOfFiles(temp.path());
+      Form* shown = w.start();
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused run wrote in the folder";
+      const std::string refusal = told(*shown, kRefused);
+      EXPECT_EQ(refusal.rfind(std::string(w.stopped) + kRefused, 0), 0u) << refusal;
+      EXPECT_NE(refusal.find(kNothingComputed), std::string::npos) << refusal;
+      closeAll();
+    }
+  }
+}
+
+// Phase II checks under its step's lock: a change made just before the lock is taken is seen.
+TEST_F(LaterPhasesTablesChanged, PhaseTwoSeesAChangeJustBeforeItsLock) {
+  test::makeSavedTimetable("medium", temp.path());
+  open(starefaza2);
+  changeAtTheLock([this] { writesTheHoursAssignment(temp.path()); });
+  const std::string files = test::digestTimetableFiles(temp.path());
+  forms.find<frmorfaza2menu>()->button("Command3")->click();
+  frmneprogramari* w = forms.find<frmneprogramari>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(told(*w, kNothingComputed), "");
+  EXPECT_EQ(test::digestTimetableFiles(temp.path()), files);
+}
+
+// Phase IV asks the planner between its start and its save; a change made meanwhile is refused at
+// the save, and the timetable stays as it was.
+TEST_F(LaterPhasesTablesChanged, PhaseFourRefusesAChangeAtItsSave) {
+  test::makeSavedTimetable("medium", temp.path(), "5", "3");
+  open(starefaza4);
+  frmfaza4* w = forms.find<frmfaza4>();
+  ASSERT_NE(w, nullptr);
+  w->endProgram = [] {};
+  std::map<std::string, std::string> before;
+  InputSource::global().onAsk = [&](const std::string& prompt) {
+    if (prompt.find("Salvati") == std::string::npos) return;
+    writesTheHoursAssignment(temp.path());
+    before = test::bytesOfFiles(temp.path());
+  };
+  answer({"d", "d", "5", "d", ""});
+  w->Command1_Click();
+  EXPECT_EQ(w->lastEnd(), Phase4End::SaveFailed);
+  EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
+  const std::string refusal = told(*w, kRefused);
+  EXPECT_EQ(refusal.rfind(std::string("   Orarul NU a fost salvat. ") + kRefused, 0), 0u) << refusal;
+  EXPECT_NE(refusal.find(kNothingSaved), std::string::npos) << refusal;
+}
+
+}  // namespace
+}  // namespace kv

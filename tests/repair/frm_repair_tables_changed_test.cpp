@@ -1,0 +1,149 @@
+// The resolve and reduce windows draw their cases from the school's tables as the loading pass that
+// opened their menu read them. Another program's change to the tables in between (its import of
+// another school, a write to one table) stops the window's start before it reads anything, and
+// refuses a save under its step's lock; the folder stays byte for byte as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/input_tables.h"
+#include "reduce_session_support.h"
+#include "repair/frmnepromenu.h"
+#include "repair/frmredfermenu.h"
+#include "repair_windows_support.h"
+#include "resolve_session_support.h"
+#include "support/another_program.h"
+#include "support/file_digests.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRefused = "The school's tables were changed by another program (";
+
+void writesTheHoursAssignment(const fs::path& folder) {
+  test::writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
+}
+
+// What the open windows print whole, kept at each prompt (the window may go once it is answered).
+class Told {
+ public:
+  explicit Told(Forms& forms) {
+    InputSource::global().onAsk = [this, &forms](const std::string&) {
+      for (Form* f : forms.openForms())
+        for (const std::string& t : f->canvas().wholeTexts())
+          if (t.find(kRefused) != std::string::npos) refusal_ = t;
+    };
+  }
+  ~Told() { InputSource::global().onAsk = nullptr; }
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  std::string refusal_;
+};
+
+class ResolveTablesChanged : public test::RepairWindowsTest<frmnepromenu> {};
+class ReduceTablesChanged : public test::RepairWindowsTest<frmredfermenu> {};
+
+struct Elsewhere {
+  const char* name;
+  std::function<void(const fs::path&)> change;
+};
+const Elsewhere kElsewhere[] = {
+    {"another program imported another school",
+     [](const fs::path& f) { ASSERT_EQ(test::importElsewhere(f, "small").exitCode, 0); }},
+    {"another program wrote the hours assignment", writesTheHoursAssignment},
+};
+
+TEST_F(ResolveTablesChanged, TheWindowDoesNotStart) {
+  for (const Elsewhere& c : kElsewhere) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temp_.path());
+    test::copySessionFolder(temp_.path());
+    useFolder(temp_.path());
+    frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
+    c.change(temp_.path());
+    const auto before = test::bytesOfFiles(temp_.path());
+    const Told told(forms);
+    queue({""});
+    menu.button("Command3")->click();
+    EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
+    EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
+    EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
+  }
+}
+
+TEST_F(ReduceTablesChanged, TheWindowDoesNotStart) {
+  for (const Elsewhere& c : kElsewhere) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temp_.path());
+    test::copyReduceSessionFolder(temp_.path());
+    useFolder(temp_.path());
+    frmredfermenu& menu = openMenu(stareferestre, "the chain did not open the reduce menu");
+    c.change(temp_.path());
+    const auto before = test::bytesOfFiles(temp_.path());
+    const Told told(forms);
+    queue({""});
+    menu.button("Command5")->click();
+    EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
+    EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
+    EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
+  }
+}
+
+// The planner works on a case; another program writes a table meanwhile (one its menu read, or
+// the zone's table the window read at its start): the save is refused under its step's lock, and
+// the timetable stays as it was.
+TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
+  const Elsewhere meanwhile[] = {
+      {"another program wrote the hours assignment", writesTheHoursAssignment},
+      {"another program wrote the zone's table",
+       [](const fs::path& f) {
+         const InputTable& zone = inputTable("zonext");
+         test::writeFieldElsewhere(zone.path(f), zone.table, std::string(fld::zonextAccepted), 1, "y");
+       }},
+  };
+  const test::ResolveSession& session = test::mediumSession();
+  const std::vector<std::string> answers = session.saveAnswers();
+  for (const Elsewhere& c : meanwhile) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temp_.path());
+    test::copySessionFolder(temp_.path());
+    useFolder(temp_.path());
+    frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
+    queue(answers);
+    // The save follows the last answer but two ("A" at the case, then "N", "N").
+    std::map<std::string, std::string> before;
+    std::string refusal;
+    std::size_t asked = 0;
+    InputSource::global().onAsk = [&](const std::string&) {
+      if (++asked == answers.size() - 2) {
+        c.change(temp_.path());
+        before = test::bytesOfFiles(temp_.path());
+      }
+      for (Form* f : forms.openForms())
+        for (const std::string& t : f->canvas().wholeTexts())
+          if (t.find(kRefused) != std::string::npos) refusal = t;
+    };
+    menu.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
+    InputSource::global().onAsk = nullptr;
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
+    EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kRefused, 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("nothing was saved. Open the window again."), std::string::npos) << refusal;
+    program.files.closeAll();
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,33 @@
+#include "support/another_program.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/database.h"
+
+namespace kv::test {
+
+void writeFieldElsewhere(const std::filesystem::path& file, const std::string& table, const std::string& field,
+                         long long id, const std::string& text) {
+  sqlite3* other = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << file << " cannot be opened: " << (other ? sqlite3_errmsg(other) : "out of memory");
+    sqlite3_close(other);
+    return;
+  }
+  const std::string sql = "UPDATE " + Database::quoteIdentifier(table) + " SET " + Database::quoteIdentifier(field) +
+                          " = ?1 WHERE \"_rowid\" = ?2";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(other, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << file << ": " << sqlite3_errmsg(other);
+  } else {
+    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, id);
+    if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(other) != 1)
+      ADD_FAILURE() << file << ": record " << id << " of " << table << " was not written: " << sqlite3_errmsg(other);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(other);
+}
+
+}  // namespace kv::test

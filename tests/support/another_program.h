@@ -1,0 +1,28 @@
+#pragma once
+// What another program does to a data folder while a window of this one holds what it read there:
+// its import of a school (the build's benchmark, a process of its own) and its write to a table
+// (through a connection of its own, whose writes this process does not count as its own).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "support/build_program.h"
+#include "support/temp_folder.h"
+
+namespace kv::test {
+
+// Writes field `field` of the record with row id `id` of `table` in the database file, as another
+// program's connection would. Adds a test failure when it cannot.
+void writeFieldElsewhere(const std::filesystem::path& file, const std::string& table, const std::string& field,
+                         long long id, const std::string& text);
+
+#ifdef KVARTELO_BENCH
+// `kvartelo-bench --import <sample> --data <folder>`, as a planner runs it beside the program.
+inline ProgramRun importElsewhere(const std::filesystem::path& folder, std::string_view sample) {
+  return runProgram(benchProgram(), {"--import", sampleCsvFolder(sample).string(), "--data", folder.string()},
+                    {"ASAN_OPTIONS=detect_leaks=0"});
+}
+#endif
+
+}  // namespace kv::test
