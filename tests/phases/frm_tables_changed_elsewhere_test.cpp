@@ -125,7 +125,8 @@ TEST_F(PhaseOneTablesChanged, TheStartRefusesBeforeItAsksAnything) {
       EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused start wrote in the folder";
       EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{"Tastati Enter"}) << "the run asked on";
       const std::string refusal = told(*w, kRefused);
-      EXPECT_EQ(refusal.rfind(std::string("   Phase I did not start: ") + kRefused, 0), 0u) << refusal;
+      const std::string started = unification ? "   The unification did not start: " : "   Phase I did not start: ";
+      EXPECT_EQ(refusal.rfind(started + kRefused, 0), 0u) << refusal;
       EXPECT_NE(refusal.find(kNothingComputed), std::string::npos) << refusal;
       EXPECT_EQ(w->lastEnd(), Phase1End::Stopped);
       EXPECT_EQ(forms.shownLog.back(), "frmmenu");

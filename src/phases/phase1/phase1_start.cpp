@@ -24,10 +24,11 @@ std::optional<std::string> tablesRefusal(const Program& program) {
   return program.tablesRead.refusal(Withheld::ComputedOrSaved);
 }
 
-void tellRefusal(Screen& screen, const std::string& why) {
+void tellRefusal(Screen& screen, bool unification, const std::string& why) {
   screen.setForeColor({250, 0, 0});
   screen.pset(200, 7000);
-  screen.printWhole({"   Phase I did not start: " + why});
+  // The planner who clicked "7" started the unification, not phase I alone.
+  screen.printWhole({(unification ? "   The unification did not start: " : "   Phase I did not start: ") + why});
   screen.inputBox("Tastati Enter", "", "", 9500, 8300);
 }
 
@@ -57,7 +58,7 @@ void drawProgressFrame(Screen& screen) {
 
 Phase1End runStartButton(Program& program, Screen& screen, Phase1Exits& exits, ConstructionOptions options) {
   if (const std::optional<std::string> refused = tablesRefusal(program)) {
-    tellRefusal(screen, *refused);
+    tellRefusal(screen, program.control.comasarefaze == 1, *refused);
     exits.showMenu();
     return Phase1End::Stopped;
   }
