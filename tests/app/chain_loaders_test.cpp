@@ -29,11 +29,13 @@ struct Pass {
   std::vector<std::string> messages;
 };
 
-void runPass(Pass& p, const std::filesystem::path& folder, std::int16_t stare) {
+// `keep`, when given, is handed what the pass read, as a window it opens would be.
+void runPass(Pass& p, const std::filesystem::path& folder, std::int16_t stare, TablesAsRead* keep = nullptr) {
   p.control.stare = stare;
   DataChainHost host(
       p.data, p.control, folder, [&p](std::string_view w) { p.opened.emplace_back(w); },
       [&p](const LoadResult& r) { p.messages.insert(p.messages.end(), r.messages.begin(), r.messages.end()); });
+  if (keep) host.keepReadingIn(*keep);
   runLoadingPass(p.control, host);
 }
 
@@ -146,17 +148,11 @@ TEST(ChainLoaders, TheWindowOpenedIsHandedTheTablesThePassRead) {
 
   TablesAsRead handed;
   Pass opened;
-  opened.control.stare = starefaza1;
-  DataChainHost first(opened.data, opened.control, school.path(), [](std::string_view) {}, nullptr);
-  first.keepReadingIn(handed);
-  runLoadingPass(opened.control, first);
+  runPass(opened, school.path(), starefaza1, &handed);
   ASSERT_EQ(handed.tables().size(), 20u);
   std::filesystem::remove(inputTable("rep").path(school.path()));
   Pass refused;
-  refused.control.stare = starefaza1;
-  DataChainHost second(refused.data, refused.control, school.path(), [](std::string_view) {}, nullptr);
-  second.keepReadingIn(handed);
-  runLoadingPass(refused.control, second);
+  runPass(refused, school.path(), starefaza1, &handed);
   EXPECT_EQ(handed.tables().size(), 20u);
   EXPECT_EQ(handed.changedElsewhere(), std::vector<std::string>{"rep.db"});
 }

@@ -40,6 +40,21 @@ class InventoryTest : public test::RecordsTest {
     f.resize(6, ' ');
     return f;
   }
+  // Runs the inventory on the screen: what it refused with, nothing when it ran; the working files
+  // closed after.
+  std::string inventoryRefusal(ScriptedScreen& screen, bool* emptied = nullptr) {
+    WorkingFiles wf(program);
+    VariantTable t = makeVariantTable();
+    std::string refusal;
+    try {
+      const bool e = runInventory(wf, screen, t);
+      if (emptied) *emptied = e;
+    } catch (const RecordsError& e) {
+      refusal = e.what();
+    }
+    program.files.closeAll();
+    return refusal;
+  }
   VariantOutcome variantFive() const {
     VariantOutcome o;
     o.varianta = "5";
@@ -242,17 +257,9 @@ TEST_F(InventoryTest, IsRefusedWhileAJournalLeftBehindCannotBePlayedBack) {
     { FileJournal killed(folder(), {{"c.txt", earlier}}); }
     writeFile(WorkingFile::c, halfWritten);
     c.block();
-    WorkingFiles wf(program);
-    VariantTable t = makeVariantTable();
     ScriptedScreen screen;
     screen.answer("d");
-    std::string refusal;
-    try {
-      runInventory(wf, screen, t);
-    } catch (const RecordsError& e) {
-      refusal = e.what();
-    }
-    program.files.closeAll();
+    const std::string refusal = inventoryRefusal(screen);
     EXPECT_EQ(
         refusal.rfind("The inventory of variants cannot be read: the last step on the working files did not end", 0),
         0u)
@@ -283,16 +290,8 @@ TEST_F(InventoryTest, AFolderThatCannotBeOpenedIsToldAsSuchNotAsAnotherStep) {
     for (const Mode& m : modes) {
       SCOPED_TRACE(m.name);
       ASSERT_EQ(::chmod(folder().c_str(), m.mode), 0);
-      WorkingFiles wf(program);
-      VariantTable t = makeVariantTable();
       ScriptedScreen screen;
-      std::string refusal;
-      try {
-        runInventory(wf, screen, t);
-      } catch (const RecordsError& e) {
-        refusal = e.what();
-      }
-      program.files.closeAll();
+      const std::string refusal = inventoryRefusal(screen);
       const SavedSetCheck check = checkSavedSetBeforeReading(folder());
       ::chmod(folder().c_str(), 0755);
       EXPECT_EQ(refusal, "The inventory of variants cannot be read: " + cannot);
@@ -380,15 +379,8 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
       k.act();
       before = test::sha256OfFiles(folder());
     };
-    WorkingFiles wf(program);
-    VariantTable t = makeVariantTable();
-    std::string refusal;
     bool emptied = false;
-    try {
-      emptied = runInventory(wf, screen, t);
-    } catch (const RecordsError& e) {
-      refusal = e.what();
-    }
+    const std::string refusal = inventoryRefusal(screen, &emptied);
     EXPECT_EQ(shownAt(screen, 1, 2), "4");
     EXPECT_EQ(emptied, k.emptied);
     std::map<std::string, std::string> now = test::sha256OfFiles(folder());
@@ -402,7 +394,6 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
                              "; nothing was written. Open the inventory again to see it as it is now.");
     }
     EXPECT_EQ(now, before) << "nothing else changed (backup/ and the snapshot); a refusal wrote nothing at all";
-    program.files.closeAll();
   }
 }
 

@@ -48,9 +48,6 @@ class Told {
   std::string refusal_;
 };
 
-class ResolveTablesChanged : public test::RepairWindowsTest<frmnepromenu> {};
-class ReduceTablesChanged : public test::RepairWindowsTest<frmredfermenu> {};
-
 struct Elsewhere {
   const char* name;
   std::function<void(const fs::path&)> change;
@@ -61,44 +58,41 @@ const Elsewhere kElsewhere[] = {
     {"another program wrote the hours assignment", writesTheHoursAssignment},
 };
 
-TEST_F(ResolveTablesChanged, TheWindowDoesNotStart) {
-  for (const Elsewhere& c : kElsewhere) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(temp_.path());
-    test::copySessionFolder(temp_.path());
-    useFolder(temp_.path());
-    frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
-    c.change(temp_.path());
-    const auto before = test::bytesOfFiles(temp_.path());
-    const Told told(forms);
-    queue({""});
-    menu.button("Command3")->click();
-    EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
-    EXPECT_EQ(InputSource::global().pending(), 0u);
-    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
-    EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
-    EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
+template <class Menu>
+class RepairTablesChanged : public test::RepairWindowsTest<Menu> {
+ protected:
+  // Another program's change between the menu's opening and the window's start: the start says so
+  // and waits for Enter, and nothing in the folder changes.
+  void startIsRefused(void (*copyFolder)(const fs::path&), std::int16_t stare, const char* failure,
+                      const char* start) {
+    for (const Elsewhere& c : kElsewhere) {
+      SCOPED_TRACE(c.name);
+      fs::remove_all(this->temp_.path());
+      copyFolder(this->temp_.path());
+      this->useFolder(this->temp_.path());
+      Menu& menu = this->openMenu(stare, failure);
+      c.change(this->temp_.path());
+      const auto before = test::bytesOfFiles(this->temp_.path());
+      const Told told(this->forms);
+      this->queue({""});
+      menu.button(start)->click();
+      EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
+      EXPECT_EQ(InputSource::global().pending(), 0u);
+      EXPECT_EQ(test::bytesOfFiles(this->temp_.path()), before);
+      EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
+      EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
+    }
   }
+};
+class ResolveTablesChanged : public RepairTablesChanged<frmnepromenu> {};
+class ReduceTablesChanged : public RepairTablesChanged<frmredfermenu> {};
+
+TEST_F(ResolveTablesChanged, TheWindowDoesNotStart) {
+  startIsRefused(test::copySessionFolder, stareneprogramari, "the chain did not open the resolve menu", "Command3");
 }
 
 TEST_F(ReduceTablesChanged, TheWindowDoesNotStart) {
-  for (const Elsewhere& c : kElsewhere) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(temp_.path());
-    test::copyReduceSessionFolder(temp_.path());
-    useFolder(temp_.path());
-    frmredfermenu& menu = openMenu(stareferestre, "the chain did not open the reduce menu");
-    c.change(temp_.path());
-    const auto before = test::bytesOfFiles(temp_.path());
-    const Told told(forms);
-    queue({""});
-    menu.button("Command5")->click();
-    EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
-    EXPECT_EQ(InputSource::global().pending(), 0u);
-    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
-    EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
-    EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
-  }
+  startIsRefused(test::copyReduceSessionFolder, stareferestre, "the chain did not open the reduce menu", "Command5");
 }
 
 // The planner works on a case; another program writes a table meanwhile (one its menu read, or
