@@ -43,7 +43,9 @@ bool DataChainHost::load(LoadingWindow w) {
   // optional subjects loaded, refuses the cells it cannot take.
   if (w == LoadingWindow::frmalgoritmopt && control_.stare == starefaza1 && result.ok)
     result.merge(checkOptionCells(data_));
-  for (TableRead& read : result.tablesRead) read_.add(std::move(read));
+  // Kept only for a window to be handed them.
+  if (into_)
+    for (TableRead& read : result.tablesRead) read_.add(std::move(read));
   if (!result.messages.empty() && tell_) tell_(result);
   return result.ok;
 }

@@ -27,13 +27,9 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
   file_ = table_.path(folder);
   // What stands at the name is noted before the records are read: a file put there meanwhile
   // shows as another than the one noted, never the other way round.
-  TableRead read;
-  read.file = file_;
-  read.table = table_.table;
-  read.identity = identityOf(file_);
-  if (read.identity) read.writes = Database::writesTo(read.identity->device, read.identity->inode);
-  std::shared_ptr<const TableRows> rows =
-      TableCache::ofProcess().rows(file_, table_.table, [&] { return readFile(); }, &read.stamp);
+  TableRead read = tableBeforeReading(file_, table_.table);
+  std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(
+      file_, table_.table, [&] { return readFile(); }, &read.stamp);
   if (!rows) return false;
   if (!read.stamp) read.rows = rows;
   result_.tablesRead.push_back(std::move(read));

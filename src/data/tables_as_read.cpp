@@ -36,13 +36,18 @@ bool standsAsRead(const TableRead& r) {
 
 }  // namespace
 
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
+TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table) {
   TableRead read;
   read.file = file;
   read.table = table;
   read.identity = identityOf(file);
+  if (read.identity) read.writes = Database::writesTo(read.identity->device, read.identity->inode);
+  return read;
+}
+
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
+  TableRead read = tableBeforeReading(file, table);
   if (!read.identity) return read;
-  read.writes = Database::writesTo(read.identity->device, read.identity->inode);
   read.stamp = stampOf(file);
   if (read.stamp) return read;
   Database db;
@@ -52,7 +57,9 @@ TableRead tableAsItStands(const std::filesystem::path& file, const std::string& 
 }
 
 void TablesAsRead::add(TableRead read) {
-  const auto same = std::find_if(tables_.begin(), tables_.end(), [&](const TableRead& t) { return t.file == read.file; });
+  // A loader names each table's file the one way: the names are compared as written.
+  const auto same = std::find_if(tables_.begin(), tables_.end(),
+                                 [&](const TableRead& t) { return t.file.native() == read.file.native(); });
   if (same != tables_.end())
     *same = std::move(read);
   else

@@ -43,6 +43,9 @@ enum class Withheld {
   Saved,            // refused at its save, having computed
 };
 
+// What stands at the name of the table's file before its records are read (the file, and this
+// process's writes to it); the stamp and the records are the reader's to add.
+TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table);
 // The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
 // taken before its records are read. A missing file stands as read while it stays missing.
 TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table);

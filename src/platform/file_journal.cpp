@@ -539,8 +539,6 @@ std::string undoneNames(const std::vector<std::string>& back, const std::vector<
 
 }  // namespace
 
-std::string folderKey(const fs::path& folder) { return folderName(folder); }
-
 std::string capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
@@ -552,7 +550,7 @@ std::string joinedNames(const std::vector<std::string>& names) {
   return out;
 }
 
-bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderKey(folder)) > 0; }
+bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderName(folder)) > 0; }
 
 bool syncFolder(const fs::path& folder) {
   const Descriptor fd(openFolder(folder));
@@ -732,7 +730,7 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
     fail(reason);
   }
   lock_ = fd;
-  ++heldJournals()[folderKey(folder_)];
+  ++heldJournals()[folderName(folder_)];
 }
 
 FileJournal::~FileJournal() { release(); }
@@ -741,7 +739,7 @@ void FileJournal::release() {
   if (lock_ < 0) return;
   ::close(lock_);
   lock_ = -1;
-  const std::string key = folderKey(folder_);
+  const std::string key = folderName(folder_);
   if (--heldJournals()[key] <= 0) heldJournals().erase(key);
   // Only now that the journal is gone (or left for a playback) may another step begin.
   folderLock_.reset();

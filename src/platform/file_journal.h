@@ -151,9 +151,6 @@ struct Playback {
 // read: it stays, and every step is refused until it is gone.
 Playback playBackJournal(const std::filesystem::path& folder);
 
-// The folder as one key, however the path to it was written: the steps running on a folder in
-// this process are counted under it.
-std::string folderKey(const std::filesystem::path& folder);
 // A text that follows a colon elsewhere, to begin a message.
 std::string capitalised(std::string text);
 // "A.txt, B.txt": names as a message lists them.

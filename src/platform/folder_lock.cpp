@@ -76,10 +76,10 @@ bool lockOpen(int fd, LockUse use, std::chrono::milliseconds wait) {
   return use == LockUse::Step ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : flockWaiting(fd, LOCK_SH, wait);
 }
 
-// Whether only readings hold the folder that a step could not lock: the shared lock is granted
-// then. Taken only to look, and let go.
-bool onlyReadersHold(int fd) {
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
+// Whether only readings hold the folder that a step could not lock (`error` from its try): the
+// shared lock is granted then. Taken only to look, and let go.
+bool onlyReadersHold(int fd, LockUse use, int error) {
+  if (use != LockUse::Step || error != EWOULDBLOCK || ::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
   ::flock(fd, LOCK_UN);
   return true;
 }
@@ -106,7 +106,7 @@ int lockFolder(const std::filesystem::path& folder, LockUse use, std::chrono::mi
     if (!lockOpen(fd, use, wait)) {
       const int e = errno;
       busy = e == EWOULDBLOCK;
-      readers = busy && use == LockUse::Step && onlyReadersHold(fd);
+      readers = onlyReadersHold(fd, use, e);
       ::close(fd);
       problem = lockProblem(folder, e, readers);
       return -1;
@@ -180,7 +180,7 @@ void FolderLock::take(const std::filesystem::path& folder, LockUse use, std::chr
       lockAboutToBeTaken(folder.c_str());
       if (!lockOpen(h.fd, use, wait)) {
         const int e = errno;
-        readers = e == EWOULDBLOCK && use == LockUse::Step && onlyReadersHold(h.fd);
+        readers = onlyReadersHold(h.fd, use, e);
         refuse(e);
         return;
       }
@@ -231,13 +231,13 @@ void FolderLock::take(const std::filesystem::path& folder, LockUse use, std::chr
 
 FolderLock::~FolderLock() { release(); }
 
-bool FolderLock::held() const {
-  if (!held_) return false;
+int FolderLock::descriptor() const {
+  if (!held_) return -1;
   const auto it = heldFolders().find(key_);
-  return it != heldFolders().end() && it->second.losses == losses_;
+  return it != heldFolders().end() && it->second.losses == losses_ ? it->second.fd : -1;
 }
 
-int FolderLock::descriptor() const { return held() ? heldFolders().find(key_)->second.fd : -1; }
+bool FolderLock::held() const { return descriptor() >= 0; }
 
 bool FolderLock::atItsName() const {
   struct stat locked {}, named {};

@@ -57,6 +57,11 @@ std::string changedSinceRead() {
          "read it; nothing was saved. Open the window again to work on the timetable as it is now.";
 }
 
+void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& undone) {
+  if (const std::optional<std::string> refused = read.refusal(withheld))
+    throw WorkingFileError(undone.empty() ? *refused : undone + " " + *refused);
+}
+
 WorkingFileRead::WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes) : file_(f), sameBytes_(sameBytes) {
   if (const int n = wf.number(f)) identity_ = wf.program().files.file(n).identity();
   if (sameBytes) bytes_ = contentsAt(workingFilePath(wf.program().folder, f)).bytes;
@@ -94,7 +99,7 @@ std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const 
 }
 
 WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::move(folder)) {
-  const bool outermost = runningSteps()[folderKey(folder_)] == 0;
+  const bool outermost = runningSteps()[folderName(folder_)] == 0;
   if (outermost) {
     // Before anything is read: what is kept must be what no other step is changing.
     lock_ = std::make_unique<FolderLock>(folder_);
@@ -129,12 +134,12 @@ WorkingFilesStep::WorkingFilesStep(std::filesystem::path folder) : folder_(std::
       throw WorkingFileError(e.what());
     }
   }
-  ++runningSteps()[folderKey(folder_)];
+  ++runningSteps()[folderName(folder_)];
 }
 
 WorkingFilesStep::~WorkingFilesStep() {
   if (!committed_) rollback();
-  const std::string key = folderKey(folder_);
+  const std::string key = folderName(folder_);
   if (--runningSteps()[key] <= 0) runningSteps().erase(key);
 }
 
@@ -236,7 +241,7 @@ void WorkingFilesStep::fail(const std::exception& e) {
 }
 
 Playback playBackUnfinishedStep(const std::filesystem::path& folder) {
-  const auto running = runningSteps().find(folderKey(folder));
+  const auto running = runningSteps().find(folderName(folder));
   if (running != runningSteps().end() && running->second > 0) return {};
   // Nor has a longer step of this process (the options run) that holds a journal of the folder.
   if (journalHeldHere(folder)) return {};
@@ -253,7 +258,7 @@ WorkingFilesReading::WorkingFilesReading(const std::filesystem::path& folder, st
   };
   // A step of this process running on the folder: its journal is its own, and it holds the lock.
   const auto ownStep = [&] {
-    const auto running = runningSteps().find(folderKey(folder));
+    const auto running = runningSteps().find(folderName(folder));
     return (running != runningSteps().end() && running->second > 0) || journalHeldHere(folder);
   };
   constexpr int kTries = 5;

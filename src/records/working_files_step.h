@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables_as_read.h"
 #include "platform/file_journal.h"
 #include "platform/folder_lock.h"
 #include "platform/folder_names.h"
@@ -48,6 +49,10 @@ class WorkingFilesSnapshot {
 
 // What a window's save is told when the working files changed since the window read them.
 std::string changedSinceRead();
+// Under the folder's lock, before a step computes or writes anything: throws WorkingFileError,
+// after `undone` (what a playback undid, told first), when another program changed the tables
+// since the loading pass that opened the window read them.
+void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& undone = "");
 
 // One working file as a window read it, for a store the window makes only after the planner has
 // answered. The window keeps no opening of the file while he thinks: the store opens the file at

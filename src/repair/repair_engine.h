@@ -225,8 +225,8 @@ class RepairEngine {
   // Why the files read through `files` no longer hold the case; empty when they do.
   std::string checkCase(const Exchange& x, WorkingFiles& files);
   // The case checked and written as one step: Refused (nothing written) when the working files
-  // changed since the window read them (or another program the tables) or no longer hold the case; NotWritten, with the files'
-  // outcome kept, when a write failed and was rolled back.
+  // changed since the window read them (or another program the tables) or no longer hold the
+  // case; NotWritten, with the files' outcome kept, when a write failed and was rolled back.
   RepairSave saveCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
   // The acceptance of every instructor in the extended zone, into extendedZone_. False, with the

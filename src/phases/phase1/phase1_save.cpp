@@ -75,8 +75,7 @@ SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
   try {
     step.emplace(program.folder);
     // Before anything is written: the timetable was built from the tables as the window read them.
-    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::Saved))
-      throw WorkingFileError(*refused);
+    requireTablesAsRead(program.tablesRead, Withheld::Saved);
     ConstructionSaver(wf).save(program.data, result);
     step->commit();
   } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "exchange/exchange_commit.h"
@@ -66,8 +65,7 @@ class Run {
     // step makes no working file, and a folder with nothing saved is refused before any is opened.
     WorkingFilesStep step(program_.folder);
     // The run computes from the tables as its window's loading pass read them.
-    if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved))
-      throw WorkingFileError(step.undone().empty() ? *refused : step.undone() + " " + *refused);
+    requireTablesAsRead(program_.tablesRead, Withheld::ComputedOrSaved, step.undone());
     const std::string undone = requireSavedTimetable(program_.folder);
     if (!step.undone().empty() || !undone.empty()) screen_.printWhole({step.undone() + undone});
     try {

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "phases/phase1/unification_step.h"
@@ -19,8 +18,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     // The step first: the set is checked under the folder's lock, as the step will find it.
     WorkingFilesStep step(program.folder);
     // The pass computes from the tables as its window's loading pass read them.
-    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::ComputedOrSaved))
-      throw WorkingFileError(step.undone().empty() ? *refused : step.undone() + " " + *refused);
+    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved, step.undone());
     const std::string undone = requireSoundSavedSet(program.folder);
     if (!step.undone().empty() || !undone.empty()) screen.printWhole({step.undone() + undone});
     WorkingFiles wf(program);

@@ -1,8 +1,6 @@
 #include "phases/phase4/phase4.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "phases/phase4/phase4_checks.h"
 #include "phases/phase4/phase4_construction.h"
@@ -24,10 +22,7 @@ Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& searc
     SavedSetReading reading(program.folder);
     if (reading.check().damaged()) throw WorkingFileError(savedSetRefusal(reading.check()));
     // The continuation is built from the tables as its window's loading pass read them.
-    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::ComputedOrSaved)) {
-      const std::string& undone = reading.check().undone;
-      throw WorkingFileError(undone.empty() ? *refused : undone + " " + *refused);
-    }
+    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved, reading.check().undone);
     if (!reading.check().undone.empty()) screen.printWhole({reading.check().undone});
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +67,7 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
     undone = step.undone();
     // Before anything is written: the continuation was built from the tables as the window read
     // them, and on the timetable as the run read it.
-    if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::Saved))
-      throw WorkingFileError(*refused);
+    requireTablesAsRead(program.tablesRead, Withheld::Saved);
     step.requireAsRead(run.read);
     try {
       ConstructionSaver(wf).save(program.data, result);
