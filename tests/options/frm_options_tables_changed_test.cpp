@@ -33,9 +33,8 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kRefused = "The school's tables were changed by another program (";
-const char* const kNothingComputed = "since this window read them; nothing was computed or saved. Open the window again.";
+using test::kTablesRefused;
+using test::kNothingComputed;
 
 class OptionsTablesChanged : public ::testing::Test {
  protected:
@@ -65,9 +64,7 @@ class OptionsTablesChanged : public ::testing::Test {
     test::settle();
   }
   std::string stored(int day, int hour, int cls) { return TableOptionsCells(folder()).text(day, hour - 1, cls); }
-  void writesTheHoursAssignment() {
-    test::writeFieldElsewhere(inputTable("rep").path(folder()), inputTable("rep").table, "c1", 1, "7");
-  }
+  void writesTheHoursAssignment() { test::writesTheHoursAssignment(folder()); }
 
  private:
   test::TempFolder temp_;
@@ -126,7 +123,7 @@ TEST_F(OptionsTablesChanged, AStepIsRefusedAndNoTableChanges) {
       ASSERT_EQ(forms().find(w.window), window);
       const std::vector<std::string> texts = window->canvas().printedTexts();
       EXPECT_TRUE(told(*window, kOptionsUnchanged)) << ::testing::PrintToString(texts);
-      EXPECT_TRUE(told(*window, kRefused)) << ::testing::PrintToString(texts);
+      EXPECT_TRUE(told(*window, kTablesRefused)) << ::testing::PrintToString(texts);
       EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(texts);
       EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
       closeAll();

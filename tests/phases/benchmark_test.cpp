@@ -900,7 +900,8 @@ TEST(Benchmark, WrongArgumentsAreToldBeforeTheFolderIsLookedAt) {
       EXPECT_EQ(test::sha256OfFiles(saved.path()), before);
     }
   }
-  EXPECT_EQ(holder.finish().exitCode, 0);
+  const BenchRun held = holder.finish();
+  EXPECT_EQ(held.exitCode, 0) << held.err;
 }
 
 // An import keeps to the folder it locked too: moved away while it puts the new school in place,

@@ -34,10 +34,10 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kRefused = "The school's tables were changed by another program (";
-const char* const kNothingComputed = "since this window read them; nothing was computed or saved. Open the window again.";
-const char* const kNothingSaved = "since this window read them; nothing was saved. Open the window again.";
+using test::kTablesRefused;
+using test::kNothingComputed;
+using test::kNothingSaved;
+using test::writesTheHoursAssignment;
 
 // What another program does between the window's opening and its start.
 struct Elsewhere {
@@ -48,11 +48,6 @@ struct Elsewhere {
 void importsAnotherSchool(const fs::path& folder, const char* sample) {
   const test::ProgramRun r = test::importElsewhere(folder, sample);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-}
-
-// The hours of instructor 1 in class 1, rewritten in place.
-void writesTheHoursAssignment(const fs::path& folder) {
-  test::writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
 }
 
 class TablesChangedElsewhere : public ::testing::Test {
@@ -92,6 +87,16 @@ class TablesChangedElsewhere : public ::testing::Test {
     });
   }
 
+  // Another program writes the hours assignment when the window asks the question holding
+  // `prompt`; `before` gets the folder's bytes just after, as a refused save must leave them.
+  void changeAtPrompt(const std::string& prompt, std::map<std::string, std::string>& before) {
+    InputSource::global().onAsk = [this, prompt, &before](const std::string& asked) {
+      if (asked.find(prompt) == std::string::npos) return;
+      writesTheHoursAssignment(temp.path());
+      before = test::bytesOfFiles(temp.path());
+    };
+  }
+
   test::TempFolder temp;
   Program program;
   Forms forms{program};
@@ -124,9 +129,9 @@ TEST_F(PhaseOneTablesChanged, TheStartRefusesBeforeItAsksAnything) {
       w->Command1_Click();
       EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused start wrote in the folder";
       EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{"Tastati Enter"}) << "the run asked on";
-      const std::string refusal = told(*w, kRefused);
+      const std::string refusal = told(*w, kTablesRefused);
       const std::string started = unification ? "   The unification did not start: " : "   Phase I did not start: ";
-      EXPECT_EQ(refusal.rfind(started + kRefused, 0), 0u) << refusal;
+      EXPECT_EQ(refusal.rfind(started + kTablesRefused, 0), 0u) << refusal;
       EXPECT_NE(refusal.find(kNothingComputed), std::string::npos) << refusal;
       EXPECT_EQ(w->lastEnd(), Phase1End::Stopped);
       EXPECT_EQ(forms.shownLog.back(), "frmmenu");
@@ -162,17 +167,13 @@ TEST_F(PhaseOneTablesChanged, AChangeDuringTheRunIsRefusedAtTheSave) {
   frmalgoritmf5* w = forms.find<frmalgoritmf5>();
   ASSERT_NE(w, nullptr);
   std::map<std::string, std::string> before;
-  InputSource::global().onAsk = [&](const std::string& prompt) {
-    if (prompt.find("Save?") == std::string::npos) return;
-    writesTheHoursAssignment(temp.path());
-    before = test::bytesOfFiles(temp.path());
-  };
+  changeAtPrompt("Save?", before);
   answer({"5", std::to_string(program.data.maxorezi), "Y", ""});
   w->Command1_Click();
   EXPECT_EQ(w->lastEnd(), Phase1End::SaveFailed);
   EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
-  const std::string refusal = told(*w, kRefused);
-  EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kRefused, 0), 0u) << refusal;
+  const std::string refusal = told(*w, kTablesRefused);
+  EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kTablesRefused, 0), 0u) << refusal;
   EXPECT_NE(refusal.find(kNothingSaved), std::string::npos) << refusal;
   EXPECT_EQ(program.control.faza1salvata, 0);
 }
@@ -191,7 +192,7 @@ TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
   answer({"5", std::to_string(program.data.maxorezi), "Y"});
   w->Command1_Click();
   EXPECT_EQ(w->lastEnd(), Phase1End::Saved);
-  EXPECT_EQ(told(*w, kRefused), "");
+  EXPECT_EQ(told(*w, kTablesRefused), "");
   EXPECT_EQ(program.control.faza1salvata, 1);
   EXPECT_TRUE(fs::exists(temp.path() / "L.txt"));
 }
@@ -251,8 +252,8 @@ TEST_F(LaterPhasesTablesChanged, TheRunStopsBeforeItComputes) {
       Form* shown = w.start();
       ASSERT_NE(shown, nullptr);
       EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused run wrote in the folder";
-      const std::string refusal = told(*shown, kRefused);
-      EXPECT_EQ(refusal.rfind(std::string(w.stopped) + kRefused, 0), 0u) << refusal;
+      const std::string refusal = told(*shown, kTablesRefused);
+      EXPECT_EQ(refusal.rfind(std::string(w.stopped) + kTablesRefused, 0), 0u) << refusal;
       EXPECT_NE(refusal.find(kNothingComputed), std::string::npos) << refusal;
       closeAll();
     }
@@ -281,17 +282,13 @@ TEST_F(LaterPhasesTablesChanged, PhaseFourRefusesAChangeAtItsSave) {
   ASSERT_NE(w, nullptr);
   w->endProgram = [] {};
   std::map<std::string, std::string> before;
-  InputSource::global().onAsk = [&](const std::string& prompt) {
-    if (prompt.find("Salvati") == std::string::npos) return;
-    writesTheHoursAssignment(temp.path());
-    before = test::bytesOfFiles(temp.path());
-  };
+  changeAtPrompt("Salvati", before);
   answer({"d", "d", "5", "d", ""});
   w->Command1_Click();
   EXPECT_EQ(w->lastEnd(), Phase4End::SaveFailed);
   EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
-  const std::string refusal = told(*w, kRefused);
-  EXPECT_EQ(refusal.rfind(std::string("   Orarul NU a fost salvat. ") + kRefused, 0), 0u) << refusal;
+  const std::string refusal = told(*w, kTablesRefused);
+  EXPECT_EQ(refusal.rfind(std::string("   Orarul NU a fost salvat. ") + kTablesRefused, 0), 0u) << refusal;
   EXPECT_NE(refusal.find(kNothingSaved), std::string::npos) << refusal;
 }
 

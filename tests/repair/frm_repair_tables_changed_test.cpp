@@ -24,12 +24,9 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kRefused = "The school's tables were changed by another program (";
-
-void writesTheHoursAssignment(const fs::path& folder) {
-  test::writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
-}
+using test::kNothingComputed;
+using test::kTablesRefused;
+using test::writesTheHoursAssignment;
 
 // What the open windows print whole, kept at each prompt (the window may go once it is answered).
 class Told {
@@ -38,7 +35,7 @@ class Told {
     InputSource::global().onAsk = [this, &forms](const std::string&) {
       for (Form* f : forms.openForms())
         for (const std::string& t : f->canvas().wholeTexts())
-          if (t.find(kRefused) != std::string::npos) refusal_ = t;
+          if (t.find(kTablesRefused) != std::string::npos) refusal_ = t;
     };
   }
   ~Told() { InputSource::global().onAsk = nullptr; }
@@ -79,8 +76,8 @@ class RepairTablesChanged : public test::RepairWindowsTest<Menu> {
       EXPECT_EQ(InputSource::global().prompts.back(), "Press Enter");
       EXPECT_EQ(InputSource::global().pending(), 0u);
       EXPECT_EQ(test::bytesOfFiles(this->temp_.path()), before);
-      EXPECT_EQ(told.refusal().rfind(std::string("   ") + kRefused, 0), 0u) << told.refusal();
-      EXPECT_NE(told.refusal().find("nothing was computed or saved. Open the window again."), std::string::npos);
+      EXPECT_EQ(told.refusal().rfind(std::string("   ") + kTablesRefused, 0), 0u) << told.refusal();
+      EXPECT_NE(told.refusal().find(kNothingComputed), std::string::npos);
     }
   }
 };
@@ -127,13 +124,13 @@ TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
       }
       for (Form* f : forms.openForms())
         for (const std::string& t : f->canvas().wholeTexts())
-          if (t.find(kRefused) != std::string::npos) refusal = t;
+          if (t.find(kTablesRefused) != std::string::npos) refusal = t;
     };
     menu.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
     InputSource::global().onAsk = nullptr;
     EXPECT_EQ(InputSource::global().pending(), 0u);
     EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
-    EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kRefused, 0), 0u) << refusal;
+    EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kTablesRefused, 0), 0u) << refusal;
     EXPECT_NE(refusal.find("nothing was saved. Open the window again."), std::string::npos) << refusal;
     program.files.closeAll();
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "data/input_tables.h"
 #include "platform/database.h"
 
 namespace kv::test {
@@ -28,6 +29,10 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
   }
   sqlite3_finalize(st);
   sqlite3_close(other);
+}
+
+void writesTheHoursAssignment(const std::filesystem::path& folder) {
+  writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
 }
 
 }  // namespace kv::test

@@ -17,6 +17,17 @@ namespace kv::test {
 void writeFieldElsewhere(const std::filesystem::path& file, const std::string& table, const std::string& field,
                          long long id, const std::string& text);
 
+// Another program's write of one cell of the hours assignment (rep.db): the school's tables
+// changed in place. Adds a test failure when it cannot.
+void writesTheHoursAssignment(const std::filesystem::path& folder);
+
+// What a step is told when another program changed the tables its window read: the head, and the
+// end when it had computed nothing, or only not saved.
+inline constexpr const char* kTablesRefused = "The school's tables were changed by another program (";
+inline constexpr const char* kNothingComputed =
+    "since this window read them; nothing was computed or saved. Open the window again.";
+inline constexpr const char* kNothingSaved = "since this window read them; nothing was saved. Open the window again.";
+
 #ifdef KVARTELO_BENCH
 // `kvartelo-bench --import <sample> --data <folder>`, as a planner runs it beside the program.
 inline ProgramRun importElsewhere(const std::filesystem::path& folder, std::string_view sample) {
