@@ -51,7 +51,10 @@ bool DataChainHost::load(LoadingWindow w) {
 }
 
 void DataChainHost::open(std::string_view window) {
-  if (into_) *into_ = read_;
+  if (into_ && anew_)
+    *into_ = read_;
+  else if (into_)
+    into_->add(read_);
   open_(window);
 }
 

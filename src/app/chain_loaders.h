@@ -27,8 +27,15 @@ class DataChainHost : public ChainHost {
   void open(std::string_view window) override;
 
   // Before a processing window opens, the tables the pass read go to `into` (the program's), for
-  // the window's step to check them; a pass that opens no window leaves it as it was.
-  void keepReadingIn(TablesAsRead& into) { into_ = &into; }
+  // the window's step to check them; a pass that opens no window leaves it as it was. A pass the
+  // main menu starts (`anew`) reads the school for the windows it leads to, and replaces what
+  // `into` held; any other (a print from an editor of the options menu, a step's reload, a pass of
+  // the unification) adds to it, its reads taking the place of earlier reads of the same tables:
+  // the school data keep what the earlier passes loaded, and a step computes from all of it.
+  void keepReadingIn(TablesAsRead& into, bool anew) {
+    into_ = &into;
+    anew_ = anew;
+  }
 
  private:
   SchoolData& data_;
@@ -38,6 +45,7 @@ class DataChainHost : public ChainHost {
   std::function<void(const LoadResult&)> tell_;
   TablesAsRead read_;
   TablesAsRead* into_ = nullptr;
+  bool anew_ = false;
 };
 
 }  // namespace kv

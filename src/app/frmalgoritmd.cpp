@@ -76,7 +76,7 @@ void tell(const LoadResult& result) {
 
 }  // namespace
 
-void show(Forms& forms) {
+void show(Forms& forms, Reading reading) {
   // A row still being edited in some grid must reach its table before the pass reads it.
   storePendingEdits(forms);
   Program& program = forms.program();
@@ -98,7 +98,7 @@ void show(Forms& forms) {
         if (auto it = processingWindows().find(window); it != processingWindows().end()) it->second(forms);
       },
       tell);
-  host.keepReadingIn(program.tablesRead);
+  host.keepReadingIn(program.tablesRead, reading == Reading::Anew);
   runLoadingPass(program.control, host);
 }
 

@@ -7,6 +7,11 @@
 
 namespace kv::frmalgoritmd {
 
-void show(Forms& forms);
+// What the pass does with the tables the program notes as read (Program::tablesRead) when it
+// opens its window: the main menu's passes read the school anew for the windows they lead to;
+// the passes of those windows (a print, a step's reload, a pass of the unification) add to it.
+enum class Reading { Added, Anew };
+
+void show(Forms& forms, Reading reading = Reading::Added);
 
 }  // namespace kv::frmalgoritmd

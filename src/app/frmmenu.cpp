@@ -4,6 +4,7 @@
 
 #include "app/coperta.h"
 #include "app/frmalgoritmd.h"
+#include "data/ways_back.h"
 #include "display/frmmodif.h"
 #include "guide/frmafisareschema.h"
 #include "guide/frmguidepage.h"
@@ -73,26 +74,26 @@ void frmmenu::load() {
           [this] { forms().show<frmafisarer>(); });
   onClick(addMenuButton("cmdconditii", "5 - conditions", {2505, 2550, 1875, 900}),
           [this] { forms().show<frmconditii>(); });
-  onClick(addMenuButton("cmdoptiuni", "6 - options", {4560, 2550, 1875, 900}), [this] { startPass(stareoptiuni); });
+  onClick(addMenuButton("cmdoptiuni", menu::kOptions, {4560, 2550, 1875, 900}), [this] { startPass(stareoptiuni); });
 
   // The three phases, bracketed to the unification, and the inventory below it.
-  onClick(addMenuButton("cmdrealizare", "execution timetable  phase - I -", {7050, 1050, 1800, 750}), [this] {
+  onClick(addMenuButton("cmdrealizare", menu::kPhaseOne, {7050, 1050, 1800, 750}), [this] {
     program().control.comasarefaze = 0;
     program().control.stare = starefaza1;
     applyContinuationRule(program().control);
-    frmalgoritmd::show(forms());
+    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
-  onClick(addMenuButton("cmdneprogramari", "execution timetable  phase - II -", {7050, 2025, 1800, 750}), [this] {
+  onClick(addMenuButton("cmdneprogramari", menu::kPhaseTwo, {7050, 2025, 1800, 750}), [this] {
     program().control.stare = starefaza2;
     program().control.comasarefaze = 0;
-    frmalgoritmd::show(forms());
+    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
-  onClick(addMenuButton("cmdfaza3", "execution timetable  phase - III -", {7050, 3000, 1800, 750}), [this] {
+  onClick(addMenuButton("cmdfaza3", menu::kPhaseThree, {7050, 3000, 1800, 750}), [this] {
     program().control.stare = starefaza3;
     program().control.comasarefaze = 0;
-    frmalgoritmd::show(forms());
+    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
-  onClick(addMenuButton("cmdcomasare", "   7 -  or unification           of phases          I, II and III ",
+  onClick(addMenuButton("cmdcomasare", menu::kUnification,
                         {9300, 1875, 1350, 1050}),
           [this] {
             startUnification(program().control);
@@ -107,9 +108,9 @@ void frmmenu::load() {
   addLine("Line5", 9975, 2925, 9975, 3300, kInk);
 
   // Improving the timetable.
-  onClick(addMenuButton("cmdreznep", "    8 - resolve     the non programmed hours", {690, 4650, 1500, 1200}),
+  onClick(addMenuButton("cmdreznep", menu::kResolve, {690, 4650, 1500, 1200}),
           [this] { startPass(stareneprogramari); });
-  onClick(addMenuButton("cmdschimbari", "9 -  reduce breaks             and           individual hours",
+  onClick(addMenuButton("cmdschimbari", menu::kReduce,
                         {2640, 4650, 1560, 1200}),
           [this] { startPass(stareferestre); });
   onClick(addMenuButton("cmdmodificari", "10 - direct changes   in the timetable", {4650, 4650, 1560, 1200}),
@@ -125,10 +126,10 @@ void frmmenu::load() {
   onClick(addMenuButton("cmdexit", "exit", {9180, 6600, 1575, 750}), [this] { exitProgram(); });
 
   // Created hidden; nothing shows them.
-  onClick(addMenuButton("cmdfaza4", "realizare orar      faza - IV -", {7050, 4125, 1800, 750}, false), [this] {
+  onClick(addMenuButton("cmdfaza4", menu::kPhaseFour, {7050, 4125, 1800, 750}, false), [this] {
     program().control.stare = starefaza4;
     applyContinuationRule(program().control);
-    frmalgoritmd::show(forms());
+    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdfza0", "faza - 0 -", {7050, 5025, 1200, 600}, false), [this] { forms().show<frmfaza0>(); });
   onClick(addMenuButton("cmdhelp", "ghid", {8400, 5025, 900, 600}, false), [this] { forms().show<frmh1>(); });
@@ -146,7 +147,7 @@ void frmmenu::activate() {
 
 void frmmenu::startPass(std::int16_t stare) {
   program().control.stare = stare;
-  frmalgoritmd::show(forms());
+  frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
 }
 
 void frmmenu::exitProgram() { kv::exitProgram(forms()); }

@@ -16,7 +16,8 @@ class UnificationStep;
 
 struct Program {
   SchoolData data;
-  // The tables as the loading pass that opened the last window read them into `data`.
+  // The tables as the loading passes read them into `data`, since the main menu last started one
+  // (chain_loaders.h): what the windows' steps compute from.
   TablesAsRead tablesRead;
   ControlState control;
   PhaseResults results;

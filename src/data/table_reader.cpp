@@ -31,7 +31,7 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
   std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(
       file_, table_.table, [&] { return readFile(); }, &read.stamp);
   if (!rows) return false;
-  if (!read.stamp) read.rows = rows;
+  read.rows = rows;
   result_.tablesRead.push_back(std::move(read));
   rows_ = std::move(rows);
   fields_ = fields;

@@ -10,28 +10,44 @@ bool sameRecords(const TableRows& a, const TableRows& b) {
   return a.fields == b.fields && a.ids == b.ids && a.rows == b.rows;
 }
 
+// The records of the table as its file holds them now; none when they cannot be read (the file
+// or the table gone, no database). Read through the process's copies, so that a loading pass need
+// not read again a file that a check read. `stamped` gets the state they are of.
+std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, const std::string& table,
+                                            std::optional<FileStamp>* stamped = nullptr) {
+  return TableCache::ofProcess().rows(
+      file, table,
+      [&]() -> std::optional<TableRows> {
+        Database db;
+        if (!db.open(file) || !db.hasTable(table)) return std::nullopt;
+        return db.read(table);
+      },
+      stamped);
+}
+
 // Whether the table stands as it was read, but for what this process did to it since.
 bool standsAsRead(const TableRead& r) {
   const std::optional<FileIdentity> now = identityOf(r.file);
-  if (!now || !r.identity) return !now && !r.identity && !r.stamp && !r.rows;
-  // Another program's file at the name (its import, its name of its own for the table), or one
-  // this process put over such a file.
-  if (!putHereOver(*now, *r.identity)) return false;
-  // This process put it there since: a name of its own, a playback.
-  if (*now != *r.identity) return true;
-  const std::uint64_t writes = Database::writesTo(now->device, now->inode);
-  if (r.stamp) {
-    if (const std::optional<FileStamp> stamp = stampOf(r.file); stamp && *stamp == *r.stamp) return true;
-    // Changed in place: by this process when it wrote the file since.
-    return writes != r.stamp->processWrites;
+  if (!now || !r.identity) return !now && !r.identity;
+  if (*now == *r.identity) {
+    const std::uint64_t writes = Database::writesTo(now->device, now->inode);
+    if (r.stamp) {
+      if (const std::optional<FileStamp> stamp = stampOf(r.file); stamp && *stamp == *r.stamp) return true;
+      // Changed in place by this process: it wrote the file since.
+      if (writes != r.stamp->processWrites) return true;
+    } else if (writes != r.writes) {
+      return true;
+    }
+  } else if (putHereOver(*now, *r.identity)) {
+    // Put there by this process since: a name of its own, its own step put back.
+    return true;
   }
-  if (writes != r.writes) return true;
-  // Nothing tells the state of the file but its records.
+  // Touched by another program (its write, its file put at the name, a playback of its run, or
+  // only the file's status: a link made to it, its mode, its times): what the step computes from
+  // is the records, so they tell.
   if (!r.rows) return false;
-  Database db;
-  if (!db.open(r.file)) return false;
-  const std::optional<TableRows> rows = db.read(r.table);
-  return rows && sameRecords(*rows, *r.rows);
+  const std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table);
+  return rows && (rows == r.rows || sameRecords(*rows, *r.rows));
 }
 
 }  // namespace
@@ -48,11 +64,7 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
 TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
   TableRead read = tableBeforeReading(file, table);
   if (!read.identity) return read;
-  read.stamp = stampOf(file);
-  if (read.stamp) return read;
-  Database db;
-  if (db.open(file))
-    if (std::optional<TableRows> rows = db.read(table)) read.rows = std::make_shared<const TableRows>(std::move(*rows));
+  read.rows = recordsNow(file, table, &read.stamp);
   return read;
 }
 
@@ -66,6 +78,10 @@ void TablesAsRead::add(TableRead read) {
     tables_.push_back(std::move(read));
 }
 
+void TablesAsRead::add(const TablesAsRead& later) {
+  for (const TableRead& r : later.tables_) add(r);
+}
+
 std::vector<std::string> TablesAsRead::changedElsewhere() const {
   std::vector<std::string> changed;
   for (const TableRead& r : tables_)
@@ -73,7 +89,7 @@ std::vector<std::string> TablesAsRead::changedElsewhere() const {
   return changed;
 }
 
-std::optional<std::string> TablesAsRead::refusal(Withheld withheld) const {
+std::optional<std::string> TablesAsRead::refusal(Withheld withheld, const std::string& wayBack) const {
   const std::vector<std::string> changed = changedElsewhere();
   if (changed.empty()) return std::nullopt;
   // A few names are enough: an import changes every table.
@@ -87,7 +103,7 @@ std::optional<std::string> TablesAsRead::refusal(Withheld withheld) const {
   const std::filesystem::path folder = tables_.front().file.parent_path();
   return "The school's tables were changed by another program (" + files + ", in the data folder " + folder.string() +
          ") since this window read them; nothing was " +
-         (withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved") + ". Open the window again.";
+         (withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved") + ". " + wayBack;
 }
 
 }  // namespace kv

@@ -1,16 +1,18 @@
 #pragma once
-// The input tables as the loading pass that opened a window read them. A step computes from the
-// school data that pass loaded; before it computes or writes anything, under the data folder's
-// lock, it checks that every table read still stands in the folder as it was read, and refuses,
-// writing nothing, when another program changed one since (its import of another school, its run
+// The input tables as the loading passes that opened a window read them. A step computes from the
+// school data those passes loaded; before it computes or writes anything, under the data folder's
+// lock, it checks that every table read still holds the records it was read with, and refuses,
+// writing nothing, when another program changed them since (its import of another school, its run
 // of the options steps, any write of its): the school data would be another school's, or half of
-// one.
+// one. What only touches a file (a backup's link to it, its mode or times, a copy of the same
+// records put at its name) changes no record and refuses nothing.
 //
 // What this process itself did to the tables since is the planner's doing in this program (an
-// editor's store, an options step, a table given a name of its own, a playback): a step computes
-// from what its window read, as it always has, and is not refused for it. A file this process
-// wrote in place, or put at the name, counts as its own from then on: a change another program
-// makes to it afterwards is not told apart.
+// editor's store, an options step, a table given a name of its own): a step computes from what
+// its window read, as it always has, and is not refused for it. A file this process wrote in
+// place, or put at the name, counts as its own from then on: a change another program makes to it
+// afterwards is not told apart. A playback of a journal that a killed run left is that run's
+// undoing, not the planner's: the file it puts back is compared as another program's would be.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,9 +33,11 @@ struct TableRead {
   std::string table;
   std::optional<FileIdentity> identity;  // the file at the name before it was read
   std::optional<FileStamp> stamp;        // its state the records are of; none when it has none
-  // For a file without a stamp (kept in write-ahead mode by another program, say): this process's
-  // writes to it and the records read, for the check to compare.
+  // This process's writes to the file before it was read, for a file without a stamp (kept in
+  // write-ahead mode by another program, say).
   std::uint64_t writes = 0;
+  // The records read (shared with the process's copies), for the check to compare when the file
+  // is no longer as it was.
   std::shared_ptr<const TableRows> rows;
 };
 
@@ -52,17 +56,20 @@ TableRead tableAsItStands(const std::filesystem::path& file, const std::string& 
 
 class TablesAsRead {
  public:
-  // A table read; a later read of the same file takes the place of the earlier one.
+  // A table read; a later read of the same file takes the place of the earlier one (the school
+  // data hold the later records).
   void add(TableRead read);
+  // Every table of `later` added, in its order.
+  void add(const TablesAsRead& later);
   bool empty() const { return tables_.empty(); }
   const std::vector<TableRead>& tables() const { return tables_; }
 
   // The tables that another program changed since they were read, by their file names in the
   // order read; empty when every one stands as read.
   std::vector<std::string> changedElsewhere() const;
-  // What the planner is told when one was changed; none when every one stands as read. To be
-  // called under the data folder's lock.
-  std::optional<std::string> refusal(Withheld withheld) const;
+  // What the planner is told when one was changed, ending with `wayBack` (ways_back.h); none when
+  // every one stands as read. To be called under the data folder's lock.
+  std::optional<std::string> refusal(Withheld withheld, const std::string& wayBack) const;
 
  private:
   std::vector<TableRead> tables_;

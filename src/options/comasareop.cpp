@@ -46,6 +46,9 @@ const std::filesystem::path& WindowRunHost::folder() const { return forms_.progr
 
 const TablesAsRead* WindowRunHost::tablesRead() const { return &forms_.program().tablesRead; }
 
+// The run's window goes back to the options menu by "MENU OPTIUNI".
+std::string WindowRunHost::wayBack() const { return optionsWayBack("MENU OPTIUNI"); }
+
 void comasareop::load() {
   setCaption("");
   setClientTwips(4680, 45);

@@ -23,6 +23,7 @@ class WindowRunHost : public OptionsRunHost {
   bool reload(Skipped& notes) override;
   const std::filesystem::path& folder() const override;
   const TablesAsRead* tablesRead() const override;
+  std::string wayBack() const override;
 
  private:
   Forms& forms_;

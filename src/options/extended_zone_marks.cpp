@@ -93,6 +93,8 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
         return false;
       }
       storeExtendedZoneFlag(wf, d, n, yesNo);
+      // The next answer is stored into the file as this one left it.
+      listed = WorkingFileRead(wf, WorkingFile::ipze, false);
       wf.close(WorkingFile::ipze);
       step.commit();
       screen.cls();

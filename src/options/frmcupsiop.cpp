@@ -26,18 +26,24 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
   Skipped skipped;
   {
-    const OptionsStepHold hold(window.program().folder, window.program().tablesRead);
+    // Both windows that run one go back to the options menu by "OPTIONS MENU".
+    const OptionsStepHold hold(window.program().folder, window.program().tablesRead, optionsWayBack("OPTIONS MENU"));
     if (!hold.refusal().empty()) {
       window.printNotice(kNoticeLeft, y, hold.refusal());
       return false;
     }
+    // Listed under the mark, first.
+    if (!hold.undone().empty()) skipped.push_back(hold.undone());
     SchoolData& data = window.program().data;
     const SchoolData before = data;
     WindowOptionsCells cells(window.forms());
-    skipped = step(data, cells);
+    const Skipped left = step(data, cells);
+    skipped.insert(skipped.end(), left.begin(), left.end());
     if (!cells.store()) {
       data = before;
-      window.printNotice(kNoticeLeft, y, {kOptionsUnchanged, cells.message()});
+      Skipped told = {kOptionsUnchanged, cells.message()};
+      if (!hold.undone().empty()) told.insert(told.begin() + 1, hold.undone());
+      window.printNotice(kNoticeLeft, y, told);
       return false;
     }
   }
@@ -72,7 +78,7 @@ void frmcupsiop::load() {
   // Created hidden; nothing shows it.
   QPushButton* cmdgolire = addButton("cmdgolire", "", {720, 4080, 1815, 735}, {kButton, {}, kFont, false});
   setWrappedCaption(cmdgolire, "GOLIRE OPTIUNI");
-  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 900); });
+  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 900, "OPTIONS MENU"); });
 }
 
 void frmcupsiop::activate() {

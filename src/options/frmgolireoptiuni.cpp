@@ -8,14 +8,16 @@
 
 namespace kv {
 
-void emptyOptionsAndRelay(Form& window, double y) {
+void emptyOptionsAndRelay(Form& window, double y, const char* menuButton) {
   Forms& forms = window.forms();
   {
-    const OptionsStepHold hold(forms.program().folder, forms.program().tablesRead);
+    const OptionsStepHold hold(forms.program().folder, forms.program().tablesRead, optionsWayBack(menuButton));
     if (!hold.refusal().empty()) {
       window.printNotice(kNoticeLeft, y, hold.refusal());
       return;
     }
+    // Said before the relay brings the window back with its mark.
+    if (!hold.undone().empty()) window.printNotice(kNoticeLeft, y, {hold.undone()});
     WindowOptionsCells cells(forms);
     emptyOptionsTables(forms.program().data, cells);
     // Nothing is reported as emptied that could not be stored.
@@ -34,7 +36,7 @@ void frmgolireoptiuni::load() {
   moveToTopLeft();
   addLabel("Label1", "EMPTY  TABLES   WITH  OPTIONS", {240, 240, 5520, 480})->setAlignment(Qt::AlignCenter);
   QPushButton* cmdstart = addButton("cmdstart", "S T A R T", {480, 960, 1920, 600});
-  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 1600); });
+  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 1600, "MENU OPTIONS"); });
   QPushButton* menu = addButton("Command2", "MENU OPTIONS", {3600, 2400, 1920, 600});
   connect(menu, &QPushButton::clicked, this, [this] {
     forms().show<frmoptiuni>();

@@ -14,7 +14,8 @@ class frmgolireoptiuni : public Form {
 };
 
 // The emptying with its relay, as START and the hidden button of the couplings step run it; when
-// the tables cannot be emptied, the window that ran it says so at the height y.
-void emptyOptionsAndRelay(Form& window, double y);
+// the tables cannot be emptied, the window that ran it says so at the height y. `menuButton`: the
+// window's button back to the options menu.
+void emptyOptionsAndRelay(Form& window, double y, const char* menuButton);
 
 }  // namespace kv

@@ -78,16 +78,21 @@ void frmorelibere::fillZone() {
   if (zonextgata_ == 1) return;
   SchoolData& d = program().data;
   canvas().cls();
-  const OptionsStepHold hold(program().folder, program().tablesRead);
+  const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack("OPTIONS MENU"));
   if (!hold.refusal().empty()) {
     printNotice(kNoticeLeft, 7700, hold.refusal());
     return;
   }
+  // What the playback before the step undid goes with whatever the step says.
+  const auto withUndone = [&hold](Skipped lines) {
+    if (!hold.undone().empty()) lines.insert(lines.begin() + (lines.empty() ? 0 : 1), hold.undone());
+    return lines;
+  };
   std::string message;
   const auto answers = readExtendedZoneAnswers(program().folder, message);
   const auto assignment = answers ? readHoursAssignment(d, program().folder, message) : std::nullopt;
   if (!assignment) {
-    printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, message});
+    printNotice(kNoticeLeft, 7700, withUndone({kOptionsUnchanged, message}));
     return;
   }
   ExtendedZoneRun run;
@@ -98,32 +103,39 @@ void frmorelibere::fillZone() {
     run = fillExtendedZone(d, free_, *answers, cells);
     if (!cells.store()) {
       d = before;
-      printNotice(kNoticeLeft, 7700, {kOptionsUnchanged, cells.message()});
+      printNotice(kNoticeLeft, 7700, withUndone({kOptionsUnchanged, cells.message()}));
       return;
     }
   }
   zonextgata_ = 1;
   if (run.noDays) {
     showNoWorkingDays(canvas());
+    if (!hold.undone().empty()) printNotice(kNoticeLeft, 7700, {hold.undone()});
     return;
   }
   mark(7000, 7700);
-  listSkipped(canvas(), run.notes);
+  Skipped notes = run.notes;
+  if (!hold.undone().empty()) notes.insert(notes.begin(), hold.undone());
+  listSkipped(canvas(), notes);
 }
 
 void frmorelibere::placeFree() {
   Skipped shortOf;
   {
-    const OptionsStepHold hold(program().folder, program().tablesRead);
+    const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack("OPTIONS MENU"));
     if (!hold.refusal().empty()) {
       printNotice(7000, 8900, hold.refusal());
       return;
     }
+    if (!hold.undone().empty()) shortOf.push_back(hold.undone());
     WindowOptionsCells cells(forms());
-    shortOf = placeFreeHours(program().data, free_, cells);
+    const Skipped left = placeFreeHours(program().data, free_, cells);
+    shortOf.insert(shortOf.end(), left.begin(), left.end());
     if (!cells.store()) {
       // Beside the table of free hours, where the mark would stand.
-      printNotice(7000, 8900, {kOptionsUnchanged, cells.message()});
+      Skipped told = {kOptionsUnchanged, cells.message()};
+      if (!hold.undone().empty()) told.insert(told.begin() + 1, hold.undone());
+      printNotice(7000, 8900, told);
       return;
     }
   }

@@ -60,7 +60,7 @@ RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const st
   // The run computes from the school data as its window read them: under the lock, before any
   // step, the tables must stand as they were read.
   if (const TablesAsRead* read = host.tablesRead())
-    if (const std::optional<std::string> refused = read->refusal(Withheld::ComputedOrSaved)) {
+    if (const std::optional<std::string> refused = read->refusal(Withheld::ComputedOrSaved, host.wayBack())) {
       journal.discard();
       notes.insert(notes.begin(), {kOptionsUnchanged, *refused});
       return RunEnd::Failed;

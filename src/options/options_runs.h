@@ -5,6 +5,7 @@
 // school data is the host's.
 
 #include <filesystem>
+#include <string>
 
 #include "data/control_state.h"
 #include "data/school_data.h"
@@ -28,6 +29,8 @@ class OptionsRunHost {
   // The tables as the loading pass that opened the run's window read them into the school data,
   // for the run to check before it begins; none when the data were read inside the run's lock.
   virtual const TablesAsRead* tablesRead() const { return nullptr; }
+  // What a refusal for tables changed since they were read ends with (ways_back.h).
+  virtual std::string wayBack() const { return {}; }
 };
 
 enum class RunEnd { Solved, GeneralDataMissing, Failed };

@@ -6,6 +6,8 @@
 
 #include "data/field_number.h"
 #include "data/loaders.h"
+#include "data/ways_back.h"
+#include "records/working_files_step.h"
 
 namespace kv {
 
@@ -87,12 +89,27 @@ OptionsEntries readOptionsEntries(const SchoolData& d, int lastRow, bool withIns
   return out;
 }
 
-OptionsStepHold::OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read) : lock_(folder) {
-  if (!lock_.held())
+OptionsStepHold::OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read,
+                                 const std::string& wayBack)
+    : lock_(folder) {
+  if (!lock_.held()) {
     refusal_ = {kOptionsUnchanged, lock_.refusal()};
-  else if (const std::optional<std::string> refused = read.refusal(Withheld::ComputedOrSaved))
-    refusal_ = {kOptionsUnchanged, *refused};
+    return;
+  }
+  const Playback left = playBackUnfinishedStep(folder);
+  if (const std::optional<std::string> refused = left.refusal()) {
+    refusal_ = {kOptionsUnchanged, capitalised(*refused)};
+    return;
+  }
+  undone_ = left.told();
+  if (const std::optional<std::string> refused = read.refusal(Withheld::ComputedOrSaved, wayBack)) {
+    refusal_ = {kOptionsUnchanged};
+    if (!undone_.empty()) refusal_.push_back(undone_);
+    refusal_.push_back(*refused);
+  }
 }
+
+std::string optionsWayBack(const char* menuButton) { return wayBack({menuButton, "menu"}, menu::kOptions); }
 
 int optionsRowsPerDay(const SchoolData& d) {
   const int rows = hourRowsPerDay(d);

@@ -33,16 +33,28 @@ inline constexpr const char* kOptionsUnchanged = "NOTHING WAS CHANGED in the opt
 // A step of a window on the options tables holds the data folder from before it computes to its
 // store, and computes only from the tables as its window read them: a step of another program on
 // the folder, or another program's change to the tables since they were read, refuses it at once.
+// A journal that a killed run left (its options run, its import, its step on the working files) is
+// played back first, under the same lock, so that the step computes from the tables as they stand
+// once it is undone, and no later playback undoes the step's store with it.
 class OptionsStepHold {
  public:
-  OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read);
-  // Why the step may not run, as the lines of its notice; empty when it may.
+  // `wayBack` ends a refusal for tables changed (ways_back.h).
+  OptionsStepHold(const std::filesystem::path& folder, const TablesAsRead& read, const std::string& wayBack);
+  // Why the step may not run, as the lines of its notice (what the playback undid among them);
+  // empty when it may.
   const Skipped& refusal() const { return refusal_; }
+  // What the playback before the step undid, for its window to tell; empty when nothing was left.
+  const std::string& undone() const { return undone_; }
 
  private:
   FolderLock lock_;
   Skipped refusal_;
+  std::string undone_;
 };
+
+// The way back to the main menu from an options window whose button `menuButton` leads to the
+// options menu: the options menu keeps what the main menu's "6 - options" read.
+std::string optionsWayBack(const char* menuButton);
 
 // A coupling or an optional subject with a day, its values checked.
 struct OptionsEntry {

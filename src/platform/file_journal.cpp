@@ -328,7 +328,7 @@ bool syncFoldersOf(const fs::path& folder, const std::vector<std::string>& names
 // go to `p.files`, those removed to `p.removed`, what could not be to `p.problem`; the folders it
 // changed (by their path below the data folder, "" for the data folder) to `changed`, open: those
 // very folders are flushed, whatever stands at their names by then.
-void putBack(int root, const fs::path& folder, const std::vector<JournalEntry>& entries, Playback& p,
+void putBack(int root, const fs::path& folder, const std::vector<JournalEntry>& entries, PutBy by, Playback& p,
              std::map<std::string, Descriptor>& changed) {
   const auto changedIn = [&](std::string_view name, const Descriptor& in) {
     if (changed.count(std::string(folderPart(name))) == 0)
@@ -351,7 +351,7 @@ void putBack(int root, const fs::path& folder, const std::vector<JournalEntry>& 
       const bool readable = now.kind != NameKind::Regular || now.bytes;
       if (readable && now.bytes == e.bytes) continue;  // as it was
       if (e.bytes) {
-        back = replaceFileAt(in.get(), file, *e.bytes, error);
+        back = replaceFileAt(in.get(), file, *e.bytes, error, by);
         if (!back) error = "cannot be put back: " + error;
       } else {
         passWritePoint(file.c_str());
@@ -435,8 +435,10 @@ void removeLeftSuperJournals(int folder, std::string_view table) {
 
 namespace {
 
-// Puts the decoded journal back and removes it once everything is back and on the disk.
-void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
+// Puts the decoded journal back and removes it once everything is back and on the disk. The files
+// put back are noted as put there `by`: this process undoing its own step, or a playback of
+// another run's.
+void playBack(const fs::path& folder, const Decoded& journal, PutBy by, Playback& p) {
   p.step = journal.step;
   // Opened once (the folder that was locked): every name is reached from here, never again by its
   // path.
@@ -446,7 +448,7 @@ void playBack(const fs::path& folder, const Decoded& journal, Playback& p) {
     return;
   }
   std::map<std::string, Descriptor> changed;
-  putBack(root.get(), folder, journal.entries, p, changed);
+  putBack(root.get(), folder, journal.entries, by, p, changed);
   if (!p.problem.empty()) return;
   for (const JournalEntry& e : journal.entries) {
     // The engine's commit over several tables, cut short, leaves a super-journal beside the first
@@ -575,7 +577,7 @@ bool keepOwner(int fd, const struct stat& was) {
 
 }  // namespace
 
-bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std::string& error) {
+bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std::string& error, PutBy by) {
   const std::string target = file.filename().string();
   // The mode and owner of the file itself: a link standing there is replaced, never followed.
   struct stat st {};
@@ -610,7 +612,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
-  if (ok && put) notePutInPlace(*put, replaced);
+  if (ok && put) notePutInPlace(*put, replaced, by);
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
 }
@@ -790,7 +792,7 @@ Playback FileJournal::rollback() {
   else if (journal = decode(bytes); !journal)
     p.problem = "the journal " + p.journal + " is not as it was written";
   else
-    playBack(folder_, *journal, p);
+    playBack(folder_, *journal, PutBy::ThisProcess, p);
   release();
   return p;
 }
@@ -894,7 +896,7 @@ Playback playBackJournal(const fs::path& folder) {
       p.tried = aside.string();
     }
   } else {
-    playBack(folder, *decoded, p);
+    playBack(folder, *decoded, PutBy::Playback, p);
   }
   ::close(fd);
   return p;

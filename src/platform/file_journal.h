@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_names.h"
+
 namespace kv {
 
 inline constexpr const char* kJournalName = "working-files.journal";
@@ -94,8 +96,10 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, std:
 // The same in the folder open at the descriptor `folder`: the file is the one of `file`'s last part
 // there (the whole of `file` is only what the messages and the write point name), so that the file
 // replaced is in the folder that was looked at, whatever stands at the folder's path since. The
-// replaced file's owner and group are kept as its mode is, where the process may give them.
-bool replaceFileAt(int folder, const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// replaced file's owner and group are kept as its mode is, where the process may give them. The
+// new file is noted as put there `by` (folder_names.h).
+bool replaceFileAt(int folder, const std::filesystem::path& file, std::string_view bytes, std::string& error,
+                   PutBy by = PutBy::ThisProcess);
 // The name replaceFile makes its new file under, beside the file.
 std::filesystem::path putBackPath(const std::filesystem::path& file);
 // Why the file could not be put back, should a step fail, when anything but a regular file stands

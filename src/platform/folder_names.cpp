@@ -184,9 +184,13 @@ std::set<FileIdentity>& filesMadeHere() {
   return made;
 }
 
-// The files this process put in place, each with the file it replaced.
-std::map<FileIdentity, std::optional<FileIdentity>>& filesPutHere() {
-  static std::map<FileIdentity, std::optional<FileIdentity>> put;
+// The files this process put in place, each with the file it replaced and who put it there.
+struct PutInPlace {
+  std::optional<FileIdentity> replaced;
+  PutBy by = PutBy::ThisProcess;
+};
+std::map<FileIdentity, PutInPlace>& filesPutHere() {
+  static std::map<FileIdentity, PutInPlace> put;
   return put;
 }
 
@@ -209,19 +213,19 @@ std::optional<FileIdentity> identityOf(int folder, const char* name) {
 
 std::optional<FileIdentity> identityOf(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
 
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced) {
-  filesPutHere()[put] = replaced;
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by) {
+  filesPutHere()[put] = PutInPlace{replaced, by};
 }
 
-bool putHereOver(const FileIdentity& now, const FileIdentity& was) {
+bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks) {
   const auto& put = filesPutHere();
   std::optional<FileIdentity> file = now;
   // Each step goes to an older file: no more steps than files noted.
   for (std::size_t steps = 0; file && steps <= put.size(); ++steps) {
     if (*file == was) return true;
     const auto it = put.find(*file);
-    if (it == put.end()) return false;
-    file = it->second;
+    if (it == put.end() || (it->second.by == PutBy::Playback && !playbacks)) return false;
+    file = it->second.replaced;
   }
   return false;
 }

@@ -101,13 +101,21 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& name);
 std::optional<FileIdentity> identityOf(int folder, const char* name);
 std::optional<FileIdentity> identityOf(int fd);
 
+// Who put a file in place. A playback of a journal that a killed run left puts back what that run
+// found: another program's step undone, not the planner's doing in this program.
+enum class PutBy : std::uint8_t {
+  ThisProcess,  // a name of its own, a step of this process put back
+  Playback,     // the playback of a journal left in the folder
+};
 // Notes that this process renamed the file `put` into place over the file `replaced` (none when
 // no regular file stood at the name), so that putHereOver() knows it.
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced);
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced,
+                    PutBy by = PutBy::ThisProcess);
 // True when `now` is `was`, or a file this process put in place over it, or over such a file,
 // and so on: every file between them put there by this process. A file another process put at
-// the name is none, nor one that this process put over a file of another's.
-bool putHereOver(const FileIdentity& now, const FileIdentity& was);
+// the name is none, nor one that this process put over a file of another's, nor (unless
+// `playbacks`) one that a playback put there.
+bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks = false);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

@@ -57,14 +57,15 @@ std::string changedSinceRead() {
          "read it; nothing was saved. Open the window again to work on the timetable as it is now.";
 }
 
-void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& undone) {
-  if (const std::optional<std::string> refused = read.refusal(withheld))
+void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& wayBack,
+                         const std::string& undone) {
+  if (const std::optional<std::string> refused = read.refusal(withheld, wayBack))
     throw WorkingFileError(undone.empty() ? *refused : undone + " " + *refused);
 }
 
 WorkingFileRead::WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes) : file_(f), sameBytes_(sameBytes) {
   if (const int n = wf.number(f)) identity_ = wf.program().files.file(n).identity();
-  if (sameBytes) bytes_ = contentsAt(workingFilePath(wf.program().folder, f)).bytes;
+  bytes_ = contentsAt(workingFilePath(wf.program().folder, f)).bytes;
 }
 
 std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const {
@@ -80,18 +81,22 @@ std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const 
     return name + " is no longer in the data folder " + folder.string() + ": " + by +
            " moved it away since it was read";
   const std::optional<FileIdentity> now = identityOf(at.folder, at.name.c_str());
-  if (!identity_ || !now || !putHereOver(*now, *identity_)) return replaced;
-  if (sameBytes_) {
+  if (!identity_ || !now) return replaced;
+  const bool same = putHereOver(*now, *identity_);
+  // Another program's file (a playback of its step put one back): the same file to the planner
+  // only while it holds the bytes read.
+  if (same ? sameBytes_ : true) {
     const NameContents c = contentsAt(path);
     if (!bytes_ || !c.bytes || *c.bytes != *bytes_)
-      return name + " in the data folder " + folder.string() +
-             " was changed by another step (in another kvartelo window or program) since it was read";
+      return same ? name + " in the data folder " + folder.string() +
+                        " was changed by another step (in another kvartelo window or program) since it was read"
+                  : replaced;
   }
   wf.close(file_);
   wf.open(file_);
-  // The opening gives a file with a second name one of its own: this process's, over the one read.
+  // The opening gives a file with a second name one of its own: this process's, over the one taken.
   const std::optional<FileIdentity> opened = wf.program().files.file(wf.number(file_)).identity();
-  if (!opened || !putHereOver(*opened, *identity_)) {
+  if (!opened || !putHereOver(*opened, *now)) {
     wf.close(file_);
     return replaced;
   }

@@ -50,22 +50,25 @@ class WorkingFilesSnapshot {
 // What a window's save is told when the working files changed since the window read them.
 std::string changedSinceRead();
 // Under the folder's lock, before a step computes or writes anything: throws WorkingFileError,
-// after `undone` (what a playback undid, told first), when another program changed the tables
-// since the loading pass that opened the window read them.
-void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& undone = "");
+// after `undone` (what a playback undid, told first) and ending with `wayBack` (ways_back.h), when
+// another program changed the tables since the loading passes that opened the window read them.
+void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& wayBack,
+                         const std::string& undone = "");
 
 // One working file as a window read it, for a store the window makes only after the planner has
 // answered. The window keeps no opening of the file while he thinks: the store opens the file at
 // its name again, inside a step, and only while that is the very file read, or one that this
-// process put at the name over it (a name of its own, a put back: the same file to the planner).
-// So nothing a window stores lands in a file that another step moved away since (an import moves
-// the working files into backup/), nor in another file put at the name meanwhile.
+// process put at the name over it (a name of its own, a put back: the same file to the planner),
+// or another file that holds the very bytes read (a playback of another program's step put them
+// back). So nothing a window stores lands in a file that another step moved away since (an import
+// moves the working files into backup/), nor in another file put at the name meanwhile.
 class WorkingFileRead {
  public:
   // Nothing read: every store is refused.
   WorkingFileRead() = default;
-  // The file that `wf` has open as `f`, taken under the reading that read it. With `sameBytes`, a
-  // store also needs the file's bytes as they are now: it answers what the window showed of them.
+  // The file that `wf` has open as `f`, taken under the reading that read it (or under the step
+  // of the window's own store). With `sameBytes`, a store also needs the file's bytes as they are
+  // now: it answers what the window showed of them.
   WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes);
   // Inside a step of the folder: opens the file at its name through `wf` for the store (a new
   // opening, none that was kept) and returns nothing; else returns why it may not take the store
@@ -77,7 +80,7 @@ class WorkingFileRead {
   WorkingFile file_ = WorkingFile::DI;
   std::optional<FileIdentity> identity_;
   bool sameBytes_ = false;
-  std::optional<std::string> bytes_;
+  std::optional<std::string> bytes_;  // none when they could not be read
 };
 
 class WorkingFilesStep {

@@ -216,7 +216,16 @@ ExchangeDialogue::Step ExchangeDialogue::accept() {
 
 ExchangeDialogue::Step ExchangeDialogue::save() {
   // The window goes on in the size the save's message leaves, 11.
-  engine_.save(c_);
+  if (engine_.save(c_) == RepairSave::TablesChanged) {
+    // The school the window read is no longer in the folder: no case of it is offered any more.
+    c_.pset(1000, 8000);
+    c_.print({std::string(45, ' ')});
+    c_.setCurrentX(1000);
+    c_.setCurrentY(8000);
+    ask("Press Enter");
+    c_.setForeColor(kLeft);
+    return Step::Menu;
+  }
   const std::string a = askOnQuestionLine(45, layout_.continueQuestion);
   marks_.pozitiemarcata1 = 0;
   if (isLetter(a, 'N')) {

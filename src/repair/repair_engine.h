@@ -88,9 +88,11 @@ struct GapCount {
 enum class RepairSave {
   Saved,         // written and in the matrices; "S A V E D" printed
   Incompatible,  // resolve: the placed instructor or the partner has no hours in the class
-  Refused,       // the working files (or another program the tables) changed since the window read
-                 // them, or the files no longer hold the case: nothing written
-  NotWritten,    // a write failed: every working file is as it was
+  Refused,        // the working files changed since the window read them, or the files no longer hold
+                  // the case: nothing written
+  TablesChanged,  // another program changed the tables since the window read them: nothing written,
+                  // and no case of the school read is left to offer
+  NotWritten,     // a write failed: every working file is as it was
 };
 
 class RepairEngine {
@@ -112,6 +114,9 @@ class RepairEngine {
   // problem().
   Start start(int caseValue);
   const std::string& problem() const { return problem_; }
+  // What a refusal for tables changed since they were read ends with: back to the main menu
+  // through the window's menu, whose reading is the window's.
+  std::string wayBack() const;
   // What the playback of a journal left by a killed step undid before the last start or save
   // began, for the window to tell the planner; empty when nothing was left.
   const std::string& told() const { return told_; }

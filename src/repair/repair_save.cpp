@@ -142,9 +142,9 @@ RepairSave RepairEngine::saveCase(const Exchange& x) {
   }
   // Before any check or write: the window's case stands on the files as it read them, and nothing
   // of another step may be mixed with it.
-  if (const std::optional<std::string> refused = tablesRead_.refusal(Withheld::Saved)) {
+  if (const std::optional<std::string> refused = tablesRead_.refusal(Withheld::Saved, wayBack())) {
     saveProblem_ = *refused;
-    return RepairSave::Refused;
+    return RepairSave::TablesChanged;
   }
   try {
     step->requireAsRead(read_);

@@ -8,6 +8,7 @@
 
 #include "data/extended_zone_acceptance.h"
 #include "data/input_tables.h"
+#include "data/ways_back.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
 #include "repair/repair_engine.h"
@@ -16,6 +17,11 @@ namespace kv {
 
 RepairEngine::RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf)
     : mode_(mode), program_(program), wf_(wf) {}
+
+std::string RepairEngine::wayBack() const {
+  return mode_ == RepairMode::Resolve ? kv::wayBack({"M E N U"}, menu::kResolve)
+                                      : kv::wayBack({"M  E  N  U"}, menu::kReduce);
+}
 
 RepairEngine::Start RepairEngine::start(int caseValue) {
   case_ = decodeRepairCase(mode_, caseValue);
@@ -36,7 +42,7 @@ RepairEngine::Start RepairEngine::start(int caseValue) {
     return Start::Refused;
   }
   // The cases are drawn from the tables as the window's loading pass read them.
-  if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved)) {
+  if (const std::optional<std::string> refused = program_.tablesRead.refusal(Withheld::ComputedOrSaved, wayBack())) {
     problem_ = *refused;
     return Start::TablesChanged;
   }

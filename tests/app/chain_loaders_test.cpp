@@ -29,13 +29,15 @@ struct Pass {
   std::vector<std::string> messages;
 };
 
-// `keep`, when given, is handed what the pass read, as a window it opens would be.
-void runPass(Pass& p, const std::filesystem::path& folder, std::int16_t stare, TablesAsRead* keep = nullptr) {
+// `keep`, when given, is handed what the pass read, as a window it opens would be: in place of
+// what it held (`anew`, a pass of the main menu), or added to it.
+void runPass(Pass& p, const std::filesystem::path& folder, std::int16_t stare, TablesAsRead* keep = nullptr,
+             bool anew = true) {
   p.control.stare = stare;
   DataChainHost host(
       p.data, p.control, folder, [&p](std::string_view w) { p.opened.emplace_back(w); },
       [&p](const LoadResult& r) { p.messages.insert(p.messages.end(), r.messages.begin(), r.messages.end()); });
-  if (keep) host.keepReadingIn(*keep);
+  if (keep) host.keepReadingIn(*keep, anew);
   runLoadingPass(p.control, host);
 }
 
@@ -139,7 +141,7 @@ TEST(ChainLoaders, TheWindowOpenedIsHandedTheTablesThePassRead) {
           for (const TableRead& t : handed.tables()) readWhenOpened.push_back(t.file.filename().string());
         },
         [&p](const LoadResult& l) { p.messages.insert(p.messages.end(), l.messages.begin(), l.messages.end()); });
-    host.keepReadingIn(handed);
+    host.keepReadingIn(handed, true);
     runLoadingPass(p.control, host);
     EXPECT_EQ(p.opened, std::vector<std::string>{r.window}) << ::testing::PrintToString(p.messages);
     EXPECT_EQ(readWhenOpened, r.read);

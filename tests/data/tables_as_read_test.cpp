@@ -1,13 +1,22 @@
-// A table stands as a window read it until another program changes it: what this process does to
-// it since (a write, a name of its own, a playback) is the planner's doing in this program, and
-// the steps have always computed from what the window read. Another program's write in place, its
-// table put at the name, the table gone, are each told, by the file's name.
+// A table stands as a window read it while its records are those read, or until another program
+// changes them: what this process does to it since (a write, a name of its own, its own step put
+// back) is the planner's doing in this program, and the steps have always computed from what the
+// window read. What only touches the file (a link to it, its mode, its times, the same records put
+// at its name) changes nothing. Another program's records, its table put at the name, a playback
+// of its killed run that puts back other records than those read, the table gone or no longer
+// readable, are each told, by the file's name.
 
 #include "data/tables_as_read.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +24,7 @@
 
 #include "data/input_tables.h"
 #include "data/loaders.h"
+#include "data/ways_back.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "support/another_program.h"
@@ -37,6 +47,14 @@ void writeHere(const fs::path& file, const std::string& text) {
   ASSERT_TRUE(db.setField("instructori", 1, "Numele", text)) << db.error();
 }
 
+// A statement of another program's connection on the file.
+void execElsewhere(const fs::path& file, const std::string& sql) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  sqlite3_close(other);
+}
+
 // The table copied to a new file renamed into its place, as another program's import or its name
 // of its own for the table puts one there; the bytes may stay as they were.
 void putCopyElsewhere(const fs::path& file, const std::string& text) {
@@ -46,11 +64,21 @@ void putCopyElsewhere(const fs::path& file, const std::string& text) {
   fs::rename(made, file);
 }
 
-void toWriteAheadMode(const fs::path& file) {
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
+void toWriteAheadMode(const fs::path& file) { execElsewhere(file, "PRAGMA journal_mode=WAL"); }
+
+// Another program's run of the options steps that kept the table in its journal, did `run`, and
+// was killed; this process plays its journal back.
+void playedBackAfterKilledRun(const fs::path& file, const std::function<void()>& run) {
+  const fs::path folder = file.parent_path();
+  std::vector<JournalEntry> entries;
+  ASSERT_EQ(keepDatabaseFile(folder, file.filename().string(), entries), std::nullopt);
+  {
+    // Let go without a commit: the journal stays, as a killed run leaves it.
+    FileJournal killed(folder, entries, JournalStep::OptionsRun, false);
+    run();
+  }
+  const Playback p = playBackJournal(folder);
+  ASSERT_TRUE(p.done) << p.told();
 }
 
 class TablesAsReadTest : public ::testing::Test {
@@ -66,7 +94,7 @@ class TablesAsReadTest : public ::testing::Test {
 
 test::SampleDataFolder* TablesAsReadTest::school_ = nullptr;
 
-TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
+TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& file)> beforeRead;  // what the table is when it is read
@@ -83,18 +111,36 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
          ASSERT_FALSE(ownTableName(f));
        },
        false},
-      {"its bytes put back here, as a playback does", nothing,
+      {"its bytes put back by a step of this process", nothing,
        [](const fs::path& f) {
          std::string error;
          ASSERT_TRUE(replaceFile(f, test::bytesOfFile(f), error)) << error;
+       },
+       false},
+      // Only the file touched: a backup, a sync tool, the planner's shell.
+      {"a second name made for it (a snapshot with cp -al)", nothing,
+       [](const fs::path& f) { fs::create_hard_link(f, f.string() + ".snapshot"); }, false},
+      {"its mode set to the mode it has", nothing,
+       [](const fs::path& f) { fs::permissions(f, fs::status(f).permissions()); }, false},
+      {"its times set to now (touch)", nothing,
+       [](const fs::path& f) { ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), nullptr, 0), 0); }, false},
+      {"the same bytes put at the name by another program (cp -p, then mv)", nothing,
+       [](const fs::path& f) { putCopyElsewhere(f, ""); }, false},
+      {"a field written by another program, then back as it was", nothing,
+       [](const fs::path& f) {
+         Database db;
+         ASSERT_TRUE(db.open(f));
+         const std::optional<TableRows> was = db.read("instructori");
+         ASSERT_TRUE(was);
+         db.close();
+         writeElsewhere(f, "Elsewhere");
+         writeElsewhere(f, was->text(0, "Numele"));
        },
        false},
       {"a field written by another program", nothing, [](const fs::path& f) { writeElsewhere(f, "Elsewhere"); },
        true},
       {"another program's table put at the name", nothing,
        [](const fs::path& f) { putCopyElsewhere(f, "Elsewhere"); }, true},
-      {"the same bytes put at the name by another program", nothing, [](const fs::path& f) { putCopyElsewhere(f, ""); },
-       true},
       {"another program's table put at the name, then given a name of its own here", nothing,
        [](const fs::path& f) {
          putCopyElsewhere(f, "Elsewhere");
@@ -102,11 +148,35 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
          ASSERT_FALSE(ownTableName(f));
        },
        true},
+      // A playback of another program's killed run puts back what that run found.
+      {"another program's run killed before it stored, played back here", nothing,
+       [](const fs::path& f) { playedBackAfterKilledRun(f, [] {}); }, false},
+      {"another program's run killed after it stored, played back here", nothing,
+       [](const fs::path& f) { playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); }); }, false},
+      {"another program's store, then its run killed after it stored, played back here", nothing,
+       [](const fs::path& f) {
+         writeElsewhere(f, "Stored");
+         playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
+       },
+       true},
+      // Records that can no longer be read are none of those read.
       {"the table removed", nothing, [](const fs::path& f) { fs::remove(f); }, true},
       {"a folder put at the name", nothing,
        [](const fs::path& f) {
          fs::remove(f);
          fs::create_directory(f);
+       },
+       true},
+      {"the table dropped by another program", nothing,
+       [](const fs::path& f) { execElsewhere(f, "DROP TABLE \"instructori\""); }, true},
+      {"the table renamed by another program", nothing,
+       [](const fs::path& f) { execElsewhere(f, "ALTER TABLE \"instructori\" RENAME TO \"other\""); }, true},
+      {"bytes that are no database written over it in place", nothing,
+       [](const fs::path& f) {
+         std::FILE* out = std::fopen(f.c_str(), "r+b");
+         ASSERT_NE(out, nullptr);
+         std::fputs("no database at all", out);
+         std::fclose(out);
        },
        true},
       // A file in write-ahead mode has no stamp: its records tell.
@@ -115,6 +185,8 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
        false},
       {"in write-ahead mode, a field written by another program", toWriteAheadMode,
        [](const fs::path& f) { writeElsewhere(f, "Elsewhere"); }, true},
+      {"in write-ahead mode, the table dropped by another program", toWriteAheadMode,
+       [](const fs::path& f) { execElsewhere(f, "DROP TABLE \"instructori\""); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,8 +203,54 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeIsTold) {
     c.change(file);
     EXPECT_EQ(read.changedElsewhere(), c.changedElsewhere ? std::vector<std::string>{"inst.db"}
                                                           : std::vector<std::string>{});
-    EXPECT_EQ(read.refusal(Withheld::Saved).has_value(), c.changedElsewhere);
+    EXPECT_EQ(read.refusal(Withheld::Saved, "").has_value(), c.changedElsewhere);
   }
+}
+
+// An extended attribute, as a file-sync client sets one, changes no record; on a file system that
+// keeps none for users there is nothing to try.
+TEST_F(TablesAsReadTest, AnExtendedAttributeChangesNoRecord) {
+  test::TempFolder temp;
+  fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+  const fs::path file = inputTable("inst").path(temp.path());
+  SchoolData data;
+  LoadResult r = loadInstructors(data, temp.path());
+  ASSERT_TRUE(r.ok) << r.text();
+  TablesAsRead read;
+  read.add(std::move(r.tablesRead.front()));
+  if (::setxattr(file.c_str(), "user.sync-state", "1", 1, 0) != 0) {
+    ASSERT_TRUE(errno == ENOTSUP || errno == EPERM) << std::strerror(errno);
+    GTEST_SKIP() << "this file system keeps no extended attribute of a user";
+  }
+  EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{});
+}
+
+// A set that outlives a pass is handed the later passes' reads: the school data hold the later
+// records, so a table read again after another program changed it stands as the later read has it.
+TEST_F(TablesAsReadTest, ALaterReadTakesThePlaceOfTheEarlier) {
+  test::TempFolder temp;
+  fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+  const fs::path inst = inputTable("inst").path(temp.path());
+  SchoolData data;
+  const auto readNow = [&](TablesAsRead& into, bool general) {
+    TablesAsRead pass;
+    for (const LoadResult& r : general ? std::vector<LoadResult>{loadGeneralData(data, temp.path()),
+                                                                  loadInstructors(data, temp.path())}
+                                       : std::vector<LoadResult>{loadInstructors(data, temp.path())}) {
+      ASSERT_TRUE(r.ok) << r.text();
+      for (const TableRead& t : r.tablesRead) pass.add(t);
+    }
+    into.add(pass);
+  };
+  TablesAsRead read;
+  readNow(read, true);
+  writeElsewhere(inst, "Elsewhere");
+  EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
+  readNow(read, false);
+  EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{});
+  ASSERT_EQ(read.tables().size(), 2u);
+  EXPECT_EQ(read.tables()[0].file.filename(), "date.db");
+  EXPECT_EQ(read.tables()[1].file.filename(), "inst.db");
 }
 
 // A table a window reads itself, not through a loader (the zone's table at a repair window's
@@ -177,8 +295,8 @@ TEST_F(TablesAsReadTest, ATableAWindowReadsItselfIsNotedAsItStands) {
   }
 }
 
-// The refusal names the tables changed (a few, and how many more) and the folder, and says what the
-// step had not yet done.
+// The refusal names the tables changed (a few, and how many more) and the folder, says what the
+// step had not yet done, and ends with the way back its window gives.
 TEST_F(TablesAsReadTest, TheRefusalNamesTheTablesChanged) {
   test::TempFolder temp;
   fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
@@ -191,32 +309,64 @@ TEST_F(TablesAsReadTest, TheRefusalNamesTheTablesChanged) {
     for (const TableRead& t : r.tablesRead) read.add(t);
   }
   ASSERT_EQ(read.tables().size(), 5u);
-  EXPECT_FALSE(read.refusal(Withheld::ComputedOrSaved));
+  const std::string way = wayBack({"MENU  PHASE  II", "M E N U"}, menu::kPhaseTwo);
+  EXPECT_FALSE(read.refusal(Withheld::ComputedOrSaved, way));
   const std::string folder = temp.path().string();
   struct Step {
     const char* table;
     Withheld withheld;
     std::string told;
   };
+  const std::string back =
+      " Go back to the main menu (\"MENU PHASE II\", then \"M E N U\") and choose \"execution timetable phase - II "
+      "-\" again: it reads the school's tables as they are now.";
   const Step steps[] = {
       {"inst", Withheld::ComputedOrSaved,
        "The school's tables were changed by another program (inst.db, in the data folder " + folder +
-           ") since this window read them; nothing was computed or saved. Open the window again."},
+           ") since this window read them; nothing was computed or saved." + back},
       {"rep", Withheld::Saved,
        "The school's tables were changed by another program (inst.db and rep.db, in the data folder " + folder +
-           ") since this window read them; nothing was saved. Open the window again."},
+           ") since this window read them; nothing was saved." + back},
       {"col", Withheld::Saved,
        "The school's tables were changed by another program (inst.db, col.db and rep.db, in the data folder " +
-           folder + ") since this window read them; nothing was saved. Open the window again."},
+           folder + ") since this window read them; nothing was saved." + back},
       {"date", Withheld::ComputedOrSaved,
        "The school's tables were changed by another program (date.db, inst.db, col.db and 1 more, in the data folder " +
-           folder + ") since this window read them; nothing was computed or saved. Open the window again."},
+           folder + ") since this window read them; nothing was computed or saved." + back},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.table);
-    putCopyElsewhere(inputTable(s.table).path(temp.path()), "");
-    EXPECT_EQ(read.refusal(s.withheld).value_or(""), s.told);
+    const InputTable& t = inputTable(s.table);
+    Database db;
+    ASSERT_TRUE(db.open(t.path(temp.path())));
+    const std::vector<std::string> fields = db.fields(t.table);
+    db.close();
+    ASSERT_FALSE(fields.empty());
+    test::writeFieldElsewhere(t.path(temp.path()), t.table, fields.front(), 1, "changed elsewhere");
+    EXPECT_EQ(read.refusal(s.withheld, way).value_or(""), s.told);
   }
+}
+
+// The way back names the window's buttons to the main menu and the main menu's button, each as the
+// planner reads it on the button: its runs of blanks and its line breaks one blank.
+TEST(WayBack, NamesTheButtonsAsThePlannerReadsThem) {
+  struct Case {
+    std::string told;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {wayBack({}, menu::kUnification),
+       "Back in the main menu, choose \"7 - or unification of phases I, II and III\" again: it reads the school's "
+       "tables as they are now."},
+      {wayBack({"     OPTIONS     MENU", "menu"}, menu::kOptions),
+       "Go back to the main menu (\"OPTIONS MENU\", then \"menu\") and choose \"6 - options\" again: it reads the "
+       "school's tables as they are now."},
+      {wayBack({"M  E  N  U"}, menu::kReduce),
+       "Go back to the main menu (\"M E N U\") and choose \"9 - reduce breaks and individual hours\" again: it reads "
+       "the school's tables as they are now."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.told, c.expected);
+  EXPECT_EQ(captionRead("  MENU\n   PHASE  II \n"), "MENU PHASE II");
 }
 
 }  // namespace

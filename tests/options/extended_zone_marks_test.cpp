@@ -11,6 +11,7 @@
 #include <map>
 
 #include "data/csv_import.h"
+#include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
 #include "records/working_files_step.h"
 #include "support/file_digests.h"
@@ -122,9 +123,10 @@ TEST_F(ExtendedZoneMarks, TheListIsReadWholeBesideAnotherProcessesStepOrSaysItRu
 
 // An answer is stored into ipze.txt as the list read it, at its name, or nowhere. An import of
 // another school between the listing and the answer moves the file into backup/, where nothing of
-// the list may land, and a file put at the name meanwhile is not the one listed, even with the same
-// bytes; a file this process gives a name of its own is. The list holds no opening of the file
-// while the planner answers, and an answer that is not stored is said, the list ending there.
+// the list may land, and a file put at the name meanwhile is not the one listed unless it holds the
+// very bytes listed (a sync tool's copy, the playback of another program's import killed half-way);
+// a file this process gives a name of its own is. The list holds no opening of the file while the
+// planner answers, and an answer that is not stored is said, the list ending there.
 TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
   namespace fs = std::filesystem;
   const fs::path ipze = folder() / "ipze.txt";
@@ -139,6 +141,19 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     std::ofstream(folder() / ".made", std::ios::binary) << bytes;
     fs::rename(folder() / ".made", ipze);
   };
+  // Another program's import killed after it moved ipze.txt into backup/: its journal holds the
+  // file, and the folders and the name it moved it to.
+  const auto leaveKilledImport = [&] {
+    const std::string backup = "backup/2026-12-17 10.00.00";
+    FileJournal killed(folder(),
+                       {{"ipze.txt", test::bytesOfFile(ipze)},
+                        {"backup", std::nullopt, true},
+                        {backup, std::nullopt, true},
+                        {backup + "/ipze.txt", std::nullopt}},
+                       JournalStep::Import, false);
+    fs::create_directories(folder() / backup);
+    fs::rename(ipze, folder() / backup / "ipze.txt");
+  };
   const std::string by = "another step (an import of a school, say, in another kvartelo window or program)";
   const std::string movedAway =
       "ipze.txt is no longer in the data folder " + folder().string() + ": " + by + " moved it away since it was read";
@@ -149,6 +164,7 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     std::function<void()> act;
     std::string atTheName;  // ipze.txt once answered; "<none>" when nothing is there
     std::string refusal;    // why the answer was not stored; empty when it was
+    bool undoneAtTheAnswer = false;  // the answer's step plays back what happened
   } cases[] = {
       {"nothing", [] {}, "nYn", ""},
       {"another list stores a flag beside it",
@@ -171,7 +187,10 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
          putAtTheName("   ");
        },
        "   ", replaced},
-      {"another program puts a copy of the same bytes in its place", [&] { putAtTheName("nnn"); }, "nnn", replaced},
+      {"another program puts a copy of the same bytes in its place", [&] { putAtTheName("nnn"); }, "nYn", ""},
+      {"another program puts other bytes in its place", [&] { putAtTheName("nnY"); }, "nnY", replaced},
+      {"another program's import is killed after it moved the file away; the answer's step plays it back",
+       leaveKilledImport, "nYn", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meanwhile);
@@ -183,9 +202,10 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     screen.onAsk = [&](const std::string& prompt) {
       if (prompt != "Selected instructor accepted in area extended  y/n") return;
       EXPECT_EQ(test::filesHeldOpenIn(folder()), std::vector<std::string>{}) << "while the planner answers";
-      c.act();
+      if (!c.undoneAtTheAnswer) c.act();
       others = test::sha256OfFiles(folder());
       others.erase("ipze.txt");
+      if (c.undoneAtTheAnswer) c.act();
     };
     const bool stored = markExtendedZoneInstructors(program, screen);
 
@@ -195,12 +215,17 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     now.erase("ipze.txt");
     EXPECT_EQ(now, others) << "backup/, the snapshot and the tables are as they were";
     EXPECT_EQ(program.data.acceptzonext(2), c.refusal.empty() ? "Y" : "n");
-    EXPECT_EQ(screen.lines(),
-              std::vector<std::string>{c.refusal.empty()
-                                           ? "2  - Y"
-                                           : "The answer for instructor 2 was not stored: " + c.refusal +
-                                                 "; nothing was written. Open the list again to work on the file as it "
-                                                 "is now."});
+    const std::string undone =
+        "The last import of a school did not end (the program was stopped while it put the new school in place, or "
+        "the earlier school could not be put back at its end). It was undone: the earlier school stands as before "
+        "it, its tables and its saved timetable as they were.";
+    std::vector<std::string> told;
+    if (c.undoneAtTheAnswer) told.push_back(undone);
+    told.push_back(c.refusal.empty() ? "2  - Y"
+                                     : "The answer for instructor 2 was not stored: " + c.refusal +
+                                           "; nothing was written. Open the list again to work on the file as it is "
+                                           "now.");
+    EXPECT_EQ(screen.lines(), told);
     EXPECT_EQ(screen.asked.size(), c.refusal.empty() ? 3u : 2u) << "a refused answer ends the list";
   }
 }

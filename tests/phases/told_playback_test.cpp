@@ -206,7 +206,11 @@ TEST_F(ToldPlayback, ASaveAfterAPlaybackWritesTheFilesPutBack) {
   };
   const Save saves[] = {
       {"extended zone marks", starefaza1, "ipze.txt", "accepted in area extended", {"1", "y", "0"},
-       [](Program& p, WatchingScreen& s) { EXPECT_TRUE(markExtendedZoneInstructors(p, s)); },
+       [](Program& p, WatchingScreen& s) {
+         // Flags listed before the killed step began: the playback puts back the very bytes listed.
+         std::ofstream(p.folder / "ipze.txt", std::ios::binary) << std::string(60, '0');
+         EXPECT_TRUE(markExtendedZoneInstructors(p, s));
+       },
        [](const std::string& before, const std::string& after) {
          ASSERT_EQ(after.size(), std::max<std::size_t>(before.size(), 1));
          EXPECT_EQ(after[0], 'Y');

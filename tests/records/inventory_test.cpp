@@ -307,8 +307,9 @@ TEST_F(InventoryTest, AFolderThatCannotBeOpenedIsToldAsSuchNotAsAnotherStep) {
 // read, at its name, or nowhere. Between the question and the answer, an import of another school
 // moves the file into backup/ (nothing of the window may land there), a variant that phase III
 // files in another process changes it (it is not erased unseen), and a file put at the name is not
-// the one shown, even with the same bytes; a file this process gives a name of its own is. No
-// opening of the file is kept while the planner answers; a refusal names the inventory.
+// the one shown unless it holds the very rows shown (a sync tool's copy); a file this process gives
+// a name of its own is. No opening of the file is kept while the planner answers; a refusal names
+// the inventory.
 TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
   namespace fs = std::filesystem;
   const fs::path c = pathOf(WorkingFile::c);
@@ -363,6 +364,12 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
       {"another program puts a copy of the same bytes in its place",
        [&] {
          std::ofstream(folder() / ".made", std::ios::binary) << shown;
+         fs::rename(folder() / ".made", c);
+       },
+       true, ""},
+      {"another program puts other rows in its place",
+       [&] {
+         std::ofstream(folder() / ".made", std::ios::binary) << std::string("1     5     ") << std::string(48, ' ');
          fs::rename(folder() / ".made", c);
        },
        false, replaced},

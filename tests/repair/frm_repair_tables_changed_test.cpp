@@ -131,7 +131,7 @@ TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
     EXPECT_EQ(InputSource::global().pending(), 0u);
     EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
     EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kTablesRefused, 0), 0u) << refusal;
-    EXPECT_NE(refusal.find("nothing was saved. Open the window again."), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(test::kNothingSaved), std::string::npos) << refusal;
     program.files.closeAll();
   }
 }

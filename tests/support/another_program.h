@@ -21,12 +21,11 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
 // changed in place. Adds a test failure when it cannot.
 void writesTheHoursAssignment(const std::filesystem::path& folder);
 
-// What a step is told when another program changed the tables its window read: the head, and the
-// end when it had computed nothing, or only not saved.
+// What a step is told when another program changed the tables its window read: the head, what it
+// had not done (computed nothing, or only not saved), and the head of the way back that ends it.
 inline constexpr const char* kTablesRefused = "The school's tables were changed by another program (";
-inline constexpr const char* kNothingComputed =
-    "since this window read them; nothing was computed or saved. Open the window again.";
-inline constexpr const char* kNothingSaved = "since this window read them; nothing was saved. Open the window again.";
+inline constexpr const char* kNothingComputed = "since this window read them; nothing was computed or saved. ";
+inline constexpr const char* kNothingSaved = "since this window read them; nothing was saved. ";
 
 #ifdef KVARTELO_BENCH
 // `kvartelo-bench --import <sample> --data <folder>`, as a planner runs it beside the program.

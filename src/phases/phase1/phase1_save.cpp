@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ways_back.h"
 #include "records/construction_save.h"
 #include "records/working_files.h"
 #include "records/working_files_step.h"
@@ -51,6 +52,10 @@ void reportFailure(Screen& screen, const std::string& undone, const std::string&
 
 bool isSaveYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
+std::string phase1WayBack(const Program& program) {
+  return wayBack({}, program.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseOne);
+}
+
 SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
   WorkingFiles wf(program);
   wf.closeAll();
@@ -75,7 +80,7 @@ SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen) {
   try {
     step.emplace(program.folder);
     // Before anything is written: the timetable was built from the tables as the window read them.
-    requireTablesAsRead(program.tablesRead, Withheld::Saved);
+    requireTablesAsRead(program.tablesRead, Withheld::Saved, phase1WayBack(program));
     ConstructionSaver(wf).save(program.data, result);
     step->commit();
   } catch (const std::exception& e) {

@@ -23,4 +23,8 @@ bool isSaveYes(const std::string& answer);
 // fails, nothing written, when another program changed the tables since the window read them.
 SaveOutcome savePhase1(Program& program, const Phase1Run& run, Screen& screen);
 
+// What a refusal for tables changed since they were read ends with: the window goes back to the
+// main menu, where phase I (or the unification, when it runs) is chosen again.
+std::string phase1WayBack(const Program& program);
+
 }  // namespace kv

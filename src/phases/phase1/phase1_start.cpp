@@ -21,7 +21,7 @@ std::optional<std::string> tablesRefusal(const Program& program) {
   if (program.tablesRead.empty()) return std::nullopt;
   const FolderLock lock(program.folder, LockUse::Read, kReadingWait);
   if (!lock.held()) return lock.busy() ? anotherStepRunning(program.folder) : lock.refusal();
-  return program.tablesRead.refusal(Withheld::ComputedOrSaved);
+  return program.tablesRead.refusal(Withheld::ComputedOrSaved, phase1WayBack(program));
 }
 
 void tellRefusal(Screen& screen, bool unification, const std::string& why) {

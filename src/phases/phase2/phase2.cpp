@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/ways_back.h"
 #include "exchange/exchange_commit.h"
 #include "exchange/exchange_conditions.h"
 #include "exchange/exchange_grids.h"
@@ -65,7 +66,11 @@ class Run {
     // step makes no working file, and a folder with nothing saved is refused before any is opened.
     WorkingFilesStep step(program_.folder);
     // The run computes from the tables as its window's loading pass read them.
-    requireTablesAsRead(program_.tablesRead, Withheld::ComputedOrSaved, step.undone());
+    // Back through the window's menu, whose reading is the run's.
+    requireTablesAsRead(program_.tablesRead, Withheld::ComputedOrSaved,
+                        wayBack({"MENU  PHASE  II", "M E N U"},
+                                program_.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseTwo),
+                        step.undone());
     const std::string undone = requireSavedTimetable(program_.folder);
     if (!step.undone().empty() || !undone.empty()) screen_.printWhole({step.undone() + undone});
     try {

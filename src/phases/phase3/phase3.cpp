@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/ways_back.h"
 #include "phases/phase1/unification_step.h"
 #include "records/saved_set_check.h"
 #include "records/working_files_step.h"
@@ -18,7 +19,11 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     // The step first: the set is checked under the folder's lock, as the step will find it.
     WorkingFilesStep step(program.folder);
     // The pass computes from the tables as its window's loading pass read them.
-    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved, step.undone());
+    // Back through the window's menu, whose reading is the pass's.
+    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved,
+                        wayBack({"MENU PHASE III", "M  E  N  U"},
+                                program.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseThree),
+                        step.undone());
     const std::string undone = requireSoundSavedSet(program.folder);
     if (!step.undone().empty() || !undone.empty()) screen.printWhole({step.undone() + undone});
     WorkingFiles wf(program);

@@ -22,7 +22,7 @@ Phase4End buildContinuation(Program& program, Phase4Run& run, SearchState& searc
     SavedSetReading reading(program.folder);
     if (reading.check().damaged()) throw WorkingFileError(savedSetRefusal(reading.check()));
     // The continuation is built from the tables as its window's loading pass read them.
-    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved, reading.check().undone);
+    requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved, phase4WayBack(), reading.check().undone);
     if (!reading.check().undone.empty()) screen.printWhole({reading.check().undone});
     // The saved timetable becomes the options of its days.
     WorkingFiles wf(program);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ways_back.h"
 #include "records/construction_save.h"
 #include "records/working_files.h"
 #include "records/working_files_step.h"
@@ -47,6 +48,8 @@ void printPhase4Result(const Phase4Run& run, Screen& screen) {
 
 bool isPhase4SaveYes(const std::string& answer) { return answer == "d" || answer == "D"; }
 
+std::string phase4WayBack() { return wayBack({}, menu::kPhaseFour); }
+
 Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& screen) {
   WorkingFiles wf(program);
   wf.closeAll();
@@ -67,7 +70,7 @@ Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& scr
     undone = step.undone();
     // Before anything is written: the continuation was built from the tables as the window read
     // them, and on the timetable as the run read it.
-    requireTablesAsRead(program.tablesRead, Withheld::Saved);
+    requireTablesAsRead(program.tablesRead, Withheld::Saved, phase4WayBack());
     step.requireAsRead(run.read);
     try {
       ConstructionSaver(wf).save(program.data, result);

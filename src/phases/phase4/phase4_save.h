@@ -25,4 +25,8 @@ bool isPhase4SaveYes(const std::string& answer);
 // program changed the tables since the window read them.
 Phase4SaveOutcome savePhase4(Program& program, const Phase4Run& run, Screen& screen);
 
+// What a refusal for tables changed since they were read ends with: the window goes back to the
+// main menu, where phase IV is chosen again.
+std::string phase4WayBack();
+
 }  // namespace kv

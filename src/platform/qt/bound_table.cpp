@@ -85,7 +85,7 @@ class SharedConnection {
     }
     const std::optional<FileIdentity> now = identityOf(file_);
     if (!now || now == held_) return true;
-    if (!held_ || !putHereOver(*now, *held_)) ++replacements_;
+    if (!held_ || !putHereOver(*now, *held_, true)) ++replacements_;
     reopened = true;
     QSqlDatabase db = database();
     db.close();

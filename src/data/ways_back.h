@@ -1,0 +1,34 @@
+#pragma once
+// The way back to the main menu, for a window whose school's tables another program changed since
+// they were read: only a pass the main menu starts reads the school again (a window's own menu
+// keeps what it read). Told in the planner's words: the window's buttons that lead back to the
+// main menu, and the main menu's button to choose again.
+
+#include <initializer_list>
+#include <string>
+
+namespace kv {
+
+// The main menu's buttons that read the school, their captions as they stand.
+namespace menu {
+inline constexpr const char* kOptions = "6 - options";
+inline constexpr const char* kPhaseOne = "execution timetable  phase - I -";
+inline constexpr const char* kPhaseTwo = "execution timetable  phase - II -";
+inline constexpr const char* kPhaseThree = "execution timetable  phase - III -";
+inline constexpr const char* kPhaseFour = "realizare orar      faza - IV -";
+inline constexpr const char* kUnification = "   7 -  or unification           of phases          I, II and III ";
+inline constexpr const char* kResolve = "    8 - resolve     the non programmed hours";
+inline constexpr const char* kReduce = "9 -  reduce breaks             and           individual hours";
+}  // namespace menu
+
+// The last sentence of a refusal: "Go back to the main menu ("MENU PHASE II", then "M E N U") and
+// choose "execution timetable phase - II -" there again: it reads the school's tables as they are
+// now." With no buttons the window itself goes back to the main menu. A caption is quoted as the
+// planner reads it on its button: the runs of blanks that break it into lines read as one.
+std::string wayBack(std::initializer_list<const char*> buttons, const char* choice);
+
+// A caption as its button shows it, in one line: blanks and line breaks at its ends dropped, runs
+// of them one blank.
+std::string captionRead(const std::string& caption);
+
+}  // namespace kv
