@@ -976,6 +976,11 @@ TEST(Benchmark, ADataFolderNamedThroughALinkAndDotDotIsTheFolderTheSystemReaches
        "lnk n7 n7/n8 n7/x"},
       {"a refused import past a missing folder", "n7/x/../n8", "work/n7/n8", Ready::Missing,
        "--import UNLOADABLE --data DATA", 1, "lnk"},
+      // The last folder made is not the data folder when the name ends in "..".
+      {"an import into a name ending in \"..\" past missing folders", "n7/x/..", "work/n7", Ready::Missing,
+       "--import SMALL --data DATA", 0, "lnk n7 n7/x"},
+      {"a refused import into a name ending in \"..\" past missing folders", "n7/x/..", "work/n7", Ready::Missing,
+       "--import UNLOADABLE --data DATA", 1, "lnk"},
   };
   // The folders of the story, made anew for each run.
   const auto tree = [](const fs::path& top) {
