@@ -57,9 +57,9 @@ class Screen {
   void printOn(std::initializer_list<PrintItem> items);
   // Prints texts the planner must read whole (a refusal naming a path, why a step stopped), each
   // on a line of its own from the print position's x down. A window breaks a text too long for
-  // it at its right edge, the rest going on under the text's first word, moves a line that would
-  // run under one of its controls below it, and shows all of them in a box as well when it has no
-  // room left for them. The print position ends as after a print.
+  // it at its right edge, the rest going on under the text's first word, keeps the texts in one
+  // piece below any of its controls that would stand among their lines, and shows all of them in
+  // a box as well when it has no room left for them. The print position ends as after a print.
   void printWhole(const std::vector<std::string>& texts) { printWholeLeftOf(texts, 0); }
   // The same with every line ending left of x `right` (twips), where an input box the window
   // shows next stands: the box would cover what runs on under it.

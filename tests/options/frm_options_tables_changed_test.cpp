@@ -126,6 +126,7 @@ TEST_F(OptionsTablesChanged, AStepIsRefusedAndNoTableChanges) {
       EXPECT_TRUE(told(*window, kTablesRefused)) << ::testing::PrintToString(texts);
       EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(texts);
       EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
+      test::screenshot(*window, std::string("options-refused-") + w.window + "-" + w.button);
       closeAll();
     }
   }

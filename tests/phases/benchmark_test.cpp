@@ -960,7 +960,8 @@ TEST(Benchmark, ADataFolderNamedThroughALinkAndDotDotIsTheFolderTheSystemReaches
     Ready ready;
     const char* args;  // DATA: the folder's name; SMALL, UNLOADABLE: the schools of CSV files
     int exitCode;
-    const char* inWork;  // the folders under work/ after the run
+    const char* inWork;           // the folders under work/ after the run
+    const char* onTheWay = "";  // a folder the name passes through inside the data folder
   };
   const Case cases[] = {
       {"phase I saved", "lnk/../school", "real/school", Ready::Imported,
@@ -978,7 +979,7 @@ TEST(Benchmark, ADataFolderNamedThroughALinkAndDotDotIsTheFolderTheSystemReaches
        "--import UNLOADABLE --data DATA", 1, "lnk"},
       // The last folder made is not the data folder when the name ends in "..".
       {"an import into a name ending in \"..\" past missing folders", "n7/x/..", "work/n7", Ready::Missing,
-       "--import SMALL --data DATA", 0, "lnk n7 n7/x"},
+       "--import SMALL --data DATA", 0, "lnk n7 n7/x", "x"},
       {"a refused import into a name ending in \"..\" past missing folders", "n7/x/..", "work/n7", Ready::Missing,
        "--import UNLOADABLE --data DATA", 1, "lnk"},
   };
@@ -1029,7 +1030,9 @@ TEST(Benchmark, ADataFolderNamedThroughALinkAndDotDotIsTheFolderTheSystemReaches
       EXPECT_EQ(said(run.err, name), said(alone.err, plain.path() / c.plain));
       EXPECT_EQ(fs::exists(named.path() / c.plain), fs::exists(plain.path() / c.plain));
       if (fs::exists(named.path() / c.plain) && fs::exists(plain.path() / c.plain)) {
-        EXPECT_EQ(contentsOf(named.path() / c.plain), contentsOf(plain.path() / c.plain));
+        auto contents = contentsOf(named.path() / c.plain);
+        contents.erase(c.onTheWay);
+        EXPECT_EQ(contents, contentsOf(plain.path() / c.plain));
       }
       std::vector<std::string> inWork;
       const fs::path work = named.path() / "work";

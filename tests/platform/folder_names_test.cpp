@@ -119,10 +119,11 @@ bool renameIntoPlace(const fs::path& name, const std::string& bytes) {
   return !ec;
 }
 
-// A second name for the file (as cp -al leaves), then the name given a name of its own.
+// A second name for the file (as cp -al leaves), then the name given a name of its own. The second
+// names stay: a file removed frees its inode for a file made after it.
 bool ownNameOfLinked(const fs::path& name) {
-  const fs::path other = name.string() + ".snapshot";
-  fs::remove(other);
+  static int snapshots = 0;
+  const fs::path other = name.string() + ".snapshot-" + std::to_string(::getpid()) + "-" + std::to_string(++snapshots);
   fs::create_hard_link(name, other);
   std::string error;
   return ownName(name, error);
@@ -156,9 +157,12 @@ TEST(PutHereOver, KnowsOnlyTheFilesThisProcessPutAtTheNameOverTheOneOpened) {
        },
        false},
   };
+  int kept = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(file);
+    // The earlier case's file is kept under another name: removed, its inode could go to a file
+    // made within the same tick of the file system's clock, and so bear the same identity.
+    if (fs::exists(file)) fs::rename(file, temp.path() / ("kept-" + std::to_string(kept++)));
     std::ofstream(file) << "opened";
     const std::optional<FileIdentity> opened = identityOf(file);
     ASSERT_TRUE(opened);

@@ -130,8 +130,12 @@ void QtScreen::printWholeLeftOf(const std::vector<std::string>& texts, double ri
   const QFontMetrics metrics(toQFont(font()));
   const double lineHeight = textHeight();
   const double x = currentX();
-  double y = currentY();
-  bool roomLeft = true;
+  // The lines first, each at its place from the top of the text.
+  struct Line {
+    QString shown;
+    double x, width;
+  };
+  std::vector<Line> lines;
   QStringList whole;
   for (const std::string& text : texts) {
     whole << QString::fromStdString(text).trimmed();
@@ -144,22 +148,31 @@ void QtScreen::printWholeLeftOf(const std::vector<std::string>& texts, double ri
       bool first = true;
       for (const QString& line : wrapWhole(paragraph.mid(lead), room, metrics)) {
         const QString shown = first ? paragraph.left(lead) + line : line;
-        const double lineX = first ? x : x + indent;
+        lines.push_back({shown, first ? x : x + indent, metrics.horizontalAdvance(shown) + 1.0});
         first = false;
-        // Below every control the line would run under.
-        while (const QWidget* control =
-                   controlUnder(*owner_, QRectF(lineX / kTwipsPerPixel, y / kTwipsPerPixel,
-                                                metrics.horizontalAdvance(shown) + 1.0, lineHeight / kTwipsPerPixel)))
-          y = (control->geometry().bottom() + 2) * kTwipsPerPixel;
-        roomLeft = roomLeft && (y + lineHeight) / kTwipsPerPixel <= owner_->height();
-        setCurrentX(lineX);
-        setCurrentY(y);
-        print({shown.toStdString()});
-        y = currentY();
       }
     }
   }
-  if (!roomLeft) showInBox(owner_, whole.join('\n'));
+  // The text stays in one piece, read in its order: where a control would stand among its lines,
+  // the whole of it goes below that control.
+  double top = currentY();
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t i = 0; i < lines.size() && !moved; ++i)
+      if (const QWidget* control = controlUnder(
+              *owner_, QRectF(lines[i].x / kTwipsPerPixel, (top + i * lineHeight) / kTwipsPerPixel, lines[i].width,
+                              lineHeight / kTwipsPerPixel))) {
+        top = (control->geometry().bottom() + 2) * kTwipsPerPixel;
+        moved = true;
+      }
+  }
+  for (const Line& line : lines) {
+    setCurrentX(line.x);
+    setCurrentY(top);
+    print({line.shown.toStdString()});
+    top = currentY();
+  }
+  if ((top / kTwipsPerPixel) > owner_->height()) showInBox(owner_, whole.join('\n'));
 }
 
 void QtScreen::changed() {
