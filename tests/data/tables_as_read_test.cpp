@@ -47,13 +47,7 @@ void writeHere(const fs::path& file, const std::string& text) {
   ASSERT_TRUE(db.setField("instructori", 1, "Numele", text)) << db.error();
 }
 
-// A statement of another program's connection on the file.
-void execElsewhere(const fs::path& file, const std::string& sql) {
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-  sqlite3_close(other);
-}
+using test::execElsewhere;
 
 // The table copied to a new file renamed into its place, as another program's import or its name
 // of its own for the table puts one there; the bytes may stay as they were.

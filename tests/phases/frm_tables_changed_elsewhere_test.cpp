@@ -237,9 +237,23 @@ TEST_F(LaterPhasesTablesChanged, TheRunStopsBeforeItComputes) {
        },
        "   Faza IV oprita: "},
   };
+  const auto rep = [](const fs::path& f) { return inputTable("rep").path(f); };
+  const std::string table = Database::quoteIdentifier(inputTable("rep").table);
   const Elsewhere cases[] = {
       {"another program imported another school", [](const fs::path& f) { importsAnotherSchool(f, "small"); }},
       {"another program wrote the hours assignment", writesTheHoursAssignment},
+      // Records that can no longer be read are none of those the window read.
+      {"another program dropped the hours assignment's table",
+       [&](const fs::path& f) { test::execElsewhere(rep(f), "DROP TABLE " + table); }},
+      {"another program renamed the hours assignment's table",
+       [&](const fs::path& f) {
+         test::execElsewhere(rep(f), "ALTER TABLE " + table + " RENAME TO \"elsewhere\"");
+       }},
+      {"another program put the hours assignment in write-ahead mode and dropped its table",
+       [&](const fs::path& f) {
+         test::execElsewhere(rep(f), "PRAGMA journal_mode=WAL");
+         test::execElsewhere(rep(f), "DROP TABLE " + table);
+       }},
   };
   for (const Window& w : windows) {
     for (const Elsewhere& c : cases) {

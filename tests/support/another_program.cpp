@@ -31,6 +31,15 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
   sqlite3_close(other);
 }
 
+void execElsewhere(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* other = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    ADD_FAILURE() << file << " cannot be opened: " << (other ? sqlite3_errmsg(other) : "out of memory");
+  else if (sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    ADD_FAILURE() << file << ": " << sql << ": " << sqlite3_errmsg(other);
+  sqlite3_close(other);
+}
+
 void writesTheHoursAssignment(const std::filesystem::path& folder) {
   writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
 }

@@ -21,6 +21,10 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
 // changed in place. Adds a test failure when it cannot.
 void writesTheHoursAssignment(const std::filesystem::path& folder);
 
+// A statement run by another program's connection on the database file (a table dropped or
+// renamed, the file put in write-ahead mode). Adds a test failure when it fails.
+void execElsewhere(const std::filesystem::path& file, const std::string& sql);
+
 // What a step is told when another program changed the tables its window read: the head, what it
 // had not done (computed nothing, or only not saved), and the head of the way back that ends it.
 inline constexpr const char* kTablesRefused = "The school's tables were changed by another program (";
