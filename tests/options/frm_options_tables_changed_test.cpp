@@ -23,10 +23,12 @@
 #include "options/frmgolireoptiuni.h"
 #include "options/frmorelibere.h"
 #include "platform/qt/bound_table.h"
+#include "platform/folder_lock.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/qt/window_test.h"
+#include "support/stopped_run.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -128,6 +130,43 @@ TEST_F(OptionsTablesChanged, AStepIsRefusedAndNoTableChanges) {
       EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
       closeAll();
     }
+  }
+}
+
+// Beside another program's import that holds the data folder (stopped at the making of its
+// journal), a step is refused at once by the folder's lock: it computes and stores nothing, and the
+// import, let go on, leaves the school it imports as it would alone.
+TEST_F(OptionsTablesChanged, AStepBesideAnImportThatHoldsTheFolderIsRefused) {
+  test::TempFolder school, alone;
+  test::makeSampleDataFolder("medium", school.path());
+  {  // a cell for a step to change
+    TableOptionsCells cells(school.path());
+    cells.setText(5, 5, 1, "201");
+    ASSERT_TRUE(cells.store()) << cells.message();
+  }
+  fs::copy(school.path(), alone.path(), fs::copy_options::recursive);
+  ASSERT_EQ(test::importElsewhere(alone.path(), "small").exitCode, 0);
+  const std::vector<std::string> import = {"--import", test::sampleCsvFolder("small").string(), "--data",
+                                           folder().string()};
+  for (const StepWindow& w : kStepWindows) {
+    SCOPED_TRACE(w.name);
+    fs::remove_all(folder());
+    fs::copy(school.path(), folder(), fs::copy_options::recursive);
+    Form* window = openStepWindow(forms(), optionsMenu(), w);
+    ASSERT_NE(window, nullptr);
+    test::StoppedRun held(test::benchProgram(), import, 1);
+    ASSERT_TRUE(held.stopped());
+    const auto before = test::sha256OfFiles(folder());
+    window->button(w.button)->click();
+    EXPECT_EQ(test::sha256OfFiles(folder()), before) << "the refused step wrote in the folder";
+    ASSERT_EQ(forms().find(w.window), window);
+    const std::vector<std::string> texts = window->canvas().printedTexts();
+    EXPECT_TRUE(told(*window, kOptionsUnchanged)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(told(*window, anotherStepRunning(folder()))) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
+    EXPECT_EQ(held.finish(), 0) << held.err();
+    EXPECT_EQ(test::sha256OfFiles(folder()), test::sha256OfFiles(alone.path()));
+    closeAll();
   }
 }
 
