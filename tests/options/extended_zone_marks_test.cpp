@@ -13,6 +13,7 @@
 #include "data/csv_import.h"
 #include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
+#include "platform/write_points.h"
 #include "records/working_files_step.h"
 #include "support/file_digests.h"
 #include "support/open_files.h"
@@ -228,6 +229,45 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     EXPECT_EQ(screen.lines(), told);
     EXPECT_EQ(screen.asked.size(), c.refusal.empty() ? 3u : 2u) << "a refused answer ends the list";
   }
+}
+
+// An answer's file is opened only under its step's lock: an import of another school that lands
+// just before that lock is taken moves ipze.txt into backup/, and the answer is refused, the file
+// in backup/ as the import left it.
+TEST_F(ExtendedZoneMarks, AnImportJustBeforeTheAnswersLockKeepsTheAnswerOutOfTheFileMovedAway) {
+  namespace fs = std::filesystem;
+  std::ofstream(folder() / "ipze.txt", std::ios::binary) << "nnn";
+  test::WatchedScreen screen;
+  screen.answers({"2", "y", ""});
+  screen.onAsk = [this](const std::string& prompt) {
+    if (prompt != "Selected instructor accepted in area extended  y/n") return;
+    watchLocks([dataFolder = folder()](const char*) {
+      const fs::path into = dataFolder;  // the watcher goes with the next line
+      watchLocks({});
+      ImportOptions quick;
+      quick.syncToDisk = false;
+      const LoadResult r = importCsvSchool(test::sampleCsvFolder("small"), into, quick);
+      EXPECT_TRUE(r.ok) << r.text();
+    });
+  };
+  const bool stored = markExtendedZoneInstructors(program, screen);
+  watchLocks({});
+
+  EXPECT_FALSE(stored);
+  EXPECT_FALSE(fs::exists(folder() / "ipze.txt"));
+  ASSERT_TRUE(fs::is_directory(folder() / "backup")) << "the import moved nothing";
+  std::vector<fs::path> moved;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder() / "backup"))
+    if (e.path().filename() == "ipze.txt") moved.push_back(e.path());
+  ASSERT_EQ(moved.size(), 1u) << "the import moved the file into backup/";
+  EXPECT_EQ(test::bytesOfFile(moved.front()), "nnn");
+  EXPECT_EQ(program.data.acceptzonext(2), "n");
+  EXPECT_EQ(screen.lines(), std::vector<std::string>{
+                                "The answer for instructor 2 was not stored: ipze.txt is no longer in the data folder " +
+                                folder().string() +
+                                ": another step (an import of a school, say, in another kvartelo window or program) "
+                                "moved it away since it was read; nothing was written. Open the list again to work on "
+                                "the file as it is now."});
 }
 
 }  // namespace

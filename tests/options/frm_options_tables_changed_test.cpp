@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/frmalgoritmd.h"
+#include "app/frmmenu.h"
 #include "data/input_tables.h"
+#include "input/frmafisarecup.h"
 #include "input/frmoptiuni.h"
 #include "input/table_options_cells.h"
 #include "options/frmcodidincupsiop.h"
@@ -22,11 +24,16 @@
 #include "options/frmcupsiop.h"
 #include "options/frmgolireoptiuni.h"
 #include "options/frmorelibere.h"
+#include "phases/phase2/frmneprogramari.h"
+#include "phases/phase2/frmorfaza2menu.h"
 #include "platform/qt/bound_table.h"
+#include "platform/folder_lock.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/qt/window_test.h"
+#include "support/saved_timetable.h"
+#include "support/stopped_run.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -132,6 +139,43 @@ TEST_F(OptionsTablesChanged, AStepIsRefusedAndNoTableChanges) {
   }
 }
 
+// Beside another program's import that holds the data folder (stopped at the making of its
+// journal), a step is refused at once by the folder's lock: it computes and stores nothing, and the
+// import, let go on, leaves the school it imports as it would alone.
+TEST_F(OptionsTablesChanged, AStepBesideAnImportThatHoldsTheFolderIsRefused) {
+  test::TempFolder school, alone;
+  test::makeSampleDataFolder("medium", school.path());
+  {  // a cell for a step to change
+    TableOptionsCells cells(school.path());
+    cells.setText(5, 5, 1, "201");
+    ASSERT_TRUE(cells.store()) << cells.message();
+  }
+  fs::copy(school.path(), alone.path(), fs::copy_options::recursive);
+  ASSERT_EQ(test::importElsewhere(alone.path(), "small").exitCode, 0);
+  const std::vector<std::string> import = {"--import", test::sampleCsvFolder("small").string(), "--data",
+                                           folder().string()};
+  for (const StepWindow& w : kStepWindows) {
+    SCOPED_TRACE(w.name);
+    fs::remove_all(folder());
+    fs::copy(school.path(), folder(), fs::copy_options::recursive);
+    Form* window = openStepWindow(forms(), optionsMenu(), w);
+    ASSERT_NE(window, nullptr);
+    test::StoppedRun held(test::benchProgram(), import, 1);
+    ASSERT_TRUE(held.stopped());
+    const auto before = test::sha256OfFiles(folder());
+    window->button(w.button)->click();
+    EXPECT_EQ(test::sha256OfFiles(folder()), before) << "the refused step wrote in the folder";
+    ASSERT_EQ(forms().find(w.window), window);
+    const std::vector<std::string> texts = window->canvas().printedTexts();
+    EXPECT_TRUE(told(*window, kOptionsUnchanged)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(told(*window, anotherStepRunning(folder()))) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
+    EXPECT_EQ(held.finish(), 0) << held.err();
+    EXPECT_EQ(test::sha256OfFiles(folder()), test::sha256OfFiles(alone.path()));
+    closeAll();
+  }
+}
+
 // The check is made under the step's lock: a change made just before the lock is taken is seen.
 TEST_F(OptionsTablesChanged, AChangeJustBeforeTheStepsLockIsSeen) {
   for (const StepWindow& w : kStepWindows) {
@@ -183,6 +227,103 @@ TEST_F(OptionsTablesChanged, TheChainComputesFromTheSchoolInTheFolder) {
   ASSERT_NE(last, nullptr);
   EXPECT_TRUE(last->label("Label2")->isVisibleTo(last)) << ::testing::PrintToString(last->canvas().printedTexts());
   EXPECT_EQ(program().data.nrinstructori, 27) << "the small school's instructors";
+}
+
+// The tables a step checks are those its school data were loaded from. A pass that a window of the
+// options menu starts (6-1's print) adds its reads to those of the main menu's "6 - options", a
+// later read of a table in place of the earlier; a pass the main menu starts reads the school anew.
+class TablesAStepChecks : public OptionsTablesChanged {
+ protected:
+  frmmenu& mainMenu() {
+    frmmenu* menu = forms().find<frmmenu>();
+    return menu ? *menu : forms().show<frmmenu>();
+  }
+  // The main menu's "6 - options".
+  frmoptiuni& optionsMenuFromTheMainMenu() {
+    mainMenu().button("cmdoptiuni")->click();
+    frmoptiuni* menu = forms().find<frmoptiuni>();
+    if (!menu) throw std::runtime_error("the main menu did not open the options menu");
+    return *menu;
+  }
+  // 6-1 and its print: a pass of its own (the general data, the instructors, the classes and the
+  // couplings), and back at the options menu.
+  frmoptiuni& printTheCouplings(frmoptiuni& menu) {
+    menu.button("cmdcup")->click();
+    auto* editor = forms().find<frmafisarecup>();
+    if (!editor) throw std::runtime_error("6 - 1 did not open the couplings' table");
+    InputSource::global().queue("");  // the listing waits for Enter
+    editor->button("cmdafistblcup")->click();
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    frmoptiuni* back = forms().find<frmoptiuni>();
+    if (!back) throw std::runtime_error("the print did not end in the options menu");
+    return *back;
+  }
+  // Another program's write of one record of a table, in place.
+  void writeElsewhere(const char* table, const char* field, const char* text) {
+    test::writeFieldElsewhere(inputTable(table).path(folder()), inputTable(table).table, field, 1, text);
+  }
+};
+
+TEST_F(TablesAStepChecks, APrintFromTheOptionsMenuAddsToWhatTheMenuRead) {
+  struct Change {
+    const char* name;
+    bool beforeThePrint;  // else after it, back at the options menu
+    const char* table;
+    const char* field;
+    const char* text;
+    bool refused;
+  };
+  const Change changes[] = {
+      // Read by the options menu alone: the print's pass reads no free hours nor hours assignment.
+      {"the free hours of Monday, after the print", false, "oz1", "hour2", "n", true},
+      {"the hours assignment, after the print", false, "rep", "c1", "7", true},
+      // Read again by the print's pass: the school data hold the later records.
+      {"the couplings, before the print", true, "tbcup", "Name", "cZ", false},
+  };
+  for (const StepWindow& w : kStepWindows) {
+    // The steps that read the free hours and the hours assignment.
+    if (std::string(w.name) != "the merged run" && std::string(w.name) != "6-5, the free hours") continue;
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(w.name) + "; another program wrote " + c.name);
+      test::makeSampleDataFolder("medium", folder());
+      frmoptiuni& menu = optionsMenuFromTheMainMenu();
+      if (c.beforeThePrint) writeElsewhere(c.table, c.field, c.text);
+      frmoptiuni& back = printTheCouplings(menu);
+      if (!c.beforeThePrint) writeElsewhere(c.table, c.field, c.text);
+      if (c.beforeThePrint) {
+        EXPECT_EQ(program().data.cuplajnume(1).toText(), c.text);
+      }
+      Form* window = openStepWindow(forms(), back, w);
+      ASSERT_NE(window, nullptr);
+      const auto before = test::sha256OfFiles(folder());
+      window->button(w.button)->click();
+      const std::vector<std::string> texts = window->canvas().printedTexts();
+      EXPECT_EQ(told(*window, kTablesRefused), c.refused) << ::testing::PrintToString(texts);
+      EXPECT_EQ(told(*window, "SOLVED"), !c.refused) << ::testing::PrintToString(texts);
+      if (c.refused) {
+        EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(texts);
+        EXPECT_EQ(test::sha256OfFiles(folder()), before) << "the refused step wrote in the folder";
+      }
+      closeAll();
+    }
+  }
+}
+
+// Back at the main menu after the options menu, a change of the instructors' table by another
+// program is nothing to phase II, whose route reads no instructors: its pass reads the school anew.
+TEST_F(TablesAStepChecks, APassTheMainMenuStartsReadsTheSchoolAnew) {
+  test::makeSavedTimetable("medium", folder());
+  optionsMenuFromTheMainMenu().button("cmdmenu")->click();
+  writeElsewhere("inst", "Numele", "Renamed");
+  mainMenu().button("cmdneprogramari")->click();
+  auto* route = forms().find<frmorfaza2menu>();
+  ASSERT_NE(route, nullptr);
+  route->button("Command3")->click();
+  frmneprogramari* w = forms().find<frmneprogramari>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(told(*w, kTablesRefused)) << ::testing::PrintToString(w->canvas().printedTexts());
+  EXPECT_FALSE(w->lastRunFailed());
+  EXPECT_GT(w->lastResult().before, 0);
 }
 
 }  // namespace

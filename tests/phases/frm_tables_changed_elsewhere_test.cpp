@@ -21,6 +21,7 @@
 #include "phases/phase3/frmfaza3menu.h"
 #include "phases/phase4/frmfaza4.h"
 #include "platform/database.h"
+#include "platform/folder_lock.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
@@ -28,6 +29,7 @@
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
+#include "support/stopped_run.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -195,6 +197,84 @@ TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
   EXPECT_EQ(told(*w, kTablesRefused), "");
   EXPECT_EQ(program.control.faza1salvata, 1);
   EXPECT_TRUE(fs::exists(temp.path() / "L.txt"));
+}
+
+// Phase I beside another program's import of a school that holds the data folder, stopped at one
+// of its write points: the start looks at the tables only under the folder's lock, so it is refused
+// at once while the import holds the folder, and no run computes from the earlier school the import
+// is replacing nor from a school half of which is already the import's.
+class PhaseOneBesideAnImport : public TablesChangedElsewhere {
+ protected:
+  PhaseOneBesideAnImport() {
+    test::makeSampleDataFolder("small", temp.path());
+    program.folder = temp.path();
+    test::makeSampleDataFolder("small", alone.path());
+    const test::ProgramRun r = test::importElsewhere(alone.path(), "medium");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Every box answered as a planner would, so that a run that goes on shows all it asks.
+    InputSource::global().prompts.clear();
+    InputSource::global().onAsk = [this](const std::string& prompt) {
+      if (prompt.rfind("Enter the version", 0) == 0)
+        answer({"5"});
+      else if (prompt.rfind("Enter number hour day", 0) == 0)
+        answer({std::to_string(program.data.maxorezi)});
+      else if (prompt.find("Save?") != std::string::npos)
+        answer({"N"});
+      else
+        answer({""});
+    };
+  }
+  // Another program's import of the medium school, to be stopped at one of its write points: the
+  // first is the making of its journal, and at each from the second on it puts one more table in place.
+  std::vector<std::string> importMedium() const {
+    return {"--import", test::sampleCsvFolder("medium").string(), "--data", temp.path().string()};
+  }
+  // START while the import holds the folder: refused at once, asking nothing but Enter (a run
+  // would check the school, ask its version, compute and ask to save), writing nothing.
+  void expectTheStartRefusedAtOnce(frmalgoritmf5& w) {
+    const auto held = test::bytesOfFiles(temp.path());
+    InputSource::global().prompts.clear();
+    w.Command1_Click();
+    EXPECT_EQ(InputSource::global().prompts, std::vector<std::string>{"Tastati Enter"}) << "the run went on";
+    EXPECT_EQ(test::bytesOfFiles(temp.path()), held) << "the refused start wrote in the folder";
+    EXPECT_EQ(told(w, "did not start"), "   Phase I did not start: " + anotherStepRunning(temp.path()));
+    EXPECT_EQ(w.lastEnd(), Phase1End::Stopped);
+  }
+
+  test::TempFolder alone;  // the import alone, for the folder it leaves
+};
+
+TEST_F(PhaseOneBesideAnImport, TheStartOfAWindowOpenedBeforeTheImportIsRefusedAtOnce) {
+  open(starefaza1);
+  frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+  ASSERT_NE(w, nullptr);
+  test::StoppedRun import(test::benchProgram(), importMedium(), 1);
+  ASSERT_TRUE(import.stopped());
+  expectTheStartRefusedAtOnce(*w);
+  EXPECT_EQ(import.finish(), 0) << import.err();
+  EXPECT_EQ(test::bytesOfFiles(temp.path()), test::bytesOfFiles(alone.path()));
+}
+
+TEST_F(PhaseOneBesideAnImport, NoRunComputesFromASchoolHalfImported) {
+  std::map<std::string, std::string> earlier;
+  for (const InputTable& t : inputTables()) earlier[t.fileName()] = test::bytesOfFile(t.path(temp.path()));
+  // Ten tables of the medium school in place, the others still the small school's.
+  test::StoppedRun import(test::benchProgram(), importMedium(), 12);
+  ASSERT_TRUE(import.stopped());
+  int replaced = 0;
+  for (const InputTable& t : inputTables()) replaced += test::bytesOfFile(t.path(temp.path())) != earlier[t.fileName()];
+  ASSERT_EQ(replaced, 10);
+  const auto held = test::bytesOfFiles(temp.path());
+
+  // Whatever the opening says of the mixed tables it reads, a window it opens computes nothing.
+  open(starefaza1);
+  if (frmalgoritmf5* w = forms.find<frmalgoritmf5>()) expectTheStartRefusedAtOnce(*w);
+  for (const std::string& asked : InputSource::global().prompts)
+    EXPECT_EQ(asked.find("Save?"), std::string::npos) << "asked while the import held the folder";
+  EXPECT_EQ(test::bytesOfFiles(temp.path()), held) << "the window wrote in the folder";
+  closeAll();
+  EXPECT_EQ(import.finish(), 0) << import.err();
+  EXPECT_EQ(test::bytesOfFiles(temp.path()), test::bytesOfFiles(alone.path()));
 }
 
 // The windows of phases II, III and IV on a saved timetable: another program's change between the
