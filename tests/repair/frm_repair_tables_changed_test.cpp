@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/input_tables.h"
 #include "reduce_session_support.h"
 #include "repair/frmnepromenu.h"
+#include "repair/frmorrfprb2.h"
+#include "repair/frmorrfprb32.h"
 #include "repair/frmredfermenu.h"
 #include "repair_windows_support.h"
 #include "resolve_session_support.h"
@@ -80,6 +83,9 @@ class RepairTablesChanged : public test::RepairWindowsTest<Menu> {
       EXPECT_NE(told.refusal().find(kNothingComputed), std::string::npos);
     }
   }
+  template <class Window>
+  void saveIsRefused(void (*copyFolder)(const fs::path&), std::int16_t stare, const char* failure,
+                     std::vector<std::string> answers, const char* caseButton);
 };
 class ResolveTablesChanged : public RepairTablesChanged<frmnepromenu> {};
 class ReduceTablesChanged : public RepairTablesChanged<frmredfermenu> {};
@@ -94,46 +100,80 @@ TEST_F(ReduceTablesChanged, TheWindowDoesNotStart) {
 
 // The planner works on a case; another program writes a table meanwhile (one its menu read, or
 // the zone's table the window read at its start): the save is refused under its step's lock, and
-// the timetable stays as it was.
-TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
-  const Elsewhere meanwhile[] = {
-      {"another program wrote the hours assignment", writesTheHoursAssignment},
-      {"another program wrote the zone's table",
-       [](const fs::path& f) {
-         const InputTable& zone = inputTable("zonext");
-         test::writeFieldElsewhere(zone.path(f), zone.table, std::string(fld::zonextAccepted), 1, "y");
-       }},
-  };
-  const test::ResolveSession& session = test::mediumSession();
-  const std::vector<std::string> answers = session.saveAnswers();
-  for (const Elsewhere& c : meanwhile) {
+// the timetable stays as it was. Every later case of the school read would be refused too: the
+// window asks only for Enter, offers no further case and goes back to its menu.
+const Elsewhere kMeanwhile[] = {
+    {"another program wrote the hours assignment", writesTheHoursAssignment},
+    {"another program wrote the zone's table",
+     [](const fs::path& f) {
+       const InputTable& zone = inputTable("zonext");
+       test::writeFieldElsewhere(zone.path(f), zone.table, std::string(fld::zonextAccepted), 1, "y");
+     }},
+};
+
+template <class Menu>
+template <class Window>
+void RepairTablesChanged<Menu>::saveIsRefused(void (*copyFolder)(const fs::path&), std::int16_t stare,
+                                              const char* failure, std::vector<std::string> answers,
+                                              const char* caseButton) {
+  // The save follows the last answer but one ("A" at the case, then "N"); the box after it is
+  // answered with Enter, which at "CONTINUE?" would go on to the next case.
+  answers.back() = "";
+  for (const Elsewhere& c : kMeanwhile) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(temp_.path());
-    test::copySessionFolder(temp_.path());
-    useFolder(temp_.path());
-    frmnepromenu& menu = openMenu(stareneprogramari, "the chain did not open the resolve menu");
-    queue(answers);
-    // The save follows the last answer but two ("A" at the case, then "N", "N").
+    fs::remove_all(this->temp_.path());
+    copyFolder(this->temp_.path());
+    this->useFolder(this->temp_.path());
+    Menu& menu = this->openMenu(stare, failure);
+    const std::string menuName = menu.formName();
+    this->queue(answers);
     std::map<std::string, std::string> before;
     std::string refusal;
+    std::vector<std::string> askedAfter;  // the boxes asked once the refusal is shown
     std::size_t asked = 0;
-    InputSource::global().onAsk = [&](const std::string&) {
+    InputSource::global().onAsk = [&](const std::string& prompt) {
       if (++asked == answers.size() - 2) {
-        c.change(temp_.path());
-        before = test::bytesOfFiles(temp_.path());
+        c.change(this->temp_.path());
+        before = test::bytesOfFiles(this->temp_.path());
       }
-      for (Form* f : forms.openForms())
+      if (!refusal.empty()) {
+        askedAfter.push_back(prompt);
+        // Whatever else is asked is left by the menu key, so that the window ends.
+        if (InputSource::global().pending() == 0) {
+          if (askedAfter.size() > 5) throw std::runtime_error("the window keeps asking after the refusal");
+          InputSource::global().queue("M");
+        }
+        return;
+      }
+      for (Form* f : this->forms.openForms())
         for (const std::string& t : f->canvas().wholeTexts())
           if (t.find(kTablesRefused) != std::string::npos) refusal = t;
+      if (!refusal.empty()) askedAfter.push_back(prompt);
     };
-    menu.button(("Command" + std::to_string(session.caseValue)).c_str())->click();
+    menu.button(caseButton)->click();
     InputSource::global().onAsk = nullptr;
     EXPECT_EQ(InputSource::global().pending(), 0u);
-    EXPECT_EQ(test::bytesOfFiles(temp_.path()), before);
+    EXPECT_EQ(test::bytesOfFiles(this->temp_.path()), before);
     EXPECT_EQ(refusal.rfind(std::string("NOT SAVED: ") + kTablesRefused, 0), 0u) << refusal;
     EXPECT_NE(refusal.find(test::kNothingSaved), std::string::npos) << refusal;
-    program.files.closeAll();
+    EXPECT_EQ(askedAfter, std::vector<std::string>{"Press Enter"});
+    EXPECT_EQ(this->forms.shownLog.back(), menuName);
+    EXPECT_EQ(this->forms.template find<Window>(), nullptr);
+    this->program.files.closeAll();
   }
+}
+
+TEST_F(ResolveTablesChanged, TheSaveIsRefused) {
+  const test::ResolveSession& session = test::mediumSession();
+  saveIsRefused<frmorrfprb2>(test::copySessionFolder, stareneprogramari, "the chain did not open the resolve menu",
+                             session.saveAnswers(), ("Command" + std::to_string(session.caseValue)).c_str());
+}
+
+TEST_F(ReduceTablesChanged, TheSaveIsRefused) {
+  const test::ReduceSession& session = test::mediumReduceSession();
+  // The captions 3 and 4 are the typed cases 1 and 2.
+  saveIsRefused<frmorrfprb32>(test::copyReduceSessionFolder, stareferestre, "the chain did not open the reduce menu",
+                              session.saveAnswers(), ("Command" + std::to_string(session.caseValue)).c_str());
 }
 
 }  // namespace
