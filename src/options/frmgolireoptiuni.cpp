@@ -16,8 +16,9 @@ void emptyOptionsAndRelay(Form& window, double y, const char* menuButton) {
       window.printNotice(kNoticeLeft, y, hold.refusal());
       return;
     }
-    // Said before the relay brings the window back with its mark.
-    if (!hold.undone().empty()) window.printNotice(kNoticeLeft, y, {hold.undone()});
+    // Said before the relay brings the window back with its mark, on the lines below the mark's.
+    if (!hold.undone().empty())
+      window.printNotice(kNoticeLeft, y + window.canvas().textHeight(), {hold.undone()});
     WindowOptionsCells cells(forms);
     emptyOptionsTables(forms.program().data, cells);
     // Nothing is reported as emptied that could not be stored.
