@@ -3,19 +3,26 @@
 // in between (its import of another school, a write to one table) refuses the step under the data
 // folder's lock before it computes, and no table changes; this process's own editors' changes in
 // between are the planner's, and the merged run goes on from what the menu read, as it always has.
+// A run that a kill left unfinished is undone by the step itself, under its lock, before it checks
+// and computes: the step says so and computes from the tables as they then stand.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
 #include "data/input_tables.h"
+#include "data/options_tables.h"
 #include "input/frmafisarecup.h"
+#include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
 #include "input/table_options_cells.h"
 #include "options/frmcodidincupsiop.h"
@@ -26,11 +33,14 @@
 #include "options/frmorelibere.h"
 #include "phases/phase2/frmneprogramari.h"
 #include "phases/phase2/frmorfaza2menu.h"
+#include "platform/database.h"
+#include "platform/file_journal.h"
 #include "platform/qt/bound_table.h"
 #include "platform/folder_lock.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/options_run_host.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
 #include "support/stopped_run.h"
@@ -305,6 +315,115 @@ TEST_F(TablesAStepChecks, APrintFromTheOptionsMenuAddsToWhatTheMenuRead) {
         EXPECT_EQ(test::sha256OfFiles(folder()), before) << "the refused step wrote in the folder";
       }
       closeAll();
+    }
+  }
+}
+
+// The class cells (fields c1, c2, ...) of the six options tables, day by day, record by record.
+using OptionsCellsOfDays = std::vector<std::vector<std::vector<std::string>>>;
+OptionsCellsOfDays optionsCells(const fs::path& folder) {
+  OptionsCellsOfDays days;
+  for (int d = 1; d <= 6; ++d) {
+    Database db;
+    std::optional<TableRows> rows;
+    if (db.open(optionsTable(d).path(folder))) rows = db.read(optionsTable(d).table);
+    std::vector<std::vector<std::string>>& day = days.emplace_back();
+    for (std::size_t r = 0; rows && r < rows->count(); ++r) {
+      std::vector<std::string>& record = day.emplace_back();
+      for (std::size_t f = 0; f < rows->fields.size(); ++f)
+        if (const std::string& name = rows->fields[f];
+            name.size() > 1 && name[0] == 'c' && std::isdigit(static_cast<unsigned char>(name[1])))
+          record.push_back(rows->rows[r][f]);
+    }
+  }
+  return days;
+}
+
+// The cells in which `now` differs from `was`, as "day 5, record 6, c2: 500, not 201" (the first
+// few), and the records missing or more.
+std::vector<std::string> cellsChanged(const OptionsCellsOfDays& was, const OptionsCellsOfDays& now) {
+  std::vector<std::string> changed;
+  for (std::size_t d = 0; d < was.size() && d < now.size(); ++d) {
+    if (was[d].size() != now[d].size()) changed.push_back("day " + std::to_string(d + 1) + ": other records");
+    for (std::size_t r = 0; r < was[d].size() && r < now[d].size(); ++r)
+      for (std::size_t c = 0; c < was[d][r].size() && c < now[d][r].size(); ++c)
+        if (was[d][r][c] != now[d][r][c] && changed.size() < 5)
+          changed.push_back("day " + std::to_string(d + 1) + ", record " + std::to_string(r + 1) + ", c" +
+                            std::to_string(c + 1) + ": " + now[d][r][c] + ", not " + was[d][r][c]);
+  }
+  return changed;
+}
+
+// The cells of the options tables that hold anything, and those that hold `text`.
+int cellsHolding(const OptionsCellsOfDays& days, const std::string& text = "") {
+  int n = 0;
+  for (const auto& day : days)
+    for (const auto& record : day)
+      n += static_cast<int>(std::count_if(record.begin(), record.end(), [&](const std::string& cell) {
+        return text.empty() ? !cell.empty() : cell == text;
+      }));
+  return n;
+}
+
+// A merged run of another program killed after it wrote its journal, with the tables as it found
+// them or after its first store: each step undoes it first, says so in its own window, and
+// computes from the tables as they stand. Nothing undoes the step's store later: not the relay,
+// not the options menu's next reading, not an editor's opening.
+TEST_F(OptionsTablesChanged, AStepUndoesARunLeftUnfinishedFirstAndSaysSo) {
+  const std::string undone =
+      "The last run of the options steps did not end (the program was stopped while it stored the options tables, "
+      "or they could not be put back at its end). It was undone: the options tables are as they were before the run.";
+  struct Left {
+    const char* name;
+    std::function<void(const fs::path&)> leave;
+  };
+  const Left lefts[] = {
+      {"killed before its first store", [](const fs::path& f) { ASSERT_EQ(OptionsRunJournal(f).refusal(), ""); }},
+      {"killed after it stored X", test::leaveUnfinishedOptionsRun},
+  };
+  // Runs the step from the options menu; `left` done once its window is open.
+  const auto runStep = [this](const StepWindow& w, const std::function<void()>& left) {
+    Form* window = openStepWindow(forms(), optionsMenu(), w);
+    if (!window) {
+      ADD_FAILURE() << "the step's window did not open";
+      return std::vector<std::string>{};
+    }
+    left();
+    window->button(w.button)->click();
+    std::vector<std::string> texts = window->canvas().printedTexts();
+    closeAll();
+    return texts;
+  };
+  for (const StepWindow& w : kStepWindows) {
+    // The merged run plays back first by itself.
+    if (std::string(w.window) == "frmcomasareop") continue;
+    test::makeSampleDataFolder("medium", folder());
+    ASSERT_EQ(cellsHolding(optionsCells(folder())), 30);
+    runStep(w, [] {});
+    const auto computed = optionsCells(folder());
+    for (const Left& l : lefts) {
+      SCOPED_TRACE(std::string(w.name) + ", " + l.name);
+      test::makeSampleDataFolder("medium", folder());
+      const std::vector<std::string> texts = runStep(w, [&] { l.leave(folder()); });
+      EXPECT_TRUE(test::showsWhole(texts, undone)) << ::testing::PrintToString(texts);
+      EXPECT_TRUE(test::showsWhole(texts, "SOLVED")) << ::testing::PrintToString(texts);
+      EXPECT_EQ(cellsChanged(computed, optionsCells(folder())), std::vector<std::string>{})
+          << "the step did not compute from the tables as they stand";
+      if (fs::exists(folder() / kJournalName)) {
+        ADD_FAILURE() << "the run's journal is left, to undo the step's store with it";
+        continue;
+      }
+      // The options menu read again, and Monday's editor opened and closed.
+      optionsMenu();
+      program().control.stare = stareoptiuni;
+      forms().show<frmafisareop1>();
+      closeAll();
+      const auto after = optionsCells(folder());
+      EXPECT_EQ(cellsChanged(computed, after), std::vector<std::string>{}) << "the step's store was undone afterwards";
+      EXPECT_EQ(cellsHolding(after, "X"), 0);
+      if (std::string(w.window) == "frmgolireoptiuni") {
+        EXPECT_EQ(cellsHolding(after), 0) << "the emptied tables were filled again";
+      }
     }
   }
 }

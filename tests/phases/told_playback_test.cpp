@@ -18,6 +18,7 @@
 #include "display/timetable_display.h"
 #include "options/extended_zone_marks.h"
 #include "phases/phase1/phase1_start.h"
+#include "phases/phase3/phase3.h"
 #include "phases/phase3/phase3_report.h"
 #include "phases/phase4/phase4.h"
 #include "phases/phase1/search_state.h"
@@ -119,6 +120,11 @@ const std::vector<Caller>& callers() {
          WorkingFiles wf(p);
          VariantTable t = makeVariantTable();
          EXPECT_TRUE(runInventory(wf, s, t));
+       }},
+      {"phase III's pass, whose drawing clears the screen", starefaza3, "N.txt", nullptr, {},
+       [](Program& p, WatchingScreen& s) {
+         p.results.modferestre = 3;
+         EXPECT_FALSE(runPhase3(p, s).failed) << s.text();
        }},
       {"the variant filed at the end of a unification", starefaza3, "N.txt", nullptr, {},
        [](Program& p, WatchingScreen& s) {

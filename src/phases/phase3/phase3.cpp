@@ -24,8 +24,8 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
                         wayBack({"MENU PHASE III", "M  E  N  U"},
                                 program.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseThree),
                         step.undone());
-    const std::string undone = requireSoundSavedSet(program.folder);
-    if (!step.undone().empty() || !undone.empty()) screen.printWhole({step.undone() + undone});
+    const std::string undone = step.undone() + requireSoundSavedSet(program.folder);
+    if (!undone.empty()) screen.printWhole({undone});
     WorkingFiles wf(program);
     auto run = std::make_unique<Phase3Run>();
     Phase3Pass pass(program, wf, screen, *run);
@@ -34,6 +34,13 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
       step.commit();
     } catch (const std::exception& e) {
       step.fail(e);
+    }
+    // The pass cleared the screen for its drawing: what was undone before it is told again, under
+    // the progress bar, where no drawing of the pass reaches.
+    if (!undone.empty()) {
+      screen.setForeColor({250, 0, 0});
+      screen.pset(1000, 10900);
+      screen.printWhole({undone}, 14000);
     }
     unificationPassSaved(program, phase3Pass(program.results.modferestre));
     out.commits = pass.commits();
