@@ -21,6 +21,22 @@ inline constexpr const char* kResolve = "    8 - resolve     the non programmed 
 inline constexpr const char* kReduce = "9 -  reduce breaks             and           individual hours";
 }  // namespace menu
 
+// The buttons that lead a refusing window back towards the main menu, captions as they stand (the
+// windows show them, the refusals name them).
+namespace back {
+inline constexpr const char* kPhaseTwoWindow = "MENU  PHASE  II";    // phase II's run, to its menu
+inline constexpr const char* kPhaseTwoMenu = "M E N U";              // phase II's menu
+inline constexpr const char* kPhaseThreeWindow = "MENU PHASE III";   // phase III's pass, to its menu
+inline constexpr const char* kPhaseThreeMenu = "M  E  N  U";         // phase III's menu
+inline constexpr const char* kResolveMenu = "M E N U";               // the resolve window's menu
+inline constexpr const char* kReduceMenu = "M  E  N  U";             // the reduce window's menu
+inline constexpr const char* kOptionsMenu = "menu";                  // the options menu
+inline constexpr const char* kEmptying = "MENU OPTIONS";             // 6-3, to the options menu
+inline constexpr const char* kOptionsStep = "     OPTIONS     MENU"; // 6-4 and 6-6
+inline constexpr const char* kFreeHours = "OPTIONS MENU";            // 6-5
+inline constexpr const char* kMergedRun = "       MENU         OPTIUNI";
+}  // namespace back
+
 // The last sentence of a refusal: "Go back to the main menu ("MENU PHASE II", then "M E N U") and
 // choose "execution timetable phase - II -" there again: it reads the school's tables as they are
 // now." With no buttons the window itself goes back to the main menu. A caption is quoted as the

@@ -2,6 +2,7 @@
 
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
+#include "data/ways_back.h"
 #include "guide/frmguidepage.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisareop1.h"
@@ -141,7 +142,7 @@ void frmoptiuni::load() {
           [this] { openAndClose<frmafisareop6>(); });
   addLine("Line4", 240, 6960, 9600, 6960, kInk);
 
-  onClick(addMenuButton("cmdmenu", "menu", {3720, 7200, 2400, 600}), [this] { openAndClose<frmmenu>(); });
+  onClick(addMenuButton("cmdmenu", back::kOptionsMenu, {3720, 7200, 2400, 600}), [this] { openAndClose<frmmenu>(); });
   // The guide button: created hidden, and nothing shows it.
   connectGuideButton(*this, addMenuButton("ghid", "ghid", {8400, 7200, 1200, 600}, false));
 }

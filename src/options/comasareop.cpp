@@ -1,6 +1,7 @@
 #include "options/comasareop.h"
 
 #include "app/chain_loaders.h"
+#include "data/ways_back.h"
 #include "input/frmafisareop.h"
 #include "options/frmcomasareop.h"
 #include "platform/qt/bound_table.h"
@@ -46,8 +47,8 @@ const std::filesystem::path& WindowRunHost::folder() const { return forms_.progr
 
 const TablesAsRead* WindowRunHost::tablesRead() const { return &forms_.program().tablesRead; }
 
-// The run's window goes back to the options menu by "MENU OPTIUNI".
-std::string WindowRunHost::wayBack() const { return optionsWayBack("MENU OPTIUNI"); }
+// The run's window goes back to the options menu by its own menu button.
+std::string WindowRunHost::wayBack() const { return optionsWayBack(back::kMergedRun); }
 
 void comasareop::load() {
   setCaption("");

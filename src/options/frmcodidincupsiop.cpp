@@ -1,5 +1,6 @@
 #include "options/frmcodidincupsiop.h"
 
+#include "data/ways_back.h"
 #include "input/frmafisareop1.h"
 #include "options/instructors_step.h"
 #include "platform/qt/wrapped_caption.h"
@@ -27,7 +28,7 @@ void frmcodidincupsiop::load() {
     runOptionsStep(*this, addInstructorsOfCouplings, 1600, 2800);
   });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 4200, 1695, 735}, {kButton, {}, kFont});
-  setWrappedCaption(cmdmenu, "     OPTIONS     MENU");
+  setWrappedCaption(cmdmenu, back::kOptionsStep);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoicodi;
     forms().show<frmafisareop1>();

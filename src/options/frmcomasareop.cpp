@@ -1,5 +1,6 @@
 #include "options/frmcomasareop.h"
 
+#include "data/ways_back.h"
 #include "input/frmoptiuni.h"
 #include "options/comasareop.h"
 #include "platform/qt/wrapped_caption.h"
@@ -29,7 +30,7 @@ void frmcomasareop::load() {
   setWrappedCaption(cmdstart, "S T A R T");
   connect(cmdstart, &QPushButton::clicked, this, [this] { forms().show<comasareop>(); });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {5040, 3960, 1695, 735}, {kButton, {}, kFont});
-  setWrappedCaption(cmdmenu, "       MENU         OPTIUNI");
+  setWrappedCaption(cmdmenu, back::kMergedRun);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {
     forms().show<frmoptiuni>();
     unload();

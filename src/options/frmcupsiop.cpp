@@ -1,5 +1,6 @@
 #include "options/frmcupsiop.h"
 
+#include "data/ways_back.h"
 #include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
 #include "options/couplings_step.h"
@@ -26,24 +27,20 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
   Skipped skipped;
   {
-    // Both windows that run one go back to the options menu by "OPTIONS MENU".
-    const OptionsStepHold hold(window.program().folder, window.program().tablesRead, optionsWayBack("OPTIONS MENU"));
+    // Both windows that run one go back to the options menu by the same button.
+    const OptionsStepHold hold(window.program().folder, window.program().tablesRead,
+                               optionsWayBack(back::kOptionsStep));
     if (!hold.refusal().empty()) {
       window.printNotice(kNoticeLeft, y, hold.refusal());
       return false;
     }
-    // Listed under the mark, first.
-    if (!hold.undone().empty()) skipped.push_back(hold.undone());
     SchoolData& data = window.program().data;
     const SchoolData before = data;
     WindowOptionsCells cells(window.forms());
-    const Skipped left = step(data, cells);
-    skipped.insert(skipped.end(), left.begin(), left.end());
+    skipped = hold.withUndone(step(data, cells));
     if (!cells.store()) {
       data = before;
-      Skipped told = {kOptionsUnchanged, cells.message()};
-      if (!hold.undone().empty()) told.insert(told.begin() + 1, hold.undone());
-      window.printNotice(kNoticeLeft, y, told);
+      window.printNotice(kNoticeLeft, y, hold.notChanged(cells.message()));
       return false;
     }
   }
@@ -69,7 +66,7 @@ void frmcupsiop::load() {
     runOptionsStep(*this, addCouplingsAndOptionals, 2000, 1950);
   });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 3720, 1695, 735}, {kButton, {}, kFont});
-  setWrappedCaption(cmdmenu, "     OPTIONS     MENU");
+  setWrappedCaption(cmdmenu, back::kOptionsStep);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoicupsiop;
     forms().show<frmafisareop1>();
@@ -78,7 +75,7 @@ void frmcupsiop::load() {
   // Created hidden; nothing shows it.
   QPushButton* cmdgolire = addButton("cmdgolire", "", {720, 4080, 1815, 735}, {kButton, {}, kFont, false});
   setWrappedCaption(cmdgolire, "GOLIRE OPTIUNI");
-  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 900, "OPTIONS MENU"); });
+  connect(cmdgolire, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 900, back::kOptionsStep); });
 }
 
 void frmcupsiop::activate() {

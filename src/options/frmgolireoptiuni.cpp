@@ -1,5 +1,6 @@
 #include "options/frmgolireoptiuni.h"
 
+#include "data/ways_back.h"
 #include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
@@ -37,8 +38,8 @@ void frmgolireoptiuni::load() {
   moveToTopLeft();
   addLabel("Label1", "EMPTY  TABLES   WITH  OPTIONS", {240, 240, 5520, 480})->setAlignment(Qt::AlignCenter);
   QPushButton* cmdstart = addButton("cmdstart", "S T A R T", {480, 960, 1920, 600});
-  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 1600, "MENU OPTIONS"); });
-  QPushButton* menu = addButton("Command2", "MENU OPTIONS", {3600, 2400, 1920, 600});
+  connect(cmdstart, &QPushButton::clicked, this, [this] { emptyOptionsAndRelay(*this, 1600, back::kEmptying); });
+  QPushButton* menu = addButton("Command2", back::kEmptying, {3600, 2400, 1920, 600});
   connect(menu, &QPushButton::clicked, this, [this] {
     forms().show<frmoptiuni>();
     unload();

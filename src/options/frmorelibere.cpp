@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "data/ways_back.h"
 #include "input/frmafisareop.h"
 #include "input/frmafisareop1.h"
 #include "options/extended_zone.h"
@@ -49,7 +50,7 @@ void frmorelibere::load() {
     // Below the buttons and the table's first page.
     showPrintNote(*this, printer.written(), {240, 9480, 10440, 600});
   });
-  connect(button("cmdorel", "OPTIONS MENU", {6600, 6240, 2295, 615}), &QPushButton::clicked, this, [this] {
+  connect(button("cmdorel", back::kFreeHours, {6600, 6240, 2295, 615}), &QPushButton::clicked, this, [this] {
     program().control.stare = stareinapoiorelibere;
     forms().show<frmafisareop1>();
     unload();
@@ -78,21 +79,16 @@ void frmorelibere::fillZone() {
   if (zonextgata_ == 1) return;
   SchoolData& d = program().data;
   canvas().cls();
-  const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack("OPTIONS MENU"));
+  const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack(back::kFreeHours));
   if (!hold.refusal().empty()) {
     printNotice(kNoticeLeft, 7700, hold.refusal());
     return;
   }
-  // What the playback before the step undid goes with whatever the step says.
-  const auto withUndone = [&hold](Skipped lines) {
-    if (!hold.undone().empty()) lines.insert(lines.begin() + (lines.empty() ? 0 : 1), hold.undone());
-    return lines;
-  };
   std::string message;
   const auto answers = readExtendedZoneAnswers(program().folder, message);
   const auto assignment = answers ? readHoursAssignment(d, program().folder, message) : std::nullopt;
   if (!assignment) {
-    printNotice(kNoticeLeft, 7700, withUndone({kOptionsUnchanged, message}));
+    printNotice(kNoticeLeft, 7700, hold.notChanged(message));
     return;
   }
   ExtendedZoneRun run;
@@ -103,7 +99,7 @@ void frmorelibere::fillZone() {
     run = fillExtendedZone(d, free_, *answers, cells);
     if (!cells.store()) {
       d = before;
-      printNotice(kNoticeLeft, 7700, withUndone({kOptionsUnchanged, cells.message()}));
+      printNotice(kNoticeLeft, 7700, hold.notChanged(cells.message()));
       return;
     }
   }
@@ -114,28 +110,22 @@ void frmorelibere::fillZone() {
     return;
   }
   mark(7000, 7700);
-  Skipped notes = run.notes;
-  if (!hold.undone().empty()) notes.insert(notes.begin(), hold.undone());
-  listSkipped(canvas(), notes);
+  listSkipped(canvas(), hold.withUndone(run.notes));
 }
 
 void frmorelibere::placeFree() {
   Skipped shortOf;
   {
-    const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack("OPTIONS MENU"));
+    const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack(back::kFreeHours));
     if (!hold.refusal().empty()) {
       printNotice(7000, 8900, hold.refusal());
       return;
     }
-    if (!hold.undone().empty()) shortOf.push_back(hold.undone());
     WindowOptionsCells cells(forms());
-    const Skipped left = placeFreeHours(program().data, free_, cells);
-    shortOf.insert(shortOf.end(), left.begin(), left.end());
+    shortOf = hold.withUndone(placeFreeHours(program().data, free_, cells));
     if (!cells.store()) {
       // Beside the table of free hours, where the mark would stand.
-      Skipped told = {kOptionsUnchanged, cells.message()};
-      if (!hold.undone().empty()) told.insert(told.begin() + 1, hold.undone());
-      printNotice(7000, 8900, told);
+      printNotice(7000, 8900, hold.notChanged(cells.message()));
       return;
     }
   }

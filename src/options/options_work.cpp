@@ -102,14 +102,24 @@ OptionsStepHold::OptionsStepHold(const std::filesystem::path& folder, const Tabl
     return;
   }
   undone_ = left.told();
-  if (const std::optional<std::string> refused = read.refusal(Withheld::ComputedOrSaved, wayBack)) {
-    refusal_ = {kOptionsUnchanged};
-    if (!undone_.empty()) refusal_.push_back(undone_);
-    refusal_.push_back(*refused);
-  }
+  if (const std::optional<std::string> refused = read.refusal(Withheld::ComputedOrSaved, wayBack))
+    refusal_ = notChanged(*refused);
 }
 
-std::string optionsWayBack(const char* menuButton) { return wayBack({menuButton, "menu"}, menu::kOptions); }
+Skipped OptionsStepHold::notChanged(const std::string& why) const {
+  Skipped lines = withUndone({why});
+  lines.insert(lines.begin(), kOptionsUnchanged);
+  return lines;
+}
+
+Skipped OptionsStepHold::withUndone(const Skipped& notes) const {
+  Skipped lines;
+  if (!undone_.empty()) lines.push_back(undone_);
+  lines.insert(lines.end(), notes.begin(), notes.end());
+  return lines;
+}
+
+std::string optionsWayBack(const char* menuButton) { return wayBack({menuButton, back::kOptionsMenu}, menu::kOptions); }
 
 int optionsRowsPerDay(const SchoolData& d) {
   const int rows = hourRowsPerDay(d);

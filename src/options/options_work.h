@@ -45,6 +45,10 @@ class OptionsStepHold {
   const Skipped& refusal() const { return refusal_; }
   // What the playback before the step undid, for its window to tell; empty when nothing was left.
   const std::string& undone() const { return undone_; }
+  // The lines of a notice that the step changed nothing, and why: what the playback undid first.
+  Skipped notChanged(const std::string& why) const;
+  // The notes a step lists under its mark, what the playback undid first.
+  Skipped withUndone(const Skipped& notes) const;
 
  private:
   FolderLock lock_;

@@ -85,7 +85,7 @@ std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const 
   const bool same = putHereOver(*now, *identity_);
   // Another program's file (a playback of its step put one back): the same file to the planner
   // only while it holds the bytes read.
-  if (same ? sameBytes_ : true) {
+  if (!same || sameBytes_) {
     const NameContents c = contentsAt(path);
     if (!bytes_ || !c.bytes || *c.bytes != *bytes_)
       return same ? name + " in the data folder " + folder.string() +

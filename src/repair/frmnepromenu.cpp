@@ -1,5 +1,6 @@
 #include "repair/frmnepromenu.h"
 
+#include "data/ways_back.h"
 #include "guide/frmguidepage.h"
 #include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb2.h"
@@ -36,7 +37,7 @@ void frmnepromenu::load() {
     QPushButton* b = addButton(names[n - 1], QString::number(n), place, {kButton, {}, arialBold(13.5), true});
     connect(b, &QPushButton::clicked, this, [this, n] { chooseCase(n); });
   }
-  QPushButton* menu = addButton("cmdmenu", "M E N U", {8160, 7800, 1575, 495}, {kButton, {}, arialBold(12), true});
+  QPushButton* menu = addButton("cmdmenu", back::kResolveMenu, {8160, 7800, 1575, 495}, {kButton, {}, arialBold(12), true});
   connect(menu, &QPushButton::clicked, this, [this] { cmdmenu_Click(); });
   // Created hidden; nothing shows it.
   connectGuideButton(*this, addButton("ghid", "ghid", {1920, 7920, 1335, 495}, {kButton, {}, arialBold(9.75), false}));

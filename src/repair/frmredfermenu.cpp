@@ -1,5 +1,6 @@
 #include "repair/frmredfermenu.h"
 
+#include "data/ways_back.h"
 #include "guide/frmguidepage.h"
 #include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb32.h"
@@ -54,7 +55,7 @@ void frmredfermenu::load() {
     QPushButton* button = addButton(b.name, QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
     connect(button, &QPushButton::clicked, this, [this, value = b.value] { chooseCase(value); });
   }
-  QPushButton* menu = addButton("cmdmenu", "M  E  N  U", {8040, 8520, 1695, 495}, {kButton, {}, arialBold(12), true});
+  QPushButton* menu = addButton("cmdmenu", back::kReduceMenu, {8040, 8520, 1695, 495}, {kButton, {}, arialBold(12), true});
   connect(menu, &QPushButton::clicked, this, [this] { cmdmenu_Click(); });
   // Created hidden; nothing shows it.
   connectGuideButton(*this, addButton("ghid", "ghid", {2760, 8640, 1335, 495}, {kButton, {}, arialBold(9.75), false}));

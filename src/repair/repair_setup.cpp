@@ -19,8 +19,8 @@ RepairEngine::RepairEngine(RepairMode mode, Program& program, WorkingFiles& wf)
     : mode_(mode), program_(program), wf_(wf) {}
 
 std::string RepairEngine::wayBack() const {
-  return mode_ == RepairMode::Resolve ? kv::wayBack({"M E N U"}, menu::kResolve)
-                                      : kv::wayBack({"M  E  N  U"}, menu::kReduce);
+  return mode_ == RepairMode::Resolve ? kv::wayBack({back::kResolveMenu}, menu::kResolve)
+                                      : kv::wayBack({back::kReduceMenu}, menu::kReduce);
 }
 
 RepairEngine::Start RepairEngine::start(int caseValue) {

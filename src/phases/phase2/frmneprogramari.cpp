@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frmalgoritmd.h"
+#include "data/ways_back.h"
 #include "phases/phase1/frmcomasare.h"
 #include "phases/phase1/unification_step.h"
 #include "phases/phase2/frmorfaza2menu.h"
@@ -21,7 +22,7 @@ void frmneprogramari::load() {
   font.size = 12;
   font.bold = true;
   canvas().setFont(font);
-  QPushButton* menu = addButton("Command1", "MENU  PHASE  II", {13320, 8040, 3135, 735});
+  QPushButton* menu = addButton("Command1", back::kPhaseTwoWindow, {13320, 8040, 3135, 735});
   connect(menu, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

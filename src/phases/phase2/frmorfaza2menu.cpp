@@ -1,6 +1,7 @@
 #include "phases/phase2/frmorfaza2menu.h"
 
 #include "app/frmmenu.h"
+#include "data/ways_back.h"
 #include "guide/frmguidepage.h"
 #include "phases/phase2/frmneprogramari.h"
 #include "platform/qt/case_menu_style.h"
@@ -47,7 +48,7 @@ void frmorfaza2menu::load() {
     const int code = r.code;
     connect(b, &QPushButton::clicked, this, [this, code] { chooseRoute(code); });
   }
-  QPushButton* menu = addButton("Command17", "M E N U", {9960, 6120, 1695, 495}, {kButton, {}, arialBold(13.5), true});
+  QPushButton* menu = addButton("Command17", back::kPhaseTwoMenu, {9960, 6120, 1695, 495}, {kButton, {}, arialBold(13.5), true});
   connect(menu, &QPushButton::clicked, this, [this] { Command17_Click(); });
   // The guide page of phase II is reached from the guide itself; nothing shows this button.
   connectGuideButton(*this, addButton("ghid", "ghid", {4680, 6120, 1095, 495}, {kButton, {}, arialBold(13.5), false}));

@@ -68,7 +68,7 @@ class Run {
     // The run computes from the tables as its window's loading pass read them.
     // Back through the window's menu, whose reading is the run's.
     requireTablesAsRead(program_.tablesRead, Withheld::ComputedOrSaved,
-                        wayBack({"MENU  PHASE  II", "M E N U"},
+                        wayBack({back::kPhaseTwoWindow, back::kPhaseTwoMenu},
                                 program_.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseTwo),
                         step.undone());
     const std::string undone = requireSavedTimetable(program_.folder);

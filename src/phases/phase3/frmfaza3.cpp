@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ways_back.h"
 #include "phases/phase1/frmcomasare.h"
 #include "phases/phase1/unification_step.h"
 #include "phases/phase3/frmfaza3menu.h"
@@ -40,7 +41,7 @@ void frmfaza3::load() {
   Font bold;
   bold.bold = true;
   QPushButton* menu =
-      addButton("Command1", "MENU PHASE III", {14280, 8520, 2415, 495}, {Rgb{255, 192, 128}, {}, bold, true});
+      addButton("Command1", back::kPhaseThreeWindow, {14280, 8520, 2415, 495}, {Rgb{255, 192, 128}, {}, bold, true});
   // The heads of the inventory of variants, shown only by the report of a unification.
   const ControlStyle head{kLabel, {}, {}, false};
   addLabel("Label8", "THE VERSION OF EXECUTION", {1680, 1560, 1575, 495}, head);

@@ -1,6 +1,7 @@
 #include "phases/phase3/frmfaza3menu.h"
 
 #include "app/frmmenu.h"
+#include "data/ways_back.h"
 #include "guide/frmguidepage.h"
 #include "phases/phase3/frmfaza3.h"
 #include "platform/qt/case_menu_style.h"
@@ -33,7 +34,7 @@ void frmfaza3menu::load() {
   addLabel("Label5", "THE AFTERNOON TIMETABLE", {6120, 3120, 1815, 495}, {kBackground, {}, boldFont(8.25), true});
   QPushButton* morning = addButton("Command3", "1", {4200, 4440, 615, 495}, {kButton, {}, boldFont(13.5), true});
   QPushButton* afternoon = addButton("Command4", "2", {6360, 4440, 615, 495}, {kButton, {}, boldFont(13.5), true});
-  QPushButton* menu = addButton("cmdmenu", "M  E  N  U", {8640, 7080, 1695, 495}, {kButton, {}, boldFont(12), true});
+  QPushButton* menu = addButton("cmdmenu", back::kPhaseThreeMenu, {8640, 7080, 1695, 495}, {kButton, {}, boldFont(12), true});
   // The guide page of phase III is reached from the guide itself; nothing shows this button.
   connectGuideButton(*this, addButton("ghid", "ghid", {3600, 6000, 1335, 495}, {kButton, {}, boldFont(9.75), false}));
 

@@ -21,7 +21,7 @@ Phase3Outcome runPhase3(Program& program, Screen& screen) {
     // The pass computes from the tables as its window's loading pass read them.
     // Back through the window's menu, whose reading is the pass's.
     requireTablesAsRead(program.tablesRead, Withheld::ComputedOrSaved,
-                        wayBack({"MENU PHASE III", "M  E  N  U"},
+                        wayBack({back::kPhaseThreeWindow, back::kPhaseThreeMenu},
                                 program.control.comasarefaze == 1 ? menu::kUnification : menu::kPhaseThree),
                         step.undone());
     const std::string undone = step.undone() + requireSoundSavedSet(program.folder);
