@@ -1,6 +1,8 @@
 #include "data/tables_as_read.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace kv {
 
@@ -25,12 +27,41 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
       stamped);
 }
 
+// The records of the table as a playback put its file back; none when they cannot be read. Kept:
+// every check after the playback asks again.
+std::shared_ptr<const TableRows> recordsPutBack(const std::shared_ptr<const std::string>& bytes,
+                                                const std::string& table) {
+  static std::map<std::pair<const std::string*, std::string>, std::shared_ptr<const TableRows>> read;
+  const auto key = std::make_pair(bytes.get(), table);
+  if (const auto it = read.find(key); it != read.end()) return it->second;
+  std::shared_ptr<const TableRows> rows;
+  Database db;
+  if (db.openImage(*bytes) && db.hasTable(table))
+    if (std::optional<TableRows> records = db.read(table)) rows = std::make_shared<const TableRows>(std::move(*records));
+  // The bytes are kept for the process's life, so the key stays theirs.
+  read.emplace(key, rows);
+  return rows;
+}
+
+// Whether `now` is, or stands on, a file that a playback put back holding the records read, and
+// this process committed writes to it (or to a file it put over it) since: those are the planner's
+// own, as on the file read itself.
+bool writtenHereOverThePutBack(const FileIdentity& now, const TableRead& r) {
+  const std::optional<PutBack> back = playbackBeneath(now);
+  if (!back || !back->bytes || !r.rows) return false;
+  const std::shared_ptr<const TableRows> put = recordsPutBack(back->bytes, r.table);
+  if (!put || !sameRecords(*put, *r.rows)) return false;
+  // Each of these files was made where it was put: what it counts was written to it since.
+  return std::any_of(back->files.begin(), back->files.end(),
+                     [](const FileIdentity& f) { return Database::writesTo(f) > 0; });
+}
+
 // Whether the table stands as it was read, but for what this process did to it since.
 bool standsAsRead(const TableRead& r) {
   const std::optional<FileIdentity> now = identityOf(r.file);
   if (!now || !r.identity) return !now && !r.identity;
   if (*now == *r.identity) {
-    const std::uint64_t writes = Database::writesTo(now->device, now->inode);
+    const std::uint64_t writes = Database::writesTo(*now);
     if (r.stamp) {
       if (const std::optional<FileStamp> stamp = stampOf(r.file); stamp && *stamp == *r.stamp) return true;
       // Changed in place by this process: it wrote the file since.
@@ -40,6 +71,9 @@ bool standsAsRead(const TableRead& r) {
     }
   } else if (putHereOver(*now, *r.identity)) {
     // Put there by this process since: a name of its own, its own step put back.
+    return true;
+  } else if (writtenHereOverThePutBack(*now, r)) {
+    // A playback put back the file read; the planner stored into it since.
     return true;
   }
   // Touched by another program (its write, its file put at the name, a playback of its run, or
@@ -57,7 +91,7 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
   read.file = file;
   read.table = table;
   read.identity = identityOf(file);
-  if (read.identity) read.writes = Database::writesTo(read.identity->device, read.identity->inode);
+  if (read.identity) read.writes = Database::writesTo(*read.identity);
   return read;
 }
 

@@ -7,12 +7,14 @@
 // one. What only touches a file (a backup's link to it, its mode or times, a copy of the same
 // records put at its name) changes no record and refuses nothing.
 //
-// What this process itself did to the tables since is the planner's doing in this program (an
-// editor's store, an options step, a table given a name of its own): a step computes from what
+// What this process itself committed to the tables since is the planner's doing in this program
+// (an editor's store, an options step, a table given a name of its own): a step computes from what
 // its window read, as it always has, and is not refused for it. A file this process wrote in
 // place, or put at the name, counts as its own from then on: a change another program makes to it
 // afterwards is not told apart. A playback of a journal that a killed run left is that run's
-// undoing, not the planner's: the file it puts back is compared as another program's would be.
+// undoing, not the planner's: the file it puts back is compared as another program's would be,
+// and one that held the records read when it was put back is the file read, the planner's later
+// stores on it his own. So is the engine's rollback of another program's commit cut short.
 
 #include <cstdint>
 #include <filesystem>

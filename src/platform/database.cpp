@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -20,8 +21,9 @@ namespace {
 const std::string kEmpty;
 // Where SQLite keeps a file's journal, or its write-ahead log and the log's index.
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
-// Writes of this process by file (device, inode).
-std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> writeCounts;
+// Writes this process committed, by file. A file's birth time is part of it: an inode given to a
+// new file counts nothing of the removed one.
+std::map<FileIdentity, std::uint64_t> writeCounts;
 
 // Why the file at `path` cannot be opened as a table; with `create`, nothing at the name is none.
 std::optional<std::string> fileProblem(const std::filesystem::path& path, bool create) {
@@ -61,25 +63,38 @@ const std::string& TableRows::text(std::size_t r, std::string_view field) const 
 
 Database::~Database() { close(); }
 
-std::uint64_t Database::writesTo(std::uint64_t device, std::uint64_t inode) {
-  auto it = writeCounts.find({device, inode});
+std::uint64_t Database::writesTo(const FileIdentity& file) {
+  auto it = writeCounts.find(file);
   return it == writeCounts.end() ? 0 : it->second;
 }
 
 void Database::noteWrite(const std::filesystem::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) == 0) ++writeCounts[{st.st_dev, st.st_ino}];
+  if (const std::optional<FileIdentity> written = identityOf(file)) ++writeCounts[*written];
 }
 
-void Database::noteWrites() const {
-  if (!path_.empty()) noteWrite(path_);
-  for (const std::filesystem::path& p : attached_) noteWrite(p);
+void Database::wrote(std::string_view schema) {
+  const std::filesystem::path* file = &path_;
+  if (!schema.empty()) {
+    const auto it = std::find_if(attached_.begin(), attached_.end(),
+                                 [&](const Attached& a) { return a.schema == schema; });
+    if (it == attached_.end()) return;
+    file = &it->file;
+  }
+  // Outside a transaction the statement has committed itself; inside one it counts once the
+  // transaction commits.
+  if (sqlite3_get_autocommit(db_)) {
+    noteWrite(*file);
+  } else if (std::find(uncommitted_.begin(), uncommitted_.end(), *file) == uncommitted_.end()) {
+    uncommitted_.push_back(*file);
+  }
 }
 
 void Database::close() {
+  // An open transaction is rolled back with the connection.
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   attached_.clear();
+  uncommitted_.clear();
 }
 
 std::string Database::quoteIdentifier(std::string_view name) {
@@ -131,13 +146,47 @@ void Database::removeSpentSuperJournals() {
   if (!found) return;
   // The file's write lock keeps out every commit whose super-journal is named after it (it holds
   // that lock until its super-journal is gone), and taking it rolls back the file's own journal.
+  // A journal rolled back on the way is another program's write undone, not one of this process.
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-  noteWrites();
   if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
     kv::removeLeftSuperJournals(fd, path_.filename().string());
     ::close(fd);
   }
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool isDatabaseImage(std::string_view bytes) {
+  static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  return bytes.substr(0, kMagic.size()) == kMagic;
+}
+
+bool Database::openImage(std::string_view bytes) {
+  close();
+  error_.clear();
+  code_ = 0;
+  path_.clear();
+  if (int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
+    code_ = rc;
+    error_ = "cannot open a copy in memory: " + std::string(db_ ? sqlite3_errmsg(db_) : "out of memory");
+    close();
+    return false;
+  }
+  // The engine owns the copy it is handed and frees it with the connection, or at once on failure.
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (!copy && !bytes.empty()) {
+    close();
+    return refused("cannot open a copy in memory: out of memory");
+  }
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  const auto size = static_cast<sqlite3_int64>(bytes.size());
+  if (const int rc = sqlite3_deserialize(db_, "main", copy, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+      rc != SQLITE_OK) {
+    fail();
+    close();
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> tableFileProblem(const std::filesystem::path& path) { return fileProblem(path, false); }
@@ -240,13 +289,12 @@ bool Database::exec(const std::string& sql) {
     return false;
   }
   char* msg = nullptr;
-  // Every statement run here writes, or begins or ends a transaction.
   const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
-  noteWrites();
   if (rc != SQLITE_OK) {
     error_ = msg ? msg : "error";
     code_ = rc;
     sqlite3_free(msg);
+    dropRolledBack();
     return false;
   }
   return true;
@@ -255,6 +303,12 @@ bool Database::exec(const std::string& sql) {
 void Database::fail() {
   error_ = sqlite3_errmsg(db_);
   code_ = sqlite3_errcode(db_);
+  dropRolledBack();
+}
+
+void Database::dropRolledBack() {
+  // Some failures (a full disk, an I/O error) roll the whole transaction back.
+  if (db_ && sqlite3_get_autocommit(db_)) uncommitted_.clear();
 }
 
 std::string Database::problem() const {
@@ -304,7 +358,9 @@ bool Database::createTable(std::string_view table, const std::vector<std::string
   std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (\"_rowid\" INTEGER PRIMARY KEY";
   for (const std::string& f : fields) sql += ", " + quoteIdentifier(f) + " TEXT";
   sql += ")";
-  return exec(sql);
+  if (!exec(sql)) return false;
+  wrote();
+  return true;
 }
 
 std::vector<std::string> Database::fields(std::string_view table) {
@@ -395,12 +451,11 @@ bool Database::insert(std::string_view table, const std::vector<std::string>& va
   for (std::size_t i = 0; i < n; ++i)
     sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                       SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(st.s);
-  noteWrites();
-  if (rc != SQLITE_DONE) {
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
     fail();
     return false;
   }
+  wrote();
   return true;
 }
 
@@ -418,9 +473,13 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
     fail();
     return false;
   }
+  // Outside a transaction each record commits itself: those stored before a failure count.
   struct Noted {
-    const Database& db;
-    ~Noted() { db.noteWrites(); }
+    Database& db;
+    bool stored = false;
+    ~Noted() {
+      if (stored) db.wrote();
+    }
   } noted{*this};
   for (const std::vector<std::string>& values : rows) {
     sqlite3_reset(st.s);
@@ -433,6 +492,7 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
       fail();
       return false;
     }
+    noted.stored = true;
   }
   return true;
 }
@@ -454,9 +514,7 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   sqlite3_bind_text(st.s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(st.s, 2, id);
-  const int rc = sqlite3_step(st.s);
-  noteWrites();
-  if (rc != SQLITE_DONE) {
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
     fail();
     return false;
   }
@@ -464,6 +522,7 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
     error_ = "no record " + std::to_string(id);
     return false;
   }
+  wrote(schema);
   return true;
 }
 
@@ -487,14 +546,24 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
     fail();
     return false;
   }
-  attached_.push_back(path);
+  attached_.push_back({std::string(schema), path});
   return true;
 }
 
 bool Database::setBuildMode() { return exec("PRAGMA journal_mode=OFF") && exec("PRAGMA synchronous=OFF"); }
 
 bool Database::begin() { return exec("BEGIN"); }
-bool Database::commit() { return exec("COMMIT"); }
-bool Database::rollback() { return exec("ROLLBACK"); }
+
+bool Database::commit() {
+  if (!exec("COMMIT")) return false;
+  for (const std::filesystem::path& file : uncommitted_) noteWrite(file);
+  uncommitted_.clear();
+  return true;
+}
+
+bool Database::rollback() {
+  uncommitted_.clear();
+  return exec("ROLLBACK");
+}
 
 }  // namespace kv

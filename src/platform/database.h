@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_journal.h"
+#include "platform/folder_names.h"
 
 struct sqlite3;
 
@@ -58,6 +59,9 @@ std::optional<std::string> ownTableName(const std::filesystem::path& path);
 std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder, const std::string& name,
                                             std::vector<JournalEntry>& entries);
 
+// Whether the bytes begin as a database file does (the engine's magic text).
+bool isDatabaseImage(std::string_view bytes);
+
 class Database {
  public:
   Database() = default;
@@ -73,6 +77,9 @@ class Database {
   // Opens an existing file that is to be changed in place: given a name of its own first (see
   // kv::ownTableName). False (error() tells why) when it cannot be, and nothing is opened.
   bool openToChange(const std::filesystem::path& path);
+  // Opens a copy of a database file's bytes held in memory, to be read only. False (error() tells
+  // why) when the engine cannot take them.
+  bool openImage(std::string_view bytes);
   void close();
   bool isOpen() const { return db_ != nullptr; }
   const std::string& error() const { return error_; }
@@ -112,10 +119,11 @@ class Database {
 
   static std::string quoteIdentifier(std::string_view name);
 
-  // The writes this process has made to the file of that device and inode, through this class
-  // or another connection that reports them with noteWrite: a copy of a table read before the
-  // count last moved may be out of date.
-  static std::uint64_t writesTo(std::uint64_t device, std::uint64_t inode);
+  // The writes this process has committed to the file, through this
+  // class or another connection that reports them with noteWrite: a copy of a table read before
+  // the count last moved may be out of date. A statement that failed, a transaction rolled back
+  // and a journal of another program that the engine rolls back on the way are none.
+  static std::uint64_t writesTo(const FileIdentity& file);
   static void noteWrite(const std::filesystem::path& file);
 
  private:
@@ -129,13 +137,21 @@ class Database {
   void removeSpentSuperJournals();
   bool exec(const std::string& sql);
   void fail();
-  // Counts a write to the connection's file and to those attached to it.
-  void noteWrites() const;
+  // A statement changed the file of the schema (the connection's own when empty): counted now
+  // when it committed itself, else when the transaction commits.
+  void wrote(std::string_view schema = {});
+  // Forgets the writes of a transaction that the engine rolled back on a failure.
+  void dropRolledBack();
+  struct Attached {
+    std::string schema;
+    std::filesystem::path file;
+  };
   sqlite3* db_ = nullptr;
   std::string error_;
   int code_ = 0;
   std::filesystem::path path_;
-  std::vector<std::filesystem::path> attached_;
+  std::vector<Attached> attached_;
+  std::vector<std::filesystem::path> uncommitted_;  // files written in the open transaction
 };
 
 }  // namespace kv

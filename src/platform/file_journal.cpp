@@ -16,6 +16,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/database.h"
 #include "platform/folder_lock.h"
 #include "platform/folder_names.h"
 #include "platform/write_points.h"
@@ -612,7 +613,11 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
-  if (ok && put) notePutInPlace(*put, replaced, by);
+  // A table a playback puts back may be asked later whether it held the records a window read.
+  if (ok && put)
+    notePutInPlace(*put, replaced, by,
+                   by == PutBy::Playback && isDatabaseImage(bytes) ? std::make_shared<const std::string>(bytes)
+                                                                    : nullptr);
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
 }

@@ -173,9 +173,7 @@ std::optional<FileIdentity> identityAt(int folder, const char* name, int flags) 
   struct statx st {};
   if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
     return std::nullopt;
-  const bool born = st.stx_mask & STATX_BTIME;
-  return FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
-                      born ? st.stx_btime.tv_nsec : 0};
+  return identityOf(st);
 }
 
 // The files openRegular made in this process.
@@ -188,6 +186,7 @@ std::set<FileIdentity>& filesMadeHere() {
 struct PutInPlace {
   std::optional<FileIdentity> replaced;
   PutBy by = PutBy::ThisProcess;
+  std::shared_ptr<const std::string> bytes;  // a playback's, when kept
 };
 std::map<FileIdentity, PutInPlace>& filesPutHere() {
   static std::map<FileIdentity, PutInPlace> put;
@@ -213,8 +212,15 @@ std::optional<FileIdentity> identityOf(int folder, const char* name) {
 
 std::optional<FileIdentity> identityOf(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
 
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by) {
-  filesPutHere()[put] = PutInPlace{replaced, by};
+FileIdentity identityOf(const struct statx& st) {
+  const bool born = st.stx_mask & STATX_BTIME;
+  return FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
+                      born ? st.stx_btime.tv_nsec : 0};
+}
+
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by,
+                    std::shared_ptr<const std::string> bytes) {
+  filesPutHere()[put] = PutInPlace{replaced, by, std::move(bytes)};
 }
 
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks) {
@@ -228,6 +234,23 @@ bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playback
     file = it->second.replaced;
   }
   return false;
+}
+
+std::optional<PutBack> playbackBeneath(const FileIdentity& now) {
+  const auto& put = filesPutHere();
+  PutBack back;
+  std::optional<FileIdentity> file = now;
+  for (std::size_t steps = 0; file && steps <= put.size(); ++steps) {
+    const auto it = put.find(*file);
+    if (it == put.end()) return std::nullopt;
+    back.files.push_back(*file);
+    if (it->second.by == PutBy::Playback) {
+      back.bytes = it->second.bytes;
+      return back;
+    }
+    file = it->second.replaced;
+  }
+  return std::nullopt;
 }
 
 int openFolderAt(int folder, const char* name) {

@@ -4,14 +4,17 @@
 // user who can write the folder chose), and a pipe would block an opening or a read for ever.
 // The folder itself may well be reached through a link: only the last part of a path is meant.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -100,6 +103,8 @@ struct FileIdentity {
 std::optional<FileIdentity> identityOf(const std::filesystem::path& name);
 std::optional<FileIdentity> identityOf(int folder, const char* name);
 std::optional<FileIdentity> identityOf(int fd);
+// The file a statx() call described, its inode and birth time asked.
+FileIdentity identityOf(const struct statx& st);
 
 // Who put a file in place. A playback of a journal that a killed run left puts back what that run
 // found: another program's step undone, not the planner's doing in this program.
@@ -108,14 +113,25 @@ enum class PutBy : std::uint8_t {
   Playback,     // the playback of a journal left in the folder
 };
 // Notes that this process renamed the file `put` into place over the file `replaced` (none when
-// no regular file stood at the name), so that putHereOver() knows it.
+// no regular file stood at the name), so that putHereOver() knows it, and, for a playback, the
+// bytes it put there when a reader may want them again (see playbackBeneath).
 void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced,
-                    PutBy by = PutBy::ThisProcess);
+                    PutBy by = PutBy::ThisProcess, std::shared_ptr<const std::string> bytes = nullptr);
 // True when `now` is `was`, or a file this process put in place over it, or over such a file,
 // and so on: every file between them put there by this process. A file another process put at
 // the name is none, nor one that this process put over a file of another's, nor (unless
 // `playbacks`) one that a playback put there.
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks = false);
+
+// The file that a playback put at the name, when `now` is that file or one this process put over
+// it since (and over such a file, and so on): those files, `now` first and the playback's last,
+// and the bytes the playback put there (none when they were not kept). Nothing when `now` stands
+// on no playback's file that way.
+struct PutBack {
+  std::vector<FileIdentity> files;
+  std::shared_ptr<const std::string> bytes;
+};
+std::optional<PutBack> playbackBeneath(const FileIdentity& now);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

@@ -35,19 +35,22 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   if (journalNamesProblem(file)) return std::nullopt;
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
+  // With its birth time, which tells this process's writes to it from those to an earlier file of
+  // the same inode.
+  struct statx st {};
   unsigned char header[kHeader];
-  const bool read =
-      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
+  const bool read = ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) == 0 &&
+                    S_ISREG(st.stx_mode) && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
   ::close(fd);
   if (!read || std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[18] != 1 || header[19] != 1)
     return std::nullopt;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.size = st.st_size;
-  s.modified = st.st_mtim;
-  s.changed = st.st_ctim;
-  s.processWrites = Database::writesTo(s.device, s.inode);
+  const FileIdentity identity = identityOf(st);
+  s.device = identity.device;
+  s.inode = identity.inode;
+  s.size = static_cast<std::int64_t>(st.stx_size);
+  s.modified = std::timespec{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
+  s.changed = std::timespec{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
+  s.processWrites = Database::writesTo(identity);
   s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
                     static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
   return s;

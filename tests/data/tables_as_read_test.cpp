@@ -153,6 +153,48 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
          playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
        },
        true},
+      // A file put back holding the records read is the file read: the planner's stores on it are
+      // his, as on any other; another program's are not.
+      {"another program's import killed after it put its table there, played back, then written here", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
+         writeHere(f, "Here");
+       },
+       false},
+      {"another program's run killed after it stored, played back, then written here", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
+         writeHere(f, "Here");
+       },
+       false},
+      {"another program's import killed, played back, given a name of its own here and written here", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
+         fs::create_hard_link(f, f.string() + ".snapshot");
+         writeHere(f, "Here");
+       },
+       false},
+      {"another program's import killed, played back, then written by another program", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
+         writeElsewhere(f, "Elsewhere");
+       },
+       true},
+      {"another program's store, then its run killed and played back, then written here", nothing,
+       [](const fs::path& f) {
+         writeElsewhere(f, "Stored");
+         playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
+         writeHere(f, "Here");
+       },
+       true},
+      {"another program's store, then its run killed and played back, given a name of its own here", nothing,
+       [](const fs::path& f) {
+         writeElsewhere(f, "Stored");
+         playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
+         fs::create_hard_link(f, f.string() + ".snapshot");
+         ASSERT_FALSE(ownTableName(f));
+       },
+       true},
       // Records that can no longer be read are none of those read.
       {"the table removed", nothing, [](const fs::path& f) { fs::remove(f); }, true},
       {"a folder put at the name", nothing,
@@ -199,6 +241,42 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
                                                           : std::vector<std::string>{});
     EXPECT_EQ(read.refusal(Withheld::Saved, "").has_value(), c.changedElsewhere);
   }
+}
+
+// Another program's transaction over two options tables, killed at its commit point, is rolled back
+// by this process's engine when a check reads the tables: that undoing is the other program's, no
+// write of this process, so a record another program changes afterwards is still told.
+TEST_F(TablesAsReadTest, ACutCommitRolledBackOnTheWayIsNoWriteOfThisProcess) {
+  test::TempFolder temp;
+  fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+  const InputTable& one = inputTable("opt1");
+  const InputTable& two = inputTable("opt2");
+  const fs::path first = one.path(temp.path()), second = two.path(temp.path());
+  TablesAsRead read;
+  read.add(tableAsItStands(first, one.table));
+  read.add(tableAsItStands(second, two.table));
+  ASSERT_TRUE(read.tables()[0].rows && read.tables()[1].rows);
+  const std::string field = read.tables()[0].rows->fields.front();
+  const std::string secondField = read.tables()[1].rows->fields.front();
+  const auto superJournals = [&] {
+    int found = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(temp.path()))
+      found += e.path().filename().string().rfind("opt1.db-mj", 0) == 0;
+    return found;
+  };
+  test::cutCommitElsewhere(first, second,
+                           "UPDATE main." + Database::quoteIdentifier(one.table) + " SET " +
+                               Database::quoteIdentifier(field) + " = 'cut'; UPDATE two." +
+                               Database::quoteIdentifier(two.table) + " SET " + Database::quoteIdentifier(secondField) +
+                               " = 'cut'");
+  ASSERT_EQ(superJournals(), 1);
+  ASSERT_TRUE(fs::exists(first.string() + "-journal"));
+  EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "rolled back to the records read";
+  EXPECT_EQ(superJournals(), 0);
+  EXPECT_FALSE(fs::exists(first.string() + "-journal"));
+  EXPECT_FALSE(fs::exists(second.string() + "-journal"));
+  test::writeFieldElsewhere(first, one.table, field, 1, "later");
+  EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"opt1.db"});
 }
 
 // An extended attribute, as a file-sync client sets one, changes no record; on a file system that

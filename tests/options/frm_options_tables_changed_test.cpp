@@ -428,6 +428,50 @@ TEST_F(OptionsTablesChanged, AStepUndoesARunLeftUnfinishedFirstAndSaysSo) {
   }
 }
 
+// Another program's import killed after it put its couplings' table in place is undone by 6-3's
+// playback, which puts back the very table the options menu read. The planner's store into that
+// table since, through the couplings' editor, is his own: the steps after it go on from what the
+// menu read, as after any store of his.
+TEST_F(OptionsTablesChanged, ThePlannersStoreIntoATablePutBackIsHisOwn) {
+  const InputTable& cup = inputTable("tbcup");
+  for (const StepWindow* later : {&kStepWindows[1], &kStepWindows[4]}) {
+    SCOPED_TRACE(later->name);
+    test::makeSampleDataFolder("medium", folder());
+    frmoptiuni& menu = optionsMenu();
+    std::vector<JournalEntry> entries;
+    ASSERT_EQ(keepDatabaseFile(folder(), cup.fileName(), entries), std::nullopt);
+    { const FileJournal left(folder(), entries, JournalStep::Import); }  // killed: the journal stays
+    const fs::path imported = cup.path(folder()).string() + ".import";
+    fs::copy_file(cup.path(folder()), imported);
+    test::writeFieldElsewhere(imported, cup.table, std::string(fld::name), 1, "Imported");
+    fs::rename(imported, cup.path(folder()));
+
+    Form* emptying = openStepWindow(forms(), menu, kStepWindows[1]);
+    ASSERT_NE(emptying, nullptr);
+    emptying->button("cmdstart")->click();
+    std::vector<std::string> texts = emptying->canvas().printedTexts();
+    EXPECT_TRUE(test::showsWhole(texts, "The last import of a school did not end")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(test::showsWhole(texts, "SOLVED")) << ::testing::PrintToString(texts);
+    emptying->button("Command2")->click();
+    frmoptiuni* back = forms().find<frmoptiuni>();
+    ASSERT_NE(back, nullptr);
+    {
+      BoundTable grid(cup.path(folder()), cup.table);
+      ASSERT_TRUE(grid.isOpen()) << grid.message().toStdString();
+      const int last = grid.fieldCount() - 1;
+      ASSERT_TRUE(grid.setText(0, last, grid.text(0, last) + " "));
+      ASSERT_TRUE(grid.store()) << grid.message().toStdString();
+    }
+    Form* window = openStepWindow(forms(), *back, *later);
+    ASSERT_NE(window, nullptr);
+    window->button(later->button)->click();
+    texts = window->canvas().printedTexts();
+    EXPECT_FALSE(test::showsWhole(texts, kTablesRefused)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(test::showsWhole(texts, "SOLVED")) << ::testing::PrintToString(texts);
+    closeAll();
+  }
+}
+
 // Back at the main menu after the options menu, a change of the instructors' table by another
 // program is nothing to phase II, whose route reads no instructors: its pass reads the school anew.
 TEST_F(TablesAStepChecks, APassTheMainMenuStartsReadsTheSchoolAnew) {

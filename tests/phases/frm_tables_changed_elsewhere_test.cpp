@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -178,6 +179,54 @@ TEST_F(PhaseOneTablesChanged, AChangeDuringTheRunIsRefusedAtTheSave) {
   EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kTablesRefused, 0), 0u) << refusal;
   EXPECT_NE(refusal.find(kNothingSaved), std::string::npos) << refusal;
   EXPECT_EQ(program.control.faza1salvata, 0);
+}
+
+// Another program's commit over two options tables, cut at its commit point after the window read
+// them, is rolled back by the engine when the start's check reads them: the records stand as read
+// and the run goes on. That rollback is no write of this process: another program's change of a
+// record while the save is asked is still refused at the save.
+TEST_F(PhaseOneTablesChanged, ACutCommitRolledBackAtTheStartIsNoWriteOfThisProcess) {
+  const InputTable& one = inputTable("opt1");
+  const InputTable& two = inputTable("opt2");
+  for (const bool changedAtTheSave : {false, true}) {
+    SCOPED_TRACE(changedAtTheSave ? "another program changes opt1.db at the save" : "nothing else changes");
+    test::makeSampleDataFolder("small", temp.path());
+    open(starefaza1);
+    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    ASSERT_NE(w, nullptr);
+    const auto& read = program.tablesRead.tables();
+    ASSERT_TRUE(std::any_of(read.begin(), read.end(), [](const TableRead& t) { return t.file.filename() == "opt1.db"; }));
+    const std::string cell = Database::quoteIdentifier("c1");
+    test::cutCommitElsewhere(one.path(temp.path()), two.path(temp.path()),
+                             "UPDATE main." + Database::quoteIdentifier(one.table) + " SET " + cell +
+                                 " = '201'; UPDATE two." + Database::quoteIdentifier(two.table) + " SET " + cell +
+                                 " = '201'");
+    std::map<std::string, std::string> before;
+    if (changedAtTheSave) {
+      InputSource::global().onAsk = [&](const std::string& asked) {
+        if (asked.find("Save?") == std::string::npos) return;
+        test::writeFieldElsewhere(one.path(temp.path()), one.table, "c1", 1, "7");
+        before = test::bytesOfFiles(temp.path());
+      };
+      answer({"5", std::to_string(program.data.maxorezi), "Y", ""});
+    } else {
+      answer({"5", std::to_string(program.data.maxorezi), "Y"});
+    }
+    w->Command1_Click();
+    InputSource::global().onAsk = nullptr;
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    if (changedAtTheSave) {
+      EXPECT_EQ(w->lastEnd(), Phase1End::SaveFailed);
+      EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
+      const std::string refusal = told(*w, kTablesRefused);
+      EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kTablesRefused + "opt1.db, in", 0), 0u)
+          << refusal;
+    } else {
+      EXPECT_EQ(w->lastEnd(), Phase1End::Saved);
+      EXPECT_EQ(told(*w, kTablesRefused), "");
+    }
+    closeAll();
+  }
 }
 
 // What this process changed in the tables after the window opened (an editor's store) is the

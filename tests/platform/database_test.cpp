@@ -311,5 +311,91 @@ TEST_F(DatabaseTest, ATableThatKeepsItsSecondNameIsNotOpenedToBeChanged) {
   EXPECT_EQ(test::bytesOfFile(table), earlier);
 }
 
+// Only what this process committed counts as its write: a statement that failed or changed no
+// record, a transaction rolled back (or left open when the connection closes) wrote nothing of its.
+TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
+  namespace fs = std::filesystem;
+  const fs::path one = tempDb("one"), two = tempDb("two");
+  for (const fs::path& p : {one, two}) {
+    Database db;
+    ASSERT_TRUE(db.open(p, true)) << db.error();
+    ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+    ASSERT_TRUE(db.insert("t", {"kept"})) << db.error();
+  }
+  struct Case {
+    const char* name;
+    std::function<void(Database& db)> write;
+    bool countsOne, countsTwo;
+  };
+  const Case cases[] = {
+      {"a field stored", [](Database& db) { EXPECT_TRUE(db.setField("t", 1, "f", "x")); }, true, false},
+      {"a record inserted", [](Database& db) { EXPECT_TRUE(db.insert("t", {"x"})); }, true, false},
+      {"a field of no record", [](Database& db) { EXPECT_FALSE(db.setField("t", 99, "f", "x")); }, false, false},
+      {"a field of no such field", [](Database& db) { EXPECT_FALSE(db.setField("t", 1, "g", "x")); }, false, false},
+      {"a transaction committed",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         EXPECT_TRUE(db.commit());
+       },
+       true, false},
+      {"a transaction rolled back",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         EXPECT_TRUE(db.rollback());
+       },
+       false, false},
+      {"a transaction left open when the connection closes",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         db.close();
+       },
+       false, false},
+      {"a transaction over an attached file committed",
+       [&](Database& db) {
+         ASSERT_TRUE(db.attach(two, "two")) << db.error();
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x", "two"));
+         EXPECT_TRUE(db.commit());
+       },
+       false, true},
+      {"a transaction over both files, the first one rolled back",
+       [&](Database& db) {
+         ASSERT_TRUE(db.attach(two, "two")) << db.error();
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         EXPECT_TRUE(db.rollback());
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x", "two"));
+         EXPECT_TRUE(db.commit());
+       },
+       false, true},
+      {"a store while another program holds the file's write lock",
+       [&](Database& db) {
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open(one.c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         EXPECT_FALSE(db.setField("t", 1, "f", "x"));
+         EXPECT_NE(db.problem().find("locked by another program"), std::string::npos) << db.problem();
+         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t wasOne = Database::writesTo(*identityOf(one)), wasTwo = Database::writesTo(*identityOf(two));
+    {
+      Database db;
+      ASSERT_TRUE(db.open(one)) << db.error();
+      c.write(db);
+    }
+    EXPECT_EQ(Database::writesTo(*identityOf(one)) != wasOne, c.countsOne);
+    EXPECT_EQ(Database::writesTo(*identityOf(two)) != wasTwo, c.countsTwo);
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -4,6 +4,7 @@
 // table the grid read, or a file this process put at its name since, never into another program's.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/folder_names.h"
 #include "platform/qt/bound_table.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
@@ -232,6 +234,37 @@ TEST(BoundTableFaults, ATableMissingAtAStoreIsToldAndTheChangeWaitsForIt) {
   Database db;
   ASSERT_TRUE(db.open(file));
   EXPECT_EQ(db.read("instructori").value().rows, (std::vector<std::vector<std::string>>{{"Popa"}, {"Ionescu-Pop"}}));
+  test::settle();
+}
+
+// Only a store the editor committed counts as this process's write: one refused because another
+// program holds the file's write lock wrote nothing, and keeps the change for the next store.
+TEST(BoundTableFaults, OnlyACommittedStoreCountsAsThisProcesssWrite) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(file, true));
+    ASSERT_TRUE(db.createTable("instructori", {"Numele"}));
+    ASSERT_TRUE(db.insertRows("instructori", {{"Popa"}, {"Ionescu"}}));
+  }
+  const auto writes = [&] { return Database::writesTo(*identityOf(file)); };
+  {
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    const std::uint64_t before = writes();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(t.store());
+    EXPECT_TRUE(t.hasPending());
+    EXPECT_EQ(writes(), before) << "a store that wrote nothing was counted";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_NE(writes(), before);
+  }
   test::settle();
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "data/input_tables.h"
 #include "platform/database.h"
@@ -38,6 +42,42 @@ void execElsewhere(const std::filesystem::path& file, const std::string& sql) {
   else if (sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     ADD_FAILURE() << file << ": " << sql << ": " << sqlite3_errmsg(other);
   sqlite3_close(other);
+}
+
+namespace {
+
+// The child's file system calls, but for the removal of a super-journal: the process ends there.
+int (*removeFile)(sqlite3_vfs*, const char*, int) = nullptr;
+int killedAtSuperJournal(sqlite3_vfs* vfs, const char* name, int sync) {
+  if (std::strstr(name, "-mj") != nullptr) ::_exit(3);
+  return removeFile(vfs, name, sync);
+}
+
+}  // namespace
+
+void cutCommitElsewhere(const std::filesystem::path& first, const std::filesystem::path& second,
+                        const std::string& sql) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    static sqlite3_vfs killing = *sqlite3_vfs_find(nullptr);
+    removeFile = killing.xDelete;
+    killing.zName = "killed-at-commit";
+    killing.xDelete = killedAtSuperJournal;
+    sqlite3_vfs_register(&killing, 1);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* attach = nullptr;
+    bool ok = sqlite3_open(first.c_str(), &db) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS two", -1, &attach, nullptr) == SQLITE_OK &&
+              sqlite3_bind_text(attach, 1, second.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    ok = ok && sqlite3_exec(db, ("BEGIN; " + sql + "; COMMIT").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    ::_exit(ok ? 0 : 1);  // committed, or failed before its commit point
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+      << "the other program's transaction did not reach its commit point (status " << status << ")";
 }
 
 void writesTheHoursAssignment(const std::filesystem::path& folder) {

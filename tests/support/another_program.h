@@ -25,6 +25,14 @@ void writesTheHoursAssignment(const std::filesystem::path& folder);
 // renamed, the file put in write-ahead mode). Adds a test failure when it fails.
 void execElsewhere(const std::filesystem::path& file, const std::string& sql);
 
+// Another program's transaction over two tables, killed at its commit point: `sql` runs on the
+// first file with the second attached as "two", both written, and the process dies before it
+// removes its super-journal (which is what commits such a transaction). Each file's journal stays
+// hot and the super-journal beside the first: the next reader's engine rolls the change back.
+// Adds a test failure when the change does not reach that point.
+void cutCommitElsewhere(const std::filesystem::path& first, const std::filesystem::path& second,
+                        const std::string& sql);
+
 // What a step is told when another program changed the tables its window read: the head, what it
 // had not done (computed nothing, or only not saved), and the head of the way back that ends it.
 inline constexpr const char* kTablesRefused = "The school's tables were changed by another program (";

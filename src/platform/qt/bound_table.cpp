@@ -196,10 +196,6 @@ QString BoundTable::text(int row, int field) const {
 }
 
 bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
-  struct Counted {
-    const std::filesystem::path& file;
-    ~Counted() { Database::noteWrite(file); }
-  } counted{file_};
   QSqlRecord changed(values);
   emit beforeUpdate(row, changed);
   // The statement is prepared anew for every record, never kept from an earlier store: the
@@ -220,6 +216,7 @@ bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
     if (key.isGenerated(i) && !key.isNull(i)) update.addBindValue(key.value(i));
   if (ok) ok = update.exec();
   if (!ok) setLastError(update.lastError());
+  if (ok && !inTransaction_) Database::noteWrite(file_);
   return ok;
 }
 
@@ -255,12 +252,11 @@ bool BoundTable::storeChanges() {
   if (connection_->replacements() != seenReplacements_) return refuseReplaced();
   QSqlDatabase db = database();
   const bool own = db.transaction();
-  // The commit or the rollback below ends the transaction: a write either way.
-  struct Counted {
-    const std::filesystem::path& file;
-    ~Counted() { Database::noteWrite(file); }
-  } counted{file_};
-  if (!submitAll()) {
+  // Only a committed store is this process's write: one rolled back left the file as it was.
+  inTransaction_ = own;
+  const bool submitted = submitAll();
+  inTransaction_ = false;
+  if (!submitted) {
     message_ = QString("The changes could not be stored in %1: %2")
                    .arg(QString::fromStdString(file_.filename().string()), lastError().text());
     if (own) db.rollback();
@@ -272,6 +268,7 @@ bool BoundTable::storeChanges() {
     db.rollback();
     return false;
   }
+  if (own) Database::noteWrite(file_);
   message_.clear();
   return true;
 }

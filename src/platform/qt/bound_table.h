@@ -88,9 +88,10 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool removeColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
 
  protected:
-  // Every record the grid writes is counted as a write of this process, so that no copy of the
-  // table read before it is taken for the file's present state. Its statement is prepared for
-  // each store on the connection as it is then.
+  // Every record the grid stores is counted as a write of this process once it is committed (at
+  // once outside a transaction of storeChanges, else at its commit), so that no copy of the table
+  // read before it is taken for the file's present state. Its statement is prepared for each store
+  // on the connection as it is then.
   bool updateRowInTable(int row, const QSqlRecord& values) override;
 
  private:
@@ -110,6 +111,7 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   QString message_;
   std::optional<QString> filterValue_;  // the value of selectEqual's filter while it holds
   unsigned seenReplacements_ = 0;       // the connection's replacements() when the records were read
+  bool inTransaction_ = false;          // storeChanges has a transaction open
   bool dropped_ = false;
   std::function<void()> refused_;
 };
