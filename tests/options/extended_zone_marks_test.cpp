@@ -270,5 +270,56 @@ TEST_F(ExtendedZoneMarks, AnImportJustBeforeTheAnswersLockKeepsTheAnswerOutOfThe
                                 "the file as it is now."});
 }
 
+// Each answer is stored into the file the answer before it left: a copy of the same bytes that
+// another program put at the name before the first answer takes both, as does a file this process
+// gave a name of its own, or one another list stored a flag into.
+TEST_F(ExtendedZoneMarks, EachAnswerIsStoredIntoTheFileTheAnswerBeforeLeft) {
+  namespace fs = std::filesystem;
+  const fs::path ipze = folder() / "ipze.txt";
+  struct Case {
+    const char* beforeTheFirstAnswer;
+    std::function<void()> act;
+    std::string atTheName;
+  } cases[] = {
+      {"another program puts a copy of the same bytes in its place",
+       [&] {
+         std::ofstream(folder() / ".made", std::ios::binary) << "nnn";
+         fs::rename(folder() / ".made", ipze);
+       },
+       "nYY"},
+      {"a snapshot gives the file a second name, so this process gives it one of its own",
+       [&] {
+         fs::create_directory(folder() / "snapshot");
+         fs::create_hard_link(ipze, folder() / "snapshot" / "ipze.txt");
+       },
+       "nYY"},
+      {"another list stores a flag beside them",
+       [&] {
+         std::fstream f(ipze, std::ios::in | std::ios::out | std::ios::binary);
+         f << 'Y';
+       },
+       "YYY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beforeTheFirstAnswer);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    std::ofstream(ipze, std::ios::binary) << "nnn";
+    test::WatchedScreen screen;
+    screen.answers({"2", "y", "3", "y", ""});
+    bool done = false;
+    screen.onAsk = [&](const std::string& prompt) {
+      if (done || prompt != "Selected instructor accepted in area extended  y/n") return;
+      done = true;
+      c.act();
+    };
+    EXPECT_TRUE(markExtendedZoneInstructors(program, screen));
+    EXPECT_EQ(test::bytesOfFile(ipze), c.atTheName);
+    EXPECT_EQ(program.data.acceptzonext(2), "Y");
+    EXPECT_EQ(program.data.acceptzonext(3), "Y");
+    EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"}) << "the second answer was not stored";
+    EXPECT_EQ(screen.asked.size(), 5u);
+  }
+}
+
 }  // namespace
 }  // namespace kv
