@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/field_number.h"
+#include "data/ways_back.h"
+#include "options/options_work.h"
 #include "records/extended_zone_flags.h"
 #include "records/working_files.h"
 #include "records/working_files_step.h"
@@ -19,6 +21,19 @@ namespace {
 constexpr double kBoxX = 13000, kBoxY = 8000;
 const char* const kCodePrompt =
     "enter the code instructor for  placement opportunity in the area extended\r\n0 (zero) to exit";
+
+// The list is opened from the free hours' window (6-5); only the main menu reads the school anew.
+std::string listWayBack() { return optionsWayBack(back::kFreeHours); }
+
+// What the list says when it is refused, what a playback undid first, where its first line stands.
+void tellRefused(Screen& screen, const std::string& undone, const std::string& why) {
+  std::vector<std::string> told;
+  if (!undone.empty()) told.push_back(undone);
+  told.push_back(why);
+  screen.cls();
+  screen.pset(250, 200);
+  screen.printWhole(told);
+}
 }  // namespace
 
 bool markExtendedZoneInstructors(Program& program, Screen& screen) {
@@ -41,6 +56,14 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
         throw WorkingFileError("The list of the instructors accepted in the extended zone cannot be read: " +
                                reading.refusal());
       undone = reading.undone();
+      // The names listed are those the options menu read: the school in the folder while its tables
+      // stand. So a list opened again, as a refused answer tells, reads ipze.txt anew for the
+      // school in the folder; once another program changed the tables, only the main menu reads it.
+      if (const std::optional<std::string> refused =
+              program.tablesRead.refusal(Withheld::ComputedOrSaved, listWayBack())) {
+        tellRefused(screen, undone, *refused);
+        return false;
+      }
       wf.open(WorkingFile::ipze);
       for (int i = 1; i <= instructors; ++i) flags[static_cast<std::size_t>(i)] = loadExtendedZoneFlag(wf, d, i);
       // An answer writes only the flag it names, whatever another list stored beside it since: the
@@ -82,14 +105,18 @@ bool markExtendedZoneInstructors(Program& program, Screen& screen) {
       const std::string yesNo =
           screen.inputBox("Selected instructor accepted in area extended  y/n", "", "", kBoxX, kBoxY);
       WorkingFilesStep step(program.folder);
+      // The answer is for an instructor of the school listed: after another program's change to the
+      // tables (its import of another school, say) it is stored nowhere, and the way out is the
+      // main menu's, as a list opened again would list the same school.
+      if (const std::optional<std::string> refused = program.tablesRead.refusal(Withheld::Saved, listWayBack())) {
+        tellRefused(screen, step.undone(),
+                    "The answer for instructor " + std::to_string(n) + " was not stored. " + *refused);
+        return false;
+      }
       if (const std::optional<std::string> refused = listed.openToStore(wf)) {
-        std::vector<std::string> told;
-        if (!step.undone().empty()) told.push_back(step.undone());
-        told.push_back("The answer for instructor " + std::to_string(n) + " was not stored: " + *refused +
-                       "; nothing was written. Open the list again to work on the file as it is now.");
-        screen.cls();
-        screen.pset(250, 200);  // where the list's first line stood
-        screen.printWhole(told);
+        tellRefused(screen, step.undone(),
+                    "The answer for instructor " + std::to_string(n) + " was not stored: " + *refused +
+                        "; nothing was written. Open the list again to work on the file as it is now.");
         return false;
       }
       storeExtendedZoneFlag(wf, d, n, yesNo);

@@ -201,6 +201,10 @@ struct StepWindow {
   std::vector<const char*> through;  // the windows in front along the way back's buttons
   Run run;
   bool choiceHidden = false;  // the main menu's button is one it creates hidden
+  // The box of the step at which another program changes the tables, with the answers up to it;
+  // none: the change comes before the step's button.
+  const char* changeAt = nullptr;
+  std::vector<std::string> toTheChange = {};
 };
 
 // Phase I with execution variant 5 and the school's hours a day, not saved; in the unification,
@@ -218,6 +222,9 @@ const Run kPhaseFour{[](const Program&) { return std::vector<std::string>{"d", "
 const Run kResolve{[](const Program&) { return std::vector<std::string>{"M"}; }, " INSTRUCTOR  :"};
 const Run kReduce{[](const Program&) { return std::vector<std::string>{"M"}; }, "INSTRUCTOR :"};
 const Run kOptionsStep{{}, "SOLVED"};
+// The medium school's 57 instructors: a page box at the 51st, then the code and the answer.
+const char* const kAcceptedInTheZone = "Selected instructor accepted in area extended  y/n";
+const Run kExtendedZoneList{[](const Program&) { return std::vector<std::string>{"", "3", "y", "0"}; }, "3  - Y"};
 
 // The screenshot's name: the window's, in letters, digits and dashes.
 std::string shotName(const std::string& name) {
@@ -283,7 +290,12 @@ class WayBack : public ::testing::Test {
         for (const std::string& t : f->canvas().printedTexts()) see(t);
       }
     };
+    bool changeArmed = false;
     input.onAsk = [&](const std::string& prompt) {
+      if (changeArmed && prompt == w.changeAt) {
+        changeArmed = false;
+        renamesTheSchool(temp.path());
+      }
       see(prompt);
       look();
       if (input.pending() > 0) return;
@@ -310,7 +322,16 @@ class WayBack : public ::testing::Test {
     };
 
     forms->show<frmmenu>().button(w.route.front())->click();
-    ASSERT_TRUE(reachAndStart([&] { renamesTheSchool(temp.path()); }));
+    ASSERT_TRUE(reachAndStart([&] {
+      if (!w.changeAt) {
+        renamesTheSchool(temp.path());
+        return;
+      }
+      for (const std::string& a : w.toTheChange) input.queue(a);
+      changeArmed = true;
+    }));
+    EXPECT_FALSE(changeArmed) << "the step did not ask \"" << w.changeAt << "\"";
+    EXPECT_EQ(input.pending(), 0u);
     ASSERT_NE(refusal, "") << "the step was not refused";
     EXPECT_EQ(std::find(seen.begin(), seen.end(), "SOLVED"), seen.end()) << "a refused step told it solved";
 
@@ -366,6 +387,8 @@ TEST_F(WayBack, TheRepairWindowsLeadToTheirMainMenuChoice) {
 // Back through the relay of the options tables' windows, which ends in the options menu.
 TEST_F(WayBack, TheOptionsWindowsLeadToTheOptionsMenuAndOnToTheMainMenu) {
   const std::vector<const char*> optionsMenu = {"frmoptiuni", "frmmenu"};
+  const std::vector<const char*> listRoute = {"cmdoptiuni", "cmdolc", "cmdprecizare"};
+  const std::vector<std::string> toInstructorThree = {"", "3", "y"};  // the page box, then the questions
   const StepWindow windows[] = {
       {"options 6-3", School::Medium, {"cmdoptiuni", "cmdgolireoptiuni", "cmdstart"}, optionsMenu, kOptionsStep},
       {"options 6-4", School::Medium, {"cmdoptiuni", "cmdcuplajesioptionale", "cmdstart"}, optionsMenu, kOptionsStep},
@@ -373,6 +396,10 @@ TEST_F(WayBack, TheOptionsWindowsLeadToTheOptionsMenuAndOnToTheMainMenu) {
       {"options 6-5 free hours", School::Medium, {"cmdoptiuni", "cmdolc", "cmdamplasare"}, optionsMenu, kOptionsStep},
       {"options 6-6", School::Medium, {"cmdoptiuni", "cmdcupsiop", "cmdstart"}, optionsMenu, kOptionsStep},
       {"options merged run", School::Medium, {"cmdoptiuni", "cmdcomasareop", "cmdstart"}, optionsMenu, kOptionsStep},
+      {"options 6-5 extended zone list", School::Medium, listRoute, optionsMenu, kExtendedZoneList},
+      // Another program's change while the planner answers for instructor 3.
+      {"options 6-5 extended zone list, an answer", School::Medium, listRoute, optionsMenu,
+       kExtendedZoneList, false, kAcceptedInTheZone, toInstructorThree},
   };
   for (const StepWindow& w : windows) follow(w);
 }

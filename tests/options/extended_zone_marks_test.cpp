@@ -4,19 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 
+#include "data/control_state.h"
 #include "data/csv_import.h"
+#include "data/input_tables.h"
 #include "platform/file_journal.h"
 #include "platform/scripted_screen.h"
 #include "platform/write_points.h"
 #include "records/working_files_step.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/open_files.h"
+#include "support/route_loader.h"
 #include "support/step_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/watched_screen.h"
@@ -268,6 +274,149 @@ TEST_F(ExtendedZoneMarks, AnImportJustBeforeTheAnswersLockKeepsTheAnswerOutOfThe
                                 ": another step (an import of a school, say, in another kvartelo window or program) "
                                 "moved it away since it was read; nothing was written. Open the list again to work on "
                                 "the file as it is now."});
+}
+
+// Each answer is stored into the file the answer before it left: a copy of the same bytes that
+// another program put at the name before the first answer takes both, as does a file this process
+// gave a name of its own, or one another list stored a flag into.
+TEST_F(ExtendedZoneMarks, EachAnswerIsStoredIntoTheFileTheAnswerBeforeLeft) {
+  namespace fs = std::filesystem;
+  const fs::path ipze = folder() / "ipze.txt";
+  struct Case {
+    const char* beforeTheFirstAnswer;
+    std::function<void()> act;
+    std::string atTheName;
+  } cases[] = {
+      {"another program puts a copy of the same bytes in its place",
+       [&] {
+         std::ofstream(folder() / ".made", std::ios::binary) << "nnn";
+         fs::rename(folder() / ".made", ipze);
+       },
+       "nYY"},
+      {"a snapshot gives the file a second name, so this process gives it one of its own",
+       [&] {
+         fs::create_directory(folder() / "snapshot");
+         fs::create_hard_link(ipze, folder() / "snapshot" / "ipze.txt");
+       },
+       "nYY"},
+      {"another list stores a flag beside them",
+       [&] {
+         std::fstream f(ipze, std::ios::in | std::ios::out | std::ios::binary);
+         f << 'Y';
+       },
+       "YYY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beforeTheFirstAnswer);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    std::ofstream(ipze, std::ios::binary) << "nnn";
+    test::WatchedScreen screen;
+    screen.answers({"2", "y", "3", "y", ""});
+    bool done = false;
+    screen.onAsk = [&](const std::string& prompt) {
+      if (done || prompt != "Selected instructor accepted in area extended  y/n") return;
+      done = true;
+      c.act();
+    };
+    EXPECT_TRUE(markExtendedZoneInstructors(program, screen));
+    EXPECT_EQ(test::bytesOfFile(ipze), c.atTheName);
+    EXPECT_EQ(program.data.acceptzonext(2), "Y");
+    EXPECT_EQ(program.data.acceptzonext(3), "Y");
+    EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"}) << "the second answer was not stored";
+    EXPECT_EQ(screen.asked.size(), 5u);
+  }
+}
+
+// The list is of the school the options menu read. Another program's change to the school's tables
+// since refuses the list at its opening, and an answer at its store, with nothing written anywhere
+// and the way back to the main menu told: the list opened again from the same window would list
+// that school again. What only touches the tables (their times, a snapshot's links to them, their
+// mode, a copy of the same bytes at their names) refuses nothing.
+TEST_F(ExtendedZoneMarks, TheListKeepsToTheSchoolTheOptionsMenuRead) {
+  namespace fs = std::filesystem;
+  static const test::SampleDataFolder school("medium");  // 57 instructors: a page box at the 51st
+  const auto tables = [this] {
+    std::vector<fs::path> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder()))
+      if (e.path().extension() == ".db") out.push_back(e.path());
+    return out;
+  };
+  const auto touch = [&] {
+    for (const fs::path& t : tables()) fs::last_write_time(t, fs::last_write_time(t) + std::chrono::hours(1));
+  };
+  const auto snapshot = [&] {
+    const fs::path into = folder() / "snapshot";
+    fs::create_directory(into);
+    for (const fs::path& t : tables()) fs::create_hard_link(t, into / t.filename());
+  };
+  const auto chmod = [&] {
+    for (const fs::path& t : tables())
+      fs::permissions(t, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const auto copySameBytes = [&] {
+    for (const fs::path& t : tables()) {
+      fs::copy_file(t, t.string() + ".new");
+      fs::rename(t.string() + ".new", t);
+    }
+  };
+  const InputTable& inst = inputTable("inst");
+  const auto writeElsewhere = [&] {
+    test::writeFieldElsewhere(inst.path(folder()), inst.table, "Numele", 1, "Renamed");
+  };
+  const std::string changed = "The school's tables were changed by another program (" +
+                              inst.path(folder()).filename().string() + ", in the data folder " + folder().string() +
+                              ") since this window read them; nothing was ";
+  const std::string wayBack =
+      "Go back to the main menu (\"OPTIONS MENU\", then \"menu\") and choose \"6 - options\" again: it reads the "
+      "school's tables as they are now.";
+  struct Case {
+    const char* name;
+    bool beforeTheOpening;  // else while the planner answers
+    std::function<void()> act;
+    std::string refusal;  // empty: the answer is stored
+  } cases[] = {
+      {"another program writes a table before the list opens", true, writeElsewhere,
+       changed + "computed or saved. " + wayBack},
+      {"another program writes a table between the answers", false, writeElsewhere,
+       "The answer for instructor 3 was not stored. " + changed + "saved. " + wayBack},
+      {"the tables touched", false, touch, ""},
+      {"a snapshot of hard links to the tables", false, snapshot, ""},
+      {"the tables made read-only", false, chmod, ""},
+      {"a copy of the same bytes put at each table's name", false, copySameBytes, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    fs::copy(school.path(), folder(), fs::copy_options::recursive);
+    std::ofstream(folder() / "ipze.txt", std::ios::binary) << "nnn";
+    const std::unique_ptr<Program> p = test::loadRoute(folder(), stareoptiuni, "frmoptiuni", true);
+    test::WatchedScreen screen;
+    screen.answers({"", "3", "y", "0"});       // the page box, then the questions
+    std::map<std::string, std::string> files;  // the folder once another program did its part
+    screen.onAsk = [&](const std::string& prompt) {
+      if (c.beforeTheOpening || prompt != "Selected instructor accepted in area extended  y/n") return;
+      c.act();
+      files = test::sha256OfFiles(folder());
+    };
+    if (c.beforeTheOpening) {
+      c.act();
+      files = test::sha256OfFiles(folder());
+    }
+    const bool stored = markExtendedZoneInstructors(*p, screen);
+
+    EXPECT_EQ(stored, c.refusal.empty());
+    if (c.refusal.empty()) {
+      EXPECT_EQ(test::bytesOfFile(folder() / "ipze.txt"), "nnY");
+      EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"});
+      EXPECT_EQ(screen.asked.size(), 4u);
+    } else {
+      EXPECT_EQ(test::sha256OfFiles(folder()), files) << "ipze.txt, backup/ and the tables are as they were";
+      EXPECT_NE(p->data.acceptzonext(3), "Y");
+      EXPECT_EQ(screen.lines(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(screen.asked.size(), c.beforeTheOpening ? 0u : 3u) << "the list goes on after a refusal";
+    }
+    for (const fs::path& t : tables()) fs::permissions(t, fs::perms::owner_write, fs::perm_options::add);
+  }
 }
 
 }  // namespace

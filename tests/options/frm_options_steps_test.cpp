@@ -290,7 +290,9 @@ TEST_F(OptionsStepsWindows, TheExtendedZoneMarksAskUntilZero) {
 
 // Another program imports another school while the list asks about instructor 3: the import moves
 // ipze.txt into backup/, and the answer is stored nowhere (backup/ keeps the file as the list read
-// it, no new file is made at the name). The window says why, whole and inside it; the list ends.
+// it, no new file is made at the name). The window says why, whole and inside it, with the way
+// back to the main menu (the list of another school's instructors is no list of this one); the
+// list ends.
 TEST_F(OptionsStepsWindows, AnAnswerAfterAnImportOfAnotherSchoolIsStoredNowhereAndSaidWhole) {
   const std::filesystem::path ipze = program().folder / "ipze.txt";
   std::ofstream(ipze, std::ios::binary) << "nnn";
@@ -313,11 +315,12 @@ TEST_F(OptionsStepsWindows, AnAnswerAfterAnImportOfAnotherSchoolIsStoredNowhereA
   EXPECT_EQ(InputSource::global().pending(), 0u);
   EXPECT_FALSE(std::filesystem::exists(ipze));
   EXPECT_EQ(test::sha256OfFiles(program().folder), imported) << "backup/ keeps the file as it was read";
-  const std::string refusal = "The answer for instructor 3 was not stored: ipze.txt is no longer in the data folder " +
-                              program().folder.string() +
-                              ": another step (an import of a school, say, in another kvartelo window or program) "
-                              "moved it away since it was read; nothing was written. Open the list again to work on "
-                              "the file as it is now.";
+  const std::string refusal =
+      "The answer for instructor 3 was not stored. The school's tables were changed by another program (date.db, "
+      "inst.db, col.db and 9 more, in the data folder " +
+      program().folder.string() +
+      ") since this window read them; nothing was saved. Go back to the main menu (\"OPTIONS MENU\", then \"menu\") "
+      "and choose \"6 - options\" again: it reads the school's tables as they are now.";
   const std::vector<std::string> texts = w->canvas().printedTexts();
   EXPECT_TRUE(test::showsWhole(texts, refusal)) << ::testing::PrintToString(texts);
   EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{});

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "app/frmmenu.h"
 #include "data/input_tables.h"
 #include "data/options_tables.h"
+#include "data/ways_back.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
@@ -52,6 +55,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::kTablesRefused;
 using test::kNothingComputed;
+using test::kNothingSaved;
 
 class OptionsTablesChanged : public ::testing::Test {
  protected:
@@ -487,6 +491,137 @@ TEST_F(TablesAStepChecks, APassTheMainMenuStartsReadsTheSchoolAnew) {
   EXPECT_FALSE(told(*w, kTablesRefused)) << ::testing::PrintToString(w->canvas().printedTexts());
   EXPECT_FALSE(w->lastRunFailed());
   EXPECT_GT(w->lastResult().before, 0);
+}
+
+// The list of the extended zone (6-5) is of the school the options menu read. Another program's
+// import of another school refuses it at its opening, or the answer given between its questions,
+// with nothing written (ipze.txt, backup/) and the way back to the main menu told. Followed, the
+// list shows the school imported and stores the answer into its ipze.txt.
+TEST_F(TablesAStepChecks, TheListOfTheExtendedZoneKeepsToTheSchoolItListed) {
+  const char* const kYesNo = "Selected instructor accepted in area extended  y/n";
+  const std::string wayBack = optionsWayBack(back::kFreeHours);
+  InputSource& input = InputSource::global();
+  for (const bool betweenTheAnswers : {false, true}) {
+    SCOPED_TRACE(betweenTheAnswers ? "imported between the answers" : "imported before the list opens");
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    test::makeSampleDataFolder("medium", folder());
+    std::ofstream(folder() / "ipze.txt", std::ios::binary) << std::string(57, 'n');
+    input.queue("");  // the page of free hours
+    optionsMenuFromTheMainMenu().button("cmdolc")->click();
+    auto* w = forms().find<frmorelibere>();
+    ASSERT_NE(w, nullptr);
+    std::map<std::string, std::string> imported;
+    const auto importElsewhere = [&] {
+      EXPECT_EQ(test::importElsewhere(folder(), "small").exitCode, 0);
+      imported = test::sha256OfFiles(folder());
+    };
+    if (betweenTheAnswers) {
+      input.onAsk = [&](const std::string& prompt) {
+        if (prompt == kYesNo) importElsewhere();
+      };
+      for (const char* a : {"", "3", "y"}) input.queue(a);  // the page box, then the questions
+    } else {
+      importElsewhere();
+    }
+    w->button("cmdprecizare")->click();
+    input.onAsk = nullptr;
+    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_EQ(test::sha256OfFiles(folder()), imported) << "the refused list wrote in the folder";
+    const std::vector<std::string> texts = w->canvas().printedTexts();
+    EXPECT_TRUE(told(*w, kTablesRefused)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(told(*w, std::string(betweenTheAnswers ? kNothingSaved : kNothingComputed) + wayBack))
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(told(*w, "The answer for instructor 3 was not stored. "), betweenTheAnswers)
+        << ::testing::PrintToString(texts);
+    EXPECT_FALSE(told(*w, " 1  - ")) << "the list of the school that is gone was shown";
+    EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{});
+    if (betweenTheAnswers) test::screenshot(*w, "frmorelibere-extended-zone-marks-tables-changed");
+
+    // The way back: the window's "OPTIONS MENU", the options menu's "menu", the main menu's "6 - options".
+    w->button("cmdorel")->click();
+    frmoptiuni* menu = forms().find<frmoptiuni>();
+    ASSERT_NE(menu, nullptr);
+    menu->button("cmdmenu")->click();
+    optionsMenuFromTheMainMenu().button("cmdolc")->click();  // the small school's free hours fit a page
+    w = forms().find<frmorelibere>();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> listed;
+    input.onAsk = [&](const std::string&) {
+      if (listed.empty()) listed = w->canvas().printedTexts();
+    };
+    for (const char* a : {"3", "y", "0"}) input.queue(a);  // 27 instructors: no page box
+    w->button("cmdprecizare")->click();
+    input.onAsk = nullptr;
+    EXPECT_EQ(input.pending(), 0u);
+    // A line an instructor, its flag after " = ".
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), " = "), 27) << ::testing::PrintToString(listed);
+    EXPECT_EQ(program().data.nrinstructori, 27);
+    EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
+    EXPECT_EQ(program().data.acceptzonext(3), "Y");
+    EXPECT_EQ(test::bytesOfFile(folder() / "ipze.txt"), "  Y") << "stored elsewhere than the new school's file";
+    closeAll();
+  }
+}
+
+// An answer refused because another program put other flags at ipze.txt, the tables standing,
+// says "Open the list again": the same button then lists the flags as they are now and stores the
+// answer into that file. Were the tables changed meanwhile too, that opening is refused with the
+// way back to the main menu, and nothing is written.
+TEST_F(TablesAStepChecks, TheListOpenedAgainAsItsRefusalSaysReadsTheFileAnew) {
+  const char* const kYesNo = "Selected instructor accepted in area extended  y/n";
+  const std::string openAgain = "; nothing was written. Open the list again to work on the file as it is now.";
+  InputSource& input = InputSource::global();
+  const fs::path ipze = folder() / "ipze.txt";
+  for (const bool tablesChangedToo : {false, true}) {
+    SCOPED_TRACE(tablesChangedToo ? "the tables changed before the list is opened again" : "the tables stand");
+    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+    test::makeSampleDataFolder("medium", folder());
+    std::ofstream(ipze, std::ios::binary) << std::string(57, 'n');
+    input.queue("");  // the page of free hours
+    optionsMenuFromTheMainMenu().button("cmdolc")->click();
+    auto* w = forms().find<frmorelibere>();
+    ASSERT_NE(w, nullptr);
+    input.onAsk = [&](const std::string& prompt) {
+      if (prompt != kYesNo) return;
+      std::ofstream(folder() / ".made", std::ios::binary) << "YY" + std::string(55, 'n');
+      fs::rename(folder() / ".made", ipze);
+    };
+    for (const char* a : {"", "3", "y"}) input.queue(a);  // the page box, then the questions
+    w->button("cmdprecizare")->click();
+    input.onAsk = nullptr;
+    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_TRUE(told(*w, "The answer for instructor 3 was not stored: "))
+        << ::testing::PrintToString(w->canvas().printedTexts());
+    EXPECT_TRUE(told(*w, openAgain)) << ::testing::PrintToString(w->canvas().printedTexts());
+
+    if (tablesChangedToo) writeElsewhere("inst", "Numele", "Renamed");
+    const auto before = test::sha256OfFiles(folder());
+    std::vector<std::string> listed;
+    input.onAsk = [&](const std::string&) {
+      if (listed.empty()) listed = w->canvas().printedTexts();
+    };
+    if (!tablesChangedToo)
+      for (const char* a : {"", "3", "y", "0"}) input.queue(a);
+    w->button("cmdprecizare")->click();  // the list opened again, as the words say
+    input.onAsk = nullptr;
+    EXPECT_EQ(input.pending(), 0u);
+    if (tablesChangedToo) {
+      EXPECT_TRUE(told(*w, std::string(kNothingComputed) + optionsWayBack(back::kFreeHours)))
+          << ::testing::PrintToString(w->canvas().printedTexts());
+      EXPECT_EQ(test::sha256OfFiles(folder()), before) << "the refused list wrote in the folder";
+    } else {
+      // The flags of the file as it is now: instructors 1 and 2 accepted.
+      const auto flag = [&](const char* line) {
+        const auto at = std::find(listed.begin(), listed.end(), line);
+        return std::distance(at, listed.end()) > 8 ? at[8] : std::string("(not listed)");
+      };
+      EXPECT_EQ(flag(" 2 "), "Y") << ::testing::PrintToString(listed);
+      EXPECT_EQ(flag(" 3 "), "n") << ::testing::PrintToString(listed);
+      EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
+      EXPECT_EQ(test::bytesOfFile(ipze), "YYY" + std::string(54, 'n'));
+    }
+    closeAll();
+  }
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ const SchoolData& sampleSchool(const std::string& name) {
   return *slot;
 }
 
-std::unique_ptr<Program> loadRoute(const std::filesystem::path& folder, std::int16_t stare, const std::string& window) {
+std::unique_ptr<Program> loadRoute(const std::filesystem::path& folder, std::int16_t stare, const std::string& window,
+                                   bool keepReads) {
   auto program = std::make_unique<Program>();
   program->folder = folder;
-  const std::string opened = loadTablesForRoute(*program, stare);
+  const std::string opened = loadTablesForRoute(*program, stare, keepReads);
   if (opened != window) throw std::runtime_error("the route of state " + std::to_string(stare) + " opened " + opened);
   return program;
 }

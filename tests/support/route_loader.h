@@ -20,8 +20,10 @@ std::unique_ptr<SchoolData> loadPhase1Route(const std::filesystem::path& folder)
 const SchoolData& sampleSchool(const std::string& name);
 
 // A program on `folder` with the tables of the route of `stare` read. Throws std::runtime_error
-// when the route does not open `window`.
-std::unique_ptr<Program> loadRoute(const std::filesystem::path& folder, std::int16_t stare, const std::string& window);
+// when the route does not open `window`. With `keepReads`, the program keeps the tables as read
+// (loadTablesForRoute).
+std::unique_ptr<Program> loadRoute(const std::filesystem::path& folder, std::int16_t stare, const std::string& window,
+                                   bool keepReads = false);
 // The route of the phase II menu.
 std::unique_ptr<Program> loadPhase2Route(const std::filesystem::path& folder);
 

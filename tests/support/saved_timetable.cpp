@@ -11,7 +11,7 @@
 
 namespace kv::test {
 
-std::string loadTablesForRoute(Program& program, std::int16_t stare) {
+std::string loadTablesForRoute(Program& program, std::int16_t stare, bool keepReads) {
   program.control.stare = stare;
   std::string opened, problems;
   DataChainHost host(
@@ -19,6 +19,7 @@ std::string loadTablesForRoute(Program& program, std::int16_t stare) {
       [&](const LoadResult& r) {
         if (!r.ok) problems += r.text();
       });
+  if (keepReads) host.keepReadingIn(program.tablesRead, true);
   runLoadingPass(program.control, host);
   if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
   return opened;

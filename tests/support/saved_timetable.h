@@ -12,8 +12,10 @@
 namespace kv::test {
 
 // Runs one pass of the loading chain for `stare` into the program's school data and returns the
-// name of the window it opens. Throws std::runtime_error when a loader refuses its table.
-std::string loadTablesForRoute(Program& program, std::int16_t stare);
+// name of the window it opens. Throws std::runtime_error when a loader refuses its table. With
+// `keepReads`, the tables read are kept in the program's tablesRead, as the main menu's passes
+// keep them, for its steps to check.
+std::string loadTablesForRoute(Program& program, std::int16_t stare, bool keepReads = false);
 
 // Imports sample school `name` into `folder`, reads it along the route of phase I, runs phase I
 // (execution variant 1, the general data's hours a day) and saves the working files. Throws
