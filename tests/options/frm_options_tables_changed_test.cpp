@@ -428,6 +428,54 @@ TEST_F(OptionsTablesChanged, AStepUndoesARunLeftUnfinishedFirstAndSaysSo) {
   }
 }
 
+// Another program stores a change of the hours assignment; then an import of its is killed after
+// it put the table in place (other records, or the very records the window read). The step's
+// playback puts the change back, so the tables no longer stand as the window read them: the step
+// is refused, and tells first what the playback undid, then why it changed nothing.
+TEST_F(OptionsTablesChanged, AStepRefusedAfterItsPlaybackTellsWhatItUndid) {
+  const std::string undone =
+      "The last import of a school did not end (the program was stopped while it put the new school in place, or the "
+      "earlier school could not be put back at its end). It was undone: the earlier school stands as before it, its "
+      "tables and its saved timetable as they were.";
+  const InputTable& rep = inputTable("rep");
+  const auto firstCell = [&] {
+    Database db;
+    const std::optional<TableRows> rows = db.open(rep.path(folder())) ? db.read(rep.table) : std::nullopt;
+    return rows && rows->count() > 0 ? rows->text(0, "c1") : "(cannot be read)";
+  };
+  for (const StepWindow& w : kStepWindows) {
+    for (const bool asRead : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (asRead ? ", the import put back the records read" : ", it stored X"));
+      test::makeSampleDataFolder("medium", folder());
+      Form* window = openStepWindow(forms(), optionsMenu(), w);
+      ASSERT_NE(window, nullptr);
+      const std::string read = firstCell();
+      ASSERT_NE(read, "7");
+      test::writeFieldElsewhere(rep.path(folder()), rep.table, "c1", 1, "7");
+      test::leaveKilledRun(folder(), "rep", JournalStep::Import, "c1", asRead ? read : "X");
+      const OptionsCellsOfDays options = optionsCells(folder());
+      window->button(w.button)->click();
+      const std::vector<std::string>& whole = window->canvas().wholeTexts();
+      // The first text told whole that holds `text`; past the last when none does.
+      const auto at = [&](const std::string& text) {
+        return std::find_if(whole.begin(), whole.end(),
+                            [&](const std::string& t) { return t.find(text) != std::string::npos; }) -
+               whole.begin();
+      };
+      const auto none = static_cast<std::ptrdiff_t>(whole.size());
+      EXPECT_LT(at(undone), none) << "what the playback undid is not told: " << ::testing::PrintToString(whole);
+      EXPECT_LT(at(kTablesRefused), none) << "not refused: " << ::testing::PrintToString(whole);
+      EXPECT_LT(at(undone), at(kTablesRefused)) << "what the playback undid is not told first";
+      EXPECT_LT(at(kNothingComputed), none);
+      EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(window->canvas().printedTexts());
+      EXPECT_FALSE(fs::exists(folder() / kJournalName));
+      EXPECT_EQ(firstCell(), "7") << "the playback did not put the store back";
+      EXPECT_EQ(cellsChanged(options, optionsCells(folder())), std::vector<std::string>{}) << "the refused step stored";
+      closeAll();
+    }
+  }
+}
+
 // Back at the main menu after the options menu, a change of the instructors' table by another
 // program is nothing to phase II, whose route reads no instructors: its pass reads the school anew.
 TEST_F(TablesAStepChecks, APassTheMainMenuStartsReadsTheSchoolAnew) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
+#include <vector>
+
 #include "data/input_tables.h"
 #include "platform/database.h"
 
@@ -42,6 +45,18 @@ void execElsewhere(const std::filesystem::path& file, const std::string& sql) {
 
 void writesTheHoursAssignment(const std::filesystem::path& folder) {
   writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
+}
+
+void leaveKilledRun(const std::filesystem::path& folder, const std::string& table, JournalStep step,
+                    const std::string& field, const std::string& stored) {
+  const InputTable& t = inputTable(table);
+  std::vector<JournalEntry> entries;
+  if (const std::optional<std::string> problem = keepDatabaseFile(folder, t.fileName(), entries)) {
+    ADD_FAILURE() << t.fileName() << " cannot be kept in a journal: " << *problem;
+    return;
+  }
+  { const FileJournal left(folder, entries, step); }  // gone without a commit: the journal stays
+  writeFieldElsewhere(t.path(folder), t.table, field, 1, stored);
 }
 
 }  // namespace kv::test
