@@ -57,20 +57,21 @@ RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const st
     return RunEnd::Failed;
   }
   if (!journal.undone().empty()) notes.insert(notes.begin(), journal.undone());
+  // Refused before its first store: said first, then what the playback undid, then why, as the
+  // steps of the options windows say it.
+  const auto refused = [&](const std::string& why) {
+    notes.insert(notes.begin() + (journal.undone().empty() ? 0 : 1), why);
+    notes.insert(notes.begin(), kOptionsUnchanged);
+    journal.discard();
+    return RunEnd::Failed;
+  };
   // The run computes from the school data as its window read them: under the lock, before any
   // step, the tables must stand as they were read.
   if (const TablesAsRead* read = host.tablesRead())
-    if (const std::optional<std::string> refused = read->refusal(Withheld::ComputedOrSaved, host.wayBack())) {
-      journal.discard();
-      notes.insert(notes.begin(), {kOptionsUnchanged, *refused});
-      return RunEnd::Failed;
-    }
+    if (const std::optional<std::string> changed = read->refusal(Withheld::ComputedOrSaved, host.wayBack()))
+      return refused(*changed);
   const OptionsTablesSnapshot tables(host.folder());
-  if (!tables.problem().empty()) {
-    journal.discard();
-    notes.insert(notes.begin(), {kOptionsUnchanged, tables.problem()});
-    return RunEnd::Failed;
-  }
+  if (!tables.problem().empty()) return refused(tables.problem());
   const SchoolData before = d;
   const RunEnd end = run();
   std::string why;

@@ -202,9 +202,12 @@ struct StepWindow {
   Run run;
   bool choiceHidden = false;  // the main menu's button is one it creates hidden
   // The box of the step at which another program changes the tables, with the answers up to it;
-  // none: the change comes before the step's button.
+  // none: the change comes before the step's button (or at changedAt).
   const char* changeAt = nullptr;
   std::vector<std::string> toTheChange = {};
+  // The window at whose activation another program changes the school, inside the run the last
+  // button started; none: just before that button (or at changeAt).
+  const char* changedAt = nullptr;
 };
 
 // Phase I with execution variant 5 and the school's hours a day, not saved; in the unification,
@@ -214,6 +217,8 @@ std::vector<std::string> phaseOneAnswers(const Program& p) { return {"5", std::t
 std::vector<std::string> unificationAnswers(const Program& p) { return {"5", std::to_string(p.data.maxorezi)}; }
 const Run kPhaseOne{phaseOneAnswers, "THE EXECUTION OF THE FIRST PHASE"};
 const Run kUnification{unificationAnswers, "THE EXECUTION OF THE FIRST PHASE"};
+// Through its passes of phases II and III to its report, the variant filed.
+const Run kUnificationToItsReport{unificationAnswers, "THE VERSION OF EXECUTION : "};
 const Run kPhaseTwo{{}, "EXECUTION TIMETABLE - PHASE  II -"};
 const Run kPhaseThree{{}, "before execution of program"};
 // Continued, not saved.
@@ -321,8 +326,25 @@ class WayBack : public ::testing::Test {
       return true;
     };
 
+    const auto answerTheRun = [&] {
+      if (w.run.answers)
+        for (const std::string& a : w.run.answers(*program)) input.queue(a);
+    };
+    bool changed = false;
+    forms->beforeActivate = [&](Form& f) {
+      if (w.changedAt && !changed && f.formName() == w.changedAt) {
+        renamesTheSchool(temp.path());
+        changed = true;
+      }
+      return true;
+    };
     forms->show<frmmenu>().button(w.route.front())->click();
     ASSERT_TRUE(reachAndStart([&] {
+      // A change inside the run lets it answer what it asks before.
+      if (w.changedAt) {
+        answerTheRun();
+        return;
+      }
       if (!w.changeAt) {
         renamesTheSchool(temp.path());
         return;
@@ -331,6 +353,7 @@ class WayBack : public ::testing::Test {
       changeArmed = true;
     }));
     EXPECT_FALSE(changeArmed) << "the step did not ask \"" << w.changeAt << "\"";
+    EXPECT_TRUE(!w.changedAt || changed) << w.changedAt << " was never activated";
     EXPECT_EQ(input.pending(), 0u);
     ASSERT_NE(refusal, "") << "the step was not refused";
     EXPECT_EQ(std::find(seen.begin(), seen.end(), "SOLVED"), seen.end()) << "a refused step told it solved";
@@ -343,10 +366,7 @@ class WayBack : public ::testing::Test {
     // Started again this way, the step runs on the school as it stands now.
     refusal.clear();
     seen.clear();
-    ASSERT_TRUE(reachAndStart([&] {
-      if (w.run.answers)
-        for (const std::string& a : w.run.answers(*program)) input.queue(a);
-    }));
+    ASSERT_TRUE(reachAndStart(answerTheRun));
     EXPECT_EQ(refusal, "") << "refused again";
     EXPECT_NE(std::find_if(seen.begin(), seen.end(),
                            [&](const std::string& s) { return s.find(w.run.shows) != std::string::npos; }),
@@ -367,6 +387,10 @@ TEST_F(WayBack, ThePhasesWindowsLeadToTheirMainMenuChoice) {
   const StepWindow windows[] = {
       {"phase I", School::Small, {"cmdrealizare", "Command1"}, {}, kPhaseOne},
       {"unification", School::Small, {"cmdcomasare", "Command1"}, {}, kUnification},
+      // Refused at its pass of phase III: back through phase III's windows, and the unification
+      // again, not phase III alone, which would leave its filing of variants.
+      {"phase III in the unification", School::Small, {"cmdcomasare", "Command1"}, {"frmfaza3menu", "frmmenu"},
+       kUnificationToItsReport, false, nullptr, {}, "frmfaza3"},
       {"phase II", School::Saved, {"cmdneprogramari", "Command3"}, {"frmorfaza2menu", "frmmenu"}, kPhaseTwo},
       {"phase III", School::Saved, {"cmdfaza3", "Command3"}, {"frmfaza3menu", "frmmenu"}, kPhaseThree},
       // Phase IV's button of the main menu is created hidden; it is the way to its window all the same.

@@ -41,6 +41,8 @@
 #include "platform/qt/bound_table.h"
 #include "platform/folder_lock.h"
 #include "platform/write_points.h"
+#include "repair/frmnepromenu.h"
+#include "repair/frmredfermenu.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
@@ -476,6 +478,54 @@ TEST_F(OptionsTablesChanged, ThePlannersStoreIntoATablePutBackIsHisOwn) {
   }
 }
 
+// Another program stores a change of the hours assignment; then an import of its is killed after
+// it put the table in place (other records, or the very records the window read). The step's
+// playback puts the change back, so the tables no longer stand as the window read them: the step
+// is refused, and tells first what the playback undid, then why it changed nothing.
+TEST_F(OptionsTablesChanged, AStepRefusedAfterItsPlaybackTellsWhatItUndid) {
+  const std::string undone =
+      "The last import of a school did not end (the program was stopped while it put the new school in place, or the "
+      "earlier school could not be put back at its end). It was undone: the earlier school stands as before it, its "
+      "tables and its saved timetable as they were.";
+  const InputTable& rep = inputTable("rep");
+  const auto firstCell = [&] {
+    Database db;
+    const std::optional<TableRows> rows = db.open(rep.path(folder())) ? db.read(rep.table) : std::nullopt;
+    return rows && rows->count() > 0 ? rows->text(0, "c1") : "(cannot be read)";
+  };
+  for (const StepWindow& w : kStepWindows) {
+    for (const bool asRead : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (asRead ? ", the import put back the records read" : ", it stored X"));
+      test::makeSampleDataFolder("medium", folder());
+      Form* window = openStepWindow(forms(), optionsMenu(), w);
+      ASSERT_NE(window, nullptr);
+      const std::string read = firstCell();
+      ASSERT_NE(read, "7");
+      test::writeFieldElsewhere(rep.path(folder()), rep.table, "c1", 1, "7");
+      test::leaveKilledRun(folder(), "rep", JournalStep::Import, "c1", asRead ? read : "X");
+      const OptionsCellsOfDays options = optionsCells(folder());
+      window->button(w.button)->click();
+      const std::vector<std::string>& whole = window->canvas().wholeTexts();
+      // The first text told whole that holds `text`; past the last when none does.
+      const auto at = [&](const std::string& text) {
+        return std::find_if(whole.begin(), whole.end(),
+                            [&](const std::string& t) { return t.find(text) != std::string::npos; }) -
+               whole.begin();
+      };
+      const auto none = static_cast<std::ptrdiff_t>(whole.size());
+      EXPECT_LT(at(undone), none) << "what the playback undid is not told: " << ::testing::PrintToString(whole);
+      EXPECT_LT(at(kTablesRefused), none) << "not refused: " << ::testing::PrintToString(whole);
+      EXPECT_LT(at(undone), at(kTablesRefused)) << "what the playback undid is not told first";
+      EXPECT_LT(at(kNothingComputed), none);
+      EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(window->canvas().printedTexts());
+      EXPECT_FALSE(fs::exists(folder() / kJournalName));
+      EXPECT_EQ(firstCell(), "7") << "the playback did not put the store back";
+      EXPECT_EQ(cellsChanged(options, optionsCells(folder())), std::vector<std::string>{}) << "the refused step stored";
+      closeAll();
+    }
+  }
+}
+
 // Back at the main menu after the options menu, a change of the instructors' table by another
 // program is nothing to phase II, whose route reads no instructors: its pass reads the school anew.
 TEST_F(TablesAStepChecks, APassTheMainMenuStartsReadsTheSchoolAnew) {
@@ -620,6 +670,105 @@ TEST_F(TablesAStepChecks, TheListOpenedAgainAsItsRefusalSaysReadsTheFileAnew) {
       EXPECT_EQ(w->canvas().printedTexts(), std::vector<std::string>{"3  - Y"});
       EXPECT_EQ(test::bytesOfFile(ipze), "YYY" + std::string(54, 'n'));
     }
+    closeAll();
+  }
+}
+
+// Every pass the main menu starts reads the school anew for the window it leads to: a table that
+// an earlier window's route read and this one does not, written by another program since, is
+// nothing to the step. Were the pass to add to what the earlier route read, the step would be
+// refused, and refused again however often the planner chose the button anew as the refusal says.
+TEST_F(TablesAStepChecks, EveryPassTheMainMenuStartsReadsTheSchoolAnew) {
+  // A window the main menu opens, whose route reads a table the next one does not, and its button
+  // back to the main menu.
+  struct Earlier {
+    const char* name;
+    const char* button;
+    const char* window;
+    const char* back;
+  };
+  const Earlier phaseOne{"phase I's window", "cmdrealizare", "frmalgoritmf5", "Command2"};  // opt1.db ...
+  const Earlier options{"the options menu", "cmdoptiuni", "frmoptiuni", "cmdmenu"};         // inst.db
+  // The main menu's button and the step it leads to; what the step shows once it ran.
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    const char* ran;
+  };
+  const Step freeHours{"6 - options, then 6-5's free hours",
+                       [this] {
+                         const StepWindow* w = nullptr;
+                         for (const StepWindow& s : kStepWindows)
+                           if (std::string(s.name) == "6-5, the free hours") w = &s;
+                         ASSERT_NE(w, nullptr);
+                         Form* window = openStepWindow(forms(), optionsMenuFromTheMainMenu(), *w);
+                         ASSERT_NE(window, nullptr);
+                         window->button(w->button)->click();
+                       },
+                       "SOLVED"};
+  // A typed morning case, left at its first question by the menu key.
+  const auto repairCase = [this](const char* menuButton, const char* caseButton) {
+    return [this, menuButton, caseButton] {
+      mainMenu().button(menuButton)->click();
+      Form* window = forms().find(std::string(menuButton) == "cmdreznep" ? "frmnepromenu" : "frmredfermenu");
+      ASSERT_NE(window, nullptr);
+      InputSource::global().queue("M");
+      window->button(caseButton)->click();
+    };
+  };
+  const Step resolve{"8 - resolve", repairCase("cmdreznep", "Command3"), " INSTRUCTOR  :"};
+  const Step reduce{"9 - reduce", repairCase("cmdschimbari", "Command1"), "INSTRUCTOR :"};
+  struct Case {
+    const Earlier& earlier;
+    const char* table;
+    const char* field;
+    const char* text;
+    const Step& step;
+  };
+  const Case cases[] = {
+      {phaseOne, "opt1", "c1", "7", freeHours},  {phaseOne, "opt1", "c1", "7", resolve},
+      {phaseOne, "opt1", "c1", "7", reduce},     {options, "inst", "Numele", "Renamed", resolve},
+      {options, "inst", "Numele", "Renamed", reduce},
+  };
+  test::TempFolder saved;
+  test::makeSavedTimetable("medium", saved.path());
+  // What the windows print and ask, kept at each box they ask (a box may close its window).
+  std::vector<std::string> seen;
+  const auto look = [&] {
+    for (Form* f : forms().openForms()) {
+      for (const std::string& t : f->canvas().wholeTexts()) seen.push_back(t);
+      for (const std::string& t : f->canvas().printedTexts()) seen.push_back(t);
+    }
+  };
+  struct Watch {
+    explicit Watch(std::function<void(const std::string&)> on) { InputSource::global().onAsk = std::move(on); }
+    ~Watch() { InputSource::global().onAsk = nullptr; }
+  } watch([&](const std::string& prompt) {
+    seen.push_back(prompt);
+    look();
+    if (InputSource::global().pending() == 0) InputSource::global().queue("");  // a box that asks for Enter
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("after ") + c.earlier.name + ", another program wrote " + c.table + ".db; " +
+                 c.step.name);
+    fs::remove_all(folder());
+    fs::copy(saved.path(), folder(), fs::copy_options::recursive);
+    mainMenu().button(c.earlier.button)->click();
+    Form* earlier = forms().find(c.earlier.window);
+    ASSERT_NE(earlier, nullptr);
+    earlier->button(c.earlier.back)->click();
+    ASSERT_NE(forms().find<frmmenu>(), nullptr);
+    writeElsewhere(c.table, c.field, c.text);
+    seen.clear();
+    c.step.run();
+    look();
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    const auto holding = [&](const std::string& text) {
+      return std::find_if(seen.begin(), seen.end(),
+                          [&](const std::string& s) { return s.find(text) != std::string::npos; }) != seen.end();
+    };
+    EXPECT_FALSE(holding(kTablesRefused)) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(holding(c.step.ran)) << "the step did not run: " << ::testing::PrintToString(seen);
     closeAll();
   }
 }

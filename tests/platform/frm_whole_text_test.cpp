@@ -238,5 +238,42 @@ TEST(PrintWhole, ALastLineRunningPastTheWindowsBottomIsShownInTheBox) {
   test::settle();
 }
 
+// A text a control would stand among goes whole below the control, whichever of its lines meets
+// it, the last as well as the first; a text that ends above the control stays where it is printed.
+TEST(PrintWhole, ATextWhoseLastLineMeetsAControlGoesWholeBelowIt) {
+  struct Case {
+    const char* what;
+    int linesAbove;  // the text's lines above the button's top, the next one meeting it
+    bool below;
+  };
+  const Case cases[] = {
+      {"its first line meets the button", 0, true},
+      {"only its last line meets the button", 1, true},
+      {"it ends above the button", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program program;
+    Forms forms(program);
+    CanvasForm& f = forms.show<CanvasForm>();
+    const QRect button = f.button("Command1")->geometry();
+    const double top = button.top() * kTwipsPerPixel - c.linesAbove * f.canvas().textHeight() - kTwipsPerPixel;
+    // Left of the button, each line running into its columns.
+    f.canvas().pset(button.left() * kTwipsPerPixel - 300, top);
+    f.canvas().printWhole({kTwoLines});
+    const std::vector<QtScreen::PlacedText> placed = f.canvas().placedTexts();
+    ASSERT_EQ(placed.size(), 2u) << "each line of the text on a line of its own";
+    ASSERT_GT(placed[0].x + placed[0].width, button.left() * kTwipsPerPixel) << "a line that misses the button";
+    EXPECT_EQ(test::canvasTextsCutShort(f), std::vector<std::string>{});
+    if (c.below) {
+      EXPECT_GT(placed[0].y, button.bottom() * kTwipsPerPixel) << "the text is not below the button";
+    } else {
+      EXPECT_DOUBLE_EQ(placed[0].y, top) << "the text was moved";
+    }
+    EXPECT_DOUBLE_EQ(placed[1].y, placed[0].y + f.canvas().textHeight()) << "the text is not in one piece";
+  }
+  test::settle();
+}
+
 }  // namespace
 }  // namespace kv

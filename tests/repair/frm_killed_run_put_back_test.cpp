@@ -66,11 +66,7 @@ std::string firstCell(const fs::path& folder, const char* table) {
 // What a run killed after its first store leaves: its journal, holding the table as it stood,
 // and the table's first cell as the run stored it (through a connection of its own).
 void leaveKilledRun(const fs::path& folder, const KilledRun& run, const std::string& stored) {
-  const InputTable& t = inputTable(run.table);
-  std::vector<JournalEntry> entries;
-  ASSERT_EQ(keepDatabaseFile(folder, t.fileName(), entries), std::nullopt);
-  { const FileJournal left(folder, entries, run.step); }  // gone without a commit: the journal stays
-  test::writeFieldElsewhere(t.path(folder), t.table, "c1", 1, stored);
+  test::leaveKilledRun(folder, run.table, run.step, "c1", stored);
 }
 
 // Every working file's bytes by its name; "(missing)" for one that is not there.

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+#include <optional>
+#include <vector>
+
 #include "data/input_tables.h"
 #include "platform/database.h"
 
@@ -82,6 +85,18 @@ void cutCommitElsewhere(const std::filesystem::path& first, const std::filesyste
 
 void writesTheHoursAssignment(const std::filesystem::path& folder) {
   writeFieldElsewhere(inputTable("rep").path(folder), inputTable("rep").table, "c1", 1, "7");
+}
+
+void leaveKilledRun(const std::filesystem::path& folder, const std::string& table, JournalStep step,
+                    const std::string& field, const std::string& stored) {
+  const InputTable& t = inputTable(table);
+  std::vector<JournalEntry> entries;
+  if (const std::optional<std::string> problem = keepDatabaseFile(folder, t.fileName(), entries)) {
+    ADD_FAILURE() << t.fileName() << " cannot be kept in a journal: " << *problem;
+    return;
+  }
+  { const FileJournal left(folder, entries, step); }  // gone without a commit: the journal stays
+  writeFieldElsewhere(t.path(folder), t.table, field, 1, stored);
 }
 
 }  // namespace kv::test

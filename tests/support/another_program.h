@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_journal.h"
 #include "support/build_program.h"
 #include "support/temp_folder.h"
 
@@ -32,6 +33,13 @@ void execElsewhere(const std::filesystem::path& file, const std::string& sql);
 // Adds a test failure when the change does not reach that point.
 void cutCommitElsewhere(const std::filesystem::path& first, const std::filesystem::path& second,
                         const std::string& sql);
+
+// What another program's run (its import, its options run) killed after its first store leaves: its
+// journal, holding the file of `table` (an input table's short name, "rep") as it stood, and
+// field `field` of its record 1 stored as `stored` through a connection of its own.
+// Adds a test failure when it cannot.
+void leaveKilledRun(const std::filesystem::path& folder, const std::string& table, JournalStep step,
+                    const std::string& field, const std::string& stored);
 
 // What a step is told when another program changed the tables its window read: the head, what it
 // had not done (computed nothing, or only not saved), and the head of the way back that ends it.
