@@ -74,7 +74,7 @@ void Database::noteWrite(const std::filesystem::path& file) {
 
 void Database::wrote(std::string_view schema) {
   const std::filesystem::path* file = &path_;
-  if (!schema.empty()) {
+  if (!schema.empty() && schema != "main") {
     const auto it = std::find_if(attached_.begin(), attached_.end(),
                                  [&](const Attached& a) { return a.schema == schema; });
     if (it == attached_.end()) return;

@@ -137,7 +137,7 @@ class Database {
   void removeSpentSuperJournals();
   bool exec(const std::string& sql);
   void fail();
-  // A statement changed the file of the schema (the connection's own when empty): counted now
+  // A statement changed the file of the schema (the connection's own when empty or "main"): counted now
   // when it committed itself, else when the transaction commits.
   void wrote(std::string_view schema = {});
   // Forgets the writes of a transaction that the engine rolled back on a failure.

@@ -353,6 +353,13 @@ TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
          db.close();
        },
        false, false},
+      {"a transaction over the connection's own file, named by its schema, committed",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x", "main"));
+         EXPECT_TRUE(db.commit());
+       },
+       true, false},
       {"a transaction over an attached file committed",
        [&](Database& db) {
          ASSERT_TRUE(db.attach(two, "two")) << db.error();
