@@ -23,7 +23,13 @@ std::string RepairEngine::wayBack() const {
                                       : kv::wayBack({back::kReduceMenu}, menu::kReduce);
 }
 
+std::string RepairEngine::caseAgain() const {
+  return kv::caseAgain(mode_ == RepairMode::Resolve ? title::kResolveMenu : title::kReduceMenu,
+                       caseCaption(mode_, caseValue_));
+}
+
 RepairEngine::Start RepairEngine::start(int caseValue) {
+  caseValue_ = caseValue;
   case_ = decodeRepairCase(mode_, caseValue);
   // Nothing of an earlier start is kept.
   state_ = RepairState{};
