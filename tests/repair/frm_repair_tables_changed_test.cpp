@@ -118,6 +118,11 @@ struct Meanwhile {
   bool timetable = false;                         // the working files changed, not the tables
   std::function<void(const fs::path&)> before{};  // done before the menu opens
 };
+const char* const kZoneTableMade =
+    "CREATE TABLE \"zona extinsa\" (\"_rowid\" INTEGER PRIMARY KEY, \"instructor code\" TEXT, "
+    "\"accepted in the extended zone  (y/n)\" TEXT); "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+    "INSERT INTO \"zona extinsa\" SELECT i, i, 'Y' FROM n;";
 const Meanwhile kMeanwhile[] = {
     {"another program wrote the hours assignment", writesTheHoursAssignment},
     {"another program wrote the zone's table",
@@ -125,6 +130,11 @@ const Meanwhile kMeanwhile[] = {
        const InputTable& zone = inputTable("zonext");
        test::writeFieldElsewhere(zone.path(f), zone.table, std::string(fld::zonextAccepted), 1, "y");
      }},
+    // A zonext.db that holds no table answers for nobody; another program's re-import that makes
+    // the table with every instructor accepting changes what the window's cases stand on.
+    {"another program made the zone's table in a file that held none",
+     [](const fs::path& f) { test::execElsewhere(inputTable("zonext").path(f), kZoneTableMade); }, false,
+     [](const fs::path& f) { test::execElsewhere(inputTable("zonext").path(f), "DROP TABLE \"zona extinsa\""); }},
     {"another step changed the working files",
      [](const fs::path& f) { std::ofstream(f / "N.txt", std::ios::app) << "another step's record"; }, true},
 };
