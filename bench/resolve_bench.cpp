@@ -163,13 +163,15 @@ struct WindowRun {
 };
 
 // Checks the case given to `option`, reads the answers and loads the route of the state `stare`
-// up to `window`; false, with the reason written, when any of them fails.
+// up to `window`, keeping what it read as the menu's button does: the window's start and saves
+// refuse a school another program changed since. False, with the reason written, when any of
+// them fails.
 bool prepareRun(WindowRun& run, const std::filesystem::path& folder, const std::string& option,
                 const std::string& caseText, const std::string& answers, std::int16_t stare, std::string_view window) {
   run.caseValue = repairCaseOf(option, caseText);
   if (run.caseValue == 0 || !readAnswers(answers, run.live, run.lines)) return false;
   run.program.folder = folder;
-  return loadRoute(run.program, stare, window);
+  return loadRoute(run.program, stare, window, true);
 }
 
 // The dialogue of the window run on the loaded program until the planner leaves or the answers

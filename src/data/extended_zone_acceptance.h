@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/school_data.h"
+#include "data/tables_as_read.h"
 
 namespace kv {
 
@@ -19,6 +20,10 @@ namespace kv {
 // there, cannot be read: no instructor is taken for one who refuses because of that.
 std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
                                                                 std::string& message);
+// The same, the table read once through the process's copies: `read` gets the table as it was
+// read, for a step to check later that it stands as read.
+std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
+                                                                std::string& message, TableRead& read);
 
 // Puts the answers over entries 1..N of `acceptance` (N the table's rows, at most 200); the
 // entries beyond keep the flags they hold. Returns the rows taken.

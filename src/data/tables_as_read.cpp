@@ -140,4 +140,27 @@ std::optional<std::string> TablesAsRead::refusal(Withheld withheld, const std::s
          (withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved") + ". " + wayBack;
 }
 
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread) {
+  unread = {};
+  TableRead read = tableBeforeReading(file, table);
+  if (!read.identity) return read;
+  // The records as the check compares them (see recordsNow), and why there are none.
+  read.rows = TableCache::ofProcess().rows(
+      file, table,
+      [&]() -> std::optional<TableRows> {
+        Database db;
+        if (!db.open(file)) {
+          unread = {db.problem(), false};
+          return std::nullopt;
+        }
+        // A file without the table holds no records, and nothing is wrong with it.
+        if (!db.hasTable(table) && db.error().empty()) return std::nullopt;
+        std::optional<TableRows> rows = db.read(table);
+        if (!rows) unread = {db.problem(), true};
+        return rows;
+      },
+      &read.stamp);
+  return read;
+}
+
 }  // namespace kv

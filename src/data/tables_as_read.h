@@ -77,4 +77,13 @@ class TablesAsRead {
   std::vector<TableRead> tables_;
 };
 
+// Why a table read holds no records, for a reader that takes them from the read itself.
+struct TableUnread {
+  std::string problem;  // empty when the file or its table is not there; else why, for the planner
+  bool opened = false;  // the file opened as a database, and its table could not be read
+};
+// As tableAsItStands, for a reader that takes the table's records from this read: `unread` tells
+// why it holds none (cleared when it holds them).
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread);
+
 }  // namespace kv

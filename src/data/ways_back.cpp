@@ -23,4 +23,9 @@ std::string wayBack(std::initializer_list<const char*> buttons, const char* choi
   return "Go back to the main menu (" + way + ") and " + choose;
 }
 
+std::string caseAgain(const char* menuTitle, int caseCaption) {
+  return "Back in the menu \"" + captionRead(menuTitle) + "\", choose \"" + std::to_string(caseCaption) +
+         "\" again: it reads the timetable as it is now.";
+}
+
 }  // namespace kv

@@ -37,11 +37,23 @@ inline constexpr const char* kFreeHours = "OPTIONS MENU";            // 6-5
 inline constexpr const char* kMergedRun = "       MENU         OPTIUNI";
 }  // namespace back
 
+// The titles of the repair windows' menus, as their title bars show them.
+namespace title {
+inline constexpr const char* kResolveMenu = "   RESOLVE THE NON PROGRAMMED HOURS ";
+inline constexpr const char* kReduceMenu = "   REDUCE  BREAKS  AND INDIVIDUAL  HOURS";
+}  // namespace title
+
 // The last sentence of a refusal: "Go back to the main menu ("MENU PHASE II", then "M E N U") and
 // choose "execution timetable phase - II -" there again: it reads the school's tables as they are
 // now." With no buttons the window itself goes back to the main menu. A caption is quoted as the
 // planner reads it on its button: the runs of blanks that break it into lines read as one.
 std::string wayBack(std::initializer_list<const char*> buttons, const char* choice);
+
+// The last sentence of a repair window's refusal when another step changed the timetable since the
+// window read it: the window goes back to its menu, whose case button reads the timetable anew.
+// "Back in the menu "RESOLVE THE NON PROGRAMMED HOURS", choose "3" again: it reads the timetable as
+// it is now."
+std::string caseAgain(const char* menuTitle, int caseCaption);
 
 // A caption as its button shows it, in one line: blanks and line breaks at its ends dropped, runs
 // of them one blank.

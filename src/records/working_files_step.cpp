@@ -53,8 +53,13 @@ const std::string* WorkingFilesSnapshot::bytesOf(WorkingFile f) const {
 }
 
 std::string changedSinceRead() {
+  return changedSinceRead("Open the window again to work on the timetable as it is now.");
+}
+
+std::string changedSinceRead(const std::string& wayOut) {
   return "The timetable was changed by another step (in another kvartelo window or program) since this window "
-         "read it; nothing was saved. Open the window again to work on the timetable as it is now.";
+         "read it; nothing was saved. " +
+         wayOut;
 }
 
 void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& wayBack,

@@ -47,8 +47,10 @@ class WorkingFilesSnapshot {
   bool taken_ = false;
 };
 
-// What a window's save is told when the working files changed since the window read them.
+// What a window's save is told when the working files changed since the window read them, ending
+// with the way to a new reading (by default, the window opened again).
 std::string changedSinceRead();
+std::string changedSinceRead(const std::string& wayOut);
 // Under the folder's lock, before a step computes or writes anything: throws WorkingFileError,
 // after `undone` (what a playback undid, told first) and ending with `wayBack` (ways_back.h), when
 // another program changed the tables since the loading passes that opened the window read them.

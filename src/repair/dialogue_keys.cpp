@@ -216,8 +216,10 @@ ExchangeDialogue::Step ExchangeDialogue::accept() {
 
 ExchangeDialogue::Step ExchangeDialogue::save() {
   // The window goes on in the size the save's message leaves, 11.
-  if (engine_.save(c_) == RepairSave::TablesChanged) {
-    // The school the window read is no longer in the folder: no case of it is offered any more.
+  const RepairSave saved = engine_.save(c_);
+  if (saved == RepairSave::TablesChanged || saved == RepairSave::TimetableChanged) {
+    // The school or the timetable the window read is no longer in the folder: no case of it is
+    // offered any more, and the menu's case button reads them anew.
     c_.pset(1000, 8000);
     c_.print({std::string(45, ' ')});
     c_.setCurrentX(1000);

@@ -10,7 +10,7 @@ namespace kv {
 using namespace case_menu;
 
 void frmnepromenu::load() {
-  setCaption("   RESOLVE THE NON PROGRAMMED HOURS ");
+  setCaption(title::kResolveMenu);
   setClientTwips(11520, 8760);
   setBackColor(kBackground);
   moveToTopLeft();

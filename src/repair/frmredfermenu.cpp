@@ -25,7 +25,7 @@ constexpr CaseButton kButtons[] = {{"Command5", 5}, {"Command6", 6}, {"Command1"
 int frmredfermenu::caseOfCaption(int caption) { return kButtons[caption - 1].value; }
 
 void frmredfermenu::load() {
-  setCaption("   REDUCE  BREAKS  AND INDIVIDUAL  HOURS");
+  setCaption(title::kReduceMenu);
   setClientTwips(11520, 9360);
   setBackColor(kBackground);
   moveToTopLeft();

@@ -17,4 +17,11 @@ RepairCase decodeRepairCase(RepairMode mode, int value) {
   return c;
 }
 
+int caseCaption(RepairMode mode, int value) {
+  if (value < 1 || value > 8) return 0;
+  if (mode == RepairMode::Resolve) return value;
+  static constexpr int kReduceCaptions[] = {3, 4, 7, 8, 1, 2, 5, 6};
+  return kReduceCaptions[value - 1];
+}
+
 }  // namespace kv

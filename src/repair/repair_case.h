@@ -25,4 +25,9 @@ struct RepairCase {
 // value outside 1..8 names no case: the morning, not complying, typed.
 RepairCase decodeRepairCase(RepairMode mode, int value);
 
+// The caption (1..8) of the menu's button that stores the case `value` (1..8): the resolve menu
+// captions each button with its case; the reduce menu numbers its buttons row by row, the
+// automatic cases of the conditions first. 0 for a value outside 1..8.
+int caseCaption(RepairMode mode, int value);
+
 }  // namespace kv

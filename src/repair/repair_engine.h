@@ -86,13 +86,14 @@ struct GapCount {
 
 // What a save came to.
 enum class RepairSave {
-  Saved,         // written and in the matrices; "S A V E D" printed
-  Incompatible,  // resolve: the placed instructor or the partner has no hours in the class
-  Refused,        // the working files changed since the window read them, or the files no longer hold
-                  // the case: nothing written
-  TablesChanged,  // another program changed the tables since the window read them: nothing written,
-                  // and no case of the school read is left to offer
-  NotWritten,     // a write failed: every working file is as it was
+  Saved,             // written and in the matrices; "S A V E D" printed
+  Incompatible,      // resolve: the placed instructor or the partner has no hours in the class
+  Refused,           // the files no longer hold the case (or there is none): nothing written
+  TimetableChanged,  // another step changed the working files since the window read them: nothing
+                     // written, and no case of the timetable read is left to offer
+  TablesChanged,     // another program changed the tables since the window read them: nothing written,
+                     // and no case of the school read is left to offer
+  NotWritten,        // a write failed: every working file is as it was
 };
 
 class RepairEngine {
@@ -117,6 +118,9 @@ class RepairEngine {
   // What a refusal for tables changed since they were read ends with: back to the main menu
   // through the window's menu, whose reading is the window's.
   std::string wayBack() const;
+  // What a refusal for the working files changed since they were read ends with: the window's
+  // menu, where the case chosen again reads the timetable anew.
+  std::string caseAgain() const;
   // What the playback of a journal left by a killed step undid before the last start or save
   // began, for the window to tell the planner; empty when nothing was left.
   const std::string& told() const { return told_; }
@@ -207,7 +211,8 @@ class RepairEngine {
   // The resolve window first checks the weekly hours of the placed instructor and of the partner
   // in the class ("Situation incompatible" when one has none). Then the step begins, and under
   // its lock the working files must be as the window read them (at its start, or as its own last
-  // save left them): a step of another window or program since refuses the save. They must also
+  // save left them): a step of another window or program since refuses the save (TimetableChanged:
+  // the timetable the window read is gone, and every later save would be refused). They must also
   // hold what the case assumed: P empty (resolve) or holding the placed instructor (reduce), the
   // partner at cazpz, at level II the level I partner at pozitienivel1, and in the resolve window
   // an unplaced hour of the placed instructor in the class. Only then the files change: the hours
@@ -229,9 +234,10 @@ class RepairEngine {
   bool isCase(const Exchange& x) const;
   // Why the files read through `files` no longer hold the case; empty when they do.
   std::string checkCase(const Exchange& x, WorkingFiles& files);
-  // The case checked and written as one step: Refused (nothing written) when the working files
-  // changed since the window read them (or another program the tables) or no longer hold the
-  // case; NotWritten, with the files' outcome kept, when a write failed and was rolled back.
+  // The case checked and written as one step, nothing written unless Saved: TablesChanged when
+  // another program changed the tables since the window read them, TimetableChanged when another
+  // step changed the working files, Refused when they no longer hold the case; NotWritten, with the
+  // files' outcome kept, when a write failed and was rolled back.
   RepairSave saveCase(const Exchange& x);
   void printOutcome(Screen& screen, RepairSave outcome);
   // The acceptance of every instructor in the extended zone, into extendedZone_. False, with the
@@ -241,6 +247,7 @@ class RepairEngine {
   RepairMode mode_;
   Program& program_;
   WorkingFiles& wf_;
+  int caseValue_ = 0;
   RepairCase case_;
   SavedSizes sizes_;
   ExchangeGeometry g_;

@@ -146,11 +146,9 @@ RepairSave RepairEngine::saveCase(const Exchange& x) {
     saveProblem_ = *refused;
     return RepairSave::TablesChanged;
   }
-  try {
-    step->requireAsRead(read_);
-  } catch (const WorkingFileError& e) {
-    saveProblem_ = e.what();
-    return RepairSave::Refused;
+  if (!(step->found() == read_)) {
+    saveProblem_ = changedSinceRead(caseAgain());
+    return RepairSave::TimetableChanged;
   }
   try {
     if (saveProblem_ = checkCase(x, out); !saveProblem_.empty()) return RepairSave::Refused;

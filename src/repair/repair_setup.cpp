@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "data/extended_zone_acceptance.h"
-#include "data/input_tables.h"
 #include "data/ways_back.h"
 #include "records/general_files.h"
 #include "records/saved_set_check.h"
@@ -23,7 +22,13 @@ std::string RepairEngine::wayBack() const {
                                       : kv::wayBack({back::kReduceMenu}, menu::kReduce);
 }
 
+std::string RepairEngine::caseAgain() const {
+  return kv::caseAgain(mode_ == RepairMode::Resolve ? title::kResolveMenu : title::kReduceMenu,
+                       caseCaption(mode_, caseValue_));
+}
+
 RepairEngine::Start RepairEngine::start(int caseValue) {
+  caseValue_ = caseValue;
   case_ = decodeRepairCase(mode_, caseValue);
   // Nothing of an earlier start is kept.
   state_ = RepairState{};
@@ -109,10 +114,11 @@ bool RepairEngine::readExtendedZone() {
       wf_.get(WorkingFile::ipze, i);
       acceptance(i) = std::string(1, wf_.recipze.raw(1)[0]);
     }
-  const InputTable& zone = inputTable("zonext");
-  tablesRead_.add(tableAsItStands(zone.path(program_.folder), zone.table));
-  const auto answers = readExtendedZoneAnswers(program_.folder, problem_);
+  // The table read once: its answers, and the records its check at a save compares.
+  TableRead zone;
+  const auto answers = readExtendedZoneAnswers(program_.folder, problem_, zone);
   if (!answers) return false;
+  tablesRead_.add(std::move(zone));
   answerExtendedZone(*answers, acceptance);
   extendedZone_.fill(0);
   for (int i = 1; i <= n; ++i) extendedZone_(i) = acceptsExtendedZone(acceptance(i)) ? 1 : 0;

@@ -27,9 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::RepairFixture;
 
+// What the save is told, up to the way out: back in the window's menu, the case's button.
 const std::string kChangedSinceRead =
     "The timetable was changed by another step (in another kvartelo window or program) since this window read it; "
-    "nothing was saved. Open the window again to work on the timetable as it is now.";
+    "nothing was saved. ";
 
 using test::thirtyClasses;
 
@@ -104,10 +105,22 @@ TEST(RepairWindowsBesideAnotherStep, ASaveOverAnotherWindowsSaveIsRefused) {
     RepairMode mode;
     int caseValue;
     Case mine, otherClass;
+    const char* wayOut;
   };
+  // The reduce menu's button captioned 3 holds its case 1.
   const Window windows[] = {
-      {RepairMode::Resolve, 3, {25, 13, 12}, {26, 13, 11}},
-      {RepairMode::Reduce, 1, {25, 13, 12}, {26, 14, 11}},
+      {RepairMode::Resolve,
+       3,
+       {25, 13, 12},
+       {26, 13, 11},
+       "Back in the menu \"RESOLVE THE NON PROGRAMMED HOURS\", choose \"3\" again: it reads the timetable as it is "
+       "now."},
+      {RepairMode::Reduce,
+       1,
+       {25, 13, 12},
+       {26, 14, 11},
+       "Back in the menu \"REDUCE BREAKS AND INDIVIDUAL HOURS\", choose \"3\" again: it reads the timetable as it "
+       "is now."},
   };
   struct Meanwhile {
     const char* name;
@@ -143,15 +156,15 @@ TEST(RepairWindowsBesideAnotherStep, ASaveOverAnotherWindowsSaveIsRefused) {
         EXPECT_NE(test::sha256OfFiles(f.folder()), files);
         continue;
       }
-      EXPECT_EQ(saved, RepairSave::Refused);
-      EXPECT_EQ(e.saveProblem(), kChangedSinceRead);
+      EXPECT_EQ(saved, RepairSave::TimetableChanged);
+      EXPECT_EQ(e.saveProblem(), kChangedSinceRead + w.wayOut);
       EXPECT_EQ(test::sha256OfFiles(f.folder()), files);
       EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
       EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);
       EXPECT_TRUE(e.map().grilazi == map.grilazi);
       EXPECT_FALSE(e.state().scoasa.held);
       ASSERT_FALSE(screen.texts().empty());
-      EXPECT_EQ(screen.texts().back().text, "NOT SAVED: " + kChangedSinceRead);
+      EXPECT_EQ(screen.texts().back().text, "NOT SAVED: " + kChangedSinceRead + w.wayOut);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "reduce_session_support.h"
 #include "repair/frmorrfprb32.h"
 #include "repair/frmredfermenu.h"
+#include "repair/repair_case.h"
 #include "repair_windows_support.h"
 #include "resolve_session_support.h"
 #include "support/changed_cells.h"
@@ -80,8 +81,11 @@ TEST_F(ReduceWindows, TheMenuAndTheValuesOfItsCaptions) {
     test::settle();
   }
   EXPECT_EQ(seen, (std::vector<int>{5, 6, 1, 2, 7, 8, 3, 4}));
-  for (int caption = 1; caption <= 8; ++caption)
+  // And the refusals name each case by the caption that stores it.
+  for (int caption = 1; caption <= 8; ++caption) {
     EXPECT_EQ(frmredfermenu::caseOfCaption(caption), seen[static_cast<std::size_t>(caption - 1)]);
+    EXPECT_EQ(caseCaption(RepairMode::Reduce, seen[static_cast<std::size_t>(caption - 1)]), caption);
+  }
 
   forms.beforeActivate = nullptr;
   forms.show<frmredfermenu>().button("cmdmenu")->click();

@@ -1,6 +1,6 @@
 // What a repair window tells of a save stands whole on its canvas while the planner answers the
-// question after it ("CONTINUE?"): broken into lines left of the input box, which stands at the
-// window's prompt place, so that the box covers none of it.
+// question after it ("CONTINUE?", or Enter where the window ends): broken into lines left of the
+// input box, which stands at the window's prompt place, so that the box covers none of it.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "dialogue_scenes.h"
 #include "platform/file_journal.h"
 #include "platform/qt/whole_text.h"
-#include "records/working_files_step.h"
 #include "repair/dialogue_layout.h"
 #include "repair/frmorrfprb2.h"
 #include "repair/frmorrfprb32.h"
@@ -41,6 +40,8 @@ struct Meanwhile {
   const char* shot;  // the screenshot's name after the window's
   // Done in the folder while the window asks whether to save; gives what the save must tell.
   std::function<std::string(const fs::path& folder)> act;
+  // The question after the save: "CONTINUE?", or Enter where the window ends.
+  bool ends = false;
 };
 
 TEST_F(SaveToldWhole, NoInputBoxCoversWhatASaveTells) {
@@ -52,8 +53,9 @@ TEST_F(SaveToldWhole, NoInputBoxCoversWhatASaveTells) {
       {"another step changed the timetable: the save is refused", "refused",
        [](const fs::path& folder) {
          std::ofstream(folder / "N.txt", std::ios::app) << "another step's record";
-         return "NOT SAVED: " + changedSinceRead();
-       }},
+         return std::string("NOT SAVED: The timetable was changed by another step");
+       },
+       true},
       {"a step left unfinished, undone before the save", "undone",
        [](const fs::path& folder) {
          // Its journal keeps the bytes the window read: undone, the timetable is as read.
@@ -80,7 +82,7 @@ TEST_F(SaveToldWhole, NoInputBoxCoversWhatASaveTells) {
         if (!shown) return;
         if (prompt == layout.undoQuestion && told.empty() && InputSource::global().pending() == 2)
           told = m.act(f.folder());
-        if (prompt != layout.continueQuestion) return;
+        if (prompt != (m.ends ? "Press Enter" : layout.continueQuestion)) return;
         ++looks;
         test::screenshot(*shown, std::string(w.name) + "-save-" + m.shot);
         const std::vector<std::string>& whole = shown->canvas().wholeTexts();

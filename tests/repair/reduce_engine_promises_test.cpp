@@ -118,7 +118,7 @@ TEST(ReduceEnginePromises, ASaveWhosePositionNoLongerHoldsTheInstructorIsRefused
     }
     c.change(f, e);
     // Nothing written, and the matrices as the start read them: the hour taken out is back.
-    test::expectRefusedSave(e, f.folder(), grids, map, c.reason);
+    test::expectRefusedSave(e, f.folder(), grids, map, c.reason, RepairSave::TimetableChanged);
     EXPECT_FALSE(e.state().scoasa.held);
     EXPECT_EQ(e.state().nivelcautare, 0);
   }

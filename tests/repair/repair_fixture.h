@@ -101,13 +101,14 @@ class RepairFixture : public HandTimetable {
   RepairEngine::Start started_ = RepairEngine::Start::Refused;
 };
 
-// Saves the case shown, which must be refused for `reason`: no file of the folder changes, the
-// matrices are `grids` and `map`, and the window says "NOT SAVED: " and why, in red.
+// Saves the case shown, which must be refused (`outcome`) for `reason`: no file of the folder
+// changes, the matrices are `grids` and `map`, and the window says "NOT SAVED: " and why, in red.
 inline void expectRefusedSave(RepairEngine& e, const std::filesystem::path& folder, const ExchangeGrids& grids,
-                              const PositionMap& map, const std::string& reason) {
+                              const PositionMap& map, const std::string& reason,
+                              RepairSave outcome = RepairSave::Refused) {
   const auto files = sha256OfFiles(folder);
   ScriptedScreen screen;
-  EXPECT_EQ(e.save(screen), RepairSave::Refused);
+  EXPECT_EQ(e.save(screen), outcome);
   EXPECT_EQ(sha256OfFiles(folder), files);
   EXPECT_TRUE(e.grids().grilaclase == grids.grilaclase);
   EXPECT_TRUE(e.grids().hartainstructori == grids.hartainstructori);

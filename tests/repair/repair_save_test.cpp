@@ -195,20 +195,25 @@ TEST(RepairSave, LevelTwoChainsWriteThreeCellsOfTheClass) {
 
 // A change of the working files since the window read them (another step's, here written behind
 // the engine's back) refuses the save before its case is looked at: the window's case stands on
-// the timetable it read, whatever the change.
+// the timetable it read, whatever the change, and no later case of that timetable is offered.
 TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
   const char* const changed = "The timetable was changed by another step";
+  constexpr RepairSave kGone = RepairSave::TimetableChanged;
   struct Case {
     const char* name;
     void (*change)(RepairFixture&, RepairEngine&);
     const char* reason;
+    RepairSave outcome;
   } cases[] = {
-      {"the partner left his position", [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); }, changed},
-      {"the chosen position was filled", [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); }, changed},
+      {"the partner left his position", [](RepairFixture& f, RepairEngine&) { f.morning(4, 2, 25, 9); }, changed,
+       kGone},
+      {"the chosen position was filled", [](RepairFixture& f, RepairEngine&) { f.morning(3, 1, 25, 5); }, changed,
+       kGone},
       {"the hour was placed meanwhile", [](RepairFixture& f, RepairEngine&) { f.unplaced(Shift::Morning, 7, 25, 0); },
-       changed},
+       changed, kGone},
       {"no row of the table is shown",
-       [](RepairFixture&, RepairEngine& e) { e.loadCase(e.state().randuri.nrranduri + 1); }, "no case to save"},
+       [](RepairFixture&, RepairEngine& e) { e.loadCase(e.state().randuri.nrranduri + 1); }, "no case to save",
+       RepairSave::Refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,7 +222,7 @@ TEST(RepairSave, ARefusedSaveWritesNothingAndSaysWhy) {
     c.change(f, e);
     const ExchangeGrids grids = e.grids();
     const PositionMap map = e.map();
-    test::expectRefusedSave(e, f.folder(), grids, map, c.reason);
+    test::expectRefusedSave(e, f.folder(), grids, map, c.reason, c.outcome);
   }
 }
 

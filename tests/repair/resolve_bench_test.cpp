@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_process_support.h"
+#include "data/input_tables.h"
+#include "platform/database.h"
 #include "reduce_session_support.h"
 #include "resolve_session_support.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/result_checker.h"
 #include "support/route_loader.h"
@@ -175,6 +179,97 @@ TEST(RepairBench, ASaveThatCannotBeWrittenFailsTheRunAndSaysWhy) {
       fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::add);
     });
     EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+  }
+}
+
+// The headless sessions keep the tables their loading pass read, as the windows do. Another
+// program's change of a record of the hours assignment (rep.db, read by the pass) while a session
+// waits at the question before its save refuses the save in the window's words, fails the run and
+// leaves the working files as they were. A touch of the file changes no record, and the junction
+// flags (cond1.db) are no table of the repairs: neither refuses anything, in the window or here.
+TEST(RepairBench, ASessionSavesOnlyOverTheTablesItRead) {
+  struct Session {
+    const char* option;
+    int caseValue;
+    std::vector<std::string> answers;
+    void (*copy)(const fs::path&);
+    const char* undoQuestion;  // the question before the save, and how often it is asked by then
+    int asked;
+  };
+  const test::ResolveSession& resolve = test::mediumSession();
+  const test::ReduceSession& reduce = test::mediumReduceSession();
+  // The reduce window asks its undo question in the words of the table's question.
+  const Session sessions[] = {
+      {"--resolve", resolve.caseValue, resolve.saveAnswers(), test::copySessionFolder, "? UNDO OPTION?  (Y/N)", 1},
+      {"--reduce", reduce.caseValue, reduce.saveAnswers(), test::copyReduceSessionFolder, "? SHOW AGAIN?  (Y/N)", 2},
+  };
+  struct Meanwhile {
+    const char* name;
+    const char* table;  // the file written or touched
+    void (*act)(const fs::path& folder);
+    bool refused;
+  };
+  const Meanwhile meanwhile[] = {
+      {"another program wrote the hours assignment", "rep.db", test::writesTheHoursAssignment, true},
+      {"only a touch", "rep.db",
+       [](const fs::path& folder) {
+         fs::last_write_time(inputTable("rep").path(folder), fs::file_time_type::clock::now());
+       },
+       false},
+      {"another program turned every instructor's junction flag", "cond1.db",
+       [](const fs::path& folder) {
+         const std::string junctions = Database::quoteIdentifier(fld::junctions);
+         test::execElsewhere(inputTable("cond1").path(folder),
+                             "UPDATE " + Database::quoteIdentifier(inputTable("cond1").table) + " SET " + junctions +
+                                 " = CASE WHEN " + junctions + " = 'y' THEN 'n' ELSE 'y' END");
+       },
+       false},
+  };
+  for (const Session& session : sessions) {
+    for (const Meanwhile& m : meanwhile) {
+      SCOPED_TRACE(std::string(session.option) + ": " + m.name);
+      test::TempFolder folder, errors;
+      session.copy(folder.path());
+      const fs::path err = errors.path() / "err";
+      // Every file of the folder but the table another program writes.
+      const auto workingFiles = [&] {
+        std::map<std::string, std::string> files = test::sha256OfFiles(folder.path());
+        files.erase(m.table);
+        return files;
+      };
+      test::BenchProcess bench(test::benchProgram(),
+                               {"--data", folder.path().string(), session.option, std::to_string(session.caseValue),
+                                "--answers", "-", "--transcript"},
+                               err);
+      // Every answer up to the case's acceptance; the save's answer waits for the question.
+      for (std::size_t i = 0; i + 2 < session.answers.size(); ++i) bench.answer(session.answers[i]);
+      for (int i = 0; i < session.asked; ++i) ASSERT_TRUE(bench.readUntil(session.undoQuestion)) << bench.output();
+      const auto before = workingFiles();
+      m.act(folder.path());
+      bench.answer("N");
+      // The question after the save is left unanswered: the session ends there, as with M.
+      const int status = bench.finish();
+      const std::vector<std::string> lines = bench.lines();
+      const bool saved = std::find(lines.begin(), lines.end(), "S A V E D") != lines.end();
+      const std::string said = test::bytesOfFile(err);
+      if (m.refused) {
+        EXPECT_EQ(status, 1);
+        EXPECT_FALSE(saved);
+        // Nothing of the school read is offered any more: Enter, and back to the menu.
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "? Press Enter"), lines.end()) << bench.output();
+        EXPECT_EQ(workingFiles(), before);
+        EXPECT_EQ(
+            said.rfind("kvartelo-bench: the exchange was NOT SAVED: " + std::string(test::kTablesRefused) + m.table +
+                           ", in the data folder " + folder.path().string() + ") " + test::kNothingSaved,
+                       0),
+            0u)
+            << said;
+      } else {
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_TRUE(saved) << bench.output();
+        EXPECT_NE(workingFiles(), before);
+      }
+    }
   }
 }
 

@@ -3,13 +3,19 @@
 // or "Y" accepting; neither file is made by looking.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/extended_zone_acceptance.h"
 #include "data/input_tables.h"
+#include "platform/table_cache.h"
 #include "repair_fixture.h"
+#include "support/another_program.h"
 
 namespace kv {
 namespace {
@@ -64,6 +70,79 @@ TEST(RepairZoneAcceptance, TheTableAnswersForItsRowsAndIpzeBeyondThem) {
       SCOPED_TRACE(std::string(mode == RepairMode::Resolve ? "resolve: " : "reduce: ") + c.name);
       EXPECT_EQ(acceptedAtStart(mode, c.files), c.accepted);
     }
+}
+
+// The start reads the zone's table once, through the process's copies of the tables, for its
+// answers and for the check of its saves alike: a file as a first start read it is not read again
+// (another program holding it locked keeps no second start from its answers), and what it cannot
+// read it refuses in the words of the zone's reader (file locked, not a database), a file without
+// the table answering for nobody.
+TEST(RepairZoneAcceptance, TheStartReadsTheTableOnce) {
+  test::HandSizes s;
+  s.instructors = 6;
+  s.extendedMorning = 1;
+  const InputTable& zone = inputTable("zonext");
+  // Another program's transaction over the file, holding it locked until it goes.
+  struct Locked {
+    explicit Locked(const std::filesystem::path& file) {
+      EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    ~Locked() { sqlite3_close(db); }
+    sqlite3* db = nullptr;
+  };
+  const auto accepted = [](RepairEngine& e) {
+    std::vector<int> out;
+    for (int i = 1; i <= 6; ++i)
+      if (e.acceptedInExtendedZone(i)) out.push_back(i);
+    return out;
+  };
+  {
+    SCOPED_TRACE("read before, then locked by another program");
+    RepairFixture f(s);
+    ASSERT_TRUE(writeInputTable(f.folder(), zone, {{"1", "y"}, {"2", "Y"}, {"3", "n"}}, false).ok);
+    RepairEngine& first = f.start(RepairMode::Resolve, 1);
+    ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << first.problem();
+    const Locked locked(zone.path(f.folder()));
+    RepairEngine& again = f.start(RepairMode::Resolve, 1);
+    ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << again.problem();
+    EXPECT_EQ(accepted(again), (std::vector<int>{1, 2}));
+  }
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    bool locked;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"no table in the file",
+       [](const std::filesystem::path& file) { test::execElsewhere(file, "DROP TABLE \"zona extinsa\""); }, false,
+       false},
+      {"not a database", [](const std::filesystem::path& file) { std::ofstream(file) << std::string(4096, 'x'); },
+       false, true},
+      {"locked by another program, never read", [](const std::filesystem::path&) {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RepairFixture f(s);
+    ASSERT_TRUE(writeInputTable(f.folder(), zone, {{"1", "y"}}, false).ok);
+    c.make(zone.path(f.folder()));
+    TableCache::ofProcess().clear();
+    std::optional<Locked> locked;
+    if (c.locked) locked.emplace(zone.path(f.folder()));
+    std::string said;
+    const bool read = readExtendedZoneAnswers(f.folder(), said).has_value();
+    RepairEngine& e = f.start(RepairMode::Resolve, 1);
+    if (c.refused) {
+      EXPECT_EQ(f.started(), RepairEngine::Start::Refused);
+      EXPECT_FALSE(read);
+      EXPECT_EQ(e.problem(), said);
+      EXPECT_NE(said.find(c.locked ? "locked" : "not a database"), std::string::npos) << said;
+    } else {
+      ASSERT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+      EXPECT_EQ(accepted(e), std::vector<int>{});
+    }
+  }
 }
 
 }  // namespace
