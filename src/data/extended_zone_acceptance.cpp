@@ -10,30 +10,8 @@ namespace kv {
 
 std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
                                                                 std::string& message) {
-  const InputTable& t = inputTable("zonext");
-  const std::filesystem::path file = t.path(folder);
-  std::vector<std::string> out;
-  std::error_code ec;
-  const bool there = std::filesystem::exists(file, ec);
-  if (ec) {
-    message = "The file " + file.string() + " cannot be looked at: " + ec.message() + ".";
-    return std::nullopt;
-  }
-  if (!there) return out;
-  Database db;
-  if (!db.open(file)) {
-    message = t.fileName() + ": " + db.problem() + ".";
-    return std::nullopt;
-  }
-  // A file without the table answers for nobody, as a missing file does.
-  if (!db.hasTable(t.table) && db.error().empty()) return out;
-  auto rows = db.read(t.table);
-  if (!rows) {
-    message = t.place() + ": the table cannot be read: " + db.problem() + ".";
-    return std::nullopt;
-  }
-  for (std::size_t r = 0; r < rows->count(); ++r) out.push_back(rows->text(r, fld::zonextAccepted));
-  return out;
+  TableRead read;
+  return readExtendedZoneAnswers(folder, message, read);
 }
 
 std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,

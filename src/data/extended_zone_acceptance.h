@@ -20,8 +20,8 @@ namespace kv {
 // there, cannot be read: no instructor is taken for one who refuses because of that.
 std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
                                                                 std::string& message);
-// The same, the table read once through the process's copies: `read` gets the table as it was
-// read, for a step to check later that it stands as read.
+// The same, `read` getting the table as it was read, for a step to check later that it stands as
+// read. Both read it through the process's copies.
 std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::filesystem::path& folder,
                                                                 std::string& message, TableRead& read);
 

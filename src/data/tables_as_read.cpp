@@ -13,18 +13,30 @@ bool sameRecords(const TableRows& a, const TableRows& b) {
 }
 
 // The records of the table as its file holds them now; none when they cannot be read (the file
-// or the table gone, no database). Read through the process's copies, so that a loading pass need
-// not read again a file that a check read. `stamped` gets the state they are of.
+// or the table gone, no database), `unread` (when given) telling why. Read through the process's
+// copies, so that a loading pass need not read again a file that a check read. `stamped` gets the
+// state they are of.
 std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, const std::string& table,
-                                            std::optional<FileStamp>* stamped = nullptr) {
-  return TableCache::ofProcess().rows(
+                                            std::optional<FileStamp>* stamped = nullptr,
+                                            TableUnread* unread = nullptr) {
+  TableUnread why;
+  std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(
       file, table,
       [&]() -> std::optional<TableRows> {
         Database db;
-        if (!db.open(file) || !db.hasTable(table)) return std::nullopt;
-        return db.read(table);
+        if (!db.open(file)) {
+          why = {db.problem(), false};
+          return std::nullopt;
+        }
+        // A file without the table holds no records, and nothing is wrong with it.
+        if (!db.hasTable(table) && db.error().empty()) return std::nullopt;
+        std::optional<TableRows> records = db.read(table);
+        if (!records) why = {db.problem(), true};
+        return records;
       },
       stamped);
+  if (unread) *unread = std::move(why);
+  return rows;
 }
 
 // The records of the table as a playback put its file back; none when they cannot be read. Kept:
@@ -79,8 +91,10 @@ bool standsAsRead(const TableRead& r) {
   // Touched by another program (its write, its file put at the name, a playback of its run, or
   // only the file's status: a link made to it, its mode, its times): what the step computes from
   // is the records, so they tell.
-  if (!r.rows) return false;
-  const std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table);
+  TableUnread unread;
+  const std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, nullptr, &unread);
+  // A file read without the table (an empty one, say) stands while it still holds none.
+  if (!r.rows) return !rows && unread.problem.empty();
   return rows && (rows == r.rows || sameRecords(*rows, *r.rows));
 }
 
@@ -96,9 +110,15 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
 }
 
 TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
+  TableUnread unread;
+  return tableAsItStands(file, table, unread);
+}
+
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread) {
+  unread = {};
   TableRead read = tableBeforeReading(file, table);
   if (!read.identity) return read;
-  read.rows = recordsNow(file, table, &read.stamp);
+  read.rows = recordsNow(file, table, &read.stamp, &unread);
   return read;
 }
 
@@ -138,29 +158,6 @@ std::optional<std::string> TablesAsRead::refusal(Withheld withheld, const std::s
   return "The school's tables were changed by another program (" + files + ", in the data folder " + folder.string() +
          ") since this window read them; nothing was " +
          (withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved") + ". " + wayBack;
-}
-
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread) {
-  unread = {};
-  TableRead read = tableBeforeReading(file, table);
-  if (!read.identity) return read;
-  // The records as the check compares them (see recordsNow), and why there are none.
-  read.rows = TableCache::ofProcess().rows(
-      file, table,
-      [&]() -> std::optional<TableRows> {
-        Database db;
-        if (!db.open(file)) {
-          unread = {db.problem(), false};
-          return std::nullopt;
-        }
-        // A file without the table holds no records, and nothing is wrong with it.
-        if (!db.hasTable(table) && db.error().empty()) return std::nullopt;
-        std::optional<TableRows> rows = db.read(table);
-        if (!rows) unread = {db.problem(), true};
-        return rows;
-      },
-      &read.stamp);
-  return read;
 }
 
 }  // namespace kv

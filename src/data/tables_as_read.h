@@ -52,9 +52,17 @@ enum class Withheld {
 // What stands at the name of the table's file before its records are read (the file, and this
 // process's writes to it); the stamp and the records are the reader's to add.
 TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table);
+// Why a table read holds no records, for a reader that takes them from the read itself.
+struct TableUnread {
+  std::string problem;  // empty when the file or its table is not there; else why, for the planner
+  bool opened = false;  // the file opened as a database, and its table could not be read
+};
 // The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
-// taken before its records are read. A missing file stands as read while it stays missing.
+// taken before its records are read. A missing file stands as read while it stays missing, and one
+// without the table while it still holds none. `unread` tells why it holds no records (cleared
+// when it holds them).
 TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table);
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread);
 
 class TablesAsRead {
  public:
@@ -77,13 +85,5 @@ class TablesAsRead {
   std::vector<TableRead> tables_;
 };
 
-// Why a table read holds no records, for a reader that takes them from the read itself.
-struct TableUnread {
-  std::string problem;  // empty when the file or its table is not there; else why, for the planner
-  bool opened = false;  // the file opened as a database, and its table could not be read
-};
-// As tableAsItStands, for a reader that takes the table's records from this read: `unread` tells
-// why it holds none (cleared when it holds them).
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread);
 
 }  // namespace kv

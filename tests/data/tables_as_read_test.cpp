@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -339,26 +340,44 @@ TEST_F(TablesAsReadTest, ATableAWindowReadsItselfIsNotedAsItStands) {
       test::writeFieldElsewhere(f, zone.table, std::string(fld::zonextAccepted), 1, "y");
     }
   };
+  enum class Noted { Table, Missing, Empty };  // what stands at the name when it is noted
   struct Case {
     const char* name;
-    bool there;  // when it is noted
+    Noted noted;
     std::function<void(const fs::path& file)> change;
     bool changedElsewhere;
   };
+  const auto madeElsewhere = [&](const fs::path& f) {
+    const fs::path made = f.string() + ".new";
+    fs::copy_file(inputTable("zonext").path(school_->path()), made);
+    fs::rename(made, f);
+  };
   const Case cases[] = {
-      {"nothing changed", true, [](const fs::path&) {}, false},
-      {"written here", true, [&](const fs::path& f) { writeZone(f, true); }, false},
-      {"written by another program", true, [&](const fs::path& f) { writeZone(f, false); }, true},
-      {"missing, and still missing", false, [](const fs::path&) {}, false},
-      {"missing, then put there by another program", false,
+      {"nothing changed", Noted::Table, [](const fs::path&) {}, false},
+      {"written here", Noted::Table, [&](const fs::path& f) { writeZone(f, true); }, false},
+      {"written by another program", Noted::Table, [&](const fs::path& f) { writeZone(f, false); }, true},
+      {"missing, and still missing", Noted::Missing, [](const fs::path&) {}, false},
+      {"missing, then put there by another program", Noted::Missing,
        [&](const fs::path& f) { fs::copy_file(inputTable("zonext").path(school_->path()), f); }, true},
+      // An empty file is a database without the table: it accepts nobody while it holds none.
+      {"empty, and still empty", Noted::Empty, [](const fs::path&) {}, false},
+      {"empty, then touched", Noted::Empty,
+       [](const fs::path& f) { ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), nullptr, 0), 0); }, false},
+      {"empty, then the table made in it by another program", Noted::Empty,
+       [&](const fs::path& f) {
+         execElsewhere(f, "CREATE TABLE " + Database::quoteIdentifier(zone.table) + " (\"_rowid\" INTEGER PRIMARY KEY, " +
+                              Database::quoteIdentifier(std::string(fld::zonextAccepted)) + " TEXT)");
+       },
+       true},
+      {"empty, then the table put there by another program", Noted::Empty, madeElsewhere, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
     fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
     const fs::path file = zone.path(temp.path());
-    if (!c.there) fs::remove(file);
+    if (c.noted != Noted::Table) fs::remove(file);
+    if (c.noted == Noted::Empty) std::ofstream(file, std::ios::binary).flush();
     TablesAsRead read;
     read.add(tableAsItStands(file, zone.table));
     c.change(file);

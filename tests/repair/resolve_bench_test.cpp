@@ -208,6 +208,7 @@ TEST(RepairBench, ASessionSavesOnlyOverTheTablesItRead) {
     const char* table;  // the file written or touched
     void (*act)(const fs::path& folder);
     bool refused;
+    void (*before)(const fs::path& folder) = nullptr;  // done before the session starts
   };
   const Meanwhile meanwhile[] = {
       {"another program wrote the hours assignment", "rep.db", test::writesTheHoursAssignment, true},
@@ -224,12 +225,20 @@ TEST(RepairBench, ASessionSavesOnlyOverTheTablesItRead) {
                                  " = CASE WHEN " + junctions + " = 'y' THEN 'n' ELSE 'y' END");
        },
        false},
+      // An empty zonext.db is a database without the table, which accepts nobody: it stands as
+      // read while it holds none.
+      {"an empty zonext.db, touched", "zonext.db",
+       [](const fs::path& folder) {
+         fs::last_write_time(inputTable("zonext").path(folder), fs::file_time_type::clock::now());
+       },
+       false, [](const fs::path& folder) { std::ofstream(inputTable("zonext").path(folder), std::ios::trunc).flush(); }},
   };
   for (const Session& session : sessions) {
     for (const Meanwhile& m : meanwhile) {
       SCOPED_TRACE(std::string(session.option) + ": " + m.name);
       test::TempFolder folder, errors;
       session.copy(folder.path());
+      if (m.before) m.before(folder.path());
       const fs::path err = errors.path() / "err";
       // Every file of the folder but the table another program writes.
       const auto workingFiles = [&] {
