@@ -43,15 +43,18 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
 // every check after the playback asks again.
 std::shared_ptr<const TableRows> recordsPutBack(const std::shared_ptr<const std::string>& bytes,
                                                 const std::string& table) {
-  static std::map<std::pair<const std::string*, std::string>, std::shared_ptr<const TableRows>> read;
+  struct Kept {
+    std::shared_ptr<const std::string> bytes;  // held, so that no other bytes come to the same address
+    std::shared_ptr<const TableRows> rows;
+  };
+  static std::map<std::pair<const std::string*, std::string>, Kept> read;
   const auto key = std::make_pair(bytes.get(), table);
-  if (const auto it = read.find(key); it != read.end()) return it->second;
+  if (const auto it = read.find(key); it != read.end()) return it->second.rows;
   std::shared_ptr<const TableRows> rows;
   Database db;
   if (db.openImage(*bytes) && db.hasTable(table))
     if (std::optional<TableRows> records = db.read(table)) rows = std::make_shared<const TableRows>(std::move(*records));
-  // The bytes are kept for the process's life, so the key stays theirs.
-  read.emplace(key, rows);
+  read.emplace(key, Kept{bytes, rows});
   return rows;
 }
 
