@@ -85,5 +85,4 @@ class TablesAsRead {
   std::vector<TableRead> tables_;
 };
 
-
 }  // namespace kv

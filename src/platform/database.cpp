@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -72,20 +72,24 @@ void Database::noteWrite(const std::filesystem::path& file) {
   if (const std::optional<FileIdentity> written = identityOf(file)) ++writeCounts[*written];
 }
 
+const std::filesystem::path& Database::fileOf(std::size_t schema) const {
+  return schema == 0 ? path_ : attached_[schema - 1].file;
+}
+
 void Database::wrote(std::string_view schema) {
-  const std::filesystem::path* file = &path_;
+  std::size_t written = 0;
   if (!schema.empty() && schema != "main") {
     const auto it = std::find_if(attached_.begin(), attached_.end(),
                                  [&](const Attached& a) { return a.schema == schema; });
     if (it == attached_.end()) return;
-    file = &it->file;
+    written = static_cast<std::size_t>(it - attached_.begin()) + 1;
   }
   // Outside a transaction the statement has committed itself; inside one it counts once the
   // transaction commits.
   if (sqlite3_get_autocommit(db_)) {
-    noteWrite(*file);
-  } else if (std::find(uncommitted_.begin(), uncommitted_.end(), *file) == uncommitted_.end()) {
-    uncommitted_.push_back(*file);
+    noteWrite(fileOf(written));
+  } else if (std::find(uncommitted_.begin(), uncommitted_.end(), written) == uncommitted_.end()) {
+    uncommitted_.push_back(written);
   }
 }
 
@@ -556,7 +560,7 @@ bool Database::begin() { return exec("BEGIN"); }
 
 bool Database::commit() {
   if (!exec("COMMIT")) return false;
-  for (const std::filesystem::path& file : uncommitted_) noteWrite(file);
+  for (const std::size_t schema : uncommitted_) noteWrite(fileOf(schema));
   uncommitted_.clear();
   return true;
 }

@@ -137,8 +137,8 @@ class Database {
   void removeSpentSuperJournals();
   bool exec(const std::string& sql);
   void fail();
-  // A statement changed the file of the schema (the connection's own when empty or "main"): counted now
-  // when it committed itself, else when the transaction commits.
+  // A statement changed the file of the schema (the connection's own when empty or "main"):
+  // counted now when it committed itself, else when the transaction commits.
   void wrote(std::string_view schema = {});
   // Forgets the writes of a transaction that the engine rolled back on a failure.
   void dropRolledBack();
@@ -146,12 +146,15 @@ class Database {
     std::string schema;
     std::filesystem::path file;
   };
+  // The file of the connection (0) or of its i-th attached schema (i).
+  const std::filesystem::path& fileOf(std::size_t schema) const;
   sqlite3* db_ = nullptr;
   std::string error_;
   int code_ = 0;
   std::filesystem::path path_;
   std::vector<Attached> attached_;
-  std::vector<std::filesystem::path> uncommitted_;  // files written in the open transaction
+  // The files written in the open transaction: 0 the connection's own, i the i-th attached.
+  std::vector<std::size_t> uncommitted_;
 };
 
 }  // namespace kv

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 namespace kv {
 
@@ -13,10 +13,9 @@ namespace {
 
 bool sameTime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The first 100 bytes of an SQLite file: its magic text, the format versions at 18 and 19 (1:
-// rollback journal, 2: write-ahead log) and the change counter at 24, big-endian.
+// The first 100 bytes of an SQLite file: its magic text (isDatabaseImage), the format versions at
+// 18 and 19 (1: rollback journal, 2: write-ahead log) and the change counter at 24, big-endian.
 constexpr std::size_t kHeader = 100;
-constexpr char kMagic[] = "SQLite format 3";
 
 }  // namespace
 
@@ -42,7 +41,8 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   const bool read = ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) == 0 &&
                     S_ISREG(st.stx_mode) && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
   ::close(fd);
-  if (!read || std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[18] != 1 || header[19] != 1)
+  if (!read || !isDatabaseImage(std::string_view(reinterpret_cast<const char*>(header), kHeader)) || header[18] != 1 ||
+      header[19] != 1)
     return std::nullopt;
   const FileIdentity identity = identityOf(st);
   s.device = identity.device;

@@ -4,6 +4,7 @@
 #include "guide/frmguidepage.h"
 #include "platform/qt/case_menu_style.h"
 #include "repair/frmorrfprb32.h"
+#include "repair/repair_case.h"
 
 namespace kv {
 
@@ -11,18 +12,13 @@ using namespace case_menu;
 
 namespace {
 
-// The buttons by caption: their names and the values they store (automatic cases are 5 to 8 in
-// the reduce window's numbering, typed ones 1 to 4). There is no Command7.
-struct CaseButton {
-  const char* name;
-  int value;
-};
-constexpr CaseButton kButtons[] = {{"Command5", 5}, {"Command6", 6}, {"Command1", 1}, {"Command2", 2},
-                                   {"Command8", 7}, {"Command9", 8}, {"Command3", 3}, {"Command4", 4}};
+// The buttons' names by caption (the case each stores: kv::caseOfCaption). There is no Command7.
+constexpr const char* kButtons[] = {"Command5", "Command6", "Command1", "Command2",
+                                    "Command8", "Command9", "Command3", "Command4"};
 
 }  // namespace
 
-int frmredfermenu::caseOfCaption(int caption) { return kButtons[caption - 1].value; }
+int frmredfermenu::caseOfCaption(int caption) { return kv::caseOfCaption(RepairMode::Reduce, caption); }
 
 void frmredfermenu::load() {
   setCaption(title::kReduceMenu);
@@ -51,9 +47,9 @@ void frmredfermenu::load() {
   static const int rows[] = {3360, 4560, 5880, 7080};
   for (int caption = 1; caption <= 8; ++caption) {
     const TwipsRect place{caption % 2 == 1 ? 7440 : 9480, rows[(caption - 1) / 2], 615, 495};
-    const CaseButton& b = kButtons[caption - 1];
-    QPushButton* button = addButton(b.name, QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
-    connect(button, &QPushButton::clicked, this, [this, value = b.value] { chooseCase(value); });
+    QPushButton* button =
+        addButton(kButtons[caption - 1], QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
+    connect(button, &QPushButton::clicked, this, [this, value = caseOfCaption(caption)] { chooseCase(value); });
   }
   QPushButton* menu = addButton("cmdmenu", back::kReduceMenu, {8040, 8520, 1695, 495}, {kButton, {}, arialBold(12), true});
   connect(menu, &QPushButton::clicked, this, [this] { cmdmenu_Click(); });

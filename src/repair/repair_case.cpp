@@ -17,11 +17,21 @@ RepairCase decodeRepairCase(RepairMode mode, int value) {
   return c;
 }
 
+namespace {
+// The case each button of the reduce menu stores, by its caption: the automatic cases (5 to 8 in
+// the reduce window's numbering) on the rows of the conditions first.
+constexpr int kReduceCaseOfCaption[] = {5, 6, 1, 2, 7, 8, 3, 4};
+}  // namespace
+
+int caseOfCaption(RepairMode mode, int caption) {
+  if (caption < 1 || caption > 8) return 0;
+  return mode == RepairMode::Resolve ? caption : kReduceCaseOfCaption[caption - 1];
+}
+
 int caseCaption(RepairMode mode, int value) {
-  if (value < 1 || value > 8) return 0;
-  if (mode == RepairMode::Resolve) return value;
-  static constexpr int kReduceCaptions[] = {3, 4, 7, 8, 1, 2, 5, 6};
-  return kReduceCaptions[value - 1];
+  for (int caption = 1; caption <= 8; ++caption)
+    if (caseOfCaption(mode, caption) == value) return caption;
+  return 0;
 }
 
 }  // namespace kv

@@ -25,9 +25,11 @@ struct RepairCase {
 // value outside 1..8 names no case: the morning, not complying, typed.
 RepairCase decodeRepairCase(RepairMode mode, int value);
 
-// The caption (1..8) of the menu's button that stores the case `value` (1..8): the resolve menu
+// The case (1..8) that the menu's button captioned `caption` (1..8) stores: the resolve menu
 // captions each button with its case; the reduce menu numbers its buttons row by row, the
-// automatic cases of the conditions first. 0 for a value outside 1..8.
+// automatic cases of the conditions first. 0 for a caption outside 1..8.
+int caseOfCaption(RepairMode mode, int caption);
+// The caption of the button that stores the case `value`; 0 for a value outside 1..8.
 int caseCaption(RepairMode mode, int value);
 
 }  // namespace kv
