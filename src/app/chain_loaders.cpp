@@ -58,4 +58,13 @@ void DataChainHost::open(std::string_view window) {
   open_(window);
 }
 
+std::string runHeadlessPass(Program& program, const std::function<void(const LoadResult&)>& tell, bool keepReading) {
+  std::string opened;
+  DataChainHost host(
+      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; }, tell);
+  if (keepReading) host.keepReadingIn(program.tablesRead, true);
+  runLoadingPass(program.control, host);
+  return opened;
+}
+
 }  // namespace kv

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/loading_chain.h"
 #include "data/load_result.h"
+#include "data/program.h"
 #include "data/school_data.h"
 
 namespace kv {
@@ -47,5 +49,12 @@ class DataChainHost : public ChainHost {
   TablesAsRead* into_ = nullptr;
   bool anew_ = false;
 };
+
+// One pass of the loading chain for the program's state, headless: its folder's tables into its
+// school data. Returns the name of the window the pass opens ("" for none); the loaders' messages
+// go to `tell`. With `keepReading`, the tables read are kept in program.tablesRead as a pass the
+// main menu starts keeps them, for the steps after it to check.
+std::string runHeadlessPass(Program& program, const std::function<void(const LoadResult&)>& tell,
+                            bool keepReading = false);
 
 }  // namespace kv

@@ -25,13 +25,9 @@ struct SequencerExits : Phase1Exits {
 // The loading chain of the program's `stare`; the window it opens, or "" with the loaders'
 // refusals in `problem`.
 std::string loadTables(Program& program, std::string& problem) {
-  std::string opened;
-  DataChainHost host(
-      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
-      [&](const LoadResult& r) {
-        if (!r.ok) problem += r.text();
-      });
-  runLoadingPass(program.control, host);
+  const std::string opened = runHeadlessPass(program, [&](const LoadResult& r) {
+    if (!r.ok) problem += r.text();
+  });
   return problem.empty() ? opened : "";
 }
 

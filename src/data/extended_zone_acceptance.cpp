@@ -26,7 +26,7 @@ std::optional<std::vector<std::string>> readExtendedZoneAnswers(const std::files
     return std::nullopt;
   }
   TableUnread unread;
-  read = tableAsItStands(file, t.table, unread);
+  read = tableAsItStands(file, t.table, &unread);
   if (there && !read.identity && unread.problem.empty()) {
     // What stands there is no regular file (a folder, a pipe, a link to a device): the opening,
     // which refuses it unopened, says what.

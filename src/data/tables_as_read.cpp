@@ -112,16 +112,11 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
   return read;
 }
 
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table) {
-  TableUnread unread;
-  return tableAsItStands(file, table, unread);
-}
-
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread) {
-  unread = {};
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread* unread) {
+  if (unread) *unread = {};
   TableRead read = tableBeforeReading(file, table);
   if (!read.identity) return read;
-  read.rows = recordsNow(file, table, &read.stamp, &unread);
+  read.rows = recordsNow(file, table, &read.stamp, unread);
   return read;
 }
 

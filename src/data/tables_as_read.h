@@ -59,10 +59,9 @@ struct TableUnread {
 };
 // The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
 // taken before its records are read. A missing file stands as read while it stays missing, and one
-// without the table while it still holds none. `unread` tells why it holds no records (cleared
-// when it holds them).
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table);
-TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread& unread);
+// without the table while it still holds none. `unread`, when given, tells why it holds no records
+// (cleared when it holds them).
+TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread* unread = nullptr);
 
 class TablesAsRead {
  public:

@@ -52,14 +52,10 @@ const std::string* WorkingFilesSnapshot::bytesOf(WorkingFile f) const {
   return taken_ && inSnapshot(static_cast<int>(f)) && b ? &*b : nullptr;
 }
 
-std::string changedSinceRead() {
-  return changedSinceRead("Open the window again to work on the timetable as it is now.");
-}
-
-std::string changedSinceRead(const std::string& wayOut) {
+std::string changedSinceRead(std::string_view wayOut) {
   return "The timetable was changed by another step (in another kvartelo window or program) since this window "
          "read it; nothing was saved. " +
-         wayOut;
+         std::string(wayOut);
 }
 
 void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std::string& wayBack,

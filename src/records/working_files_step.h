@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables_as_read.h"
@@ -49,8 +50,8 @@ class WorkingFilesSnapshot {
 
 // What a window's save is told when the working files changed since the window read them, ending
 // with the way to a new reading (by default, the window opened again).
-std::string changedSinceRead();
-std::string changedSinceRead(const std::string& wayOut);
+std::string changedSinceRead(
+    std::string_view wayOut = "Open the window again to work on the timetable as it is now.");
 // Under the folder's lock, before a step computes or writes anything: throws WorkingFileError,
 // after `undone` (what a playback undid, told first) and ending with `wayBack` (ways_back.h), when
 // another program changed the tables since the loading passes that opened the window read them.

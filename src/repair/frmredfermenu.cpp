@@ -18,8 +18,6 @@ constexpr const char* kButtons[] = {"Command5", "Command6", "Command1", "Command
 
 }  // namespace
 
-int frmredfermenu::caseOfCaption(int caption) { return kv::caseOfCaption(RepairMode::Reduce, caption); }
-
 void frmredfermenu::load() {
   setCaption(title::kReduceMenu);
   setClientTwips(11520, 9360);
@@ -49,7 +47,7 @@ void frmredfermenu::load() {
     const TwipsRect place{caption % 2 == 1 ? 7440 : 9480, rows[(caption - 1) / 2], 615, 495};
     QPushButton* button =
         addButton(kButtons[caption - 1], QString::number(caption), place, {kButton, {}, arialBold(13.5), true});
-    connect(button, &QPushButton::clicked, this, [this, value = caseOfCaption(caption)] { chooseCase(value); });
+    connect(button, &QPushButton::clicked, this, [this, value = caseOfCaption(RepairMode::Reduce, caption)] { chooseCase(value); });
   }
   QPushButton* menu = addButton("cmdmenu", back::kReduceMenu, {8040, 8520, 1695, 495}, {kButton, {}, arialBold(12), true});
   connect(menu, &QPushButton::clicked, this, [this] { cmdmenu_Click(); });

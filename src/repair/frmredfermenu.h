@@ -14,8 +14,6 @@ class frmredfermenu : public RepairMenu {
   explicit frmredfermenu(Forms& forms) : RepairMenu(forms, "frmredfermenu") {}
   void load() override;
 
-  // The value of modferestre the button captioned `caption` ("1".."8") stores.
-  static int caseOfCaption(int caption);
   void chooseCase(int modferestre);
 };
 

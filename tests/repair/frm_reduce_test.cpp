@@ -83,7 +83,7 @@ TEST_F(ReduceWindows, TheMenuAndTheValuesOfItsCaptions) {
   EXPECT_EQ(seen, (std::vector<int>{5, 6, 1, 2, 7, 8, 3, 4}));
   // And the refusals name each case by the caption that stores it.
   for (int caption = 1; caption <= 8; ++caption) {
-    EXPECT_EQ(frmredfermenu::caseOfCaption(caption), seen[static_cast<std::size_t>(caption - 1)]);
+    EXPECT_EQ(caseOfCaption(RepairMode::Reduce, caption), seen[static_cast<std::size_t>(caption - 1)]);
     EXPECT_EQ(caseCaption(RepairMode::Reduce, seen[static_cast<std::size_t>(caption - 1)]), caption);
   }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/chain_loaders.h"
-#include "app/loading_chain.h"
 #include "phases/phase1/phase1_start.h"
 #include "platform/scripted_screen.h"
 #include "support/temp_folder.h"
@@ -13,14 +12,13 @@ namespace kv::test {
 
 std::string loadTablesForRoute(Program& program, std::int16_t stare, bool keepReads) {
   program.control.stare = stare;
-  std::string opened, problems;
-  DataChainHost host(
-      program.data, program.control, program.folder, [&](std::string_view w) { opened = w; },
+  std::string problems;
+  const std::string opened = runHeadlessPass(
+      program,
       [&](const LoadResult& r) {
         if (!r.ok) problems += r.text();
-      });
-  if (keepReads) host.keepReadingIn(program.tablesRead, true);
-  runLoadingPass(program.control, host);
+      },
+      keepReads);
   if (!problems.empty()) throw std::runtime_error("the loading chain refused the tables:\n" + problems);
   return opened;
 }
