@@ -36,7 +36,13 @@ bool TrialRun::end(bool saved) {
   std::string stays;
   for (const std::filesystem::path& path : missing_) {
     // Only the very file the run made: whatever else stands at the name now is not the run's.
-    if (!kv::madeHere(path)) continue;
+    bool unsure = false;
+    if (!kv::madeHere(path, &unsure)) {
+      if (unsure)
+        stays += (stays.empty() ? "" : ", ") + path.filename().string() +
+                 " (on this file system it cannot be told from a file another program put there)";
+      continue;
+    }
     // In the folder the run locked, whatever stands at its path now.
     const kv::Place at = kv::placeOf(path);
     if (::unlinkat(at.folder, at.name.c_str(), 0) != 0 && errno != ENOENT)

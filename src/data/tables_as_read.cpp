@@ -8,10 +8,6 @@ namespace kv {
 
 namespace {
 
-bool sameRecords(const TableRows& a, const TableRows& b) {
-  return a.fields == b.fields && a.ids == b.ids && a.rows == b.rows;
-}
-
 // The records of the table as its file holds them now; none when they cannot be read (the file
 // or the table gone, no database), `unread` (when given) telling why. Read through the process's
 // copies, so that a loading pass need not read again a file that a check read. `stamped` gets the
@@ -39,66 +35,29 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
   return rows;
 }
 
-// The records of the table as a playback put its file back; none when they cannot be read. Kept:
-// every check after the playback asks again.
-std::shared_ptr<const TableRows> recordsPutBack(const std::shared_ptr<const std::string>& bytes,
-                                                const std::string& table) {
-  struct Kept {
-    std::shared_ptr<const std::string> bytes;  // held, so that no other bytes come to the same address
-    std::shared_ptr<const TableRows> rows;
-  };
-  static std::map<std::pair<const std::string*, std::string>, Kept> read;
-  const auto key = std::make_pair(bytes.get(), table);
-  if (const auto it = read.find(key); it != read.end()) return it->second.rows;
-  std::shared_ptr<const TableRows> rows;
-  Database db;
-  if (db.openImage(*bytes) && db.hasTable(table))
-    if (std::optional<TableRows> records = db.read(table)) rows = std::make_shared<const TableRows>(std::move(*records));
-  read.emplace(key, Kept{bytes, rows});
-  return rows;
-}
-
-// Whether `now` is, or stands on, a file that a playback put back holding the records read, and
-// this process committed writes to it (or to a file it put over it) since: those are the planner's
-// own, as on the file read itself.
-bool writtenHereOverThePutBack(const FileIdentity& now, const TableRead& r) {
-  const std::optional<PutBack> back = playbackBeneath(now);
-  if (!back || !back->bytes || !r.rows) return false;
-  const std::shared_ptr<const TableRows> put = recordsPutBack(back->bytes, r.table);
-  if (!put || !sameRecords(*put, *r.rows)) return false;
-  // Each of these files was made where it was put: what it counts was written to it since.
-  return std::any_of(back->files.begin(), back->files.end(),
-                     [](const FileIdentity& f) { return Database::writesTo(f) > 0; });
-}
-
 // Whether the table stands as it was read, but for what this process did to it since.
 bool standsAsRead(const TableRead& r) {
-  const std::optional<FileIdentity> now = identityOf(r.file);
-  if (!now || !r.identity) return !now && !r.identity;
-  if (*now == *r.identity) {
-    const std::uint64_t writes = Database::writesTo(*now);
-    if (r.stamp) {
-      if (const std::optional<FileStamp> stamp = stampOf(r.file); stamp && *stamp == *r.stamp) return true;
-      // Changed in place by this process: it wrote the file since.
-      if (writes != r.stamp->processWrites) return true;
-    } else if (writes != r.writes) {
-      return true;
-    }
-  } else if (putHereOver(*now, *r.identity)) {
-    // Put there by this process since: a name of its own, its own step put back.
-    return true;
-  } else if (writtenHereOverThePutBack(*now, r)) {
-    // A playback put back the file read; the planner stored into it since.
-    return true;
+  // The state that stands: the one read, moved on by each change of this process made over a state
+  // that stood then.
+  std::optional<FileStamp> stamp = r.stamp;
+  TableHeld held{r.identity.has_value(), r.rows, true};
+  for (const OwnChange* c : ownChangesSince(r.file, r.mark.get())) {
+    const bool overStanding =
+        (c->before.stamp && stamp && *c->before.stamp == *stamp) || sameHeld(heldIn(c->before, r.table), held);
+    if (!overStanding) continue;
+    stamp = c->after.stamp;
+    held = heldIn(c->after, r.table);
   }
-  // Touched by another program (its write, its file put at the name, a playback of its run, or
-  // only the file's status: a link made to it, its mode, its times): what the step computes from
-  // is the records, so they tell.
+  if (stamp)
+    if (const std::optional<FileStamp> now = stampOf(r.file); now && *now == *stamp) return true;
+  // Touched since by another program (its write, its file put at the name, a playback of its run,
+  // or only the file's status: a link made to it, its mode, its times): what the step computes
+  // from is the records, so they tell.
+  if (!identityOf(r.file)) return !held.file;
+  if (!held.file) return false;
   TableUnread unread;
-  const std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, nullptr, &unread);
-  // A file read without the table (an empty one, say) stands while it still holds none.
-  if (!r.rows) return !rows && unread.problem.empty();
-  return rows && (rows == r.rows || sameRecords(*rows, *r.rows));
+  std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, nullptr, &unread);
+  return sameHeld(TableHeld{true, std::move(rows), unread.problem.empty()}, held);
 }
 
 }  // namespace
@@ -107,8 +66,8 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
   TableRead read;
   read.file = file;
   read.table = table;
+  read.mark = markOwnChanges();
   read.identity = identityOf(file);
-  if (read.identity) read.writes = Database::writesTo(*read.identity);
   return read;
 }
 

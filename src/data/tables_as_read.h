@@ -7,14 +7,16 @@
 // one. What only touches a file (a backup's link to it, its mode or times, a copy of the same
 // records put at its name) changes no record and refuses nothing.
 //
-// What this process itself committed to the tables since is the planner's doing in this program
-// (an editor's store, an options step, a table given a name of its own): a step computes from what
-// its window read, as it always has, and is not refused for it. A file this process wrote in
-// place, or put at the name, counts as its own from then on: a change another program makes to it
-// afterwards is not told apart. A playback of a journal that a killed run left is that run's
-// undoing, not the planner's: the file it puts back is compared as another program's would be,
-// and one that held the records read when it was put back is the file read, the planner's later
-// stores on it his own. So is the engine's rollback of another program's commit cut short.
+// What this process itself committed to a table since (an editor's store, an options step, a
+// table given a name of its own, its own step put back) is the planner's doing in this program: a
+// step computes from what its window read, as it always has, and is not refused for it. A store
+// vouches only for the state it left, and only when it was made over a state that stood: a table
+// stands when its file is in the state read, or in the very state this process's own last change
+// left it in; any other state (another program's write, a copy put at the name, a touch) is
+// compared by its records with those that stand, those read or those that change left. A playback
+// of a journal that a killed run left is that run's undoing, not the planner's: the file it puts
+// back is compared as another program's would be. So is the engine's rollback of another
+// program's commit cut short.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +27,7 @@
 
 #include "platform/database.h"
 #include "platform/folder_names.h"
+#include "platform/own_changes.h"
 #include "platform/table_cache.h"
 
 namespace kv {
@@ -35,9 +38,8 @@ struct TableRead {
   std::string table;
   std::optional<FileIdentity> identity;  // the file at the name before it was read
   std::optional<FileStamp> stamp;        // its state the records are of; none when it has none
-  // This process's writes to the file before it was read, for a file without a stamp (kept in
-  // write-ahead mode by another program, say).
-  std::uint64_t writes = 0;
+  // Taken before the reading: this process's changes to the table after it are walked by a check.
+  std::shared_ptr<const OwnChangesMark> mark;
   // The records read (shared with the process's copies), for the check to compare when the file
   // is no longer as it was.
   std::shared_ptr<const TableRows> rows;
@@ -49,8 +51,8 @@ enum class Withheld {
   Saved,            // refused at its save, having computed
 };
 
-// What stands at the name of the table's file before its records are read (the file, and this
-// process's writes to it); the stamp and the records are the reader's to add.
+// What stands at the name of the table's file before its records are read (the file, and the mark
+// of this process's changes so far); the stamp and the records are the reader's to add.
 TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table);
 // Why a table read holds no records, for a reader that takes them from the read itself.
 struct TableUnread {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "platform/folder_lock.h"
 #include "platform/folder_names.h"
+#include "platform/own_changes.h"
 
 namespace kv {
 
@@ -21,9 +23,6 @@ namespace {
 const std::string kEmpty;
 // Where SQLite keeps a file's journal, or its write-ahead log and the log's index.
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
-// Writes this process committed, by file. A file's birth time is part of it: an inode given to a
-// new file counts nothing of the removed one.
-std::map<FileIdentity, std::uint64_t> writeCounts;
 
 // Why the file at `path` cannot be opened as a table; with `create`, nothing at the name is none.
 std::optional<std::string> fileProblem(const std::filesystem::path& path, bool create) {
@@ -61,36 +60,46 @@ const std::string& TableRows::text(std::size_t r, std::string_view field) const 
   return rows[r][static_cast<std::size_t>(i)];
 }
 
+Database::Database() = default;
 Database::~Database() { close(); }
 
-std::uint64_t Database::writesTo(const FileIdentity& file) {
-  auto it = writeCounts.find(file);
-  return it == writeCounts.end() ? 0 : it->second;
+const std::filesystem::path* Database::fileOf(std::string_view schema) const {
+  if (schema.empty() || schema == "main") return &path_;
+  const auto it =
+      std::find_if(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; });
+  return it == attached_.end() ? nullptr : &it->file;
 }
 
-void Database::noteWrite(const std::filesystem::path& file) {
-  if (const std::optional<FileIdentity> written = identityOf(file)) ++writeCounts[*written];
-}
-
-const std::filesystem::path& Database::fileOf(std::size_t schema) const {
-  return schema == 0 ? path_ : attached_[schema - 1].file;
+bool Database::beginWrite(std::string_view schema, std::string_view table) {
+  const std::filesystem::path* file = fileOf(schema);
+  // Nothing to note of a file no reading has seen, and the statement fails without a connection or
+  // such a schema.
+  if (building_ || !db_ || !file) return true;
+  if (sqlite3_get_autocommit(db_)) {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    implicit_ = true;
+  }
+  if (!store_) store_ = std::make_unique<StoreUnderWay>();
+  store_->writing(db_, schema.empty() ? std::string_view("main") : schema, *file, table);
+  return true;
 }
 
 void Database::wrote(std::string_view schema) {
-  std::size_t written = 0;
-  if (!schema.empty() && schema != "main") {
-    const auto it = std::find_if(attached_.begin(), attached_.end(),
-                                 [&](const Attached& a) { return a.schema == schema; });
-    if (it == attached_.end()) return;
-    written = static_cast<std::size_t>(it - attached_.begin()) + 1;
-  }
-  // Outside a transaction the statement has committed itself; inside one it counts once the
-  // transaction commits.
-  if (sqlite3_get_autocommit(db_)) {
-    noteWrite(fileOf(written));
-  } else if (std::find(uncommitted_.begin(), uncommitted_.end(), written) == uncommitted_.end()) {
-    uncommitted_.push_back(written);
-  }
+  if (store_) store_->wrote(schema.empty() ? std::string_view("main") : schema);
+}
+
+bool Database::endWrite(bool ok) {
+  if (!implicit_) return ok;
+  implicit_ = false;
+  if (ok && commit()) return true;
+  // The statement's failure, or the commit's, is what the caller is told.
+  const std::string error = error_;
+  const int code = code_;
+  if (!sqlite3_get_autocommit(db_)) rollback();
+  if (store_) store_->clear();
+  error_ = error;
+  code_ = code;
+  return false;
 }
 
 void Database::close() {
@@ -98,7 +107,9 @@ void Database::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   attached_.clear();
-  uncommitted_.clear();
+  if (store_) store_->clear();
+  implicit_ = false;
+  building_ = false;
 }
 
 std::string Database::quoteIdentifier(std::string_view name) {
@@ -312,7 +323,7 @@ void Database::fail() {
 
 void Database::dropRolledBack() {
   // Some failures (a full disk, an I/O error) roll the whole transaction back.
-  if (db_ && sqlite3_get_autocommit(db_)) uncommitted_.clear();
+  if (db_ && store_ && sqlite3_get_autocommit(db_)) store_->clear();
 }
 
 std::string Database::problem() const {
@@ -362,9 +373,10 @@ bool Database::createTable(std::string_view table, const std::vector<std::string
   std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (\"_rowid\" INTEGER PRIMARY KEY";
   for (const std::string& f : fields) sql += ", " + quoteIdentifier(f) + " TEXT";
   sql += ")";
-  if (!exec(sql)) return false;
-  wrote();
-  return true;
+  if (!beginWrite("main", table)) return false;
+  const bool made = exec(sql);
+  if (made) wrote("main");
+  return endWrite(made);
 }
 
 std::vector<std::string> Database::fields(std::string_view table) {
@@ -391,12 +403,16 @@ std::optional<TableRows> Database::read(std::string_view table) {
     error_ = "database not open";
     return std::nullopt;
   }
+  std::optional<TableRows> rows = readTableRows(db_, "main", table);
+  if (!rows) fail();
+  return rows;
+}
+
+std::optional<TableRows> readTableRows(sqlite3* db, std::string_view schema, std::string_view table) {
   Statement st;
-  std::string sql = "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY \"_rowid\"";
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) {
-    fail();
-    return std::nullopt;
-  }
+  const std::string sql = "SELECT * FROM " + Database::quoteIdentifier(schema) + "." +
+                          Database::quoteIdentifier(table) + " ORDER BY \"_rowid\"";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK) return std::nullopt;
   TableRows out;
   int n = sqlite3_column_count(st.s);
   int idColumn = -1;
@@ -425,10 +441,7 @@ std::optional<TableRows> Database::read(std::string_view table) {
     out.ids.push_back(id);
     out.rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) {
-    fail();
-    return std::nullopt;
-  }
+  if (rc != SQLITE_DONE) return std::nullopt;
   return out;
 }
 
@@ -455,12 +468,13 @@ bool Database::insert(std::string_view table, const std::vector<std::string>& va
   for (std::size_t i = 0; i < n; ++i)
     sqlite3_bind_text(st.s, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                       SQLITE_TRANSIENT);
+  if (!beginWrite("main", table)) return false;
   if (sqlite3_step(st.s) != SQLITE_DONE) {
     fail();
-    return false;
+    return endWrite(false);
   }
-  wrote();
-  return true;
+  wrote("main");
+  return endWrite(true);
 }
 
 bool Database::insertRows(std::string_view table, const std::vector<std::vector<std::string>>& rows) {
@@ -477,14 +491,7 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
     fail();
     return false;
   }
-  // Outside a transaction each record commits itself: those stored before a failure count.
-  struct Noted {
-    Database& db;
-    bool stored = false;
-    ~Noted() {
-      if (stored) db.wrote();
-    }
-  } noted{*this};
+  if (!beginWrite("main", table)) return false;
   for (const std::vector<std::string>& values : rows) {
     sqlite3_reset(st.s);
     sqlite3_clear_bindings(st.s);  // fields beyond the record's values stay NULL
@@ -494,11 +501,11 @@ bool Database::insertRows(std::string_view table, const std::vector<std::vector<
                         SQLITE_TRANSIENT);
     if (sqlite3_step(st.s) != SQLITE_DONE) {
       fail();
-      return false;
+      return endWrite(false);
     }
-    noted.stored = true;
+    wrote("main");
   }
-  return true;
+  return endWrite(true);
 }
 
 bool Database::setField(std::string_view table, long long id, std::string_view field, const std::string& text,
@@ -518,16 +525,42 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   sqlite3_bind_text(st.s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(st.s, 2, id);
+  if (!beginWrite(schema, table)) return false;
+  const sqlite3_int64 changedBefore = sqlite3_total_changes64(db_);
   if (sqlite3_step(st.s) != SQLITE_DONE) {
     fail();
-    return false;
+    return endWrite(false);
   }
   if (sqlite3_changes(db_) != 1) {
     error_ = "no record " + std::to_string(id);
-    return false;
+    return endWrite(false);
   }
-  wrote(schema);
-  return true;
+  // The one field holds the text as bound where its column keeps text as given, and nothing else
+  // changed (a trigger of another program's): what the store leaves is known without a read.
+  const std::string_view in = schema.empty() ? std::string_view("main") : schema;
+  if (store_ && !building_) {
+    if (sqlite3_total_changes64(db_) - changedBefore == 1 && keepsTextAsGiven(in, table, field))
+      store_->wroteField(in, id, field, text);
+    else
+      store_->wrote(in);
+  }
+  return endWrite(true);
+}
+
+bool Database::keepsTextAsGiven(std::string_view schema, std::string_view table, std::string_view field) {
+  const char* declared = nullptr;
+  const std::string s(schema), t(table), f(field);
+  if (sqlite3_table_column_metadata(db_, s.c_str(), t.c_str(), f.c_str(), &declared, nullptr, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK)
+    return false;
+  // The engine's rules of a column's affinity: text, and none (a blob or no type), keep a text.
+  std::string type = declared ? declared : "";
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (type.find("INT") != std::string::npos) return false;
+  if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+      type.find("TEXT") != std::string::npos)
+    return true;
+  return type.empty() || type.find("BLOB") != std::string::npos;
 }
 
 bool Database::attach(const std::filesystem::path& path, std::string_view schema) {
@@ -554,19 +587,24 @@ bool Database::attach(const std::filesystem::path& path, std::string_view schema
   return true;
 }
 
-bool Database::setBuildMode() { return exec("PRAGMA journal_mode=OFF") && exec("PRAGMA synchronous=OFF"); }
+bool Database::setBuildMode() {
+  building_ = exec("PRAGMA journal_mode=OFF") && exec("PRAGMA synchronous=OFF");
+  return building_;
+}
 
-bool Database::begin() { return exec("BEGIN"); }
+bool Database::begin() { return exec("BEGIN IMMEDIATE"); }
 
 bool Database::commit() {
+  // What the commit leaves is read before it, while the write lock keeps every other program out.
+  if (store_ && store_->written()) store_->readWhatIsLeft(db_);
   if (!exec("COMMIT")) return false;
-  for (const std::size_t schema : uncommitted_) noteWrite(fileOf(schema));
-  uncommitted_.clear();
+  if (store_) store_->committed(db_);
   return true;
 }
 
 bool Database::rollback() {
-  uncommitted_.clear();
+  if (store_) store_->clear();
+  implicit_ = false;
   return exec("ROLLBACK");
 }
 

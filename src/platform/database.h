@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,9 +63,16 @@ std::optional<std::string> keepDatabaseFile(const std::filesystem::path& folder,
 // Whether the bytes begin as a database file does (the engine's magic text).
 bool isDatabaseImage(std::string_view bytes);
 
+// The records of a table read through the connection, in row-id order: of the file attached under
+// the schema ("main" the connection's own). Nothing when they cannot be read (the connection's
+// error tells why).
+std::optional<TableRows> readTableRows(sqlite3* db, std::string_view schema, std::string_view table);
+
+class StoreUnderWay;
+
 class Database {
  public:
-  Database() = default;
+  Database();
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -101,7 +109,8 @@ class Database {
   // Appends a record; values beyond the fields are ignored, missing ones stay NULL.
   bool insert(std::string_view table, const std::vector<std::string>& values);
   // Appends records in order with one prepared statement (fast for many records); each record
-  // as for insert. Stops at the first failure.
+  // as for insert. Stops at the first failure; outside a transaction the records go in together
+  // or not at all.
   bool insertRows(std::string_view table, const std::vector<std::vector<std::string>>& rows);
   // Writes one field of the record with the given row id; with a schema, in that attached file.
   bool setField(std::string_view table, long long id, std::string_view field, const std::string& text,
@@ -113,18 +122,14 @@ class Database {
   // For a file being built from nothing: no rollback journal and no sync to disk on commit.
   // The builder syncs the finished file itself before it puts it in place.
   bool setBuildMode();
+  // A transaction, under the write lock of every file of the connection from its start. What a
+  // store committed is noted as this process's change (see own_changes.h); nothing of one that
+  // failed or was rolled back.
   bool begin();
   bool commit();
   bool rollback();
 
   static std::string quoteIdentifier(std::string_view name);
-
-  // The writes this process has committed to the file, through this
-  // class or another connection that reports them with noteWrite: a copy of a table read before
-  // the count last moved may be out of date. A statement that failed, a transaction rolled back
-  // and a journal of another program that the engine rolls back on the way are none.
-  static std::uint64_t writesTo(const FileIdentity& file);
-  static void noteWrite(const std::filesystem::path& file);
 
  private:
   // True, with the reason kept, when something other than a regular file stands where SQLite
@@ -137,24 +142,33 @@ class Database {
   void removeSpentSuperJournals();
   bool exec(const std::string& sql);
   void fail();
-  // A statement changed the file of the schema (the connection's own when empty or "main"):
-  // counted now when it committed itself, else when the transaction commits.
-  void wrote(std::string_view schema = {});
-  // Forgets the writes of a transaction that the engine rolled back on a failure.
+  // Ends the store of a transaction that the engine rolled back on a failure.
   void dropRolledBack();
+  // Before a statement writes the table of the schema: outside a transaction one is begun for it
+  // alone, and the table is taken as it stands under the write lock (see StoreUnderWay). False,
+  // with the reason, when the lock cannot be had.
+  bool beginWrite(std::string_view schema, std::string_view table);
+  // After the statement, `ok` telling whether it wrote: the transaction begun for it is committed,
+  // or rolled back with the statement's failure kept. What the statement returns.
+  bool endWrite(bool ok);
+  // The statement wrote the table of the schema.
+  void wrote(std::string_view schema);
+  // Whether the column keeps a text stored into it as given (its affinity is text, or none).
+  bool keepsTextAsGiven(std::string_view schema, std::string_view table, std::string_view field);
   struct Attached {
     std::string schema;
     std::filesystem::path file;
   };
-  // The file of the connection (0) or of its i-th attached schema (i).
-  const std::filesystem::path& fileOf(std::size_t schema) const;
+  // The file of the schema ("main" the connection's own); none when no such schema is attached.
+  const std::filesystem::path* fileOf(std::string_view schema) const;
   sqlite3* db_ = nullptr;
   std::string error_;
   int code_ = 0;
   std::filesystem::path path_;
   std::vector<Attached> attached_;
-  // The files written in the open transaction: 0 the connection's own, i the i-th attached.
-  std::vector<std::size_t> uncommitted_;
+  std::unique_ptr<StoreUnderWay> store_;  // the open transaction's writes
+  bool implicit_ = false;                 // the transaction was begun for one statement
+  bool building_ = false;                 // setBuildMode: a file no reading has seen
 };
 
 }  // namespace kv

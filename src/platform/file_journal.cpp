@@ -19,6 +19,8 @@
 #include "platform/database.h"
 #include "platform/folder_lock.h"
 #include "platform/folder_names.h"
+#include "platform/own_changes.h"
+#include "platform/table_cache.h"
 #include "platform/write_points.h"
 
 namespace kv {
@@ -587,6 +589,21 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   // The file replaced and the new one, so that an opening of the old one (an editor's) knows the
   // new one for this process's own.
   const std::optional<FileIdentity> replaced = there ? identityOf(folder, target.c_str()) : std::nullopt;
+  // A table that this process puts back, or gives a name of its own, is its own change there: made
+  // over the file it replaces, as that file stands now.
+  const bool ownTable = by == PutBy::ThisProcess && isDatabaseImage(bytes);
+  TableState before;
+  if (ownTable) {
+    before.present = there;
+    if (there) {
+      before.stamp = stampOf(file);
+      NameContents was = contentsAt(folder, target.c_str());
+      if (was.bytes)
+        before.bytes = std::make_shared<const std::string>(std::move(*was.bytes));
+      else
+        before.readable = false;
+    }
+  }
   const std::string name = putBackPath(target).string();
   bool notRegular = false;
   const int fd = createFreshAt(folder, name.c_str(), 0600, notRegular);
@@ -613,11 +630,14 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
-  // A table a playback puts back may be asked later whether it held the records a window read.
-  if (ok && put)
-    notePutInPlace(*put, replaced, by,
-                   by == PutBy::Playback && isDatabaseImage(bytes) ? std::make_shared<const std::string>(bytes)
-                                                                    : nullptr);
+  if (ok && put) notePutInPlace(*put, replaced, by);
+  if (ok && put && ownTable) {
+    TableState after;
+    after.bytes = std::make_shared<const std::string>(bytes);
+    // Another program's file put at the name since is no state of this put's.
+    if ((after.stamp = stampOf(file)) && after.stamp->file != *put) after.stamp.reset();
+    noteOwnChange(file, std::move(before), std::move(after));
+  }
   if (!ok) ::unlinkat(folder, name.c_str(), 0);
   return ok;
 }

@@ -169,11 +169,42 @@ NameKind kindAt(int folder, const char* name) {
 
 namespace {
 
-std::optional<FileIdentity> identityAt(int folder, const char* name, int flags) {
+bool withoutHandles = false;
+
+// The identity of the regular file open at `fd` (an O_PATH opening will do); none when it is no
+// regular file or cannot be looked at. The handle comes from the same opening as the inode, so
+// that both are of one file.
+std::optional<FileIdentity> identityOfOpened(int fd) {
   struct statx st {};
-  if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
     return std::nullopt;
-  return identityOf(st);
+  FileIdentity id;
+  id.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  id.inode = st.stx_ino;
+  if (withoutHandles) return id;
+  if (st.stx_mask & STATX_BTIME) {
+    id.bornSeconds = st.stx_btime.tv_sec;
+    id.bornNanoseconds = st.stx_btime.tv_nsec;
+  }
+  alignas(struct file_handle) unsigned char buffer[sizeof(struct file_handle) + FileIdentity::kHandleBytes] = {};
+  auto* handle = reinterpret_cast<struct file_handle*>(buffer);
+  handle->handle_bytes = FileIdentity::kHandleBytes;
+  int mount = 0;
+  if (::name_to_handle_at(fd, "", handle, &mount, AT_EMPTY_PATH) == 0 &&
+      handle->handle_bytes <= FileIdentity::kHandleBytes) {
+    id.handleType = handle->handle_type;
+    id.handleSize = handle->handle_bytes;
+    std::copy_n(handle->f_handle, id.handleSize, id.handle.begin());
+  }
+  return id;
+}
+
+std::optional<FileIdentity> identityAt(int folder, const char* name, bool follow) {
+  const int fd = ::openat(folder, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0) return std::nullopt;
+  std::optional<FileIdentity> id = identityOfOpened(fd);
+  ::close(fd);
+  return id;
 }
 
 // The files openRegular made in this process.
@@ -186,7 +217,6 @@ std::set<FileIdentity>& filesMadeHere() {
 struct PutInPlace {
   std::optional<FileIdentity> replaced;
   PutBy by = PutBy::ThisProcess;
-  std::shared_ptr<const std::string> bytes;  // a playback's, when kept
 };
 std::map<FileIdentity, PutInPlace>& filesPutHere() {
   static std::map<FileIdentity, PutInPlace> put;
@@ -195,62 +225,40 @@ std::map<FileIdentity, PutInPlace>& filesPutHere() {
 
 }  // namespace
 
-bool madeHere(const std::filesystem::path& name) {
+void identitiesWithoutHandles(bool without) { withoutHandles = without; }
+
+bool madeHere(const std::filesystem::path& name, bool* unsure) {
   const Place at = placeOf(name);
-  const auto file = identityAt(at.folder, at.name.c_str(), AT_SYMLINK_NOFOLLOW);
-  return file && filesMadeHere().count(*file) > 0;
+  const auto file = identityAt(at.folder, at.name.c_str(), false);
+  if (unsure) *unsure = file && !file->sure();
+  return file && file->sure() && filesMadeHere().count(*file) > 0;
 }
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& name) {
   const Place at = placeOf(name);
-  return identityAt(at.folder, at.name.c_str(), 0);
+  return identityAt(at.folder, at.name.c_str(), true);
 }
 
-std::optional<FileIdentity> identityOf(int folder, const char* name) {
-  return identityAt(folder, name, AT_SYMLINK_NOFOLLOW);
-}
+std::optional<FileIdentity> identityOf(int folder, const char* name) { return identityAt(folder, name, false); }
 
-std::optional<FileIdentity> identityOf(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
+std::optional<FileIdentity> identityOf(int fd) { return identityOfOpened(fd); }
 
-FileIdentity identityOf(const struct statx& st) {
-  const bool born = st.stx_mask & STATX_BTIME;
-  return FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
-                      born ? st.stx_btime.tv_nsec : 0};
-}
-
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by,
-                    std::shared_ptr<const std::string> bytes) {
-  filesPutHere()[put] = PutInPlace{replaced, by, std::move(bytes)};
+void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by) {
+  filesPutHere()[put] = PutInPlace{replaced, by};
 }
 
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks) {
+  if (!now.sure() || !was.sure()) return false;
   const auto& put = filesPutHere();
   std::optional<FileIdentity> file = now;
   // Each step goes to an older file: no more steps than files noted.
-  for (std::size_t steps = 0; file && steps <= put.size(); ++steps) {
+  for (std::size_t steps = 0; file && file->sure() && steps <= put.size(); ++steps) {
     if (*file == was) return true;
     const auto it = put.find(*file);
     if (it == put.end() || (it->second.by == PutBy::Playback && !playbacks)) return false;
     file = it->second.replaced;
   }
   return false;
-}
-
-std::optional<PutBack> playbackBeneath(const FileIdentity& now) {
-  const auto& put = filesPutHere();
-  PutBack back;
-  std::optional<FileIdentity> file = now;
-  for (std::size_t steps = 0; file && steps <= put.size(); ++steps) {
-    const auto it = put.find(*file);
-    if (it == put.end()) return std::nullopt;
-    back.files.push_back(*file);
-    if (it->second.by == PutBy::Playback) {
-      back.bytes = it->second.bytes;
-      return back;
-    }
-    file = it->second.replaced;
-  }
-  return std::nullopt;
 }
 
 int openFolderAt(int folder, const char* name) {

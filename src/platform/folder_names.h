@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -85,26 +86,36 @@ int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
 int openRegularAt(int folder, const char* name, int flags, bool& notRegular);
 
 // True when the regular file at the name is one that openRegular made (O_CREAT on a missing
-// name) in this process: the very file, not another put at its name since.
-bool madeHere(const std::filesystem::path& name);
+// name) in this process: the very file, not another put at its name since. False too where the
+// file's identity is unsure (see FileIdentity): `unsure`, when given, then tells so.
+bool madeHere(const std::filesystem::path& name, bool* unsure = nullptr);
 
-// A file by its device and inode, and its birth time where the file system keeps one: an inode
-// freed when a file is removed may be given to another file later.
+// A file by its device, inode and birth time, and the handle the file system gives it (which
+// holds the inode's generation: an inode freed when a file is removed and given to a new file, even
+// within one tick of the clock that stamps birth times, gets another). A file system that gives no
+// handle (an overlay, some FUSE file systems) leaves the identity unsure: two files there may share
+// it, so that it tells the file apart from another only while this process holds it open.
 struct FileIdentity {
+  static constexpr std::size_t kHandleBytes = 128;
   dev_t device = 0;
   ino_t inode = 0;
   std::int64_t bornSeconds = 0;
   std::uint32_t bornNanoseconds = 0;
+  int handleType = 0;
+  std::uint32_t handleSize = 0;  // 0: the file system gave none
+  std::array<unsigned char, kHandleBytes> handle{};
+  bool sure() const { return handleSize > 0; }
   auto operator<=>(const FileIdentity&) const = default;
 };
+// For tests: every identity taken as a file system that keeps no birth time and gives no handle
+// would give it, until set back.
+void identitiesWithoutHandles(bool without);
 // The regular file at the name (a link to one followed), at a plain name of the folder open at
 // `folder` (a link not followed), or open at the descriptor; none when nothing regular stands
 // there or it cannot be looked at.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& name);
 std::optional<FileIdentity> identityOf(int folder, const char* name);
 std::optional<FileIdentity> identityOf(int fd);
-// The file a statx() call described, its inode and birth time asked.
-FileIdentity identityOf(const struct statx& st);
 
 // Who put a file in place. A playback of a journal that a killed run left puts back what that run
 // found: another program's step undone, not the planner's doing in this program.
@@ -113,25 +124,15 @@ enum class PutBy : std::uint8_t {
   Playback,     // the playback of a journal left in the folder
 };
 // Notes that this process renamed the file `put` into place over the file `replaced` (none when
-// no regular file stood at the name), so that putHereOver() knows it, and, for a playback, the
-// bytes it put there when a reader may want them again (see playbackBeneath).
+// no regular file stood at the name), so that putHereOver() knows it.
 void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced,
-                    PutBy by = PutBy::ThisProcess, std::shared_ptr<const std::string> bytes = nullptr);
+                    PutBy by = PutBy::ThisProcess);
 // True when `now` is `was`, or a file this process put in place over it, or over such a file,
 // and so on: every file between them put there by this process. A file another process put at
 // the name is none, nor one that this process put over a file of another's, nor (unless
-// `playbacks`) one that a playback put there.
+// `playbacks`) one that a playback put there. Only sure identities tell (see FileIdentity): with
+// an unsure one the answer is false, and the caller compares what the files hold.
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks = false);
-
-// The file that a playback put at the name, when `now` is that file or one this process put over
-// it since (and over such a file, and so on): those files, `now` first and the playback's last,
-// and the bytes the playback put there (none when they were not kept). Nothing when `now` stands
-// on no playback's file that way.
-struct PutBack {
-  std::vector<FileIdentity> files;
-  std::shared_ptr<const std::string> bytes;
-};
-std::optional<PutBack> playbackBeneath(const FileIdentity& now);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

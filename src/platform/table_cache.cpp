@@ -1,7 +1,9 @@
 #include "platform/table_cache.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +22,53 @@ constexpr std::size_t kHeader = 100;
 }  // namespace
 
 bool FileStamp::operator==(const FileStamp& o) const {
-  return device == o.device && inode == o.inode && size == o.size && sameTime(modified, o.modified) &&
-         sameTime(changed, o.changed) && changeCounter == o.changeCounter && processWrites == o.processWrites;
+  return file == o.file && size == o.size && sameTime(modified, o.modified) && sameTime(changed, o.changed) &&
+         changeCounter == o.changeCounter;
+}
+
+namespace {
+
+// The stamp of a file of that identity and status whose header is `header`; nothing when it is no
+// SQLite file in rollback-journal mode or its identity is unsure.
+std::optional<FileStamp> stampFrom(const std::optional<FileIdentity>& identity, const struct statx& st,
+                                   const unsigned char* header) {
+  if (!identity || !identity->sure() ||
+      !isDatabaseImage(std::string_view(reinterpret_cast<const char*>(header), kHeader)) || header[18] != 1 ||
+      header[19] != 1)
+    return std::nullopt;
+  FileStamp s;
+  s.file = *identity;
+  s.size = static_cast<std::int64_t>(st.stx_size);
+  s.modified = std::timespec{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
+  s.changed = std::timespec{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
+  s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+                    static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
+  return s;
+}
+
+}  // namespace
+
+std::optional<FileStamp> stampThrough(sqlite3* db, std::string_view schema, const std::filesystem::path& file) {
+  const std::string name(schema);
+  int moved = 1;
+  sqlite3_file* opened = nullptr;
+  if (sqlite3_file_control(db, name.c_str(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved ||
+      sqlite3_file_control(db, name.c_str(), SQLITE_FCNTL_FILE_POINTER, &opened) != SQLITE_OK || !opened ||
+      !opened->pMethods)
+    return std::nullopt;
+  // The name is looked at without opening the file: the identity through an O_PATH opening, whose
+  // closing unlocks nothing, the status by the name.
+  const std::optional<FileIdentity> identity = identityOf(file);
+  struct statx st {};
+  unsigned char header[kHeader];
+  if (!identity || ::statx(AT_FDCWD, file.c_str(), 0, STATX_BASIC_STATS, &st) != 0 || !S_ISREG(st.stx_mode) ||
+      st.stx_ino != identity->inode || makedev(st.stx_dev_major, st.stx_dev_minor) != identity->device ||
+      opened->pMethods->xRead(opened, header, static_cast<int>(kHeader), 0) != SQLITE_OK)
+    return std::nullopt;
+  return stampFrom(identity, st, header);
 }
 
 std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
-  FileStamp s;
   // The kind of file comes first: opening a pipe with no writer would wait for one for ever.
   // Should the file be swapped for a pipe in between, the open still returns at once.
   struct stat named {};
@@ -34,26 +77,14 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   if (journalNamesProblem(file)) return std::nullopt;
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // With its birth time, which tells this process's writes to it from those to an earlier file of
-  // the same inode.
   struct statx st {};
   unsigned char header[kHeader];
-  const bool read = ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) == 0 &&
-                    S_ISREG(st.stx_mode) && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
+  const std::optional<FileIdentity> identity = identityOf(fd);
+  const bool read = identity && ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 &&
+                    ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
   ::close(fd);
-  if (!read || !isDatabaseImage(std::string_view(reinterpret_cast<const char*>(header), kHeader)) || header[18] != 1 ||
-      header[19] != 1)
-    return std::nullopt;
-  const FileIdentity identity = identityOf(st);
-  s.device = identity.device;
-  s.inode = identity.inode;
-  s.size = static_cast<std::int64_t>(st.stx_size);
-  s.modified = std::timespec{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
-  s.changed = std::timespec{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
-  s.processWrites = Database::writesTo(identity);
-  s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
-                    static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
-  return s;
+  if (!read) return std::nullopt;
+  return stampFrom(identity, st, header);
 }
 
 TableCache& TableCache::ofProcess() {
@@ -81,14 +112,29 @@ void TableCache::keep(Entry entry) {
   if (limit_ > 0) entries_.push_back(std::move(entry));
 }
 
+void TableCache::keep(const std::filesystem::path& file, std::string_view table, const FileStamp& stamp,
+                      std::shared_ptr<const TableRows> rows) {
+  if (rows) keep(Entry{file.string(), std::string(table), stamp, std::move(rows), ++uses_});
+}
+
+void TableCache::forget(const std::filesystem::path& file, std::string_view table) {
+  if (Entry* e = find(file.string(), table)) entries_.erase(entries_.begin() + (e - entries_.data()));
+}
+
 std::shared_ptr<const TableRows> TableCache::rows(const std::filesystem::path& file, std::string_view table,
                                                   const std::function<std::optional<TableRows>()>& read,
                                                   std::optional<FileStamp>* stamped) {
-  const std::string key = file.string();
   // The stamp comes before the read: a change made while the records are read shows at the next
   // call as a stamp that no longer matches, never as records older than their stamp.
   const std::optional<FileStamp> stamp = stamp_(file);
   if (stamped) *stamped = stamp;
+  return rowsIn(file, table, stamp, read);
+}
+
+std::shared_ptr<const TableRows> TableCache::rowsIn(const std::filesystem::path& file, std::string_view table,
+                                                    const std::optional<FileStamp>& stamp,
+                                                    const std::function<std::optional<TableRows>()>& read) {
+  const std::string key = file.string();
   Entry* kept = find(key, table);
   if (stamp && kept && kept->stamp == *stamp) {
     kept->lastUse = ++uses_;

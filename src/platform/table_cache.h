@@ -4,13 +4,14 @@
 // from memory, and only a file that changed since is opened and read through SQLite again.
 //
 // A file counts as unchanged while all of these hold what they held before it was last read:
-// its device and inode (a file put in place by a rename is another file), its size, its
-// modification and status-change times to the nanosecond, SQLite's change counter in its header
-// (raised by every commit of any connection, in this process or another) and the count of
-// writes this process has made to the file. The last two cover a change within one tick of
-// the file system's clock, which leaves the size and the times as they were. A file SQLite keeps
-// in write-ahead mode (its changes then lie in another file) or that is no database at all is
-// always read anew, and so is one that can no longer be stamped after a first read was kept.
+// its identity (a file put in place by a rename is another file, and so is a new file on the
+// inode of a removed one), its size, its modification and status-change times to the nanosecond,
+// and SQLite's change counter in its header (raised by every commit of any connection, in this
+// process or another), which covers a change within one tick of the file system's clock, when the
+// size and the times stay as they were. A file SQLite keeps in write-ahead mode (its changes then
+// lie in another file), one that is no database at all, and one whose identity is unsure (see
+// FileIdentity) are always read anew, and so is one that can no longer be stamped after a first
+// read was kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,21 +31,27 @@ namespace kv {
 
 // What identifies the state of a database file without reading its records.
 struct FileStamp {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
+  FileIdentity file;
   std::int64_t size = 0;
   std::timespec modified{};
   std::timespec changed{};
   std::uint32_t changeCounter = 0;  // SQLite's file change counter
-  std::uint64_t processWrites = 0;  // Database::writesTo the file when the stamp was taken
 
   bool operator==(const FileStamp& o) const;
 };
 
 // The stamp of a database file; nothing when it is missing, no regular file (it is never opened
-// then), no SQLite file in rollback-journal mode, or cannot be read, and when something other
-// than a regular file stands where the engine keeps its journal (the read that follows refuses it).
+// then), no SQLite file in rollback-journal mode, or cannot be read, when its identity is unsure,
+// and when something other than a regular file stands where the engine keeps its journal (the read
+// that follows refuses it).
 std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+
+// The stamp of a database file taken through a connection of this process that has it open as
+// `schema`: its header read through the connection's own opening, never through another. An
+// opening of this process closed on a file unlocks every lock the process holds on it, the
+// engine's own among them: while a connection holds the file locked, its stamp is taken so. Nothing
+// when stampOf would give nothing, and when the file at the name is no longer the connection's.
+std::optional<FileStamp> stampThrough(sqlite3* db, std::string_view schema, const std::filesystem::path& file);
 
 class TableCache {
  public:
@@ -64,6 +71,17 @@ class TableCache {
   std::shared_ptr<const TableRows> rows(const std::filesystem::path& file, std::string_view table,
                                         const std::function<std::optional<TableRows>()>& read,
                                         std::optional<FileStamp>* stamped = nullptr);
+  // The same for a file whose state is `stamp`, taken by the caller.
+  std::shared_ptr<const TableRows> rowsIn(const std::filesystem::path& file, std::string_view table,
+                                          const std::optional<FileStamp>& stamp,
+                                          const std::function<std::optional<TableRows>()>& read);
+
+  // Keeps `rows` as the records of `table` in the file in the state `stamp`: what this process's
+  // own store left there, so that the next reading need not read them again.
+  void keep(const std::filesystem::path& file, std::string_view table, const FileStamp& stamp,
+            std::shared_ptr<const TableRows> rows);
+  // Forgets the records kept of `table` in `file`: a store changed them, and no stamp tells its state.
+  void forget(const std::filesystem::path& file, std::string_view table);
 
   // How many times `read` was called: the files read anew.
   std::uint64_t reads() const { return reads_; }

@@ -30,6 +30,18 @@ std::optional<std::string> readingOf(NameContents&& c) {
 
 bool inSnapshot(int file) { return static_cast<WorkingFile>(file) != WorkingFile::c; }
 
+// Where identities are unsure (see FileIdentity), whether the file this process holds open as
+// `opened` stands at the name and holds `bytes`: a file held open keeps its identity to itself, so
+// the name leads to it when it shows that identity before and after the bytes are read.
+bool holdsAtName(const std::filesystem::path& path, const FileIdentity& opened,
+                 const std::optional<std::string>& bytes) {
+  const Place at = placeOf(path);
+  const auto standsThere = [&] { return identityOf(at.folder, at.name.c_str()) == opened; };
+  if (!bytes || !standsThere()) return false;
+  const NameContents c = contentsAt(at.folder, at.name.c_str());
+  return c.bytes && *c.bytes == *bytes && standsThere();
+}
+
 }  // namespace
 
 WorkingFilesSnapshot WorkingFilesSnapshot::of(const std::filesystem::path& folder) {
@@ -97,7 +109,7 @@ std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const 
   wf.open(file_);
   // The opening gives a file with a second name one of its own: this process's, over the one taken.
   const std::optional<FileIdentity> opened = wf.program().files.file(wf.number(file_)).identity();
-  if (!opened || !putHereOver(*opened, *now)) {
+  if (!opened || !(putHereOver(*opened, *now) || (!opened->sure() && holdsAtName(path, *opened, bytes_)))) {
     wf.close(file_);
     return replaced;
   }

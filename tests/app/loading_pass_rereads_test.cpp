@@ -1,7 +1,8 @@
-// A loading pass takes a table from memory only while its file is as the last pass read it: a
-// table edited between two passes, by any of the program's writers or by another program, is
-// read again, and every value the loaders fill is filled again from the kept records, so that
-// what a step changed in the school data does not outlive the next pass.
+// A loading pass takes a table from memory only while its file is as the last pass read it, or as
+// this process's own store left it (the store keeps the records it committed): a table edited
+// between two passes by another program is read again, and every value the loaders fill is filled
+// again from the kept records, so that what a step changed in the school data does not outlive the
+// next pass.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -113,20 +114,21 @@ TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
     const char* field;
     Writer write;
     std::function<std::string(const SchoolData&)> loaded;  // the value the edit reaches
+    bool byThisProcess;                                    // its store kept the records it left: none is read again
   };
   const Case cases[] = {
       {"an instructor's name, by the program", "inst", "Numele", throughDatabase,
-       [](const SchoolData& d) { return d.numeinstructori(1); }},
+       [](const SchoolData& d) { return d.numeinstructori(1); }, true},
       {"a free hour, by the program", "oz3", "hour2", throughDatabase,  // record 1 is instructor 3's
-       [](const SchoolData& d) { return d.disponibilitate(3, 3, 2).toText(); }},
+       [](const SchoolData& d) { return d.disponibilitate(3, 3, 2).toText(); }, true},
       {"an option cell, by the options steps", "opt2", "c1", throughOptionsSteps,
-       [](const SchoolData& d) { return std::to_string(d.optzi2(1, 1)); }},
+       [](const SchoolData& d) { return std::to_string(d.optzi2(1, 1)); }, true},
       {"hours of an instructor in a class, by another program", "rep", "c1", throughAnotherProgram,
-       [](const SchoolData& d) { return std::to_string(d.repartizareore(1, 1)); }},
+       [](const SchoolData& d) { return std::to_string(d.repartizareore(1, 1)); }, false},
       {"a coupling, in a table written afresh", "tbcup", "Name", throughANewFile,
-       [](const SchoolData& d) { return d.cuplajnume(1).toText(); }},
+       [](const SchoolData& d) { return d.cuplajnume(1).toText(); }, false},
       {"the junctions, by another program", "cond1", "Junctions (y/n)", throughAnotherProgram,
-       [](const SchoolData& d) { return d.jonctiuni(1); }},
+       [](const SchoolData& d) { return d.jonctiuni(1); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +137,7 @@ TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
     // first must not pass for it.
     for (const char* value : {"1", "0"}) {
       c.write(school.path(), t, c.field, value);
-      EXPECT_EQ(runPass(p, school.path()), 1u);
+      EXPECT_EQ(runPass(p, school.path()), c.byThisProcess ? 0u : 1u);
       EXPECT_EQ(c.loaded(*p.data), value);
     }
   }
@@ -289,17 +291,17 @@ TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
     }
 }
 
-// The general data loader writes "0" over an afternoon of one blank: the next pass reads the
-// table it wrote.
-TEST(LoadingPassRereads, TheLoadersOwnWriteIsReadAgain) {
+// The general data loader writes "0" over an afternoon of one blank: the next pass takes the table
+// as that store left it, with no read of its file.
+TEST(LoadingPassRereads, TheLoadersOwnWriteIsTakenAsItLeftTheTable) {
   test::SampleDataFolder school("small-morning-only");
   const InputTable& t = inputTable("date");
   throughDatabase(school.path(), t, std::string(fld::afternoonHours), " ");
   Pass p;
   runPass(p, school.path());
   EXPECT_EQ(p.data->nroreda, 0);
-  EXPECT_EQ(runPass(p, school.path()), 1u) << "date.db, as the loader left it";
-  EXPECT_EQ(runPass(p, school.path()), 0u);
+  EXPECT_EQ(runPass(p, school.path()), 0u) << "date.db, as the loader left it";
+  EXPECT_EQ(p.data->nroreda, 0);
   Database db;
   ASSERT_TRUE(db.open(t.path(school.path())));
   EXPECT_EQ(db.read(t.table)->text(0, fld::afternoonHours), "0");

@@ -30,6 +30,7 @@
 #include "platform/file_journal.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -42,11 +43,16 @@ void writeElsewhere(const fs::path& file, const std::string& text) {
   test::writeFieldElsewhere(file, "instructori", "Numele", 1, text);
 }
 
+// As the program's own stores write: the file given a name of its own first when it has a second.
 void writeHere(const fs::path& file, const std::string& text) {
   Database db;
-  ASSERT_TRUE(db.open(file)) << db.error();
+  ASSERT_TRUE(db.openToChange(file)) << db.error();
   ASSERT_TRUE(db.setField("instructori", 1, "Numele", text)) << db.error();
 }
+
+void touch(const fs::path& file) { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0) << file; }
+
+void secondName(const fs::path& file) { fs::create_hard_link(file, file.string() + ".snapshot"); }
 
 using test::execElsewhere;
 
@@ -171,8 +177,25 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
       {"another program's import killed, played back, given a name of its own here and written here", nothing,
        [](const fs::path& f) {
          playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
-         fs::create_hard_link(f, f.string() + ".snapshot");
+         secondName(f);
+         ASSERT_FALSE(ownTableName(f));
          writeHere(f, "Here");
+       },
+       false},
+      {"another program's import killed, played back, written here, then given a name of its own here", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
+         writeHere(f, "Here");
+         secondName(f);
+         ASSERT_FALSE(ownTableName(f));
+       },
+       false},
+      {"another program's import killed, played back, written here with a second name (given one of its own)", nothing,
+       [](const fs::path& f) {
+         playedBackAfterKilledRun(f, [&f] { putCopyElsewhere(f, "Import"); });
+         secondName(f);
+         writeHere(f, "Here");
+         writeHere(f, "Here again");
        },
        false},
       {"another program's import killed, played back, then written by another program", nothing,
@@ -194,6 +217,97 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
          playedBackAfterKilledRun(f, [&f] { writeElsewhere(f, "Run"); });
          fs::create_hard_link(f, f.string() + ".snapshot");
          ASSERT_FALSE(ownTableName(f));
+       },
+       true},
+      // A store of this process vouches for the state it left, and only when it was made over a
+      // state that stood: what another program does to the file before or after it is told.
+      {"written here, then written by another program", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         writeElsewhere(f, "Elsewhere");
+       },
+       true},
+      {"written here, then another program's table put at the name", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         putCopyElsewhere(f, "Elsewhere");
+       },
+       true},
+      {"written by another program, then written here", nothing,
+       [](const fs::path& f) {
+         writeElsewhere(f, "Elsewhere");
+         writeHere(f, "Here");
+       },
+       true},
+      {"written here, written by another program, written here again", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         writeElsewhere(f, "Elsewhere");
+         writeHere(f, "Here again");
+       },
+       true},
+      {"written by another program, then written here back to the records read", nothing,
+       [](const fs::path& f) {
+         Database db;
+         ASSERT_TRUE(db.open(f));
+         const std::string was = db.read("instructori")->text(0, "Numele");
+         db.close();
+         writeElsewhere(f, "Elsewhere");
+         writeHere(f, was);
+         writeHere(f, "Here");
+       },
+       false},
+      {"written here, then touched", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         touch(f);
+       },
+       false},
+      {"written here, then the same bytes put at the name by another program", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         putCopyElsewhere(f, "");
+       },
+       false},
+      {"written here, then written by another program and back", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         writeElsewhere(f, "Elsewhere");
+         writeElsewhere(f, "Here");
+       },
+       false},
+      {"touched, then written here", nothing,
+       [](const fs::path& f) {
+         touch(f);
+         writeHere(f, "Here");
+       },
+       false},
+      {"the same bytes put at the name by another program, then written here, then touched", nothing,
+       [](const fs::path& f) {
+         putCopyElsewhere(f, "");
+         writeHere(f, "Here");
+         touch(f);
+       },
+       false},
+      {"written here twice, then written back by another program to the first store's records", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         writeHere(f, "Here again");
+         writeElsewhere(f, "Here");
+       },
+       true},
+      {"given a name of its own here, then written by another program", nothing,
+       [](const fs::path& f) {
+         secondName(f);
+         ASSERT_FALSE(ownTableName(f));
+         writeElsewhere(f, "Elsewhere");
+       },
+       true},
+      {"its bytes put back by a step of this process, then written by another program", nothing,
+       [](const fs::path& f) {
+         std::string error;
+         ASSERT_TRUE(replaceFile(f, test::bytesOfFile(f), error)) << error;
+         writeElsewhere(f, "Elsewhere");
        },
        true},
       // Records that can no longer be read are none of those read.
@@ -220,27 +334,148 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
       {"in write-ahead mode, nothing changed", toWriteAheadMode, nothing, false},
       {"in write-ahead mode, a field written here", toWriteAheadMode, [](const fs::path& f) { writeHere(f, "Here"); },
        false},
+      {"in write-ahead mode, a field written here, then by another program", toWriteAheadMode,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         writeElsewhere(f, "Elsewhere");
+       },
+       true},
       {"in write-ahead mode, a field written by another program", toWriteAheadMode,
        [](const fs::path& f) { writeElsewhere(f, "Elsewhere"); }, true},
       {"in write-ahead mode, the table dropped by another program", toWriteAheadMode,
        [](const fs::path& f) { execElsewhere(f, "DROP TABLE \"instructori\""); }, true},
   };
+  // The rule holds where files have sure identities and where they have none.
+  for (const bool unsure : {false, true}) {
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+      test::TempFolder temp;
+      const fs::path file = inputTable("inst").path(temp.path());
+      fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+      c.beforeRead(file);
+      SchoolData data;
+      LoadResult r = loadInstructors(data, temp.path());
+      ASSERT_TRUE(r.ok) << r.text();
+      ASSERT_EQ(r.tablesRead.size(), 1u);
+      TablesAsRead read;
+      read.add(std::move(r.tablesRead.front()));
+      c.change(file);
+      EXPECT_EQ(read.changedElsewhere(),
+                c.changedElsewhere ? std::vector<std::string>{"inst.db"} : std::vector<std::string>{});
+      EXPECT_EQ(read.refusal(Withheld::Saved, "").has_value(), c.changedElsewhere);
+    }
+  }
+}
+
+// Where the file system gives no handle and keeps no birth time, a new file may bear the identity of
+// a removed one (its inode number given again): nothing this process did to the removed file, nor
+// the state it was read in, vouches for the new one.
+TEST_F(TablesAsReadTest, ANewFileOnTheInodeOfARemovedOneIsComparedByItsRecords) {
+  const test::IdentitiesWithoutHandles fileSystem(true);
+  // Removes the file and makes another with `text` in its first instructor, on the same inode
+  // where the file system gives it again.
+  const auto remadeElsewhere = [](const fs::path& f, const std::string& text) {
+    const fs::path made = f.string() + ".made";
+    fs::copy_file(f, made);
+    writeElsewhere(made, text);
+    const std::string bytes = test::bytesOfFile(made);
+    const auto inode = identityOf(f)->inode;
+    fs::remove(f);
+    std::ofstream(f, std::ios::binary) << bytes;
+    fs::remove(made);  // only now: the one inode freed before the new file is the removed table's
+    return identityOf(f)->inode == inode;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(const fs::path& file)> change;  // whether the inode was given again
+  };
+  const Case cases[] = {
+      {"written here, then removed and made anew by another program",
+       [&](const fs::path& f) {
+         writeHere(f, "Here");
+         return remadeElsewhere(f, "Elsewhere");
+       }},
+      {"removed and made anew by another program, then written here",
+       [&](const fs::path& f) {
+         const bool reused = remadeElsewhere(f, "Elsewhere");
+         writeHere(f, "Here");
+         return reused;
+       }},
+      // A playback puts back the table read on the inode of a file this process wrote and removed;
+      // another program then writes it.
+      {"put back by a playback on the inode of a file written here, then written by another program",
+       [&](const fs::path& f) {
+         const fs::path spare = f.parent_path() / "spare.db";
+         fs::copy_file(f, spare);
+         writeHere(spare, "Here");
+         const auto inode = identityOf(spare)->inode;
+         // The table replaced keeps a name, so that the one inode freed before the playback is
+         // the file written here.
+         fs::create_hard_link(f, f.string() + ".kept");
+         playedBackAfterKilledRun(f, [&] {
+           putCopyElsewhere(f, "Import");
+           fs::remove(spare);
+         });
+         const bool reused = identityOf(f)->inode == inode;
+         writeElsewhere(f, "Elsewhere");
+         return reused;
+       }},
+  };
+  int reused = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
     const fs::path file = inputTable("inst").path(temp.path());
     fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-    c.beforeRead(file);
     SchoolData data;
     LoadResult r = loadInstructors(data, temp.path());
     ASSERT_TRUE(r.ok) << r.text();
-    ASSERT_EQ(r.tablesRead.size(), 1u);
     TablesAsRead read;
     read.add(std::move(r.tablesRead.front()));
-    c.change(file);
-    EXPECT_EQ(read.changedElsewhere(), c.changedElsewhere ? std::vector<std::string>{"inst.db"}
-                                                          : std::vector<std::string>{});
-    EXPECT_EQ(read.refusal(Withheld::Saved, "").has_value(), c.changedElsewhere);
+    reused += c.change(file);
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
+  }
+  if (reused == 0) GTEST_SKIP() << "this file system gave no inode number again: the cases show nothing of reuse";
+}
+
+// What this process's store left is what its file holds, as a read gives it: a field of a column
+// that keeps numbers (a table another program made) holds the number, not the text stored, and a
+// trigger of another program's may change other records with it. A touch after the store changes
+// none of that; another program's write does.
+TEST_F(TablesAsReadTest, WhatAStoreLeftIsWhatItsFileHolds) {
+  struct Case {
+    const char* name;
+    const char* made;  // the table as another program made it
+  } cases[] = {
+      {"a column of text", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f TEXT, g TEXT)"},
+      {"a column of whole numbers", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f INTEGER, g TEXT)"},
+      {"a column without a type", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f, g)"},
+      {"a trigger that writes another field",
+       "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f TEXT, g TEXT); CREATE TRIGGER up AFTER UPDATE OF f ON t "
+       "BEGIN UPDATE t SET g = 'by trigger' WHERE \"_rowid\" = 2; END"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    const fs::path file = temp.path() / "t.db";
+    {
+      Database db;
+      ASSERT_TRUE(db.open(file, true));
+    }
+    execElsewhere(file, std::string(c.made) + "; INSERT INTO t (f, g) VALUES ('1', 'a'), ('2', 'b')");
+    TablesAsRead read;
+    read.add(tableAsItStands(file, "t"));
+    ASSERT_TRUE(read.tables().front().rows);
+    {
+      Database db;
+      ASSERT_TRUE(db.openToChange(file)) << db.error();
+      ASSERT_TRUE(db.setField("t", 1, "f", "05")) << db.error();
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the store's own records";
+    test::writeFieldElsewhere(file, "t", "g", 1, "elsewhere");
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"t.db"});
   }
 }
 

@@ -11,6 +11,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "data/control_state.h"
 #include "data/csv_import.h"
@@ -21,6 +24,7 @@
 #include "records/working_files_step.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/open_files.h"
 #include "support/route_loader.h"
 #include "support/step_elsewhere.h"
@@ -172,6 +176,8 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     std::string atTheName;  // ipze.txt once answered; "<none>" when nothing is there
     std::string refusal;    // why the answer was not stored; empty when it was
     bool undoneAtTheAnswer = false;  // the answer's step plays back what happened
+    // Where identities are unsure, what stands at the name and the refusal when they differ.
+    std::optional<std::pair<std::string, std::string>> whereUnsure = std::nullopt;
   } cases[] = {
       {"nothing", [] {}, "nYn", ""},
       {"another list stores a flag beside it",
@@ -180,7 +186,7 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
          f.seekp(2);
          f << 'Y';
        },
-       "nYY", ""},
+       "nYY", "", false, std::make_pair(std::string("nnY"), replaced)},
       {"a snapshot gives the file a second name, so this process gives it one of its own",
        [&] {
          fs::create_directory(folder() / "snapshot");
@@ -199,8 +205,16 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
       {"another program's import is killed after it moved the file away; the answer's step plays it back",
        leaveKilledImport, "nYn", "", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.meanwhile);
+  // Where the file system gives no handle and keeps no birth time, a file's identity cannot tell it
+  // from another put on its inode: the answer is stored into the file at the name only while that
+  // file holds the bytes listed, so another list's flag stored beside it refuses the answer there.
+  std::vector<std::pair<Case, bool>> runs;
+  for (const bool unsure : {false, true})
+    for (const Case& c : cases) runs.emplace_back(c, unsure);
+  for (auto& [c, unsure] : runs) {
+    SCOPED_TRACE(std::string(c.meanwhile) + (unsure ? ", identities unsure" : ""));
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
+    if (unsure && c.whereUnsure) std::tie(c.atTheName, c.refusal) = *c.whereUnsure;
     for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
     std::ofstream(ipze, std::ios::binary) << "nnn";
     test::WatchedScreen screen;
@@ -369,16 +383,31 @@ TEST_F(ExtendedZoneMarks, TheListKeepsToTheSchoolTheOptionsMenuRead) {
   const std::string wayBack =
       "Go back to the main menu (\"OPTIONS MENU\", then \"menu\") and choose \"6 - options\" again: it reads the "
       "school's tables as they are now.";
+  // Another program's import killed after its first store: the list's reading, or the answer's
+  // step, plays it back and says so before the refusal.
+  const auto writeThenKilledImport = [&] {
+    writeElsewhere();
+    test::leaveKilledRun(folder(), "rep", JournalStep::Import, "c1", "X");
+  };
+  const std::string undone =
+      "The last import of a school did not end (the program was stopped while it put the new school in place, or "
+      "the earlier school could not be put back at its end). It was undone: the earlier school stands as before "
+      "it, its tables and its saved timetable as they were.";
   struct Case {
     const char* name;
     bool beforeTheOpening;  // else while the planner answers
     std::function<void()> act;
     std::string refusal;  // empty: the answer is stored
+    bool playedBack = false;
   } cases[] = {
       {"another program writes a table before the list opens", true, writeElsewhere,
        changed + "computed or saved. " + wayBack},
       {"another program writes a table between the answers", false, writeElsewhere,
        "The answer for instructor 3 was not stored. " + changed + "saved. " + wayBack},
+      {"another program writes a table and its import is killed before the list opens", true, writeThenKilledImport,
+       changed + "computed or saved. " + wayBack, true},
+      {"another program writes a table and its import is killed between the answers", false, writeThenKilledImport,
+       "The answer for instructor 3 was not stored. " + changed + "saved. " + wayBack, true},
       {"the tables touched", false, touch, ""},
       {"a snapshot of hard links to the tables", false, snapshot, ""},
       {"the tables made read-only", false, chmod, ""},
@@ -410,9 +439,16 @@ TEST_F(ExtendedZoneMarks, TheListKeepsToTheSchoolTheOptionsMenuRead) {
       EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"});
       EXPECT_EQ(screen.asked.size(), 4u);
     } else {
-      EXPECT_EQ(test::sha256OfFiles(folder()), files) << "ipze.txt, backup/ and the tables are as they were";
+      if (c.playedBack) {
+        EXPECT_EQ(test::bytesOfFile(folder() / "ipze.txt"), "nnn");
+        EXPECT_FALSE(fs::exists(folder() / "working-files.journal")) << "played back";
+      } else {
+        EXPECT_EQ(test::sha256OfFiles(folder()), files) << "ipze.txt, backup/ and the tables are as they were";
+      }
       EXPECT_NE(p->data.acceptzonext(3), "Y");
-      EXPECT_EQ(screen.lines(), std::vector<std::string>{c.refusal});
+      const std::vector<std::string> told =
+          c.playedBack ? std::vector<std::string>{undone, c.refusal} : std::vector<std::string>{c.refusal};
+      EXPECT_EQ(screen.lines(), told);
       EXPECT_EQ(screen.asked.size(), c.beforeTheOpening ? 0u : 3u) << "the list goes on after a refusal";
     }
     for (const fs::path& t : tables()) fs::permissions(t, fs::perms::owner_write, fs::perm_options::add);

@@ -232,6 +232,62 @@ TEST_F(OptionsTablesChanged, TheMergedRunGoesOnAfterThisProcesssOwnEditorsStore)
   EXPECT_EQ(stored(5, 6, 2), "500");
 }
 
+// The planner's store in the couplings' table (the grid stores a changed row when he moves to
+// another) vouches only for what it left in tbcup.db: another program moving coupling c1 to class 25
+// afterwards refuses 6-5 and the merged run, naming tbcup.db; a touch, or a copy of the same bytes
+// put at its name, changes no record, and the step solves from the couplings the menu read.
+TEST_F(OptionsTablesChanged, ThePlannersStoreVouchesOnlyForWhatItLeft) {
+  const InputTable& cup = inputTable("tbcup");
+  const fs::path file = cup.path(folder());
+  struct Case {
+    const char* name;
+    std::function<void()> afterTheStore;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"another program moves coupling c1 from class 1 to class 25",
+       [&] { test::writeFieldElsewhere(file, cup.table, std::string(fld::cupClass), 1, "25"); }, true},
+      {"another program touches tbcup.db", [&] { fs::last_write_time(file, fs::file_time_type::clock::now()); }, false},
+      {"another program puts a copy of the same bytes at tbcup.db's name",
+       [&] {
+         fs::copy_file(file, file.string() + ".copy");
+         fs::rename(file.string() + ".copy", file);
+       },
+       false},
+  };
+  for (const StepWindow* step : {&kStepWindows[4], &kStepWindows[0]})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(step->name) + ": " + c.name);
+      test::makeSampleDataFolder("medium", folder());
+      frmoptiuni& menu = optionsMenu();
+      menu.button("cmdcup")->click();
+      auto* couplings = forms().find<frmafisarecup>();
+      ASSERT_NE(couplings, nullptr);
+      BoundTable& grid = *couplings->table();
+      const int last = grid.fieldCount() - 1;
+      ASSERT_TRUE(grid.setText(1, last, grid.text(1, last) + " "));
+      couplings->grid()->setCurrentIndex(grid.index(2, grid.modelColumn(0)));
+      ASSERT_FALSE(grid.hasPending()) << "moving to another row stores the one left";
+      couplings->button("Command1")->click();
+      frmoptiuni* back = forms().find<frmoptiuni>();
+      ASSERT_NE(back, nullptr);
+      c.afterTheStore();
+      Form* window = openStepWindow(forms(), *back, *step);
+      ASSERT_NE(window, nullptr);
+      window->button(step->button)->click();
+      const std::vector<std::string> texts = window->canvas().printedTexts();
+      if (c.refused) {
+        EXPECT_TRUE(test::showsWhole(texts, std::string(kTablesRefused) + "tbcup.db, in"))
+            << ::testing::PrintToString(texts);
+        EXPECT_TRUE(told(*window, kNothingComputed)) << ::testing::PrintToString(texts);
+      } else {
+        EXPECT_FALSE(test::showsWhole(texts, kTablesRefused)) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(test::showsWhole(texts, "SOLVED")) << ::testing::PrintToString(texts);
+      }
+      closeAll();
+    }
+}
+
 // The step-by-step chain reads the tables again inside its own lock: after another program's
 // import it computes from the school that stands in the folder, and solves.
 TEST_F(OptionsTablesChanged, TheChainComputesFromTheSchoolInTheFolder) {

@@ -4,7 +4,9 @@
 // in the planner's words, and the folder stays byte for byte as it was; what this process itself
 // changed in between runs as it always has.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -246,6 +248,69 @@ TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
   EXPECT_EQ(told(*w, kTablesRefused), "");
   EXPECT_EQ(program.control.faza1salvata, 1);
   EXPECT_TRUE(fs::exists(temp.path() / "L.txt"));
+}
+
+// The loading pass itself stores into date.db: a lone blank of afternoon hours is written back as
+// "0". That store vouches for the state it left, never for what another program does to date.db
+// afterwards: a change of the working days while the save is asked is refused, naming date.db;
+// a touch, or a copy of the same bytes put at its name, changes no record and the run saves.
+TEST_F(PhaseOneTablesChanged, TheLoadingPassesOwnStoreOfTheLoneBlankVouchesOnlyForWhatItLeft) {
+  const InputTable& date = inputTable("date");
+  const fs::path file = date.path(temp.path());
+  struct Case {
+    const char* name;
+    std::function<void()> atTheSave;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"another program sets the working days from 5 to 4",
+       [&] { test::writeFieldElsewhere(file, date.table, std::string(fld::workingDays), 1, "4"); }, true},
+      {"another program touches date.db", [&] { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0); },
+       false},
+      {"another program puts a copy of the same bytes at date.db's name",
+       [&] {
+         fs::copy_file(file, file.string() + ".copy");
+         fs::rename(file.string() + ".copy", file);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::makeSampleDataFolder("small-morning-only", temp.path());
+    test::writeFieldElsewhere(file, date.table, std::string(fld::afternoonHours), 1, " ");
+    open(starefaza1);
+    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    ASSERT_NE(w, nullptr);
+    {
+      Database db;
+      ASSERT_TRUE(db.open(file));
+      ASSERT_EQ(db.read(date.table)->text(0, fld::afternoonHours), "0") << "the pass wrote the blank back";
+    }
+    std::map<std::string, std::string> before;
+    InputSource::global().onAsk = [&](const std::string& asked) {
+      if (asked.find("Save?") == std::string::npos) return;
+      c.atTheSave();
+      before = test::bytesOfFiles(temp.path());
+    };
+    if (c.refused)
+      answer({"5", std::to_string(program.data.maxorezi), "Y", ""});
+    else
+      answer({"5", std::to_string(program.data.maxorezi), "Y"});
+    w->Command1_Click();
+    InputSource::global().onAsk = nullptr;
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    const std::string refusal = told(*w, kTablesRefused);
+    if (c.refused) {
+      EXPECT_EQ(w->lastEnd(), Phase1End::SaveFailed);
+      EXPECT_EQ(test::bytesOfFiles(temp.path()), before);
+      EXPECT_EQ(refusal.rfind(std::string("   The timetable was NOT saved. ") + kTablesRefused + "date.db, in", 0), 0u)
+          << refusal;
+    } else {
+      EXPECT_EQ(w->lastEnd(), Phase1End::Saved);
+      EXPECT_EQ(refusal, "");
+    }
+    closeAll();
+  }
 }
 
 // Phase I beside another program's import of a school that holds the data folder, stopped at one

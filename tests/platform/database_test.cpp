@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/own_changes.h"
 #include "support/file_digests.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -311,8 +312,9 @@ TEST_F(DatabaseTest, ATableThatKeepsItsSecondNameIsNotOpenedToBeChanged) {
   EXPECT_EQ(test::bytesOfFile(table), earlier);
 }
 
-// Only what this process committed counts as its write: a statement that failed or changed no
-// record, a transaction rolled back (or left open when the connection closes) wrote nothing of its.
+// Only what this process committed counts as its change: a statement that failed or changed no
+// record, a transaction rolled back (or left open when the connection closes) wrote nothing of its;
+// each committed store counts once, for the file it wrote.
 TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
   namespace fs = std::filesystem;
   const fs::path one = tempDb("one"), two = tempDb("two");
@@ -322,6 +324,17 @@ TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
     ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
     ASSERT_TRUE(db.insert("t", {"kept"})) << db.error();
   }
+  // Another program's connection to the first file holds `lock` while `during` runs.
+  static constexpr const char* kWriteLock = "BEGIN IMMEDIATE";
+  static constexpr const char* kReadLock = "BEGIN; SELECT * FROM t";
+  const auto whileAnotherProgramHolds = [&](const char* lock, const std::function<void()>& during) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(one.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    during();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  };
   struct Case {
     const char* name;
     std::function<void(Database& db)> write;
@@ -379,28 +392,92 @@ TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
          EXPECT_TRUE(db.commit());
        },
        false, true},
+      {"a record inserted, then a table made, in a transaction",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.insert("t", {"x"}));
+         EXPECT_TRUE(db.createTable("u", {"g"}));
+         EXPECT_TRUE(db.commit());
+       },
+       true, false},
+      {"records inserted together",
+       [](Database& db) {
+         EXPECT_TRUE(db.insertRows("t", {{"x"}, {"y"}}));
+       },
+       true, false},
+      {"a table made", [](Database& db) { EXPECT_TRUE(db.createTable("v", {"g"})); }, true, false},
+      {"a field of an attached file stored outside a transaction",
+       [&](Database& db) {
+         ASSERT_TRUE(db.attach(two, "two")) << db.error();
+         EXPECT_TRUE(db.setField("t", 1, "f", "x", "two"));
+       },
+       false, true},
+      {"a failed statement in a transaction, then its commit",
+       [](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         EXPECT_FALSE(db.setField("t", 1, "no such field", "x"));
+         EXPECT_FALSE(db.setField("t", 99, "f", "x"));
+         EXPECT_TRUE(db.commit());
+       },
+       true, false},
+      {"a transaction left open at a close, then another committed by the same object",
+       [&](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         ASSERT_TRUE(db.open(two)) << db.error();
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         EXPECT_TRUE(db.commit());
+       },
+       false, true},
       {"a store while another program holds the file's write lock",
        [&](Database& db) {
-         sqlite3* other = nullptr;
-         ASSERT_EQ(sqlite3_open(one.c_str(), &other), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-         EXPECT_FALSE(db.setField("t", 1, "f", "x"));
-         EXPECT_NE(db.problem().find("locked by another program"), std::string::npos) << db.problem();
-         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-         sqlite3_close(other);
+         whileAnotherProgramHolds(kWriteLock, [&] {
+           EXPECT_FALSE(db.setField("t", 1, "f", "x"));
+           EXPECT_NE(db.problem().find("locked by another program"), std::string::npos) << db.problem();
+         });
        },
        false, false},
+      {"records inserted while another program holds the file's write lock",
+       [&](Database& db) {
+         whileAnotherProgramHolds(kWriteLock, [&] {
+           EXPECT_FALSE(db.insert("t", {"x"}));
+           EXPECT_FALSE(db.insertRows("t", {{"x"}, {"y"}}));
+         });
+       },
+       false, false},
+      // The commit waits for the reader past the busy timeout, is refused, and the store is rolled back.
+      {"a commit refused while another program reads the file, then rolled back",
+       [&](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         whileAnotherProgramHolds(kReadLock, [&] {
+           EXPECT_FALSE(db.commit());
+           EXPECT_NE(db.problem().find("locked by another program"), std::string::npos) << db.problem();
+           EXPECT_TRUE(db.rollback());
+         });
+       },
+       false, false},
+      {"a commit refused while another program reads the file, then committed once it has read",
+       [&](Database& db) {
+         ASSERT_TRUE(db.begin());
+         EXPECT_TRUE(db.setField("t", 1, "f", "x"));
+         whileAnotherProgramHolds(kReadLock, [&] { EXPECT_FALSE(db.commit()); });
+         EXPECT_TRUE(db.commit()) << db.error();
+       },
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::uint64_t wasOne = Database::writesTo(*identityOf(one)), wasTwo = Database::writesTo(*identityOf(two));
+    const std::uint64_t wasOne = ownChangesNoted(one), wasTwo = ownChangesNoted(two);
     {
       Database db;
       ASSERT_TRUE(db.open(one)) << db.error();
       c.write(db);
     }
-    EXPECT_EQ(Database::writesTo(*identityOf(one)) != wasOne, c.countsOne);
-    EXPECT_EQ(Database::writesTo(*identityOf(two)) != wasTwo, c.countsTwo);
+    EXPECT_EQ(ownChangesNoted(one) - wasOne, c.countsOne ? 1u : 0u);
+    EXPECT_EQ(ownChangesNoted(two) - wasTwo, c.countsTwo ? 1u : 0u);
   }
 }
 

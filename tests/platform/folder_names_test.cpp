@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/file_journal.h"
+#include "support/identities.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -197,6 +198,50 @@ TEST(PutHereOver, IsNeverAnotherFileGivenTheInodeOfOneThisProcessPutThereAndRemo
     return;
   }
   GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";
+}
+
+// A file's identity holds the handle the file system gives it: a new file on the inode of a removed
+// one, made within the same tick of the clock, is another file all the same.
+TEST(FileIdentityTest, ANewFileOnTheInodeOfARemovedOneIsAnother) {
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  int reused = 0;
+  for (int i = 0; i < 50; ++i) {
+    std::ofstream(file) << "first";
+    const std::optional<FileIdentity> first = identityOf(file);
+    fs::remove(file);
+    std::ofstream(file) << "second";
+    const std::optional<FileIdentity> second = identityOf(file);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->sure() && second->sure()) << "this file system gives no handles";
+    reused += first->inode == second->inode;
+    EXPECT_NE(*first, *second) << "the identity of a removed file given to a new one";
+    fs::remove(file);
+  }
+  if (reused == 0) GTEST_SKIP() << "the file system gave no freed inode again";
+}
+
+// Where identities are unsure (no handle, no birth time), nothing is taken for a file this process
+// put at the name or made there: the callers compare what the files hold.
+TEST(FileIdentityTest, AnUnsureIdentityVouchesForNothing) {
+  const test::IdentitiesWithoutHandles fileSystem(true);
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  std::ofstream(file) << "opened";
+  const std::optional<FileIdentity> opened = identityOf(file);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(opened->sure());
+  EXPECT_FALSE(putHereOver(*opened, *opened));
+  ASSERT_TRUE(ownNameOfLinked(file));
+  EXPECT_FALSE(putHereOver(*identityOf(file), *opened));
+  const fs::path made = temp.path() / "made";
+  bool notRegular = false;
+  const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  bool unsure = false;
+  EXPECT_FALSE(madeHere(made, &unsure));
+  EXPECT_TRUE(unsure);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "platform/folder_names.h"
+#include "platform/own_changes.h"
 #include "platform/qt/bound_table.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
@@ -248,7 +249,7 @@ TEST(BoundTableFaults, OnlyACommittedStoreCountsAsThisProcesssWrite) {
     ASSERT_TRUE(db.createTable("instructori", {"Numele"}));
     ASSERT_TRUE(db.insertRows("instructori", {{"Popa"}, {"Ionescu"}}));
   }
-  const auto writes = [&] { return Database::writesTo(*identityOf(file)); };
+  const auto writes = [&] { return ownChangesNoted(file); };
   {
     BoundTable t(file, "instructori");
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
@@ -263,8 +264,21 @@ TEST(BoundTableFaults, OnlyACommittedStoreCountsAsThisProcesssWrite) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(t.store()) << t.message().toStdString();
-    EXPECT_NE(writes(), before);
+    EXPECT_EQ(writes(), before + 1);
+    // Another program reads the file past the busy timeout: the commit is refused and the store
+    // rolled back, which wrote nothing either.
+    ASSERT_TRUE(t.setText(0, 0, "Popa-Radu"));
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT * FROM instructori", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(t.store());
+    EXPECT_NE(t.message().indexOf("locked"), -1) << t.message().toStdString();
+    EXPECT_EQ(writes(), before + 1) << "a store rolled back was counted";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
   }
+  Database db;
+  ASSERT_TRUE(db.open(file));
+  EXPECT_EQ(db.read("instructori").value().rows, (std::vector<std::vector<std::string>>{{"Popa"}, {"Ionescu-Pop"}}));
   test::settle();
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/pipe_guard.h"
 #include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
@@ -149,13 +151,11 @@ std::vector<std::string> differing(const FileStamp& a, const FileStamp& b) {
     return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
   };
   std::vector<std::string> out;
-  if (a.device != b.device) out.emplace_back("device");
-  if (a.inode != b.inode) out.emplace_back("inode");
+  if (a.file != b.file) out.emplace_back("file");
   if (a.size != b.size) out.emplace_back("size");
   if (!same(a.modified, b.modified)) out.emplace_back("modified");
   if (!same(a.changed, b.changed)) out.emplace_back("changed");
   if (a.changeCounter != b.changeCounter) out.emplace_back("changeCounter");
-  if (a.processWrites != b.processWrites) out.emplace_back("processWrites");
   return out;
 }
 
@@ -234,15 +234,6 @@ TEST_F(TableCacheTest, EachFieldOfTheStampAloneTellsAnEdit) {
          } while (sameTick() && ++tries < 200);
          return std::string("other");
        }},
-      {"processWrites",
-       "a write by this process within one tick that leaves the counter (a second commit under one exclusive lock)",
-       kModified | kChanged | kCounter,
-       [&] {
-         Database db;
-         EXPECT_TRUE(db.open(file()));
-         EXPECT_TRUE(db.setField("t", 1, "a", "mine"));
-         return std::string("mine");
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + ": " + c.edit);
@@ -317,6 +308,30 @@ TEST_F(TableCacheTest, AKeptTableThatCanNoLongerBeStampedIsReadAgain) {
     sqlite3_close(wal);
     wal = nullptr;
   }
+}
+
+// Where the file system gives no handle and keeps no birth time, a new file on the inode of a
+// removed one shows its identity: such a file has no stamp, and is read anew each time, also when
+// the new file is of the same size and change counter and the clock did not move on.
+TEST_F(TableCacheTest, AFileWhoseIdentityIsUnsureIsReadAnewEachTime) {
+  const test::IdentitiesWithoutHandles fileSystem(true);
+  EXPECT_FALSE(stampOf(file()));
+  TableCache cache(8, test::frozenClockStamp);
+  EXPECT_EQ(read(cache), "first");
+  // Made the way the table was, so of its size and change counter; the table's inode freed last.
+  const fs::path other = folder() / "other.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(other, true));
+    ASSERT_TRUE(db.createTable("t", {"a"}));
+    ASSERT_TRUE(db.insert("t", {"other"}));
+  }
+  const std::string bytes = test::bytesOfFile(other);
+  fs::remove(file());
+  std::ofstream(file(), std::ios::binary) << bytes;
+  EXPECT_EQ(read(cache), "other");
+  EXPECT_EQ(read(cache), "other");
+  EXPECT_EQ(cache.reads(), 3u);
 }
 
 // The cache holds at most its number of tables; the one used longest ago gives way.

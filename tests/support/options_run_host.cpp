@@ -5,6 +5,7 @@
 #include "app/chain_loaders.h"
 #include "data/input_tables.h"
 #include "data/options_tables.h"
+#include "support/another_program.h"
 
 namespace kv::test {
 
@@ -44,8 +45,8 @@ void leaveUnfinishedOptionsRun(const std::filesystem::path& folder) {
   const std::optional<TableRows> rows = db.read(optionsTable(1).table);
   ASSERT_TRUE(rows && rows->count() > 0);
   db.close();
-  std::string why;
-  ASSERT_TRUE(storeOptionsFields(folder, {{1, rows->ids[0], "c1", "X"}}, why)) << why;
+  // The killed run's store is its process's, none of this one's.
+  writeFieldElsewhere(optionsTable(1).path(folder), optionsTable(1).table, "c1", rows->ids[0], "X");
 }
 
 }  // namespace kv::test

@@ -1,5 +1,7 @@
 #include "platform/qt/bound_table.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -20,13 +22,21 @@
 
 #include "platform/database.h"
 #include "platform/folder_names.h"
+#include "platform/own_changes.h"
 #include "platform/qt/whole_text.h"
 
 namespace kv {
 
 namespace {
 const QString kRowId = QStringLiteral("_rowid");
+
+// The engine's own connection under a Qt one, through which a store is made and noted.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(v.constData());
 }
+}  // namespace
 
 // One Qt connection per database file, shared by every grid on it and closed with the last.
 class SharedConnection {
@@ -84,6 +94,7 @@ class SharedConnection {
       return false;
     }
     const std::optional<FileIdentity> now = identityOf(file_);
+    // The connection holds its file open: no other file shares its identity meanwhile, sure or not.
     if (!now || now == held_) return true;
     if (!held_ || !putHereOver(*now, *held_, true)) ++replacements_;
     reopened = true;
@@ -216,7 +227,6 @@ bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
     if (key.isGenerated(i) && !key.isNull(i)) update.addBindValue(key.value(i));
   if (ok) ok = update.exec();
   if (!ok) setLastError(update.lastError());
-  if (ok && !inTransaction_) Database::noteWrite(file_);
   return ok;
 }
 
@@ -251,24 +261,31 @@ bool BoundTable::storeChanges() {
   // Another program may have put its table there meanwhile.
   if (connection_->replacements() != seenReplacements_) return refuseReplaced();
   QSqlDatabase db = database();
-  const bool own = db.transaction();
-  // Only a committed store is this process's write: one rolled back left the file as it was.
-  inTransaction_ = own;
-  const bool submitted = submitAll();
-  inTransaction_ = false;
-  if (!submitted) {
-    message_ = QString("The changes could not be stored in %1: %2")
-                   .arg(QString::fromStdString(file_.filename().string()), lastError().text());
-    if (own) db.rollback();
+  sqlite3* handle = sqliteHandle(db);
+  const auto cannot = [&](const QString& why) {
+    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, why);
     return false;
+  };
+  // Under the file's write lock from the start: the store is made over the file as it then stands.
+  if (!handle) return cannot(QStringLiteral("the connection to the file is not an SQLite one"));
+  if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return cannot(QString::fromUtf8(sqlite3_errmsg(handle)));
+  StoreUnderWay store;
+  store.writing(handle, "main", file_, tableName().toStdString());
+  if (!submitAll()) {
+    const QString why = lastError().text();
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return cannot(why);
   }
-  if (own && !db.commit()) {
-    message_ = QString("The changes could not be stored in %1: %2")
-                   .arg(QString::fromStdString(file_.filename().string()), db.lastError().text());
-    db.rollback();
-    return false;
+  store.wrote("main");
+  store.readWhatIsLeft(handle);
+  // Only a committed store is this process's: one rolled back left the file as it was.
+  if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return cannot(why);
   }
-  if (own) Database::noteWrite(file_);
+  store.committed(handle);
   message_.clear();
   return true;
 }

@@ -88,10 +88,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool removeColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
 
  protected:
-  // Every record the grid stores is counted as a write of this process once it is committed (at
-  // once outside a transaction of storeChanges, else at its commit), so that no copy of the table
-  // read before it is taken for the file's present state. Its statement is prepared for each store
-  // on the connection as it is then.
+  // Stores one record inside the transaction of storeChanges, whose commit notes the store as this
+  // process's change. Its statement is prepared for each store on the connection as it is then.
   bool updateRowInTable(int row, const QSqlRecord& values) override;
 
  private:
@@ -111,7 +109,6 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   QString message_;
   std::optional<QString> filterValue_;  // the value of selectEqual's filter while it holds
   unsigned seenReplacements_ = 0;       // the connection's replacements() when the records were read
-  bool inTransaction_ = false;          // storeChanges has a transaction open
   bool dropped_ = false;
   std::function<void()> refused_;
 };
