@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/input_tables.h"
+#include "data/tables_as_read.h"
+#include "platform/database.h"
+#include "platform/table_cache.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -70,6 +76,72 @@ TEST(ExtendedZoneAcceptance, TheAnswersAreReadByRowNotByTheCodeField) {
   const Texts answers = readExtendedZoneAnswers(fresh.path(), message).value();
   EXPECT_EQ(answers, Texts(static_cast<std::size_t>(zone.deliveredRows), ""));
   EXPECT_EQ(zone.deliveredRows, capacity::instructors);
+}
+
+// What the zone's file is refused for is told as the planner meets it: a file that cannot be opened
+// by its name, one opened whose table cannot be read by the table's place.
+TEST(ExtendedZoneAcceptance, ARefusalTellsWhetherTheFileOrItsTableCannotBeRead) {
+  const InputTable& zone = inputTable("zonext");
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::string told;  // the head of the message
+  } cases[] = {
+      {"a folder where the engine keeps the file's journal",
+       [](const std::filesystem::path& f) { std::filesystem::create_directory(f.string() + "-journal"); },
+       "zonext.db: what stands at "},
+      {"bytes that are no database", [](const std::filesystem::path& f) { std::ofstream(f) << std::string(4096, 'x'); },
+       zone.place() + ": the table cannot be read: the file is not a database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    ASSERT_TRUE(writeInputTable(folder.path(), zone, {{"1", "y"}}, false).ok);
+    c.make(zone.path(folder.path()));
+    TableCache::ofProcess().clear();
+    std::string message;
+    EXPECT_FALSE(readExtendedZoneAnswers(folder.path(), message));
+    EXPECT_EQ(message.rfind(c.told, 0), 0u) << message;
+  }
+}
+
+// A zone's file read without its table stands while it holds none: bytes that are no database
+// written over it by another program are told.
+TEST(ExtendedZoneAcceptance, AFileReadWithoutTheTableStandsWhileItHoldsNone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> change;
+    bool changed;
+  } cases[] = {
+      {"nothing done", [](const std::filesystem::path&) {}, false},
+      {"bytes that are no database written over it",
+       [](const std::filesystem::path& f) { std::ofstream(f) << std::string(4096, 'x'); }, true},
+      {"the table made in it",
+       [](const std::filesystem::path& f) {
+         ASSERT_TRUE(writeInputTable(f.parent_path(), inputTable("zonext"), {{"1", "y"}}, false).ok);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::filesystem::path file = inputTable("zonext").path(folder.path());
+    {
+      Database db;
+      ASSERT_TRUE(db.open(file, true));
+      ASSERT_TRUE(db.createTable("other", {"f"}));
+    }
+    std::string message;
+    TableRead read;
+    EXPECT_EQ(readExtendedZoneAnswers(folder.path(), message, read), Texts{}) << message;
+    ASSERT_TRUE(read.identity);
+    ASSERT_FALSE(read.rows);
+    TablesAsRead tables;
+    tables.add(read);
+    c.change(file);
+    EXPECT_EQ(tables.changedElsewhere(),
+              c.changed ? std::vector<std::string>{"zonext.db"} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

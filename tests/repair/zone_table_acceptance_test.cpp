@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -143,6 +144,29 @@ TEST(RepairZoneAcceptance, TheStartReadsTheTableOnce) {
       EXPECT_EQ(accepted(e), std::vector<int>{});
     }
   }
+}
+
+// A table kept in write-ahead mode (by another program) is read anew at each reading: the start
+// reads it once, its answers and the records its saves are checked against being one reading, so
+// that no change between two readings goes untold.
+TEST(RepairZoneAcceptance, TheStartReadsATableInWriteAheadModeOnce) {
+  test::HandSizes s;
+  s.instructors = 6;
+  s.extendedMorning = 1;
+  RepairFixture f(s);
+  const InputTable& zone = inputTable("zonext");
+  ASSERT_TRUE(writeInputTable(f.folder(), zone, {{"1", "y"}, {"2", "Y"}, {"3", "n"}}, false).ok);
+  const auto readsAtStart = [&] {
+    const std::uint64_t before = TableCache::ofProcess().reads();
+    RepairEngine& e = f.start(RepairMode::Resolve, 1);
+    EXPECT_EQ(f.started(), RepairEngine::Start::Ready) << e.problem();
+    return TableCache::ofProcess().reads() - before;
+  };
+  readsAtStart();
+  const std::uint64_t stamped = readsAtStart();  // every table as the first start read it
+  test::execElsewhere(zone.path(f.folder()), "PRAGMA journal_mode=WAL");
+  readsAtStart();
+  EXPECT_EQ(readsAtStart(), stamped + 1);
 }
 
 }  // namespace
