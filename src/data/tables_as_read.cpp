@@ -8,17 +8,15 @@ namespace kv {
 
 namespace {
 
-// The records of the table as its file holds them now; none when they cannot be read (the file
-// or the table gone, no database), `unread` (when given) telling why. Read through the process's
-// copies, so that a loading pass need not read again a file that a check read. `stamped` gets the
-// state they are of.
+// The records of the table as its file holds them now, in the state `stamp` (taken before);
+// none when they cannot be read (the file or the table gone, no database), `unread` (when given)
+// telling why. Read through the process's copies, so that a loading pass need not read again a file
+// that a check read.
 std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, const std::string& table,
-                                            std::optional<FileStamp>* stamped = nullptr,
-                                            TableUnread* unread = nullptr) {
+                                            const std::optional<FileStamp>& stamp, TableUnread* unread = nullptr) {
   TableUnread why;
-  std::shared_ptr<const TableRows> rows = TableCache::ofProcess().rows(
-      file, table,
-      [&]() -> std::optional<TableRows> {
+  std::shared_ptr<const TableRows> rows =
+      TableCache::ofProcess().rowsIn(file, table, stamp, [&]() -> std::optional<TableRows> {
         Database db;
         if (!db.open(file)) {
           why = {db.problem(), false};
@@ -29,8 +27,7 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
         std::optional<TableRows> records = db.read(table);
         if (!records) why = {db.problem(), true};
         return records;
-      },
-      stamped);
+      });
   if (unread) *unread = std::move(why);
   return rows;
 }
@@ -48,15 +45,15 @@ bool standsAsRead(const TableRead& r) {
     stamp = c->after.stamp;
     held = heldIn(c->after, r.table);
   }
-  if (stamp)
-    if (const std::optional<FileStamp> now = stampOf(r.file); now && *now == *stamp) return true;
+  const std::optional<FileStamp> now = stampOf(r.file);
+  if (stamp && now && *now == *stamp) return true;
   // Touched since by another program (its write, its file put at the name, a playback of its run,
   // or only the file's status: a link made to it, its mode, its times): what the step computes
   // from is the records, so they tell.
-  if (!identityOf(r.file)) return !held.file;
+  if (!now && !identityOf(r.file)) return !held.file;
   if (!held.file) return false;
   TableUnread unread;
-  std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, nullptr, &unread);
+  std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, now, &unread);
   return sameHeld(TableHeld{true, std::move(rows), unread.problem.empty()}, held);
 }
 
@@ -75,7 +72,8 @@ TableRead tableAsItStands(const std::filesystem::path& file, const std::string& 
   if (unread) *unread = {};
   TableRead read = tableBeforeReading(file, table);
   if (!read.identity) return read;
-  read.rows = recordsNow(file, table, &read.stamp, unread);
+  read.stamp = stampOf(file);
+  read.rows = recordsNow(file, table, read.stamp, unread);
   return read;
 }
 

@@ -18,7 +18,6 @@
 // back is compared as another program's would be. So is the engine's rollback of another
 // program's commit cut short.
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>

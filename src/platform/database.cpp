@@ -63,8 +63,13 @@ const std::string& TableRows::text(std::size_t r, std::string_view field) const 
 Database::Database() = default;
 Database::~Database() { close(); }
 
+namespace {
+// A schema as the connection names it: its own file "main", also when none is given.
+std::string_view schemaNamed(std::string_view schema) { return schema.empty() ? std::string_view("main") : schema; }
+}  // namespace
+
 const std::filesystem::path* Database::fileOf(std::string_view schema) const {
-  if (schema.empty() || schema == "main") return &path_;
+  if (schemaNamed(schema) == "main") return &path_;
   const auto it =
       std::find_if(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; });
   return it == attached_.end() ? nullptr : &it->file;
@@ -80,12 +85,12 @@ bool Database::beginWrite(std::string_view schema, std::string_view table) {
     implicit_ = true;
   }
   if (!store_) store_ = std::make_unique<StoreUnderWay>();
-  store_->writing(db_, schema.empty() ? std::string_view("main") : schema, *file, table);
+  store_->writing(db_, schemaNamed(schema), *file, table);
   return true;
 }
 
 void Database::wrote(std::string_view schema) {
-  if (store_) store_->wrote(schema.empty() ? std::string_view("main") : schema);
+  if (store_) store_->wrote(schemaNamed(schema));
 }
 
 bool Database::endWrite(bool ok) {
@@ -537,7 +542,7 @@ bool Database::setField(std::string_view table, long long id, std::string_view f
   }
   // The one field holds the text as bound where its column keeps text as given, and nothing else
   // changed (a trigger of another program's): what the store leaves is known without a read.
-  const std::string_view in = schema.empty() ? std::string_view("main") : schema;
+  const std::string_view in = schemaNamed(schema);
   if (store_ && !building_) {
     if (sqlite3_total_changes64(db_) - changedBefore == 1 && keepsTextAsGiven(in, table, field))
       store_->wroteField(in, id, field, text);

@@ -29,6 +29,7 @@ struct TableRows {
   int fieldIndex(std::string_view name) const;
   // Text of a field of record r (from 0); "" when the field does not exist.
   const std::string& text(std::size_t r, std::string_view field) const;
+  bool operator==(const TableRows&) const = default;
 };
 
 // Why SQLite must not open the file at `path`: something other than a regular file stands where

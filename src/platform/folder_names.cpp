@@ -171,12 +171,11 @@ namespace {
 
 bool withoutHandles = false;
 
-// The identity of the regular file open at `fd` (an O_PATH opening will do); none when it is no
-// regular file or cannot be looked at. The handle comes from the same opening as the inode, so
-// that both are of one file.
-std::optional<FileIdentity> identityOfOpened(int fd) {
-  struct statx st {};
-  if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
+// The identity of the regular file open at `fd` (an O_PATH opening will do), `st` getting its
+// status; none when it is no regular file or cannot be looked at. The handle comes from the same
+// opening as the inode, so that both are of one file.
+std::optional<FileIdentity> identityOfOpened(int fd, struct statx& st) {
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
     return std::nullopt;
   FileIdentity id;
   id.device = makedev(st.stx_dev_major, st.stx_dev_minor);
@@ -202,7 +201,8 @@ std::optional<FileIdentity> identityOfOpened(int fd) {
 std::optional<FileIdentity> identityAt(int folder, const char* name, bool follow) {
   const int fd = ::openat(folder, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
   if (fd < 0) return std::nullopt;
-  std::optional<FileIdentity> id = identityOfOpened(fd);
+  struct statx st {};
+  std::optional<FileIdentity> id = identityOfOpened(fd, st);
   ::close(fd);
   return id;
 }
@@ -241,14 +241,19 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& name) {
 
 std::optional<FileIdentity> identityOf(int folder, const char* name) { return identityAt(folder, name, false); }
 
-std::optional<FileIdentity> identityOf(int fd) { return identityOfOpened(fd); }
+std::optional<FileIdentity> identityOf(int fd) {
+  struct statx st {};
+  return identityOfOpened(fd, st);
+}
+
+std::optional<FileIdentity> identityOf(int fd, struct statx& st) { return identityOfOpened(fd, st); }
 
 void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by) {
   filesPutHere()[put] = PutInPlace{replaced, by};
 }
 
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks) {
-  if (!now.sure() || !was.sure()) return false;
+  if (!was.sure()) return false;
   const auto& put = filesPutHere();
   std::optional<FileIdentity> file = now;
   // Each step goes to an older file: no more steps than files noted.

@@ -116,6 +116,9 @@ void identitiesWithoutHandles(bool without);
 std::optional<FileIdentity> identityOf(const std::filesystem::path& name);
 std::optional<FileIdentity> identityOf(int folder, const char* name);
 std::optional<FileIdentity> identityOf(int fd);
+// The same, `st` getting the file's status (its size and times) from the one look that read the
+// identity.
+std::optional<FileIdentity> identityOf(int fd, struct statx& st);
 
 // Who put a file in place. A playback of a journal that a killed run left puts back what that run
 // found: another program's step undone, not the planner's doing in this program.

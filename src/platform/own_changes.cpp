@@ -38,10 +38,6 @@ void letGo(Log& l) {
   }
 }
 
-bool sameRecords(const TableRows& a, const TableRows& b) {
-  return a.fields == b.fields && a.ids == b.ids && a.rows == b.rows;
-}
-
 // The records of a table in a file's bytes; none when they hold no such table or cannot be read.
 // Kept: a check asks again for each reading it walks.
 TableHeld heldInBytes(const std::shared_ptr<const std::string>& bytes, const std::string& table) {
@@ -93,7 +89,7 @@ TableHeld heldIn(const TableState& state, const std::string& table) {
 
 bool sameHeld(const TableHeld& a, const TableHeld& b) {
   if (!a.file || !b.file) return a.file == b.file;
-  if (a.rows && b.rows) return a.rows == b.rows || sameRecords(*a.rows, *b.rows);
+  if (a.rows && b.rows) return a.rows == b.rows || *a.rows == *b.rows;
   return !a.rows && !b.rows && a.readable && b.readable;
 }
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,14 +55,14 @@ std::optional<FileStamp> stampThrough(sqlite3* db, std::string_view schema, cons
       sqlite3_file_control(db, name.c_str(), SQLITE_FCNTL_FILE_POINTER, &opened) != SQLITE_OK || !opened ||
       !opened->pMethods)
     return std::nullopt;
-  // The name is looked at without opening the file: the identity through an O_PATH opening, whose
-  // closing unlocks nothing, the status by the name.
-  const std::optional<FileIdentity> identity = identityOf(file);
+  // The identity and status through an O_PATH opening, whose closing unlocks nothing.
+  const int fd = ::open(file.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   struct statx st {};
+  const std::optional<FileIdentity> identity = identityOf(fd, st);
+  ::close(fd);
   unsigned char header[kHeader];
-  if (!identity || ::statx(AT_FDCWD, file.c_str(), 0, STATX_BASIC_STATS, &st) != 0 || !S_ISREG(st.stx_mode) ||
-      st.stx_ino != identity->inode || makedev(st.stx_dev_major, st.stx_dev_minor) != identity->device ||
-      opened->pMethods->xRead(opened, header, static_cast<int>(kHeader), 0) != SQLITE_OK)
+  if (!identity || opened->pMethods->xRead(opened, header, static_cast<int>(kHeader), 0) != SQLITE_OK)
     return std::nullopt;
   return stampFrom(identity, st, header);
 }
@@ -79,9 +78,8 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   if (fd < 0) return std::nullopt;
   struct statx st {};
   unsigned char header[kHeader];
-  const std::optional<FileIdentity> identity = identityOf(fd);
-  const bool read = identity && ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 &&
-                    ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
+  const std::optional<FileIdentity> identity = identityOf(fd, st);
+  const bool read = identity && ::pread(fd, header, kHeader, 0) == static_cast<ssize_t>(kHeader);
   ::close(fd);
   if (!read) return std::nullopt;
   return stampFrom(identity, st, header);

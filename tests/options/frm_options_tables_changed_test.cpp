@@ -248,11 +248,7 @@ TEST_F(OptionsTablesChanged, ThePlannersStoreVouchesOnlyForWhatItLeft) {
       {"another program moves coupling c1 from class 1 to class 25",
        [&] { test::writeFieldElsewhere(file, cup.table, std::string(fld::cupClass), 1, "25"); }, true},
       {"another program touches tbcup.db", [&] { fs::last_write_time(file, fs::file_time_type::clock::now()); }, false},
-      {"another program puts a copy of the same bytes at tbcup.db's name",
-       [&] {
-         fs::copy_file(file, file.string() + ".copy");
-         fs::rename(file.string() + ".copy", file);
-       },
+      {"another program puts a copy of the same bytes at tbcup.db's name", [&] { test::putSameBytesElsewhere(file); },
        false},
   };
   for (const StepWindow* step : {&kStepWindows[4], &kStepWindows[0]})

@@ -267,11 +267,7 @@ TEST_F(PhaseOneTablesChanged, TheLoadingPassesOwnStoreOfTheLoneBlankVouchesOnlyF
        [&] { test::writeFieldElsewhere(file, date.table, std::string(fld::workingDays), 1, "4"); }, true},
       {"another program touches date.db", [&] { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0); },
        false},
-      {"another program puts a copy of the same bytes at date.db's name",
-       [&] {
-         fs::copy_file(file, file.string() + ".copy");
-         fs::rename(file.string() + ".copy", file);
-       },
+      {"another program puts a copy of the same bytes at date.db's name", [&] { test::putSameBytesElsewhere(file); },
        false},
   };
   for (const Case& c : cases) {

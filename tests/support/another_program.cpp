@@ -37,6 +37,12 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
   sqlite3_close(other);
 }
 
+void putSameBytesElsewhere(const std::filesystem::path& file) {
+  const std::filesystem::path copy = file.string() + ".copy";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(copy, file);
+}
+
 void execElsewhere(const std::filesystem::path& file, const std::string& sql) {
   sqlite3* other = nullptr;
   if (sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

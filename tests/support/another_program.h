@@ -18,6 +18,10 @@ namespace kv::test {
 void writeFieldElsewhere(const std::filesystem::path& file, const std::string& table, const std::string& field,
                          long long id, const std::string& text);
 
+// Another program's copy of the file's very bytes put at its name (a new file renamed over it), as a
+// sync tool or a restore from a backup leaves it: no record changes.
+void putSameBytesElsewhere(const std::filesystem::path& file);
+
 // Another program's write of one cell of the hours assignment (rep.db): the school's tables
 // changed in place. Adds a test failure when it cannot.
 void writesTheHoursAssignment(const std::filesystem::path& folder);

@@ -1,7 +1,5 @@
 #include "platform/qt/bound_table.h"
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -13,6 +11,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 #include <algorithm>
 #include <map>
 #include <optional>
