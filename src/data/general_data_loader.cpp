@@ -54,7 +54,7 @@ LoadResult loadGeneralData(SchoolData& d, const std::filesystem::path& folder) {
       // A single blank counts as no afternoon and is corrected in the table as well.
       if (!in.database().setField(t.table, in.id(r), t.fields[kAfternoon], "0"))
         in.refuse(in.where(r, t.fields[kAfternoon]) + ": the blank could not be replaced by \"0\" (" +
-                  in.database().error() + ").");
+                  in.database().problem() + ").");
       d.nroreda = 0;
     } else {
       d.nroreda = whole(kAfternoon, 0, capacity::hourRows);

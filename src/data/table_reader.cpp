@@ -11,10 +11,11 @@ namespace {
 constexpr int kShownRefusals = 30;
 const std::string kEmptyText;
 
-// Why the database failed, in words, with the engine's own message after it.
+// Why the database failed, in words, with the engine's own message after it; a lock in the words
+// every window uses for it.
 std::string describe(const Database& db) {
   const std::string p = db.problem();
-  return p.find(db.error()) != std::string::npos ? p : p + " (" + db.error() + ")";
+  return db.locked() || p.find(db.error()) != std::string::npos ? p : p + " (" + db.error() + ")";
 }
 }  // namespace
 
@@ -32,6 +33,7 @@ bool TableReader::open(const std::filesystem::path& folder, const std::vector<st
       file_, table_.table, [&] { return readFile(); }, &read.stamp);
   if (!rows) return false;
   read.rows = rows;
+  readingDone(read);
   result_.tablesRead.push_back(std::move(read));
   rows_ = std::move(rows);
   fields_ = fields;

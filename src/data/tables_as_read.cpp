@@ -32,18 +32,19 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
   return rows;
 }
 
+// What the reading read: a missing file, or the records (none: a file without the table).
+TableHeld heldRead(const TableRead& r) { return {r.identity.has_value(), r.rows, true}; }
+
 // Whether the table stands as it was read, but for what this process did to it since.
 bool standsAsRead(const TableRead& r) {
   // The state that stands: the one read, moved on by each change of this process made over a state
   // that stood then.
   std::optional<FileStamp> stamp = r.stamp;
-  TableHeld held{r.identity.has_value(), r.rows, true};
-  for (const OwnChange* c : ownChangesSince(r.file, r.mark.get())) {
-    const bool overStanding =
-        (c->before.stamp && stamp && *c->before.stamp == *stamp) || sameHeld(heldIn(c->before, r.table), held);
-    if (!overStanding) continue;
-    stamp = c->after.stamp;
-    held = heldIn(c->after, r.table);
+  TableHeld held = heldRead(r);
+  if (r.mark) {
+    r.mark->start(r.stamp, held);
+    stamp = r.mark->stamp();
+    held = r.mark->held();
   }
   const std::optional<FileStamp> now = stampOf(r.file);
   if (stamp && now && *now == *stamp) return true;
@@ -63,17 +64,23 @@ TableRead tableBeforeReading(const std::filesystem::path& file, const std::strin
   TableRead read;
   read.file = file;
   read.table = table;
-  read.mark = markOwnChanges();
+  read.mark = markOwnChanges(file, table);
   read.identity = identityOf(file);
   return read;
+}
+
+void readingDone(TableRead& read) {
+  if (read.mark) read.mark->start(read.stamp, heldRead(read));
 }
 
 TableRead tableAsItStands(const std::filesystem::path& file, const std::string& table, TableUnread* unread) {
   if (unread) *unread = {};
   TableRead read = tableBeforeReading(file, table);
-  if (!read.identity) return read;
-  read.stamp = stampOf(file);
-  read.rows = recordsNow(file, table, read.stamp, unread);
+  if (read.identity) {
+    read.stamp = stampOf(file);
+    read.rows = recordsNow(file, table, read.stamp, unread);
+  }
+  readingDone(read);
   return read;
 }
 

@@ -37,8 +37,9 @@ struct TableRead {
   std::string table;
   std::optional<FileIdentity> identity;  // the file at the name before it was read
   std::optional<FileStamp> stamp;        // its state the records are of; none when it has none
-  // Taken before the reading: this process's changes to the table after it are walked by a check.
-  std::shared_ptr<const OwnChangesMark> mark;
+  // Taken before the reading, and started with the state read: this process's changes to the table
+  // since move it on (see OwnChangesMark).
+  std::shared_ptr<OwnChangesMark> mark;
   // The records read (shared with the process's copies), for the check to compare when the file
   // is no longer as it was.
   std::shared_ptr<const TableRows> rows;
@@ -51,8 +52,10 @@ enum class Withheld {
 };
 
 // What stands at the name of the table's file before its records are read (the file, and the mark
-// of this process's changes so far); the stamp and the records are the reader's to add.
+// that this process's changes from now on keep up); the stamp and the records are the reader's to
+// add, and then to start the mark with (readingDone).
 TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table);
+void readingDone(TableRead& read);
 // Why a table read holds no records, for a reader that takes them from the read itself.
 struct TableUnread {
   std::string problem;  // empty when the file or its table is not there; else why, for the planner

@@ -99,7 +99,8 @@ bool TimetableDisplay::setUp() {
   wf_.readAsOf(reading->snapshot());
   // N.txt is read as the playback left it.
   namesByCode();
-  instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_);
+  std::string instructorsLocked;
+  instructorsTableMissing_ = !kv::readInstructorsTable(program_.folder, data_, &instructorsLocked);
   // Only once the check has looked at N.txt's name: read first, a folder or a pipe there would be
   // refused in the words of a failed opening.
   readNames();
@@ -107,6 +108,11 @@ bool TimetableDisplay::setUp() {
   readSizes();
   data_.nrinstructori = 200;
 
+  if (!instructorsLocked.empty()) {
+    reading->release();
+    endWithMessage({"   The timetable cannot be shown:", "   " + instructorsLocked});
+    return false;
+  }
   if (nrinstructoridg_ == 0 || oreprogram_ == 0 || instructorsTableMissing_) {
     reading->release();
     endWithMessage({"   No basic data were introduced",

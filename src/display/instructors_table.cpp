@@ -8,11 +8,16 @@
 
 namespace kv {
 
-bool readInstructorsTable(const std::filesystem::path& folder, SchoolData& data) {
+bool readInstructorsTable(const std::filesystem::path& folder, SchoolData& data, std::string* locked) {
+  const InputTable& table = inputTable("inst");
   Database db;
-  if (!db.open(inputTable("inst").path(folder))) return false;
-  std::optional<TableRows> rows = db.read(tbl::instructori);
-  if (!rows) return false;
+  std::optional<TableRows> rows;
+  if (db.open(table.path(folder))) rows = db.read(tbl::instructori);
+  if (!rows) {
+    // Locked is not missing: the planner only has to let the other program finish.
+    if (locked && db.locked()) *locked = table.fileName() + ": " + db.problem() + ".";
+    return false;
+  }
   // The name arrays hold the capacity; records past it are not read.
   const int count = static_cast<int>(std::min<std::size_t>(rows->count(), capacity::instructors));
   data.nrinregistrari = static_cast<Integer>(count);

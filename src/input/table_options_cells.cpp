@@ -66,7 +66,10 @@ void TableOptionsCells::setText(int d, int row, int column, const std::string& t
     fail(t.place() + ": no field \"" + columnField(column) + "\"");
     return;
   }
-  dd.rows.rows[row][f] = text;
+  // A cell that already holds the text is not stored again: a step that changes nothing writes nothing.
+  std::string& cell = dd.rows.rows[row][f];
+  if (cell == text) return;
+  cell = text;
   dd.changed.insert({row, column});
 }
 

@@ -599,7 +599,7 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
       before.stamp = stampOf(file);
       NameContents was = contentsAt(folder, target.c_str());
       if (was.bytes)
-        before.bytes = std::make_shared<const std::string>(std::move(*was.bytes));
+        before.image = std::make_shared<const FileImage>(std::move(*was.bytes));
       else
         before.readable = false;
     }
@@ -630,10 +630,10 @@ bool replaceFileAt(int folder, const fs::path& file, std::string_view bytes, std
   }
   // Openings of the file made before still hold the replaced one.
   if (ok) namesMayHaveChanged();
-  if (ok && put) notePutInPlace(*put, replaced, by);
+  if (ok && put) notePutInPlace(folder, file, *put, replaced, by);
   if (ok && put && ownTable) {
     TableState after;
-    after.bytes = std::make_shared<const std::string>(bytes);
+    after.image = std::make_shared<const FileImage>(std::string(bytes));
     // Another program's file put at the name since is no state of this put's.
     if ((after.stamp = stampOf(file)) && after.stamp->file != *put) after.stamp.reset();
     noteOwnChange(file, std::move(before), std::move(after));

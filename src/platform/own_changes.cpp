@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 
 #include "platform/folder_names.h"
@@ -13,56 +12,17 @@ namespace kv {
 
 namespace {
 
-struct Log {
-  std::uint64_t last = 0;  // the number of the last change noted
-  // The changes kept, by the table's name as one (folderName), and how many were ever noted there.
-  std::map<std::string, std::vector<OwnChange>, std::less<>> kept;
+struct Registry {
+  // The live readings, by their table's file as one name (folderName), and how many changes were
+  // ever noted there.
+  std::map<std::string, std::vector<OwnChangesMark*>, std::less<>> readings;
   std::map<std::string, std::uint64_t, std::less<>> noted;
-  std::multiset<std::uint64_t> marks;  // what each live mark has seen
 };
 
-Log& log() {
-  // Never destroyed: a reading's mark may outlive the statics of this file.
-  static Log* const l = new Log;
-  return *l;
-}
-
-// Lets go of the changes that every live mark saw: no check walks them again.
-void letGo(Log& l) {
-  const std::uint64_t seenByAll = l.marks.empty() ? l.last : *l.marks.begin();
-  for (auto it = l.kept.begin(); it != l.kept.end();) {
-    std::vector<OwnChange>& changes = it->second;
-    changes.erase(changes.begin(), std::find_if(changes.begin(), changes.end(),
-                                                [&](const OwnChange& c) { return c.number > seenByAll; }));
-    it = changes.empty() ? l.kept.erase(it) : std::next(it);
-  }
-}
-
-// The records of a table in a file's bytes; none when they hold no such table or cannot be read.
-// Kept: a check asks again for each reading it walks.
-TableHeld heldInBytes(const std::shared_ptr<const std::string>& bytes, const std::string& table) {
-  struct Kept {
-    std::shared_ptr<const std::string> bytes;  // held, so that no other bytes come to the same address
-    TableHeld held;
-  };
-  static std::map<std::pair<const std::string*, std::string>, Kept> read;
-  const auto key = std::make_pair(bytes.get(), table);
-  if (const auto it = read.find(key); it != read.end()) return it->second.held;
-  TableHeld held{true, nullptr, false};
-  Database db;
-  if (db.openImage(*bytes)) {
-    if (db.hasTable(table)) {
-      if (std::optional<TableRows> records = db.read(table))
-        held = {true, std::make_shared<const TableRows>(std::move(*records)), true};
-    } else {
-      held.readable = db.error().empty();
-    }
-  }
-  // The bytes of a file let go are not asked for again.
-  for (auto it = read.begin(); it != read.end();)
-    it = it->second.bytes.use_count() == 1 ? read.erase(it) : std::next(it);
-  read.emplace(key, Kept{bytes, held});
-  return held;
+Registry& registry() {
+  // Never destroyed: a reading may outlive the statics of this file.
+  static Registry* const r = new Registry;
+  return *r;
 }
 
 // True when the file of the schema reads, and holds no such table.
@@ -81,9 +41,25 @@ bool hasNoTable(sqlite3* db, std::string_view schema, std::string_view table) {
 
 }  // namespace
 
+TableHeld FileImage::held(const std::string& table) const {
+  if (read_ && read_->first == table) return read_->second;
+  TableHeld held{true, nullptr, false};
+  Database db;
+  if (db.openImage(bytes_)) {
+    if (db.hasTable(table)) {
+      if (std::optional<TableRows> records = db.read(table))
+        held = {true, std::make_shared<const TableRows>(std::move(*records)), true};
+    } else {
+      held.readable = db.error().empty();
+    }
+  }
+  read_.emplace(table, held);
+  return held;
+}
+
 TableHeld heldIn(const TableState& state, const std::string& table) {
   if (!state.present) return {false, nullptr, true};
-  if (state.bytes && !state.rows) return heldInBytes(state.bytes, table);
+  if (state.image && !state.rows) return state.image->held(table);
   return {true, state.rows, state.readable};
 }
 
@@ -93,37 +69,67 @@ bool sameHeld(const TableHeld& a, const TableHeld& b) {
   return !a.rows && !b.rows && a.readable && b.readable;
 }
 
-OwnChangesMark::OwnChangesMark(std::uint64_t seen) : seen_(seen) { log().marks.insert(seen); }
+OwnChangesMark::OwnChangesMark(const std::filesystem::path& file, std::string table)
+    : name_(folderName(file)), table_(std::move(table)) {
+  registry().readings[name_].push_back(this);
+}
 
 OwnChangesMark::~OwnChangesMark() {
-  Log& l = log();
-  l.marks.erase(l.marks.find(seen_));
+  auto& readings = registry().readings;
+  const auto it = readings.find(name_);
+  if (it == readings.end()) return;
+  std::vector<OwnChangesMark*>& here = it->second;
+  here.erase(std::find(here.begin(), here.end(), this));
+  if (here.empty()) readings.erase(it);
 }
 
-std::shared_ptr<const OwnChangesMark> markOwnChanges() { return std::make_shared<const OwnChangesMark>(log().last); }
+void OwnChangesMark::start(const std::optional<FileStamp>& stamp, TableHeld held) {
+  if (started_) return;
+  started_ = true;
+  state_.present = held.file;
+  state_.stamp = stamp;
+  state_.rows = std::move(held.rows);
+  state_.readable = held.readable;
+  for (const auto& [before, after] : waiting_) fold(before, after);
+  waiting_.clear();
+  waiting_.shrink_to_fit();
+}
+
+void OwnChangesMark::restart(TableState state) {
+  started_ = true;
+  state_ = std::move(state);
+  waiting_.clear();
+  waiting_.shrink_to_fit();
+}
+
+void OwnChangesMark::fold(const TableState& before, const TableState& after) {
+  // A stamp tells first: the records are compared only when it does not.
+  const bool overStanding = (before.stamp && state_.stamp && *before.stamp == *state_.stamp) ||
+                            sameHeld(heldIn(before, table_), heldIn(state_, table_));
+  if (overStanding) state_ = after;
+}
+
+std::shared_ptr<OwnChangesMark> markOwnChanges(const std::filesystem::path& file, const std::string& table) {
+  return std::make_shared<OwnChangesMark>(file, table);
+}
 
 void noteOwnChange(const std::filesystem::path& file, TableState before, TableState after) {
-  Log& l = log();
-  letGo(l);
+  Registry& r = registry();
   const std::string name = folderName(file);
-  l.kept[name].push_back(OwnChange{++l.last, std::move(before), std::move(after)});
-  ++l.noted[name];
-}
-
-std::vector<const OwnChange*> ownChangesSince(const std::filesystem::path& file, const OwnChangesMark* mark) {
-  const Log& l = log();
-  std::vector<const OwnChange*> since;
-  if (l.kept.empty()) return since;
-  const auto it = l.kept.find(folderName(file));
-  if (it == l.kept.end()) return since;
-  for (const OwnChange& c : it->second)
-    if (!mark || c.number > mark->seen()) since.push_back(&c);
-  return since;
+  ++r.noted[name];
+  const auto it = r.readings.find(name);
+  if (it == r.readings.end()) return;
+  for (OwnChangesMark* m : it->second) {
+    if (m->started_)
+      m->fold(before, after);
+    else
+      m->waiting_.emplace_back(before, after);
+  }
 }
 
 std::uint64_t ownChangesNoted(const std::filesystem::path& file) {
-  const auto it = log().noted.find(folderName(file));
-  return it == log().noted.end() ? 0 : it->second;
+  const auto it = registry().noted.find(folderName(file));
+  return it == registry().noted.end() ? 0 : it->second;
 }
 
 void StoreUnderWay::writing(sqlite3* db, std::string_view schema, const std::filesystem::path& file,
@@ -195,14 +201,16 @@ void StoreUnderWay::readWhatIsLeft(sqlite3* db) {
   }
 }
 
-void StoreUnderWay::committed(sqlite3* db) {
+void StoreUnderWay::committed(sqlite3* db, std::string_view schema, std::optional<TableState>* left) {
   for (Table& t : tables_) {
     if (!t.written) continue;
     TableState after;
     after.rows = t.left;
     after.readable = t.left != nullptr;
     // The commit raised the file's change counter by one: a stamp further on holds another
-    // program's commit since, and is none of this store's.
+    // program's commit since, and is none of this store's. Taken within the tick of the commit,
+    // the stamp is most often none at all (see stampOf): what the store left is then told by its
+    // records, and the next reading reads the file.
     after.stamp = stampThrough(db, t.schema, t.file);
     if (!after.stamp || !t.before.stamp || after.stamp->file != t.before.stamp->file ||
         after.stamp->changeCounter != t.before.stamp->changeCounter + 1)
@@ -211,6 +219,7 @@ void StoreUnderWay::committed(sqlite3* db) {
       TableCache::ofProcess().keep(t.file, t.table, *after.stamp, after.rows);
     else
       TableCache::ofProcess().forget(t.file, t.table);
+    if (left && t.schema == schema) *left = after;
     noteOwnChange(t.file, std::move(t.before), std::move(after));
   }
   tables_.clear();

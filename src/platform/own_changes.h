@@ -6,9 +6,10 @@
 // only for the state it left, never for what another program did to the file before it or does
 // afterwards.
 //
-// Each change is kept with the records it was made over and those it left, so that a check can
-// compare a state by its records when its stamp does not tell (another program touched the file,
-// or put a copy of it at the name). Only changes a live reading may still walk are kept.
+// No change is kept: each one moves on, as it is noted, every live reading of its table for which
+// it was made over the state standing then. A reading holds one state, shared with the process's
+// copies of the records, so that memory follows the readings alive and the tables read, never the
+// number of stores.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/database.h"
@@ -25,6 +27,27 @@ struct sqlite3;
 
 namespace kv {
 
+// What a table's file holds, as a check compares it: nothing at the name, no such table, records
+// that cannot be read, or records.
+struct TableHeld {
+  bool file = false;
+  std::shared_ptr<const TableRows> rows;
+  bool readable = true;
+};
+
+// The bytes of a file that this process put in place; the records of a table in them are read when
+// first asked, and kept with the bytes.
+class FileImage {
+ public:
+  explicit FileImage(std::string bytes) : bytes_(std::move(bytes)) {}
+  const std::string& bytes() const { return bytes_; }
+  TableHeld held(const std::string& table) const;
+
+ private:
+  std::string bytes_;
+  mutable std::optional<std::pair<std::string, TableHeld>> read_;
+};
+
 // A table's file in one state: its stamp where it has one, and what it held.
 struct TableState {
   bool present = true;  // a regular file stood at the name
@@ -33,48 +56,54 @@ struct TableState {
   std::shared_ptr<const TableRows> rows;
   bool readable = true;
   // A file put in place holds these bytes: its records are read from them when first asked.
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const FileImage> image;
 };
 
-// What a table's file holds, as a check compares it: nothing at the name, no such table, records
-// that cannot be read, or records.
-struct TableHeld {
-  bool file = false;
-  std::shared_ptr<const TableRows> rows;
-  bool readable = true;
-};
 // What the file in that state holds of the table.
 TableHeld heldIn(const TableState& state, const std::string& table);
 // Whether two files hold the same: no file at either name, the same records, or, both readable,
 // neither the table. Records that cannot be read equal nothing.
 bool sameHeld(const TableHeld& a, const TableHeld& b);
 
-// One change of this process at a table's name: the state it was made over and the state it left.
-struct OwnChange {
-  std::uint64_t number = 0;  // in the order made
-  TableState before;
-  TableState after;
-};
-
-// Taken by a reading before it reads: the changes noted after it are the ones a check of that
-// reading walks. Changes that no live mark needs are let go.
+// One reading of a table, kept up by this process's changes at the table's name: the state read,
+// moved on by each change noted since that was made over the state standing then. Taken before the
+// reading reads, so that no change noted meanwhile is missed; the reader starts it with the state
+// it read.
 class OwnChangesMark {
  public:
-  explicit OwnChangesMark(std::uint64_t seen);
+  OwnChangesMark(const std::filesystem::path& file, std::string table);
   ~OwnChangesMark();
   OwnChangesMark(const OwnChangesMark&) = delete;
   OwnChangesMark& operator=(const OwnChangesMark&) = delete;
-  std::uint64_t seen() const { return seen_; }
+
+  // The state the reading read. Only the first call counts: a check starts a mark its reader did
+  // not, with the state the reading holds.
+  void start(const std::optional<FileStamp>& stamp, TableHeld held);
+  // Starts anew from a state this process itself left there (the store of the reader's own window),
+  // whatever stood before it.
+  void restart(TableState state);
+  // The state that stands for the reading: its stamp (none when it has none) and what it holds.
+  const std::optional<FileStamp>& stamp() const { return state_.stamp; }
+  TableHeld held() const { return heldIn(state_, table_); }
+  const std::string& table() const { return table_; }
 
  private:
-  std::uint64_t seen_;
-};
-std::shared_ptr<const OwnChangesMark> markOwnChanges();
+  friend void noteOwnChange(const std::filesystem::path&, TableState, TableState);
+  // Moves the state on when the change was made over it.
+  void fold(const TableState& before, const TableState& after);
 
-// Notes a committed change of this process at the table's name.
+  std::string name_;  // the table's file as one name (folderName)
+  std::string table_;
+  bool started_ = false;
+  TableState state_;
+  // Changes noted before the reader started the mark, in order.
+  std::vector<std::pair<TableState, TableState>> waiting_;
+};
+std::shared_ptr<OwnChangesMark> markOwnChanges(const std::filesystem::path& file, const std::string& table);
+
+// Notes a committed change of this process at the table's name: every live reading there is moved
+// on by it when it was made over the state standing for that reading.
 void noteOwnChange(const std::filesystem::path& file, TableState before, TableState after);
-// This process's changes at the name made after the mark (all those kept without one), in order.
-std::vector<const OwnChange*> ownChangesSince(const std::filesystem::path& file, const OwnChangesMark* mark);
 // How many changes of this process were ever noted at the name.
 std::uint64_t ownChangesNoted(const std::filesystem::path& file);
 
@@ -103,8 +132,9 @@ class StoreUnderWay {
   // over with the fields written put in, or, after any other statement, read through it.
   void readWhatIsLeft(sqlite3* db);
   // After the COMMIT, through the same connection: each table written noted as this process's
-  // change, and kept in the process's table cache; the store is over.
-  void committed(sqlite3* db);
+  // change, and kept in the process's table cache; the store is over. What it left in the file of
+  // the schema, when `left` is given and that file was written.
+  void committed(sqlite3* db, std::string_view schema = {}, std::optional<TableState>* left = nullptr);
   // The transaction ended without a commit.
   void clear() { tables_.clear(); }
 

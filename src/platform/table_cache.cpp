@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 
 namespace kv {
@@ -27,8 +28,26 @@ bool FileStamp::operator==(const FileStamp& o) const {
 
 namespace {
 
+FileClock fileClock = FileClock::AsItIs;
+
+// Whether a change made now could leave the status-change time `changed` as it is: the file system's
+// clock has not yet ticked past it. Times in whole seconds are a coarse file system's (ext3 with small
+// inodes, exFAT through its user-space driver, FAT in two-second steps); finer ones follow the
+// kernel's clock, which ticks every few milliseconds and lags the precise time by up to a tick.
+bool withinTick(const std::timespec& changed) {
+  if (fileClock != FileClock::AsItIs) return fileClock == FileClock::Frozen;
+  using namespace std::chrono;
+  std::timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const nanoseconds tick = changed.tv_nsec == 0 ? nanoseconds(seconds(2)) : nanoseconds(milliseconds(25));
+  const auto at = [](const std::timespec& t) { return seconds(t.tv_sec) + nanoseconds(t.tv_nsec); };
+  return at(now) < at(changed) + tick;
+}
+
 // The stamp of a file of that identity and status whose header is `header`; nothing when it is no
-// SQLite file in rollback-journal mode or its identity is unsure.
+// SQLite file in rollback-journal mode, its identity is unsure, or it changed within the tick of the
+// file system's clock that is still running: a change later in that tick (another program's copy of
+// a file of the same size and change counter, say) would leave every part of the stamp as it is.
 std::optional<FileStamp> stampFrom(const std::optional<FileIdentity>& identity, const struct statx& st,
                                    const unsigned char* header) {
   if (!identity || !identity->sure() ||
@@ -40,6 +59,8 @@ std::optional<FileStamp> stampFrom(const std::optional<FileIdentity>& identity, 
   s.size = static_cast<std::int64_t>(st.stx_size);
   s.modified = std::timespec{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
   s.changed = std::timespec{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
+  if (fileClock == FileClock::Frozen) s.modified = s.changed = std::timespec{1'000'000'000, 0};
+  if (withinTick(s.changed)) return std::nullopt;
   s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
                     static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
   return s;
@@ -84,6 +105,8 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
   if (!read) return std::nullopt;
   return stampFrom(identity, st, header);
 }
+
+void fileClockForTests(FileClock clock) { fileClock = clock; }
 
 TableCache& TableCache::ofProcess() {
   static TableCache cache;

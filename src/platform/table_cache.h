@@ -7,11 +7,11 @@
 // its identity (a file put in place by a rename is another file, and so is a new file on the
 // inode of a removed one), its size, its modification and status-change times to the nanosecond,
 // and SQLite's change counter in its header (raised by every commit of any connection, in this
-// process or another), which covers a change within one tick of the file system's clock, when the
-// size and the times stay as they were. A file SQLite keeps in write-ahead mode (its changes then
-// lie in another file), one that is no database at all, and one whose identity is unsure (see
-// FileIdentity) are always read anew, and so is one that can no longer be stamped after a first
-// read was kept.
+// process or another), which covers a commit whose times were set back. A file SQLite keeps in
+// write-ahead mode (its changes then lie in another file), one that is no database at all, one whose
+// identity is unsure (see FileIdentity), and one that changed within the tick of the file system's
+// clock that still runs (a later change in it may leave the stamp whole) are always read anew, and
+// so is one that can no longer be stamped after a first read was kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +42,10 @@ struct FileStamp {
 
 // The stamp of a database file; nothing when it is missing, no regular file (it is never opened
 // then), no SQLite file in rollback-journal mode, or cannot be read, when its identity is unsure,
-// and when something other than a regular file stands where the engine keeps its journal (the read
-// that follows refuses it).
+// when something other than a regular file stands where the engine keeps its journal (the read
+// that follows refuses it), and while the tick of the file system's clock in which it last changed
+// runs: a change later in that tick may leave every part of the stamp as it was. A store's own
+// stamp, taken just after its commit, is always such: what it left is compared by its records.
 std::optional<FileStamp> stampOf(const std::filesystem::path& file);
 
 // The stamp of a database file taken through a connection of this process that has it open as
@@ -52,6 +54,14 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file);
 // engine's own among them: while a connection holds the file locked, its stamp is taken so. Nothing
 // when stampOf would give nothing, and when the file at the name is no longer the connection's.
 std::optional<FileStamp> stampThrough(sqlite3* db, std::string_view schema, const std::filesystem::path& file);
+
+// For tests: the file system's clock as a test stands it in.
+enum class FileClock {
+  AsItIs,
+  Settled,  // each tick ended with the change that began it: every stamp tells
+  Frozen,   // a clock that never moves on, the coarsest there is: every change falls in one tick
+};
+void fileClockForTests(FileClock clock);
 
 class TableCache {
  public:

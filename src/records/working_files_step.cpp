@@ -30,9 +30,10 @@ std::optional<std::string> readingOf(NameContents&& c) {
 
 bool inSnapshot(int file) { return static_cast<WorkingFile>(file) != WorkingFile::c; }
 
-// Where identities are unsure (see FileIdentity), whether the file this process holds open as
-// `opened` stands at the name and holds `bytes`: a file held open keeps its identity to itself, so
-// the name leads to it when it shows that identity before and after the bytes are read.
+// Where a file's identity is unsure and it could not be held (see HeldFile), whether the file this
+// process holds open as `opened` stands at the name and holds `bytes`: a file held open keeps its
+// identity to itself, so the name leads to it when it shows that identity before and after the
+// bytes are read.
 bool holdsAtName(const std::filesystem::path& path, const FileIdentity& opened,
                  const std::optional<std::string>& bytes) {
   const Place at = placeOf(path);
@@ -77,8 +78,12 @@ void requireTablesAsRead(const TablesAsRead& read, Withheld withheld, const std:
 }
 
 WorkingFileRead::WorkingFileRead(WorkingFiles& wf, WorkingFile f, bool sameBytes) : file_(f), sameBytes_(sameBytes) {
+  const std::filesystem::path path = workingFilePath(wf.program().folder, f);
   if (const int n = wf.number(f)) identity_ = wf.program().files.file(n).identity();
-  bytes_ = contentsAt(workingFilePath(wf.program().folder, f)).bytes;
+  // The file at the name is the one read when it shows its identity: the opening holds it still.
+  if (identity_ && !identity_->sure())
+    if (HeldFile held = HeldFile::at(path); held.identity() == identity_) held_ = std::move(held);
+  bytes_ = contentsAt(path).bytes;
 }
 
 std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const {
@@ -93,23 +98,30 @@ std::optional<std::string> WorkingFileRead::openToStore(WorkingFiles& wf) const 
   if (kindAt(at.folder, at.name.c_str()) == NameKind::None)
     return name + " is no longer in the data folder " + folder.string() + ": " + by +
            " moved it away since it was read";
-  const std::optional<FileIdentity> now = identityOf(at.folder, at.name.c_str());
-  if (!identity_ || !now) return replaced;
-  const bool same = putHereOver(*now, *identity_);
+  // Held until the opening below is made, so that the opening is known for this file or one this
+  // process put over it.
+  const HeldFile now = HeldFile::at(at.folder, at.name.c_str());
+  if (!identity_ || !now.identity()) return replaced;
+  const bool same = held_.identity() ? putHereOver(*now.identity(), held_) : putHereOver(*now.identity(), *identity_);
   // Another program's file (a playback of its step put one back): the same file to the planner
-  // only while it holds the bytes read.
+  // only while it holds the bytes read. Where the file read could not be told apart (its identity
+  // unsure, and it was not held), the bytes tell.
+  std::optional<std::string> standing;  // the bytes at the name, where they were read
   if (!same || sameBytes_) {
-    const NameContents c = contentsAt(path);
-    if (!bytes_ || !c.bytes || *c.bytes != *bytes_)
+    standing = contentsAt(path).bytes;
+    if (!bytes_ || !standing || *standing != *bytes_)
       return same ? name + " in the data folder " + folder.string() +
                         " was changed by another step (in another kvartelo window or program) since it was read"
                   : replaced;
   }
+  // Where the file at the name could not be held either, the opening is its file while it holds its
+  // bytes at the name.
+  if (!now.certain() && !standing) standing = contentsAt(path).bytes;
   wf.close(file_);
   wf.open(file_);
   // The opening gives a file with a second name one of its own: this process's, over the one taken.
   const std::optional<FileIdentity> opened = wf.program().files.file(wf.number(file_)).identity();
-  if (!opened || !(putHereOver(*opened, *now) || (!opened->sure() && holdsAtName(path, *opened, bytes_)))) {
+  if (!opened || !(putHereOver(*opened, now) || (!now.certain() && holdsAtName(path, *opened, standing)))) {
     wf.close(file_);
     return replaced;
   }

@@ -82,6 +82,9 @@ class WorkingFileRead {
  private:
   WorkingFile file_ = WorkingFile::DI;
   std::optional<FileIdentity> identity_;
+  // The file read, held where its identity is unsure: so it is told from any other file put at the
+  // name, and knows the files this process puts there over it.
+  HeldFile held_;
   bool sameBytes_ = false;
   std::optional<std::string> bytes_;  // none when they could not be read
 };

@@ -14,12 +14,14 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,11 @@
 #include "data/ways_back.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/write_points.h"
 #include "support/another_program.h"
+#include "support/file_clock.h"
 #include "support/file_digests.h"
+#include "support/heap.h"
 #include "support/identities.h"
 #include "support/temp_folder.h"
 
@@ -303,6 +308,24 @@ TEST_F(TablesAsReadTest, OnlyAnotherProgramsChangeOfTheRecordsIsTold) {
          writeElsewhere(f, "Elsewhere");
        },
        true},
+      // A step of this process put back what it found: its own earlier state, whatever it is.
+      {"written here, then the bytes it was written over put back by a step of this process", nothing,
+       [](const fs::path& f) {
+         const std::string was = test::bytesOfFile(f);
+         writeHere(f, "Here");
+         std::string error;
+         ASSERT_TRUE(replaceFile(f, was, error)) << error;
+       },
+       false},
+      {"written here twice, then the bytes between the two put back by a step of this process", nothing,
+       [](const fs::path& f) {
+         writeHere(f, "Here");
+         const std::string between = test::bytesOfFile(f);
+         writeHere(f, "Here again");
+         std::string error;
+         ASSERT_TRUE(replaceFile(f, between, error)) << error;
+       },
+       false},
       {"its bytes put back by a step of this process, then written by another program", nothing,
        [](const fs::path& f) {
          std::string error;
@@ -450,6 +473,10 @@ TEST_F(TablesAsReadTest, WhatAStoreLeftIsWhatItsFileHolds) {
   } cases[] = {
       {"a column of text", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f TEXT, g TEXT)"},
       {"a column of whole numbers", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f INTEGER, g TEXT)"},
+      {"a column of real numbers", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f REAL, g TEXT)"},
+      {"a column of numbers", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f NUMERIC, g TEXT)"},
+      {"a column of doubles", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f DOUBLE, g TEXT)"},
+      {"a column of a type the engine takes for numbers", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f DATE, g TEXT)"},
       {"a column without a type", "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f, g)"},
       {"a trigger that writes another field",
        "CREATE TABLE t (\"_rowid\" INTEGER PRIMARY KEY, f TEXT, g TEXT); CREATE TRIGGER up AFTER UPDATE OF f ON t "
@@ -476,6 +503,150 @@ TEST_F(TablesAsReadTest, WhatAStoreLeftIsWhatItsFileHolds) {
     EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the store's own records";
     test::writeFieldElsewhere(file, "t", "g", 1, "elsewhere");
     EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"t.db"});
+  }
+}
+
+// Within the tick of the file system's clock in which this process stored into a table, another
+// machine's copy of it, one commit past the state read, put over it in place, leaves every part of
+// the stamp as the store left it (the inode, the size, the change counter, the times): its records
+// tell it. A clock that never moves on stands in for a coarse one.
+TEST_F(TablesAsReadTest, ACopyPutInPlaceWithinTheTickOfAStoreIsToldByItsRecords) {
+  const test::FileClockAs frozen(FileClock::Frozen);
+  struct Case {
+    const char* name;
+    const char* copied;  // what the other machine's copy holds in the first instructor's name
+    bool changedElsewhere;
+  } cases[] = {
+      {"another machine's records", "Machine", true},
+      {"the records the store left", "Here", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    SchoolData data;
+    LoadResult r = loadInstructors(data, temp.path());
+    ASSERT_TRUE(r.ok) << r.text();
+    TablesAsRead read;
+    read.add(std::move(r.tablesRead.front()));
+    const std::string copy = test::bytesOneCommitOn(file, "instructori", "Numele", 1, c.copied);
+    writeHere(file, "Here");
+    ASSERT_EQ(copy.size(), fs::file_size(file)) << "the copy is of the size the store left";
+    test::writeInPlaceElsewhere(file, copy);
+    EXPECT_EQ(read.changedElsewhere(),
+              c.changedElsewhere ? std::vector<std::string>{"inst.db"} : std::vector<std::string>{});
+  }
+}
+
+// Windows read and close at any time between the planner's stores: a reading taken or ended between
+// two of them leaves every other reading's stores the planner's, however they interleave. Each
+// letter takes a reading ("a"), ends it ("A"), or stores a field here ("s").
+TEST_F(TablesAsReadTest, ReadingsTakenAndEndedBetweenStoresLeaveEachItsOwnStores) {
+  const char* const cases[] = {"asbs", "asbsBs", "absBs", "abBss", "basBss", "asbscsBsCs", "abcsCsBsAbs"};
+  for (const char* steps : cases) {
+    SCOPED_TRACE(steps);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    std::map<char, TablesAsRead> readings;
+    int stores = 0;
+    for (const char* at = steps; *at; ++at) {
+      if (*at == 's') {
+        writeHere(file, "Here " + std::to_string(++stores));
+      } else if (std::islower(static_cast<unsigned char>(*at))) {
+        SchoolData data;
+        LoadResult r = loadInstructors(data, temp.path());
+        ASSERT_TRUE(r.ok) << r.text();
+        readings[*at].add(std::move(r.tablesRead.front()));
+      } else {
+        readings.erase(static_cast<char>(std::tolower(static_cast<unsigned char>(*at))));
+      }
+      for (const auto& [name, read] : readings)
+        EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "reading " << name << " after " << *at;
+    }
+    writeElsewhere(file, "Elsewhere");
+    for (const auto& [name, read] : readings)
+      EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"}) << "reading " << name;
+  }
+}
+
+// A table this process could not put in place (its rename refused) is no state of its own: another
+// program's file that then stands at the name holding the bytes it meant to put is told.
+TEST_F(TablesAsReadTest, APutThatFailedIsNoChangeOfThisProcess) {
+  for (const bool unsure : {false, true}) {
+    SCOPED_TRACE(unsure ? "identities unsure" : "identities sure");
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    SchoolData data;
+    LoadResult r = loadInstructors(data, temp.path());
+    ASSERT_TRUE(r.ok) << r.text();
+    TablesAsRead read;
+    read.add(std::move(r.tablesRead.front()));
+    const std::string meant = test::bytesOneCommitOn(file, "instructori", "Numele", 1, "Meant");
+    const std::uint64_t noted = ownChangesNoted(file);
+    // A folder put at the name just before the rename: the rename is refused.
+    watchWritePoints([&](long, const char* at) {
+      if (at && fs::path(at).filename() == file.filename() && fs::is_regular_file(file)) {
+        fs::remove(file);
+        fs::create_directory(file);
+      }
+    });
+    std::string error;
+    EXPECT_FALSE(replaceFile(file, meant, error));
+    watchWritePoints({});
+    EXPECT_EQ(ownChangesNoted(file), noted);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << meant;
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
+  }
+}
+
+// Memory follows the readings alive and the tables read, never the number of stores: the planner's
+// stores over a day, and the tables this process put back, with a reading of the table alive and
+// checked between them, leave the heap as it was after the first few.
+TEST_F(TablesAsReadTest, MemoryFollowsTheReadingsNotTheStores) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file, int n)> change;
+  };
+  std::string first, second;  // two states of the table, put back in turn
+  const Case cases[] = {
+      {"a field stored here", [](const fs::path& f, int n) { writeHere(f, "Here " + std::to_string(n % 7)); }},
+      {"the table put back by a step of this process",
+       [&](const fs::path& f, int n) {
+         std::string error;
+         ASSERT_TRUE(replaceFile(f, n % 2 ? first : second, error)) << error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    first = test::bytesOfFile(file);
+    second = test::bytesOneCommitOn(file, "instructori", "Numele", 1, "Second");
+    SchoolData data;
+    LoadResult r = loadInstructors(data, temp.path());
+    ASSERT_TRUE(r.ok) << r.text();
+    TablesAsRead read;
+    read.add(std::move(r.tablesRead.front()));
+    const auto run = [&](int from, int to) {
+      for (int n = from; n < to; ++n) {
+        c.change(file, n);
+        if (n % 10 == 0) {
+          EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{});
+        }
+      }
+    };
+    run(0, 20);
+    const std::size_t before = test::heapInUse();
+    run(20, 120);
+    const std::size_t after = test::heapInUse();
+    // One copy of the table kept for each store would be some megabytes.
+    EXPECT_LT(after, before + 512 * 1024) << "the heap grew by " << (after - before) / 1024 << " kB over 100 changes";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "data/input_tables.h"
@@ -20,6 +21,7 @@
 #include "options/free_hours.h"
 #include "options/instructors_step.h"
 #include "platform/file_journal.h"
+#include "platform/own_changes.h"
 #include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
@@ -140,6 +142,29 @@ TEST_F(OptionsRuns, TheEmptyingPassClearsTheLoadedOptionsToo) {
   ASSERT_EQ(runMergedOptions(program.data, program.control, host, notes), RunEnd::Solved);
   ASSERT_FALSE(host.seen.empty());
   EXPECT_EQ(host.seen.front(), 0);
+}
+
+// Emptying the options tables once more, when they are empty already, changes nothing and so writes
+// nothing: not a byte of the six files moves (a commit would raise their change counters), and no
+// store of this process is noted.
+TEST_F(OptionsRuns, EmptyingTablesAlreadyEmptyWritesNothing) {
+  const auto noted = [&] {
+    std::uint64_t n = 0;
+    for (int d = 1; d <= 6; ++d) n += ownChangesNoted(optionsTable(d).path(sample.path()));
+    return n;
+  };
+  std::map<std::string, std::string> before;
+  std::uint64_t notedBefore = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    load(starecupsiop, program);
+    TableOptionsCells cells(program.folder);
+    emptyOptionsTables(program.data, cells);
+    before = test::bytesOfFiles(sample.path());
+    notedBefore = noted();
+    ASSERT_TRUE(cells.store()) << cells.message();
+  }
+  EXPECT_EQ(test::bytesOfFiles(sample.path()), before);
+  EXPECT_EQ(noted(), notedBefore);
 }
 
 // A run that cannot store one of its later steps puts back the tables its earlier steps stored,

@@ -1,6 +1,8 @@
 // The records kept between two reads of a table are given again only while the file is
-// unchanged: every kind of edit is seen at the next read, also one made within one tick of the
-// file system's clock, when the size and the times of the file stay as they were.
+// unchanged: every kind of edit is seen at the next read, also one that leaves the size and the
+// times of the file as they were. A file that changed within the tick of the file system's clock
+// that still runs has no stamp: a later change in that tick could leave every part of it whole.
+// The tests stand in a clock whose ticks end at once, and one that never moves on.
 
 #include "platform/table_cache.h"
 
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_clock.h"
 #include "support/file_digests.h"
 #include "support/identities.h"
 #include "support/pipe_guard.h"
@@ -37,6 +40,9 @@ class TableCacheTest : public test::TempFolderTest {
     db_.close();
   }
   fs::path file() const { return folder() / "t.db"; }
+
+  // Each stamp is taken once the tick of the change before it has ended: the stamps tell.
+  const test::FileClockAs clock_{FileClock::Settled};
 
   // Field "a" of the only record, through the cache; counts the reads of the file.
   std::string read(TableCache& cache) {
@@ -96,6 +102,27 @@ TEST_F(TableCacheTest, AnEditWithinOneTickIsReadAgain) {
     }
     e.write("first");
   }
+}
+
+// Within the tick of a file's last change, another machine's copy of the same size and change
+// counter written over it in place leaves every part of the stamp whole: no records are given from
+// memory for such a stamp. A clock that never moves on stands in for the tick that still runs.
+TEST_F(TableCacheTest, NoRecordsAreGivenForAStampTakenWithinTheTickOfAChange) {
+  const fs::path other = folder() / "other.db";
+  {
+    Database db;
+    ASSERT_TRUE(db.open(other, true));
+    ASSERT_TRUE(db.createTable("t", {"a"}));
+    ASSERT_TRUE(db.insert("t", {"other"}));
+  }
+  const std::string copy = test::bytesOfFile(other);
+  ASSERT_EQ(copy.size(), fs::file_size(file()));
+  const test::FileClockAs frozen(FileClock::Frozen);
+  TableCache cache(8);
+  EXPECT_EQ(read(cache), "first");
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << copy;
+  EXPECT_EQ(read(cache), "other");
+  EXPECT_EQ(cache.reads(), 2u);
 }
 
 // A file replaced by another (a new import, a table written afresh and put in place) is
