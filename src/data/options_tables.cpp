@@ -37,8 +37,15 @@ bool storeOptionsFields(const std::filesystem::path& folder, const std::vector<O
   }
   if (ok) return true;
   const std::string why = db.problem();
+  const bool locked = db.locked();
   db.rollback();
-  message = (failed ? optionsTable(failed->day).place() : std::string("the options tables")) + ": " + why;
+  const InputTable* at = failed ? &optionsTable(failed->day) : nullptr;
+  // Another program's lock refused the begin or the commit of the whole store: the file it holds
+  // is named, as every window names the file a lock refused.
+  for (int d = 1; !at && locked && d <= 6; ++d)
+    if (!schema[static_cast<std::size_t>(d - 1)].empty() && lockedElsewhere(optionsTable(d).path(folder)))
+      at = &optionsTable(d);
+  message = (at ? at->place() : std::string("the options tables")) + ": " + why;
   return false;
 }
 

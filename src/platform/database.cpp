@@ -331,11 +331,14 @@ void Database::dropRolledBack() {
   if (db_ && store_ && sqlite3_get_autocommit(db_)) store_->clear();
 }
 
-std::string Database::problem() const {
-  switch (code_ & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return "the file is locked by another program; close it there and try again";
+bool isLockCode(int engineCode) {
+  const int primary = engineCode & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::optional<std::string> plannersWords(int engineCode) {
+  if (isLockCode(engineCode)) return "the file is locked by another program; close it there and try again";
+  switch (engineCode & 0xff) {
     case SQLITE_NOTADB:
       return "the file is not a database";
     case SQLITE_CORRUPT:
@@ -350,9 +353,24 @@ std::string Database::problem() const {
     case SQLITE_IOERR:
       return "the file cannot be read or written";
     default:
-      return error_;
+      return std::nullopt;
   }
 }
+
+bool lockedElsewhere(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  bool locked = false;
+  // The whole file for a moment, without waiting: any lock of another connection refuses it.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    locked = isLockCode(rc);
+    if (rc == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return locked;
+}
+
+std::string Database::problem() const { return plannersWords(code_).value_or(error_); }
 
 bool Database::hasTable(std::string_view table) {
   error_.clear();

@@ -69,6 +69,17 @@ bool isDatabaseImage(std::string_view bytes);
 // error tells why).
 std::optional<TableRows> readTableRows(sqlite3* db, std::string_view schema, std::string_view table);
 
+// The planner's words for a failure the engine reported with this result code (a phrase to follow a
+// colon): the file locked by another program, not a database, damaged, and so on. Nothing for a
+// failure they do not name, which the engine's own message tells best. Every store and read says a
+// lock in these words, whatever connection met it.
+std::optional<std::string> plannersWords(int engineCode);
+// Whether the engine's result code tells of another program's lock on the file.
+bool isLockCode(int engineCode);
+// Whether another connection holds a lock on the database file now (it reads or writes the file),
+// which keeps the commit of a write out: to name the file that refused a store over several.
+bool lockedElsewhere(const std::filesystem::path& file);
+
 class StoreUnderWay;
 
 class Database {
@@ -95,6 +106,8 @@ class Database {
   // The last failure in the planner's words: the file locked by another program, not a
   // database, damaged, and so on; the engine's own message when it is none of these.
   std::string problem() const;
+  // Whether the last failure was another program's lock on the file.
+  bool locked() const { return isLockCode(code_); }
   const std::filesystem::path& path() const { return path_; }
 
   // False when the table is not there, and also when the file cannot be read: then error()

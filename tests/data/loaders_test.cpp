@@ -16,6 +16,7 @@
 #include "data/input_tables.h"
 #include "platform/database.h"
 #include "support/file_digests.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -128,6 +129,25 @@ TEST_F(Loaders, TheBlankWrittenBackLeavesASecondNameOfTheTableItsBytes) {
   });
   EXPECT_EQ(fieldOf("date", 1, "Number of hours in the afternoon"), " ");
   EXPECT_EQ(fs::hard_link_count(file), 2u);
+}
+
+// The blank not written back because another program holds the table's write lock is told in the
+// words every window uses for a lock, and stays in the table.
+TEST_F(Loaders, TheBlankNotWrittenBackForAnotherProgramsLockIsToldAsALock) {
+  table("date", {{{"Number of working days", "5"},
+                  {"Number of hours in the morning", "6"},
+                  {"Number of hours in the afternoon", " "}}});
+  std::vector<std::string> told;
+  {
+    test::TableLockElsewhere lock(inputTable("date").path(folder()), test::TableLock::Write);
+    ASSERT_TRUE(lock.held());
+    told = loadGeneralData(d, folder()).messages;
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "date.db, table \"date generale\", record 1, field \"Number of hours in the afternoon\": the "
+                      "blank could not be replaced by \"0\" (the file is locked by another program; close it there "
+                      "and try again)."}));
+  EXPECT_EQ(fieldOf("date", 1, "Number of hours in the afternoon"), " ");
 }
 
 TEST_F(Loaders, GeneralDataTakeTheFirstRecordAsTypedAndFieldNumbers) {
@@ -648,7 +668,7 @@ TEST_F(LoaderRefusals, FilesThatCannotBeReadAreToldAsSuch) {
          ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
          ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
        },
-       "inst.db: the file is locked by another program; close it there and try again (database is locked)."},
+       "inst.db: the file is locked by another program; close it there and try again."},
       {"not a database", [&] { std::ofstream(file, std::ios::trunc) << "Cod instructor,Numele\n1,Popa\n"; },
        "inst.db: the file is not a database."},
       {"damaged",

@@ -13,6 +13,7 @@
 #include "display/display_fixture.h"
 #include "platform/data_folder.h"
 #include "support/pipe_guard.h"
+#include "support/table_lock_elsewhere.h"
 
 namespace kv::test {
 namespace {
@@ -86,6 +87,21 @@ TEST_F(MissingData, EveryCaseEndsWithTheMessageAndBackToTheMenu) {
       EXPECT_EQ(program.data.nrinstructori, 57);
     }
   }
+}
+
+// The instructors' table locked by another program (its exclusive lock keeps every reader out) is
+// told as locked, naming the file, not as data never introduced.
+TEST_F(MissingData, ALockedInstructorsTableIsToldAsLockedNotAsMissing) {
+  prepareSaved();
+  {
+    TableLockElsewhere lock(inputTable("inst").path(program.folder), TableLock::Exclusive);
+    ASSERT_TRUE(lock.held());
+    display(2, {""});
+  }
+  EXPECT_EQ(screen.asked.size(), 1u);
+  EXPECT_TRUE(screen.printed("   The timetable cannot be shown:"));
+  EXPECT_TRUE(screen.printed("   inst.db: the file is locked by another program; close it there and try again."));
+  EXPECT_FALSE(screen.printed(kNoData[0]));
 }
 
 TEST_F(MissingData, SizesBeyondTheCapacitiesAreNamed) {

@@ -33,6 +33,7 @@
 #include "support/build_program.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
+#include "support/table_lock_elsewhere.h"
 
 namespace kv {
 namespace {
@@ -473,6 +474,89 @@ TEST_F(InputWindowTest, AChangeTypedBeforeAnotherProgramImportedASchoolIsNotStor
     EXPECT_FALSE(isOpen("frmafisarei"));
     EXPECT_TRUE(isOpen("frmmenu"));
     EXPECT_EQ(test::sha256(test::bytesOfFile(inst)), imported);
+    test::settle();
+  }
+}
+
+// Another program holds a lock on the table past the busy timeout (a read of the file that keeps
+// the store's commit out, or its write lock) while the planner types into a cell and moves to
+// another record: nothing is stored, the cell keeps what he typed, still to be stored, and the line
+// under the grid says why, in the words every window uses for a lock. Once the lock has gone, his
+// next move to another record stores it and the line clears, or the window's close stores it; the
+// window opened again shows it.
+TEST_F(InputWindowTest, AStoreRefusedByAnotherProgramsLockIsKeptUntilItGoesIn) {
+  struct Case {
+    const char* name;
+    std::function<GridForm&(Forms&)> open;
+    const char* window;
+    const char* baseName;
+    const char* menuButton;
+    test::TableLock lock;
+    bool endsByClose;  // else by a move to another record
+  };
+  const Case cases[] = {
+      {"the couplings, read by another program, then another record", opener<frmafisarecup>(), "frmafisarecup",
+       "tbcup", "Command1", test::TableLock::Read, false},
+      {"the couplings, written by another program, then the window closed", opener<frmafisarecup>(),
+       "frmafisarecup", "tbcup", "Command1", test::TableLock::Write, true},
+      {"the hours assignment, read by another program, then the window closed", opener<frmafisarer>(),
+       "frmafisarer", "rep", "cmdmenu", test::TableLock::Read, true},
+      {"the hours assignment, written by another program, then another record", opener<frmafisarer>(),
+       "frmafisarer", "rep", "cmdmenu", test::TableLock::Write, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputTable& table = inputTable(c.baseName);
+    GridForm& w = c.open(forms());
+    BoundTable& t = *w.table();
+    BoundGrid& grid = *w.grid();
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    QLabel* line = w.findChild<QLabel*>(grid.objectName() + "_message");
+    ASSERT_NE(line, nullptr);
+    const int field = 2;
+    const std::string fieldName = table.fields[field];
+    const std::string was = rows(c.baseName).text(1, fieldName);
+    const std::string typed = was == "7" ? "8" : "7";
+    const QModelIndex cell = t.index(1, t.modelColumn(field));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromStdString(typed));
+    {
+      test::TableLockElsewhere lock(table.path(folder()), c.lock);
+      ASSERT_TRUE(lock.held());
+      grid.setCurrentIndex(t.index(2, t.modelColumn(field)));
+      test::settle();
+      EXPECT_EQ(w.gridMessage().toStdString(), "The changes could not be stored in " + table.fileName() +
+                                                   ": the file is locked by another program; close it there and "
+                                                   "try again");
+      EXPECT_TRUE(line->isVisible());
+      EXPECT_EQ(boxText(&w), "");
+      EXPECT_TRUE(t.hasPending());
+      EXPECT_EQ(t.text(1, field).toStdString(), typed);
+      if (&c == &cases[0]) test::screenshot(w, "editor-store-refused-by-a-lock");
+      ASSERT_TRUE(lock.letGo());
+    }
+    EXPECT_EQ(rows(c.baseName).text(1, fieldName), was) << "stored while another program held the lock";
+    if (c.endsByClose) {
+      w.button(c.menuButton)->click();
+      EXPECT_FALSE(isOpen(c.window));
+    } else {
+      grid.setCurrentIndex(t.index(3, t.modelColumn(field)));
+      test::settle();
+      EXPECT_FALSE(t.hasPending()) << t.message().toStdString();
+      EXPECT_EQ(w.gridMessage().toStdString(), "");
+      EXPECT_FALSE(line->isVisible());
+      EXPECT_EQ(t.text(1, field).toStdString(), typed);
+      if (&c == &cases[0]) test::screenshot(w, "editor-store-refused-by-a-lock-then-stored");
+      w.button(c.menuButton)->click();
+    }
+    EXPECT_EQ(rows(c.baseName).text(1, fieldName), typed);
+    GridForm& again = c.open(forms());
+    EXPECT_EQ(again.table()->text(1, field).toStdString(), typed);
+    EXPECT_EQ(again.gridMessage().toStdString(), "");
+    again.button(c.menuButton)->click();
     test::settle();
   }
 }

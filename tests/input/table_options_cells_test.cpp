@@ -14,6 +14,7 @@
 #include "platform/database.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -143,6 +144,26 @@ TEST_F(TableOptionsCellsTest, ATableThatRefusesTheChangeHalfWayLeavesTheEarlierO
   EXPECT_EQ(bytes(), before);
   for (const char* journal : {"opt1.db-journal", "opt5.db-journal"})
     EXPECT_FALSE(std::filesystem::exists(folder() / journal)) << journal;
+}
+
+// A store refused by another program's lock on one day's table (its read of the file past the busy
+// timeout keeping the commit out, its write lock keeping the store from beginning) names that
+// table's file in the words every window uses for a lock, and no table changes.
+TEST_F(TableOptionsCellsTest, AStoreRefusedByALockNamesTheLockedTable) {
+  for (const test::TableLock lock : {test::TableLock::Read, test::TableLock::Write}) {
+    SCOPED_TRACE(lock == test::TableLock::Read ? "read by another program" : "written by another program");
+    TableOptionsCells cells(folder());
+    for (int d = 1; d <= 6; ++d) cells.setText(d, 2, 3, "500");
+    {
+      test::TableLockElsewhere elsewhere(optionsTable(4).path(folder()), lock);
+      ASSERT_TRUE(elsewhere.held());
+      EXPECT_FALSE(cells.store());
+      ASSERT_TRUE(elsewhere.letGo());
+    }
+    EXPECT_EQ(cells.message(),
+              "opt4.db, table \"optiuni1\": the file is locked by another program; close it there and try again");
+    for (int d = 1; d <= 6; ++d) EXPECT_EQ(rowsOf(d).text(2, "c3"), "") << "day " << d;
+  }
 }
 
 // A day's table is looked at beside before the store opens it or attaches it to the first day's

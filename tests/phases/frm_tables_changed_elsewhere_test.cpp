@@ -28,6 +28,7 @@
 #include "platform/qt/qt_screen.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
+#include "support/file_clock.h"
 #include "support/file_digests.h"
 #include "support/pinned.h"
 #include "support/qt/window_test.h"
@@ -257,14 +258,21 @@ TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
 TEST_F(PhaseOneTablesChanged, TheLoadingPassesOwnStoreOfTheLoneBlankVouchesOnlyForWhatItLeft) {
   const InputTable& date = inputTable("date");
   const fs::path file = date.path(temp.path());
+  // Another machine's copy of date.db, one commit past the school as read (to 4 working days), as
+  // the pass read it: of the size and change counter the pass's own store leaves.
+  std::string machineCopy;
   struct Case {
     const char* name;
     std::function<void()> atTheSave;
     bool refused;
+    FileClock clock = FileClock::AsItIs;
   };
   const Case cases[] = {
       {"another program sets the working days from 5 to 4",
        [&] { test::writeFieldElsewhere(file, date.table, std::string(fld::workingDays), 1, "4"); }, true},
+      // Put in place within the tick of the pass's store: the stamp is the one the store left.
+      {"another machine's copy put over date.db in place, on a file system whose clock never moves on",
+       [&] { test::writeInPlaceElsewhere(file, machineCopy); }, true, FileClock::Frozen},
       {"another program touches date.db", [&] { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0); },
        false},
       {"another program puts a copy of the same bytes at date.db's name", [&] { test::putSameBytesElsewhere(file); },
@@ -272,8 +280,10 @@ TEST_F(PhaseOneTablesChanged, TheLoadingPassesOwnStoreOfTheLoneBlankVouchesOnlyF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const test::FileClockAs clock(c.clock);
     test::makeSampleDataFolder("small-morning-only", temp.path());
     test::writeFieldElsewhere(file, date.table, std::string(fld::afternoonHours), 1, " ");
+    machineCopy = test::bytesOneCommitOn(file, date.table, std::string(fld::workingDays), 1, "4");
     open(starefaza1);
     frmalgoritmf5* w = forms.find<frmalgoritmf5>();
     ASSERT_NE(w, nullptr);

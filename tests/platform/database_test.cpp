@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/own_changes.h"
 #include "support/file_digests.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -478,6 +480,90 @@ TEST_F(DatabaseTest, OnlyAWriteThisProcessCommittedCounts) {
     }
     EXPECT_EQ(ownChangesNoted(one) - wasOne, c.countsOne ? 1u : 0u);
     EXPECT_EQ(ownChangesNoted(two) - wasTwo, c.countsTwo ? 1u : 0u);
+  }
+}
+
+constexpr const char* kLocked = "the file is locked by another program; close it there and try again";
+
+// What the first record's field holds, as another program reads the file.
+std::string firstFieldElsewhere(const std::filesystem::path& file) {
+  Database other;
+  if (!other.open(file)) return "(unopened: " + other.error() + ")";
+  const std::optional<TableRows> rows = other.read("t");
+  return rows ? rows->text(0, "f") : "(unread: " + other.error() + ")";
+}
+
+// A transaction holds the file's write lock from its begin: the table a store takes as the state it
+// is made over, before it writes, is one no other program writes to meanwhile.
+TEST_F(DatabaseTest, ATransactionHoldsTheWriteLockFromItsBegin) {
+  const std::filesystem::path file = tempDb("t");
+  Database db;
+  ASSERT_TRUE(db.open(file, true)) << db.error();
+  ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+  ASSERT_TRUE(db.begin()) << db.error();
+  EXPECT_FALSE(test::writeLockFree(file)) << "another program could write before the transaction's first write";
+  ASSERT_TRUE(db.rollback()) << db.error();
+  EXPECT_TRUE(test::writeLockFree(file));
+}
+
+// A store that did not go in, refused by another program's lock (its write lock at the store's
+// begin, its read of the file past the busy timeout at the commit) or failed on its own, is told as
+// not stored, in the planner's words for a lock, and leaves the file as it was and free: another
+// program writes it at once, and the next store through the same connection is committed.
+TEST_F(DatabaseTest, AStoreThatDidNotGoInLeavesTheFileFreeForTheNextStore) {
+  struct Case {
+    const char* name;
+    std::optional<test::TableLock> lock;  // another program's, while the store is tried
+    std::function<bool(Database&)> store;
+  };
+  const auto field = [](Database& db) { return db.setField("t", 1, "f", "refused"); };
+  const Case cases[] = {
+      {"a field stored outside a transaction while another program reads the file", test::TableLock::Read, field},
+      {"a field stored outside a transaction while another program holds the write lock", test::TableLock::Write,
+       field},
+      {"records inserted while another program reads the file", test::TableLock::Read,
+       [](Database& db) { return db.insertRows("t", {{"x"}, {"y"}}); }},
+      {"a transaction whose commit another program's read kept out, rolled back", test::TableLock::Read,
+       [](Database& db) {
+         EXPECT_TRUE(db.begin()) << db.error();
+         EXPECT_TRUE(db.setField("t", 1, "f", "refused")) << db.error();
+         const bool committed = db.commit();
+         const std::string why = db.problem();
+         EXPECT_TRUE(db.rollback()) << db.error();
+         EXPECT_EQ(why, kLocked);
+         return committed;
+       }},
+      {"a field of no record", std::nullopt, [](Database& db) { return db.setField("t", 99, "f", "refused"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = tempDb("t");
+    std::filesystem::remove(file);
+    {
+      Database made;
+      ASSERT_TRUE(made.open(file, true)) << made.error();
+      ASSERT_TRUE(made.createTable("t", {"f"})) << made.error();
+      ASSERT_TRUE(made.insert("t", {"kept"})) << made.error();
+    }
+    Database db;
+    ASSERT_TRUE(db.open(file)) << db.error();
+    const std::uint64_t noted = ownChangesNoted(file);
+    if (c.lock) {
+      test::TableLockElsewhere lock(file, *c.lock);
+      ASSERT_TRUE(lock.held());
+      EXPECT_FALSE(c.store(db)) << "told as stored";
+      EXPECT_EQ(db.problem(), kLocked);
+      ASSERT_TRUE(lock.letGo());
+    } else {
+      EXPECT_FALSE(c.store(db)) << "told as stored";
+    }
+    EXPECT_TRUE(test::writeLockFree(file)) << "the store left the file locked";
+    EXPECT_EQ(firstFieldElsewhere(file), "kept");
+    EXPECT_EQ(db.recordCount("t"), 1);
+    EXPECT_EQ(ownChangesNoted(file), noted);
+    EXPECT_TRUE(db.setField("t", 1, "f", "stored")) << db.error();
+    EXPECT_EQ(firstFieldElsewhere(file), "stored") << "the next store was not committed";
+    EXPECT_EQ(ownChangesNoted(file), noted + 1);
   }
 }
 

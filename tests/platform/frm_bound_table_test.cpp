@@ -16,14 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "data/tables_as_read.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "platform/folder_names.h"
 #include "platform/own_changes.h"
 #include "platform/qt/bound_table.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/pipe_guard.h"
 #include "support/qt/window_test.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -152,14 +156,19 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     bool linkedBefore;   // the second name made before the editor opened the table
     bool storedBefore;   // the field stored once before the second name was made
     bool stepInBetween;  // another step gives the file a name of its own and writes it
+    bool elsewhereBefore = false;  // another program wrote another record in place before the first store
   };
   const Case cases[] = {
       {"a second name before the editor opened", true, false, false},
       {"a second name while it is open, after a store of the same field", false, true, false},
       {"another step gave the file a name of its own", false, false, true},
+      {"a second name while it is open, after another program's write and a store here", false, true, false, true},
   };
+  // Where the file system gives no handle too: the file given a name of its own holds the records.
+  for (const bool unsure : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
     fs::remove(file);
     fs::remove(other);
     {
@@ -171,6 +180,7 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     if (c.linkedBefore) fs::create_hard_link(file, other);
     BoundTable t(file, "instructori");
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    if (c.elsewhereBefore) test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Elsewhere");
     if (c.storedBefore) {
       ASSERT_TRUE(t.setText(0, 0, "Pop"));
       ASSERT_TRUE(t.store()) << t.message().toStdString();
@@ -200,7 +210,8 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     if (c.stepInBetween) {
       EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{{"Popa", "Fizica"}, {"Marin", "Biologie"}}));
     } else {
-      EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
+      EXPECT_EQ(rows.rows, (std::vector<std::vector<std::string>>{
+                               {"Popescu", "Fizica"}, {"Ionescu", c.elsewhereBefore ? "Elsewhere" : "Chimie"}}));
     }
   }
   test::settle();
@@ -364,7 +375,9 @@ Records shown(const BoundTable& t) {
 // is another table: nothing typed before reaches its records of the same row ids; the grid shows it
 // as it is and the store says so, and what is typed next goes into it. Another program's name of
 // its own for the table is taken as such too, though it holds the same bytes: the table may have
-// changed under it meanwhile, and this process cannot tell.
+// changed under it meanwhile, and this process cannot tell. Where the file system gives no handle,
+// nothing tells whose the file at the name is: one that holds the records the grid stands at is
+// its table, whoever put it there; one that holds others is another.
 TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
   namespace fs = std::filesystem;
   test::TempFolder temp;
@@ -382,6 +395,7 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
     std::function<void()> change;
     Records now;  // the table at the name before the store
     bool stored;
+    bool storedWithoutHandles = stored;
   };
   const Case cases[] = {
       {"nothing changed", [] {}, read, true},
@@ -392,10 +406,29 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
          ASSERT_TRUE(replaceFile(file, test::bytesOfFile(file), error)) << error;
        },
        read, true},
+      {"another step here wrote it, then a playback here put back the bytes it found",
+       [&] {
+         const std::string found = test::bytesOfFile(file);
+         Database step;
+         ASSERT_TRUE(step.open(file)) << step.error();
+         ASSERT_TRUE(step.setField("instructori", 1, "Numele", "Step")) << step.error();
+         step.close();
+         std::string error;
+         ASSERT_TRUE(replaceFile(file, found, error)) << error;
+       },
+       read, true},
+      {"a name of its own given here, then another step here wrote the record typed into",
+       [&] {
+         ASSERT_TRUE(ownNameOfLinked(file));
+         Database step;
+         ASSERT_TRUE(step.openToChange(file)) << step.error();
+         ASSERT_TRUE(step.setField("instructori", 2, "Disciplina", "Step")) << step.error();
+       },
+       {{"Popa", "Fizica"}, {"Ionescu", "Step"}}, true},
       {"another program imported another school",
        [&] { ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); })); }, imported, false},
       {"another program gave the table a name of its own",
-       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, read, false},
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, read, false, true},
       {"another program imported another school, then a step here gave it a name of its own",
        [&] {
          ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); }));
@@ -410,8 +443,10 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
        },
        imported, false},
   };
+  for (const bool unsure : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
     fs::remove(file);
     ASSERT_TRUE(putTableAt(file, read));
     Records expected = c.now;
@@ -424,7 +459,7 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
       ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
       c.change();
       const std::string before = test::sha256(test::bytesOfFile(file));
-      if (c.stored) {
+      if (unsure ? c.storedWithoutHandles : c.stored) {
         EXPECT_TRUE(t.store()) << t.message().toStdString();
         EXPECT_EQ(t.message().toStdString(), "");
         EXPECT_EQ(told, 0);
@@ -467,6 +502,157 @@ TEST(BoundTableReplaced, ARereadShowsTheTableAnotherProgramPutThere) {
   Database db;
   ASSERT_TRUE(db.open(file));
   EXPECT_EQ(db.read("instructori").value().rows, (Records{{"Marin", "Biologie-Chimie"}, {"Stan", "Istorie"}}));
+}
+
+// The table of instructors with two records, made anew at the name.
+void makeTwoInstructors(const std::filesystem::path& file) {
+  std::filesystem::remove(file);
+  ASSERT_TRUE(putTableAt(file, {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+}
+
+Records recordsElsewhere(const std::filesystem::path& file) {
+  Database db;
+  EXPECT_TRUE(db.open(file)) << db.error();
+  const std::optional<TableRows> rows = db.read("instructori");
+  EXPECT_TRUE(rows) << db.error();
+  return rows ? rows->rows : Records{};
+}
+
+const std::string kLockedStore =
+    "The changes could not be stored in inst.db: the file is locked by another program; close it there and try "
+    "again";
+
+// A store refused by another program's lock (its read of the file past the busy timeout keeping the
+// commit out, its write or exclusive lock keeping the store from beginning) leaves nothing in the
+// file, which it leaves free, and keeps the planner's changes pending in the grid, shown as typed.
+// Once the lock has gone the next store writes them, only the fields typed into: another program's
+// write to another field of the record meanwhile stays, and the grid shows the record as stored.
+TEST(BoundTableLocked, ARefusedStoreKeepsTheChangesForTheNextStore) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    test::TableLock lock;
+  };
+  const Case cases[] = {
+      {"another program reads the file", test::TableLock::Read},
+      {"another program holds the write lock", test::TableLock::Write},
+      {"another program holds the exclusive lock", test::TableLock::Exclusive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    int refused = 0, stored = 0;
+    t.onRefusedStore([&] { ++refused; });
+    t.onStored([&] { ++stored; });
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    const std::uint64_t noted = ownChangesNoted(file);
+    {
+      test::TableLockElsewhere lock(file, c.lock);
+      ASSERT_TRUE(lock.held());
+      EXPECT_FALSE(t.store());
+      EXPECT_EQ(t.message().toStdString(), kLockedStore);
+      EXPECT_EQ(refused, 1);
+      EXPECT_TRUE(t.hasPending());
+      EXPECT_EQ(t.text(1, 0), "Ionescu-Pop");
+      ASSERT_TRUE(lock.letGo());
+    }
+    EXPECT_TRUE(test::writeLockFree(file)) << "the refused store left the file locked";
+    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+    EXPECT_EQ(ownChangesNoted(file), noted) << "a store that wrote nothing was noted";
+    test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Biologie");
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_EQ(t.message().toStdString(), "");
+    EXPECT_EQ(stored, 1);
+    EXPECT_FALSE(t.hasPending());
+    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Biologie"}}));
+    EXPECT_EQ(shown(t), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Biologie"}}));
+    EXPECT_EQ(ownChangesNoted(file), noted + 1);
+    EXPECT_TRUE(t.store());
+    EXPECT_EQ(stored, 1) << "a store with nothing to write was told as one";
+    EXPECT_EQ(refused, 1);
+  }
+  test::settle();
+}
+
+// A store holds the file's write lock before it writes its first record, and takes the table as it
+// stood then for the state it is made over: a check of a reading of the table made before the store
+// takes the store as the planner's own, also where the file's state tells nothing and the records
+// are compared (a file system that gives no handle, a table in write-ahead mode).
+TEST(BoundTableLocked, AStoreIsMadeOverTheTableAsItStoodUnderTheWriteLock) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    bool unsure;
+    bool writeAhead;
+  };
+  const Case cases[] = {
+      {"identities sure", false, false},
+      {"identities unsure", true, false},
+      {"in write-ahead mode", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::IdentitiesWithoutHandles fileSystem(c.unsure);
+    makeTwoInstructors(file);
+    if (c.writeAhead) test::execElsewhere(file, "PRAGMA journal_mode=WAL");
+    TablesAsRead read;
+    read.add(tableAsItStands(file, "instructori"));
+    ASSERT_TRUE(read.tables().front().rows);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    int updates = 0;
+    bool lockFree = true;
+    QObject::connect(&t, &QSqlTableModel::beforeUpdate, [&](int, QSqlRecord&) {
+      ++updates;
+      lockFree = test::writeLockFree(file);
+    });
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    ASSERT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_EQ(updates, 1);
+    EXPECT_FALSE(lockFree) << "another program could write between what the store was made over and its write";
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the planner's store taken for another's";
+  }
+  test::settle();
+}
+
+// Leaving a record whose edit is still open stores it once: a store refused by a lock is not tried
+// again at once, each try waiting out the busy timeout; the next move, once the lock has gone,
+// stores it.
+TEST(BoundTableLocked, LeavingARecordTriesItsStoreOnce) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  makeTwoInstructors(file);
+  {
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    int refused = 0;
+    t.onRefusedStore([&] { ++refused; });
+    BoundGrid grid(&t, {}, nullptr);
+    grid.show();
+    const QModelIndex cell = t.index(0, t.modelColumn(0));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Popescu");
+    {
+      test::TableLockElsewhere lock(file, test::TableLock::Write);
+      ASSERT_TRUE(lock.held());
+      grid.setCurrentIndex(t.index(1, t.modelColumn(0)));
+      EXPECT_EQ(refused, 1);
+      EXPECT_TRUE(t.hasPending());
+      ASSERT_TRUE(lock.letGo());
+    }
+    grid.setCurrentIndex(t.index(0, t.modelColumn(1)));
+    EXPECT_FALSE(t.hasPending()) << t.message().toStdString();
+    EXPECT_EQ(refused, 1);
+  }
+  EXPECT_EQ(recordsElsewhere(file), (Records{{"Popescu", "Fizica"}, {"Ionescu", "Chimie"}}));
+  test::settle();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/qt/bound_table.h"
 #include "platform/table_cache.h"
+#include "support/file_clock.h"
 #include "support/qt/window_test.h"
 #include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
@@ -27,7 +28,9 @@ TEST(GridEditSeen, ARecordStoredByTheGridIsReadAgainWithinOneTick) {
     ASSERT_TRUE(db.createTable("t", {"a"}));
     ASSERT_TRUE(db.insertRows("t", {{"first"}, {"second"}}));
   }
-  // A clock that never moves on: only what the stamp holds besides the times can show an edit.
+  // Stamps that tell (each taken after the tick of the change before it), whose times never move
+  // on: only what the stamp holds besides the times can show an edit.
+  const test::FileClockAs settled(FileClock::Settled);
   TableCache cache(8, test::frozenClockStamp);
   auto read = [&] {
     auto rows = test::readThrough(cache, file, "t");

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "data/input_tables.h"
 #include "platform/database.h"
+#include "support/file_digests.h"
 
 namespace kv::test {
 
@@ -41,6 +43,23 @@ void putSameBytesElsewhere(const std::filesystem::path& file) {
   const std::filesystem::path copy = file.string() + ".copy";
   std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::rename(copy, file);
+}
+
+std::string bytesOneCommitOn(const std::filesystem::path& file, const std::string& table, const std::string& field,
+                             long long id, const std::string& text) {
+  const std::filesystem::path copy = file.string() + ".machine";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  writeFieldElsewhere(copy, table, field, id, text);
+  std::string bytes = bytesOfFile(copy);
+  std::filesystem::remove(copy);
+  return bytes;
+}
+
+void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  if (!out) ADD_FAILURE() << file << " cannot be written in place";
 }
 
 void execElsewhere(const std::filesystem::path& file, const std::string& sql) {

@@ -26,6 +26,15 @@ void putSameBytesElsewhere(const std::filesystem::path& file);
 // changed in place. Adds a test failure when it cannot.
 void writesTheHoursAssignment(const std::filesystem::path& folder);
 
+// Another machine's copy of the table: the bytes of the file as it stands now with field `field`
+// of the record with row id `id` written once more through another program's connection, so one
+// commit past it (of the change counter a commit of this process over the same state leaves).
+std::string bytesOneCommitOn(const std::filesystem::path& file, const std::string& table, const std::string& field,
+                             long long id, const std::string& text);
+// The bytes written over the file in place, as a plain `cp` or a sync tool leaves them: the same
+// inode. Adds a test failure when it cannot.
+void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string& bytes);
+
 // A statement run by another program's connection on the database file (a table dropped or
 // renamed, the file put in write-ahead mode). Adds a test failure when it fails.
 void execElsewhere(const std::filesystem::path& file, const std::string& sql);

@@ -83,10 +83,12 @@ class SharedConnection {
   // else the grid would read and write a file that no longer stands at the name. A file that this
   // process put there over the one held (a name of its own given by a step here, a playback here) is
   // followed silently; any other is one that another program put there (its import of a school, its
-  // playback, its step giving the file a name of its own), counted in replacements(). False, with the
-  // reason, when nothing to open stands at the name or it cannot be opened; `reopened` tells whether
-  // it was.
-  bool follow(QString& error, bool& reopened) {
+  // playback, its step giving the file a name of its own), counted in replacements(). Where the file
+  // system gives no handle, identities cannot tell whose the file is: one that holds what the grid
+  // stands at (`holdsShown`, asked through the connection opened on it) is followed silently. False,
+  // with the reason, when nothing to open stands at the name or it cannot be opened; `reopened` tells
+  // whether it was.
+  bool follow(QString& error, bool& reopened, const std::function<bool(sqlite3*)>& holdsShown) {
     if (const std::optional<std::string> problem = tableFileProblem(file_)) {
       error = QString("The file %1 cannot be opened: %2.")
                   .arg(QString::fromStdString(file_.string()), QString::fromStdString(*problem));
@@ -95,18 +97,24 @@ class SharedConnection {
     const std::optional<FileIdentity> now = identityOf(file_);
     // The connection holds its file open: no other file shares its identity meanwhile, sure or not.
     if (!now || now == held_) return true;
-    if (!held_ || !putHereOver(*now, *held_, true)) ++replacements_;
+    const bool told = held_ && held_->sure() && now->sure();
+    bool ours = held_ && putHereOver(*now, *held_, true);
     reopened = true;
     QSqlDatabase db = database();
     db.close();
     if (!db.open()) {
+      if (!ours) ++replacements_;
       error = QString("The file %1 cannot be opened: %2")
                   .arg(QString::fromStdString(file_.string()), db.lastError().text());
       return false;
     }
     held_ = identityOf(file_);
+    if (!ours && !told && holdsShown) ours = holdsShown(sqliteHandle(db));
+    if (!ours) ++replacements_;
     return true;
   }
+  // Whether the file the connection holds has an identity that tells it from any other.
+  bool heldSure() const { return held_ && held_->sure(); }
   // How many times the connection followed its file to one that another program put at the name.
   unsigned replacements() const { return replacements_; }
   ~SharedConnection() {
@@ -161,7 +169,7 @@ BoundTable::BoundTable(const std::filesystem::path& file, std::string_view table
   }
   setSort(idColumn_, Qt::AscendingOrder);
   if (!select()) {
-    message_ = QString("%1, table \"%2\", cannot be read: %3").arg(fileName, tableName, lastError().text());
+    message_ = QString("%1, table \"%2\", cannot be read: %3").arg(fileName, tableName, failureWords());
     return;
   }
   open_ = true;
@@ -181,15 +189,41 @@ bool BoundTable::select() {
   }
   // What the grid shows from here on is the table at the name, whoever put it there.
   seenReplacements_ = connection_->replacements();
+  changedRows_.clear();  // whatever the grid held is read anew
   bool ok = QSqlTableModel::select();
   while (ok && canFetchMore()) fetchMore();
+  if (ok) noteShown();
   return ok;
+}
+
+void BoundTable::noteShown() {
+  // Files with identities that tell need nothing more.
+  shown_.reset();
+  if (connection_->heldSure()) return;
+  sqlite3* handle = sqliteHandle(database());
+  if (!handle) return;
+  shown_ = markOwnChanges(file_, tableName().toStdString());
+  std::optional<TableRows> rows = readTableRows(handle, "main", tableName().toStdString());
+  shown_->start(std::nullopt, rows ? TableHeld{true, std::make_shared<const TableRows>(std::move(*rows)), true}
+                                   : TableHeld{true, nullptr, false});
+}
+
+bool BoundTable::holdsShown(sqlite3* handle) const {
+  if (!shown_ || !handle) return false;
+  std::optional<TableRows> rows = readTableRows(handle, "main", tableName().toStdString());
+  return rows && sameHeld(TableHeld{true, std::make_shared<const TableRows>(std::move(*rows)), true}, shown_->held());
 }
 
 Qt::ItemFlags BoundTable::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QSqlTableModel::flags(index);
   if (!open_ || index.column() == idColumn_) f &= ~Qt::ItemIsEditable;
   return f;
+}
+
+bool BoundTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!QSqlTableModel::setData(index, value, role)) return false;
+  if (role == Qt::EditRole && isDirty(index)) changedRows_.insert(index.row());
+  return true;
 }
 
 bool BoundTable::setText(int row, int field, const QString& text) {
@@ -231,62 +265,150 @@ bool BoundTable::updateRowInTable(int row, const QSqlRecord& values) {
 
 bool BoundTable::store() {
   dropped_ = false;
-  if (storeChanges()) return true;
+  switch (storeChanges()) {
+    case Stored::nothing:
+      return true;
+    case Stored::written:
+      if (stored_) stored_();
+      return true;
+    case Stored::refused:
+      break;
+  }
   if (refused_) refused_();
   return false;
 }
 
-bool BoundTable::storeChanges() {
-  if (!open_ || !isDirty()) return true;
-  const QString fileName = QString::fromStdString(file_.filename().string());
+BoundTable::Stored BoundTable::storeChanges() {
+  if (!open_ || !isDirty()) return Stored::nothing;
+  const std::vector<std::pair<int, QSqlRecord>> records = changedRecords();
+  if (records.empty()) return Stored::nothing;
+  switch (reachFileToStore()) {
+    case Reached::file:
+      break;
+    case Reached::refused:
+      return Stored::refused;
+    case Reached::replaced:
+      refuseReplaced();
+      return Stored::refused;
+  }
+  sqlite3* handle = sqliteHandle(database());
+  if (!handle) {
+    cannotStore(QStringLiteral("the connection to the file is not an SQLite one"));
+    return Stored::refused;
+  }
+  if (QString why; !commitRecords(handle, records, why)) {
+    cannotStore(why);
+    return Stored::refused;
+  }
+  // Only now are the records the file's: each is read back, which leaves it unchanged in the grid.
+  // Read before the commit, a record would pass for stored though the commit was then refused.
+  for (const auto& [row, values] : records) {
+    selectRow(row);
+    changedRows_.erase(row);
+  }
+  message_.clear();
+  return Stored::written;
+}
+
+BoundTable::Reached BoundTable::reachFileToStore() {
   // The changes were typed against the records the grid showed: once another program has put
   // another table at the name (an import of another school), they would land in its records of
   // the same row ids. Looked at before anything here gives that table a name of its own.
   if (QString error; !followFile(error)) {
-    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, error);
-    return false;
+    cannotStore(error);
+    return Reached::refused;
   }
-  if (connection_->replacements() != seenReplacements_) return refuseReplaced();
+  if (connection_->replacements() != seenReplacements_) return Reached::replaced;
   // A store changes the file in place: one with a second name (a hard link, as a snapshot made
   // with cp -al leaves) is given a name of its own first, and the connection follows it there.
   if (const std::optional<std::string> problem = ownTableName(file_)) {
-    message_ = QString("The changes could not be stored in %1: %2.").arg(fileName, QString::fromStdString(*problem));
-    return false;
+    cannotStore(QString::fromStdString(*problem) + '.');
+    return Reached::refused;
   }
   if (QString error; !followFile(error)) {
-    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, error);
-    return false;
+    cannotStore(error);
+    return Reached::refused;
   }
   // Another program may have put its table there meanwhile.
-  if (connection_->replacements() != seenReplacements_) return refuseReplaced();
-  QSqlDatabase db = database();
-  sqlite3* handle = sqliteHandle(db);
-  const auto cannot = [&](const QString& why) {
-    message_ = QString("The changes could not be stored in %1: %2").arg(fileName, why);
+  if (connection_->replacements() != seenReplacements_) return Reached::replaced;
+  return Reached::file;
+}
+
+std::vector<std::pair<int, QSqlRecord>> BoundTable::changedRecords() {
+  std::vector<std::pair<int, QSqlRecord>> out;
+  for (auto it = changedRows_.begin(); it != changedRows_.end();) {
+    const int row = *it;
+    QSqlRecord values = record(row);
+    bool changed = false;
+    // Only the fields typed into are written: the others may hold what another program stored
+    // into them since the grid read the record.
+    for (int c = 0; c < values.count(); ++c) {
+      const bool dirty = isDirty(index(row, c));
+      values.setGenerated(c, dirty);
+      changed = changed || dirty;
+    }
+    if (!changed) {
+      it = changedRows_.erase(it);  // its edit was reverted
+      continue;
+    }
+    out.emplace_back(row, std::move(values));
+    ++it;
+  }
+  return out;
+}
+
+namespace {
+// Why the engine refused a statement of the connection, in the planner's words where it has them.
+QString engineFailure(sqlite3* handle) {
+  const int code = sqlite3_errcode(handle);
+  return QString::fromStdString(plannersWords(code).value_or(sqlite3_errmsg(handle)));
+}
+}  // namespace
+
+bool BoundTable::commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records,
+                               QString& why) {
+  // Under the file's write lock from the start: the store is made over the file as it then stands,
+  // and no other program writes between the state it is taken over and its own writes.
+  if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = engineFailure(handle);
+    return false;
+  }
+  const auto rolledBack = [&](QString reason) {
+    why = std::move(reason);
+    // A transaction left open would keep the file locked, and take in every later store of the
+    // grid uncommitted.
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   };
-  // Under the file's write lock from the start: the store is made over the file as it then stands.
-  if (!handle) return cannot(QStringLiteral("the connection to the file is not an SQLite one"));
-  if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return cannot(QString::fromUtf8(sqlite3_errmsg(handle)));
   StoreUnderWay store;
   store.writing(handle, "main", file_, tableName().toStdString());
-  if (!submitAll()) {
-    const QString why = lastError().text();
-    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    return cannot(why);
-  }
+  for (const auto& [row, values] : records)
+    if (!updateRowInTable(row, values)) return rolledBack(failureWords());
   store.wrote("main");
   store.readWhatIsLeft(handle);
-  // Only a committed store is this process's: one rolled back left the file as it was.
-  if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    return cannot(why);
-  }
-  store.committed(handle);
-  message_.clear();
+  // Only a committed store is this process's: one rolled back left the file as it was. Another
+  // program reading the file past the busy timeout keeps the commit out.
+  if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return rolledBack(engineFailure(handle));
+  std::optional<TableState> left;
+  store.committed(handle, "main", &left);
+  // The grid stands at what its own store left, over whatever it was made.
+  if (shown_ && left) shown_->restart(std::move(*left));
   return true;
+}
+
+void BoundTable::cannotStore(const QString& why) {
+  message_ = QString("The changes could not be stored in %1: %2")
+                 .arg(QString::fromStdString(file_.filename().string()), why);
+}
+
+QString BoundTable::failureWords() const {
+  const QSqlError error = lastError();
+  bool isCode = false;
+  const int code = error.nativeErrorCode().toInt(&isCode);
+  if (isCode)
+    if (const std::optional<std::string> words = plannersWords(code)) return QString::fromStdString(*words);
+  return error.text();
 }
 
 bool BoundTable::refuseReplaced() {
@@ -295,7 +417,7 @@ bool BoundTable::refuseReplaced() {
   dropped_ = true;
   message_.clear();
   const bool read = select();
-  const QString unread = message_.isEmpty() ? lastError().text() : message_;
+  const QString unread = message_.isEmpty() ? failureWords() : message_;
   const QString fileName = QString::fromStdString(file_.filename().string());
   const QString folder = QString::fromStdString(file_.parent_path().string());
   message_ = QString(
@@ -323,14 +445,23 @@ bool BoundTable::selectEqual(std::string_view field, const QString& value, int f
                   .arg(kRowId, db.driver()->escapeIdentifier(tableName(), QSqlDriver::TableName))
                   .arg(firstRecords);
   setFilter(filter);
-  return select();
+  return selectTold();
 }
 
 bool BoundTable::selectAll() {
   if (!open_ || !store()) return false;
   filterValue_.reset();
   setFilter(QString());
-  return select();
+  return selectTold();
+}
+
+bool BoundTable::selectTold() {
+  message_.clear();
+  if (select()) return true;
+  if (message_.isEmpty())
+    message_ = QString("%1, table \"%2\", cannot be read: %3")
+                   .arg(QString::fromStdString(file_.filename().string()), tableName(), failureWords());
+  return false;
 }
 
 bool BoundTable::writeFilterValue(QString& error) {
@@ -351,7 +482,7 @@ bool BoundTable::writeFilterValue(QString& error) {
 
 bool BoundTable::followFile(QString& error) {
   bool reopened = false;
-  if (!connection_->follow(error, reopened)) return false;
+  if (!connection_->follow(error, reopened, [this](sqlite3* handle) { return holdsShown(handle); })) return false;
   // A connection opened again has lost the value its filter reads.
   return !reopened || !filterValue_ || writeFilterValue(error);
 }
@@ -360,6 +491,10 @@ bool BoundTable::followFile(QString& error) {
 
 BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent) : QTableView(parent), table_(table) {
   setModel(table);
+  // The view would store a record it leaves through the model's submit() as well: the grid's own
+  // store below is the one, so that a store refused by a lock is tried once per move, not twice,
+  // each try waiting out the busy timeout.
+  disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), table, SLOT(submit()));
   if (table->idColumn() >= 0) hideColumn(table->idColumn());
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -394,11 +529,23 @@ BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(twipsToPixels(style.rowHeight));
   }
 
+}
+
+void BoundGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // Also the first move onto a record: cells set before the grid had a current one are stored so.
+  const bool leavesRecord = current.row() != previous.row();
+  leaving_ = leavesRecord;
+  QTableView::currentChanged(current, previous);
+  leaving_ = false;
   // Leaving a record stores it, as the bound grid does when its cursor moves.
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex&, const QModelIndex& previous) {
-            if (previous.isValid()) table_->store();
-          });
+  if (leavesRecord) table_->store();
+}
+
+void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // An editor closed by leaving its record hands its text over and leaves the store to
+  // currentChanged, for the same reason.
+  if (leaving_ && hint == QAbstractItemDelegate::SubmitModelCache) hint = QAbstractItemDelegate::NoHint;
+  QTableView::closeEditor(editor, hint);
 }
 
 void BoundGrid::commitEditor() {
@@ -462,7 +609,11 @@ BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& fil
   message_->setStyleSheet("color: rgb(250, 0, 0); background-color: white;");
   message_->hide();
   if (!table_->isOpen()) showMessage(table_->message());
-  table_->onRefusedStore([this] { showMessage(table_->message()); });
+  table_->onRefusedStore([this] { showRefusedStore(); });
+  // A store that went in ends what an earlier refusal said: the edits it kept are in the file now.
+  table_->onStored([this] {
+    if (!messageText_.isEmpty() && messageText_ == refusedStore_) showMessage(QString());
+  });
   return grid_;
 }
 
@@ -517,12 +668,15 @@ void GridForm::showMessage(const QString& text) {
   showWhole(message_, text);
 }
 
+void GridForm::showRefusedStore() {
+  refusedStore_ = table_->message();
+  showMessage(refusedStore_);
+}
+
 bool GridForm::storePending() {
   if (!table_) return true;
   if (grid_) grid_->commitEditor();
-  if (table_->store()) return true;
-  showMessage(table_->message());
-  return false;
+  return table_->store();  // a refusal is shown by the table's call
 }
 
 void GridForm::unloadStoring() {

@@ -5,6 +5,7 @@
 // neither added nor deleted. A changed record is stored when the grid's current row moves to
 // another record, when the window loses the activation and when it closes.
 
+#include <QAbstractItemDelegate>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
@@ -13,14 +14,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/form.h"
+
+struct sqlite3;
 
 namespace kv {
 
 class SharedConnection;
+class OwnChangesMark;
 
 // Holds the connection of a file for as long as a model needs it (a base class, so that it
 // outlives the model's own copy of the connection).
@@ -57,9 +64,11 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
 
   // Stores every changed record in one transaction. The file is changed in place: one with a
   // second name (a hard link) is given a name of its own first. False, with message(), when the
-  // database refused or the file keeps its second name; the changes then stay in the grid. False
-  // too when another program put another table at the name since the records were read (this
-  // process's own steps are followed): the changes are dropped and the records read again.
+  // database refused (another program's lock on the file, at the start of the store or at its
+  // commit) or the file keeps its second name: nothing of the store stays in the file, and the
+  // changes stay in the grid, pending, for the next store. False too when another program put
+  // another table at the name since the records were read (this process's own steps are followed):
+  // the changes are dropped and the records read again.
   bool store();
   bool hasPending() const { return isDirty(); }
   // Whether the last store failed for a table that another program replaced: the changes were
@@ -68,6 +77,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // Called whenever a store fails, once message() tells why: so does the grid's own store when its
   // cursor leaves a record.
   void onRefusedStore(std::function<void()> told) { refused_ = std::move(told); }
+  // Called whenever a store committed changes (a store with nothing to write is none).
+  void onStored(std::function<void()> told) { stored_ = std::move(told); }
   // The view's store (an edit ended by leaving its record, or by Enter) is this one.
   bool submit() override { return store(); }
 
@@ -82,26 +93,52 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // file that stands at the name now.
   bool select() override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A cell typed into: its record is noted as one a store writes.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   bool insertRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
   bool removeRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
   bool insertColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
   bool removeColumns(int, int, const QModelIndex& = QModelIndex()) override { return false; }
 
  protected:
-  // Stores one record inside the transaction of storeChanges, whose commit notes the store as this
-  // process's change. Its statement is prepared for each store on the connection as it is then.
+  // Stores the fields of `values` marked generated into one record, inside the transaction of
+  // storeChanges, whose commit notes the store as this process's change. Its statement is prepared
+  // for each store on the connection as it is then.
   bool updateRowInTable(int row, const QSqlRecord& values) override;
 
  private:
   // Opens the connection again when the file at its name is another (see SharedConnection), and
   // gives the filter its value again there. False, with the reason, when it cannot.
   bool followFile(QString& error);
+  // Where the file's identity cannot tell it from another (a file system that gives no handle), the
+  // grid keeps what it stands at: the records it read, moved on by this process's changes there
+  // and set by its own stores. A file at the name that holds them is the grid's table.
+  void noteShown();
+  bool holdsShown(sqlite3* handle) const;
+  // Reads the records again under the filter as it now is; false, with message(), when they cannot
+  // be read.
+  bool selectTold();
   // Puts the value of selectEqual's filter where the filter reads it.
   bool writeFilterValue(QString& error);
-  bool storeChanges();
+  enum class Stored { nothing, written, refused };
+  Stored storeChanges();
+  // Where a store is to go: the connection on the file at the name, given a name of its own.
+  enum class Reached { file, refused, replaced };
+  Reached reachFileToStore();
+  // The records changed, each with only its changed fields marked generated, in row order.
+  std::vector<std::pair<int, QSqlRecord>> changedRecords();
+  // Writes the records in one transaction under the file's write lock and commits it. False, with
+  // the reason for the planner, when it was not committed: it is rolled back then, and the grid's
+  // changes are as they were.
+  bool commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records, QString& why);
+  // A store that did not go in: message() tells why.
+  void cannotStore(const QString& why);
   // Drops the changes and reads the records again, the table at the name being another program's:
   // false, with the reason.
   bool refuseReplaced();
+  // Why the last statement of the model failed, in the planner's words where the engine's failure
+  // has them (another program's lock on the file).
+  QString failureWords() const;
 
   std::filesystem::path file_;
   bool open_ = false;
@@ -111,6 +148,11 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   unsigned seenReplacements_ = 0;       // the connection's replacements() when the records were read
   bool dropped_ = false;
   std::function<void()> refused_;
+  std::function<void()> stored_;
+  // Records typed into since they were last stored or read; a record in it that holds no change
+  // any more (its edit reverted) is passed over.
+  std::set<int> changedRows_;
+  std::shared_ptr<OwnChangesMark> shown_;  // see noteShown(); none where identities tell
 };
 
 struct GridStyle {
@@ -129,8 +171,14 @@ class BoundGrid : public QTableView {
   // Ends an edit in progress, handing the typed text to the table.
   void commitEditor();
 
+ protected:
+  // Leaving a record stores it, once.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
  private:
   BoundTable* table_;
+  bool leaving_ = false;  // the current cell moves: the store of the record left follows
 };
 
 // Windows and steps that hold cells not yet in their tables. Everything that reads the tables
@@ -201,11 +249,14 @@ class GridForm : public Form, public PendingEdits {
   void showMessage(const QString& text);
 
  private:
+  // Why the grid's store did not go in, shown until a later store goes in.
+  void showRefusedStore();
   BoundTable* table_ = nullptr;
   BoundGrid* grid_ = nullptr;
   QLabel* caption_ = nullptr;
   QLabel* message_ = nullptr;
   QString messageText_;
+  QString refusedStore_;  // what the line said of the last store that did not go in
 };
 
 }  // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Another program's lock on a database file: a process of its own takes it and holds it until it is
+// told to let go, so that a test waits no longer than it has to.
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+namespace kv::test {
+
+enum class TableLock {
+  Read,       // a read transaction (BEGIN, then a read): a commit of another connection waits for it
+  Write,      // the write lock (BEGIN IMMEDIATE): another connection can neither begin a write nor commit
+  Exclusive,  // BEGIN EXCLUSIVE: no other connection reads or writes
+};
+
+class TableLockElsewhere {
+ public:
+  // Takes the lock without waiting; held() tells whether it has it. To be started while this process
+  // holds no lock on the file: the engine's notes of its locks go with the process into the child.
+  TableLockElsewhere(const std::filesystem::path& file, TableLock lock);
+  // Lets go, if not yet told to.
+  ~TableLockElsewhere();
+  TableLockElsewhere(const TableLockElsewhere&) = delete;
+  TableLockElsewhere& operator=(const TableLockElsewhere&) = delete;
+
+  bool held() const { return held_; }
+  // Lets the lock go and waits for the process to end: the file is free once this returns. True
+  // when the process held the lock to then and ended well.
+  bool letGo();
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;  // writing end of the pipe the process waits on
+  bool held_ = false;
+};
+
+// Whether another connection could begin a write of the file at once (its write lock is free).
+bool writeLockFree(const std::filesystem::path& file);
+
+}  // namespace kv::test
