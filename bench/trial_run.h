@@ -27,7 +27,8 @@ class TrialRun {
   // Once the run's files are closed: a trial's working files are put back as they were, and the
   // working files made by a run that saved nothing are removed. False, with the files that stay
   // changed said on standard error, when some do (a trial's journal then keeps their earlier bytes
-  // for the next run or step).
+  // for the next run or step); so are the files it may have made and cannot tell from another's
+  // (see madeHere), which stay.
   bool end(bool saved);
 
  private:

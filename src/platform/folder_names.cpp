@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -169,7 +170,23 @@ NameKind kindAt(int folder, const char* name) {
 
 namespace {
 
-bool withoutHandles = false;
+IdentityStandIn standInFromEnvironment() {
+  const char* v = std::getenv("KVARTELO_IDENTITIES");
+  const std::string_view named = v ? v : "";
+  if (named == "without-birth-times") return IdentityStandIn::WithoutBirthTimes;
+  if (named == "without-handles") return IdentityStandIn::WithoutHandles;
+  if (named == "without-handles-or-holds") return IdentityStandIn::WithoutHandlesOrHolds;
+  return IdentityStandIn::None;
+}
+
+IdentityStandIn& standIn() {
+  static IdentityStandIn in = standInFromEnvironment();
+  return in;
+}
+
+bool withoutHandles() {
+  return standIn() == IdentityStandIn::WithoutHandles || standIn() == IdentityStandIn::WithoutHandlesOrHolds;
+}
 
 // The identity of the regular file open at `fd` (an O_PATH opening will do), `st` getting its
 // status; none when it is no regular file or cannot be looked at. The handle comes from the same
@@ -180,8 +197,8 @@ std::optional<FileIdentity> identityOfOpened(int fd, struct statx& st) {
   FileIdentity id;
   id.device = makedev(st.stx_dev_major, st.stx_dev_minor);
   id.inode = st.stx_ino;
-  if (withoutHandles) return id;
-  if (st.stx_mask & STATX_BTIME) {
+  if (withoutHandles()) return id;
+  if ((st.stx_mask & STATX_BTIME) && standIn() != IdentityStandIn::WithoutBirthTimes) {
     id.bornSeconds = st.stx_btime.tv_sec;
     id.bornNanoseconds = st.stx_btime.tv_nsec;
   }
@@ -198,8 +215,14 @@ std::optional<FileIdentity> identityOfOpened(int fd, struct statx& st) {
   return id;
 }
 
+// An opening of the name that reads, writes and locks nothing: enough to look at the file, or to
+// hold it.
+int openPath(int folder, const char* name, bool follow) {
+  return ::openat(folder, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+}
+
 std::optional<FileIdentity> identityAt(int folder, const char* name, bool follow) {
-  const int fd = ::openat(folder, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  const int fd = openPath(folder, name, follow);
   if (fd < 0) return std::nullopt;
   struct statx st {};
   std::optional<FileIdentity> id = identityOfOpened(fd, st);
@@ -207,13 +230,91 @@ std::optional<FileIdentity> identityAt(int folder, const char* name, bool follow
   return id;
 }
 
-// The files openRegular made in this process.
+// Whether a file may be kept open to hold it (the stand-in for a process out of descriptors keeps
+// none).
+bool holdsKept() { return standIn() != IdentityStandIn::WithoutHandlesOrHolds; }
+
+// Whether the file held open at `fd` (identity `file`) stands at the name (a path, looked up as
+// it stands now): being held, no other file shows its identity.
+bool standsAt(const std::string& name, const FileIdentity& file) {
+  const Place at = placeOf(name);
+  return identityAt(at.folder, at.name.c_str(), false) == file;
+}
+
+// An opening that holds the file at the plain name of the folder, when that is the file `file`;
+// -1 when it is not, or cannot be held.
+int holdAt(int folder, const char* name, const FileIdentity& file) {
+  if (!holdsKept()) return -1;
+  const int fd = openPath(folder, name, false);
+  if (fd < 0) return -1;
+  struct statx st {};
+  if (identityOfOpened(fd, st) == file) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The files openRegular made in this process whose identities are sure.
 std::set<FileIdentity>& filesMadeHere() {
   static std::set<FileIdentity> made;
   return made;
 }
 
-// The files this process put in place, each with the file it replaced and who put it there.
+// Those whose identities are unsure, each held while it stands at the name it was made at (by its
+// folderName).
+struct MadeHeld {
+  std::string name;
+  FileIdentity file;
+  int fd = -1;
+};
+std::vector<MadeHeld>& madeHeld() {
+  static std::vector<MadeHeld> held;
+  return held;
+}
+// The names where a file made here was let go while it may still stand somewhere, or could not be
+// held: a file there whose identity is unsure may be one made here.
+std::set<std::string, std::less<>>& madeLetGoAt() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+
+// Lets go the files made here that stand no longer at the name they were made at, so that what is
+// held follows the files that stand where the process made them: one removed (no name left) can
+// never stand there again; one that has a name elsewhere may, and is then no longer told apart.
+void letGoMovedMadeFiles() {
+  auto& held = madeHeld();
+  for (auto it = held.begin(); it != held.end();) {
+    if (standsAt(it->name, it->file)) {
+      ++it;
+      continue;
+    }
+    struct stat st {};
+    if (::fstat(it->fd, &st) != 0 || st.st_nlink > 0) madeLetGoAt().insert(it->name);
+    ::close(it->fd);
+    it = held.erase(it);
+  }
+}
+
+// Notes the file just made (open at `fd`) at the plain name of the folder, reached as `path` when
+// that is known.
+void noteMade(int fd, int folder, const char* name, const std::string* path) {
+  const std::optional<FileIdentity> file = identityOf(fd);
+  if (!file) return;
+  if (file->sure()) {
+    filesMadeHere().insert(*file);
+    return;
+  }
+  if (!path) return;
+  letGoMovedMadeFiles();
+  const int held = holdAt(folder, name, *file);
+  if (held < 0) {
+    madeLetGoAt().insert(*path);
+    return;
+  }
+  madeHeld().push_back({*path, *file, held});
+}
+
+// The files this process put in place with sure identities, each with the file it replaced and who
+// put it there.
 struct PutInPlace {
   std::optional<FileIdentity> replaced;
   PutBy by = PutBy::ThisProcess;
@@ -225,13 +326,57 @@ std::map<FileIdentity, PutInPlace>& filesPutHere() {
 
 }  // namespace
 
-void identitiesWithoutHandles(bool without) { withoutHandles = without; }
+// A file held for HeldFile objects (one for all that hold it), with the files this process put at
+// its name over it since, or over such a file, each held while it stands at the name it was put at.
+struct HeldPin {
+  struct Over {
+    std::string name;  // the folderName of the file put
+    FileIdentity file;
+    int fd = -1;
+    bool playback = false;  // a playback put it, or one of the files between
+  };
+  FileIdentity file;
+  int fd = -1;
+  std::vector<Over> over;
+  HeldPin(const FileIdentity& f, int d) : file(f), fd(d) {}
+  ~HeldPin();
+  HeldPin(const HeldPin&) = delete;
+  HeldPin& operator=(const HeldPin&) = delete;
+};
+
+namespace {
+
+// Kept past the end of the program's statics: a pin let go then still takes itself out.
+std::map<FileIdentity, std::weak_ptr<HeldPin>>& heldPins() {
+  static auto* pins = new std::map<FileIdentity, std::weak_ptr<HeldPin>>;
+  return *pins;
+}
+
+}  // namespace
+
+HeldPin::~HeldPin() {
+  heldPins().erase(file);
+  for (const Over& o : over) ::close(o.fd);
+  ::close(fd);
+}
+
+void standInForIdentities(IdentityStandIn in) { standIn() = in; }
+
+void identitiesWithoutHandles(bool without) {
+  standInForIdentities(without ? IdentityStandIn::WithoutHandles : IdentityStandIn::None);
+}
 
 bool madeHere(const std::filesystem::path& name, bool* unsure) {
+  if (unsure) *unsure = false;
   const Place at = placeOf(name);
   const auto file = identityAt(at.folder, at.name.c_str(), false);
-  if (unsure) *unsure = file && !file->sure();
-  return file && file->sure() && filesMadeHere().count(*file) > 0;
+  if (!file) return false;
+  if (file->sure()) return filesMadeHere().count(*file) > 0;
+  // Each file held keeps its identity to itself.
+  for (const MadeHeld& m : madeHeld())
+    if (m.file == *file) return true;
+  if (unsure) *unsure = madeLetGoAt().count(folderName(name)) > 0;
+  return false;
 }
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& name) {
@@ -248,8 +393,71 @@ std::optional<FileIdentity> identityOf(int fd) {
 
 std::optional<FileIdentity> identityOf(int fd, struct statx& st) { return identityOfOpened(fd, st); }
 
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced, PutBy by) {
-  filesPutHere()[put] = PutInPlace{replaced, by};
+HeldFile HeldFile::at(const std::filesystem::path& name) {
+  const Place at = placeOf(name);
+  return HeldFile::at(at.folder, at.name.c_str());
+}
+
+HeldFile HeldFile::at(int folder, const char* name) {
+  HeldFile h;
+  const int fd = openPath(folder, name, false);
+  if (fd < 0) return h;
+  struct statx st {};
+  h.identity_ = identityOfOpened(fd, st);
+  if (!h.identity_ || h.identity_->sure() || !holdsKept()) {
+    ::close(fd);
+    return h;
+  }
+  // Held already: the same file, as no other shows the identity of one held.
+  if (const auto it = heldPins().find(*h.identity_); it != heldPins().end())
+    if ((h.pin_ = it->second.lock())) {
+      ::close(fd);
+      return h;
+    }
+  h.pin_ = std::make_shared<HeldPin>(*h.identity_, fd);
+  heldPins()[*h.identity_] = h.pin_;
+  return h;
+}
+
+void notePutInPlace(int folder, const std::filesystem::path& file, const FileIdentity& put,
+                    const std::optional<FileIdentity>& replaced, PutBy by) {
+  if (put.sure()) {
+    filesPutHere()[put] = PutInPlace{replaced, by};
+    return;
+  }
+  // Only a file held can be told from another on its inode: each held file learns of a file put
+  // over it, or over a file put over it since.
+  if (!replaced) return;
+  const std::string name = folderName(file), plain = file.filename().string();
+  for (const auto& [identity, weak] : heldPins()) {
+    const std::shared_ptr<HeldPin> pin = weak.lock();
+    if (!pin) continue;
+    bool over = pin->file == *replaced, playback = by == PutBy::Playback;
+    for (const HeldPin::Over& o : pin->over)
+      if (o.file == *replaced) {
+        over = true;
+        playback = playback || o.playback;
+      }
+    if (!over) continue;
+    // The files put before that no longer stand at their names (the one replaced, say) are let
+    // go: what is held follows the files that stand there.
+    std::erase_if(pin->over, [](const HeldPin::Over& o) {
+      if (standsAt(o.name, o.file)) return false;
+      ::close(o.fd);
+      return true;
+    });
+    if (const int fd = holdAt(folder, plain.c_str(), put); fd >= 0) pin->over.push_back({name, put, fd, playback});
+  }
+}
+
+bool putHereOver(const FileIdentity& now, const HeldFile& was, bool playbacks) {
+  if (!was.identity_) return false;
+  if (!was.pin_) return putHereOver(now, *was.identity_, playbacks);
+  // Held since it was taken: no other file shows its identity, nor that of a file held put over it.
+  if (now == was.pin_->file) return true;
+  for (const HeldPin::Over& o : was.pin_->over)
+    if (o.file == now) return playbacks || !o.playback;
+  return false;
 }
 
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks) {
@@ -270,12 +478,10 @@ int openFolderAt(int folder, const char* name) {
   return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
-  const Place at = placeOf(name);
-  return openRegularAt(at.folder, at.name.c_str(), flags, notRegular);
-}
+namespace {
 
-int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
+// openRegularAt, `path` naming the file for madeHere() where it is known.
+int openRegularIn(int folder, const char* name, int flags, bool& notRegular, const std::string* path) {
   notRegular = false;
   // Looked at first: opening a device may already do something.
   const NameKind kind = kindAt(folder, name);
@@ -309,10 +515,21 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
     notRegular = true;
     return -1;
   }
-  if (made)
-    if (const auto file = identityOf(fd)) filesMadeHere().insert(*file);
+  if (made) noteMade(fd, folder, name, path);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int openRegular(const std::filesystem::path& name, int flags, bool& notRegular) {
+  const Place at = placeOf(name);
+  const std::string path = flags & O_CREAT ? folderName(name) : std::string();
+  return openRegularIn(at.folder, at.name.c_str(), flags, notRegular, flags & O_CREAT ? &path : nullptr);
+}
+
+int openRegularAt(int folder, const char* name, int flags, bool& notRegular) {
+  return openRegularIn(folder, name, flags, notRegular, nullptr);
 }
 
 int createFresh(const std::filesystem::path& name, mode_t mode, bool& notRegular) {

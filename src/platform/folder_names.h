@@ -79,22 +79,27 @@ int openFolderAt(int folder, const char* name);
 // Opens the regular file at the name without following a link and without waiting on what can
 // block, and checks what it opened again (something else may have been put there meanwhile).
 // `flags`: O_RDONLY or O_RDWR, with O_CREAT to make a missing file (mode 0644; madeHere() then
-// knows it). -1 when it
-// cannot: `notRegular` is then true when something other than a regular file stands there, and
+// knows it, where identities are unsure only when made through openRegular, by its path). -1 when
+// it cannot: `notRegular` is then true when something other than a regular file stands there, and
 // otherwise errno tells why.
 int openRegular(const std::filesystem::path& name, int flags, bool& notRegular);
 int openRegularAt(int folder, const char* name, int flags, bool& notRegular);
 
 // True when the regular file at the name is one that openRegular made (O_CREAT on a missing
-// name) in this process: the very file, not another put at its name since. False too where the
-// file's identity is unsure (see FileIdentity): `unsure`, when given, then tells so.
+// name) in this process: the very file, not another put at its name since. Where identities are
+// unsure (see FileIdentity) the process keeps each file it made open (HeldFile's way) while it
+// stands at the name it was made at, so that it is told apart all the same; one found elsewhere is
+// let go (else the openings kept would grow with every file an import moves into backup/). Where a
+// file that is not known stands at the name and the process let go a file it made that may stand
+// there (or could not keep one open), it cannot tell: false, with `unsure`, when given, true.
 bool madeHere(const std::filesystem::path& name, bool* unsure = nullptr);
 
 // A file by its device, inode and birth time, and the handle the file system gives it (which
 // holds the inode's generation: an inode freed when a file is removed and given to a new file, even
 // within one tick of the clock that stamps birth times, gets another). A file system that gives no
-// handle (an overlay, some FUSE file systems) leaves the identity unsure: two files there may share
-// it, so that it tells the file apart from another only while this process holds it open.
+// handle (an overlay, as a container's root and /tmp are; a ramfs; some FUSE file systems) leaves
+// the identity unsure: two files there may share it, so that it tells the file apart from another
+// only while this process holds it open (see HeldFile).
 struct FileIdentity {
   static constexpr std::size_t kHandleBytes = 128;
   dev_t device = 0;
@@ -107,8 +112,17 @@ struct FileIdentity {
   bool sure() const { return handleSize > 0; }
   auto operator<=>(const FileIdentity&) const = default;
 };
-// For tests: every identity taken as a file system that keeps no birth time and gives no handle
-// would give it, until set back.
+// For tests: file systems this one stands in for, until set back. With KVARTELO_IDENTITIES set to
+// "without-birth-times", "without-handles" or "without-handles-or-holds" in the environment (read
+// once, when the program starts) a program of the tests' starts so.
+enum class IdentityStandIn : std::uint8_t {
+  None,
+  WithoutBirthTimes,      // handles, but no birth times (ext3, NFS)
+  WithoutHandles,         // neither handles nor birth times (an overlay, a ramfs)
+  WithoutHandlesOrHolds,  // as that, and no file can be kept open (the process is out of descriptors)
+};
+void standInForIdentities(IdentityStandIn standIn);
+// The same as WithoutHandles, or none.
 void identitiesWithoutHandles(bool without);
 // The regular file at the name (a link to one followed), at a plain name of the folder open at
 // `folder` (a link not followed), or open at the descriptor; none when nothing regular stands
@@ -126,16 +140,45 @@ enum class PutBy : std::uint8_t {
   ThisProcess,  // a name of its own, a step of this process put back
   Playback,     // the playback of a journal left in the folder
 };
-// Notes that this process renamed the file `put` into place over the file `replaced` (none when
-// no regular file stood at the name), so that putHereOver() knows it.
-void notePutInPlace(const FileIdentity& put, const std::optional<FileIdentity>& replaced,
-                    PutBy by = PutBy::ThisProcess);
-// True when `now` is `was`, or a file this process put in place over it, or over such a file,
-// and so on: every file between them put there by this process. A file another process put at
-// the name is none, nor one that this process put over a file of another's, nor (unless
-// `playbacks`) one that a playback put there. Only sure identities tell (see FileIdentity): with
-// an unsure one the answer is false, and the caller compares what the files hold.
+// A file kept from being taken for another while this object (or a copy) lives. Where its identity
+// is unsure the process holds the file open: an O_PATH opening, which reads, writes and locks
+// nothing (its closing lets go of no lock of the process, such as a database connection's on the
+// file) and gives the inode to no other file meanwhile, so that the identity tells the file apart;
+// and putHereOver() knows the files this process puts at its name over it from then on. A sure
+// identity tells the file apart by itself: nothing is held then.
+struct HeldPin;
+class HeldFile {
+ public:
+  HeldFile() = default;
+  // The regular file at the name (a plain name of the folder open at `folder`), never through a
+  // link; empty when none stands there or it cannot be looked at.
+  static HeldFile at(const std::filesystem::path& name);
+  static HeldFile at(int folder, const char* name);
+  const std::optional<FileIdentity>& identity() const { return identity_; }
+  // True when the identity tells the file apart: it is sure, or the file is held.
+  bool certain() const { return identity_ && (identity_->sure() || pin_); }
+
+ private:
+  friend bool putHereOver(const FileIdentity& now, const HeldFile& was, bool playbacks);
+  std::optional<FileIdentity> identity_;
+  std::shared_ptr<HeldPin> pin_;
+};
+
+// Notes that this process renamed the file `put` into place at `file` (the plain name
+// `file.filename()` of the folder open at `folder`) over the file `replaced` (none when no regular
+// file stood there), so that putHereOver() knows it. Where identities are unsure, only files held
+// then (HeldFile) learn of it, and the file put is held while it stands at that name.
+void notePutInPlace(int folder, const std::filesystem::path& file, const FileIdentity& put,
+                    const std::optional<FileIdentity>& replaced, PutBy by = PutBy::ThisProcess);
+// True when `now` (as the file stands now) is `was`, or a file this process put in place over it,
+// or over such a file, and so on: every file between them put there by this process. A file
+// another process put at the name is none, nor one that this process put over a file of another's,
+// nor (unless `playbacks`) one that a playback put there. Only sure identities tell (see
+// FileIdentity): with an unsure one the answer is false, and the caller compares what the files hold.
 bool putHereOver(const FileIdentity& now, const FileIdentity& was, bool playbacks = false);
+// The same for the file `was` holds; where its identity is unsure, while it is held: of the files
+// put since it was taken (another identity that is the same now may be another file's then).
+bool putHereOver(const FileIdentity& now, const HeldFile& was, bool playbacks = false);
 
 // Makes a new file at the name for writing, never opening one that is there: a regular file left
 // there (by a run that was cut short) is removed first; anything else stays, and -1 is returned

@@ -1,5 +1,6 @@
 // A loading pass takes a table from memory only while its file is as the last pass read it, or as
-// this process's own store left it (the store keeps the records it committed): a table edited
+// this process's own store left it (the store keeps the records it committed, where the file's
+// stamp can tell them: the tests stand in a clock whose ticks end at once): a table edited
 // between two passes by another program is read again, and every value the loaders fill is filled
 // again from the kept records, so that what a step changed in the school data does not outlive the
 // next pass.
@@ -18,6 +19,7 @@
 #include "data/options_tables.h"
 #include "platform/database.h"
 #include "platform/table_cache.h"
+#include "support/file_clock.h"
 #include "support/file_digests.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
@@ -102,6 +104,7 @@ void throughANewFile(const fs::path& folder, const InputTable& t, const std::str
 }
 
 TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
+  const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("medium");
   Pass p;
   EXPECT_EQ(runPass(p, school.path()), 20u) << "the first pass reads every table of its route";
@@ -294,6 +297,7 @@ TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
 // The general data loader writes "0" over an afternoon of one blank: the next pass takes the table
 // as that store left it, with no read of its file.
 TEST(LoadingPassRereads, TheLoadersOwnWriteIsTakenAsItLeftTheTable) {
+  const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("small-morning-only");
   const InputTable& t = inputTable("date");
   throughDatabase(school.path(), t, std::string(fld::afternoonHours), " ");
@@ -310,6 +314,7 @@ TEST(LoadingPassRereads, TheLoadersOwnWriteIsTakenAsItLeftTheTable) {
 // The steps change the school data between passes (hours are counted down as they are placed,
 // options filled in): a pass whose tables all come from memory fills every value again.
 TEST(LoadingPassRereads, WhatAStepChangedIsLoadedAgainFromMemory) {
+  const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("medium");
   Pass p;
   runPass(p, school.path());

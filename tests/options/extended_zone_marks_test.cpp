@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -176,8 +177,9 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
     std::string atTheName;  // ipze.txt once answered; "<none>" when nothing is there
     std::string refusal;    // why the answer was not stored; empty when it was
     bool undoneAtTheAnswer = false;  // the answer's step plays back what happened
-    // Where identities are unsure, what stands at the name and the refusal when they differ.
-    std::optional<std::pair<std::string, std::string>> whereUnsure = std::nullopt;
+    // Where nothing tells the file listed apart (no handle, and it could not be held open), what
+    // stands at the name and the refusal when they differ.
+    std::optional<std::pair<std::string, std::string>> whereNothingTells = std::nullopt;
   } cases[] = {
       {"nothing", [] {}, "nYn", ""},
       {"another list stores a flag beside it",
@@ -205,16 +207,26 @@ TEST_F(ExtendedZoneMarks, AnAnswerIsStoredIntoTheFileListedAtItsNameOrNowhere) {
       {"another program's import is killed after it moved the file away; the answer's step plays it back",
        leaveKilledImport, "nYn", "", true},
   };
-  // Where the file system gives no handle and keeps no birth time, a file's identity cannot tell it
-  // from another put on its inode: the answer is stored into the file at the name only while that
-  // file holds the bytes listed, so another list's flag stored beside it refuses the answer there.
-  std::vector<std::pair<Case, bool>> runs;
-  for (const bool unsure : {false, true})
-    for (const Case& c : cases) runs.emplace_back(c, unsure);
-  for (auto& [c, unsure] : runs) {
-    SCOPED_TRACE(std::string(c.meanwhile) + (unsure ? ", identities unsure" : ""));
-    const test::IdentitiesWithoutHandles fileSystem(unsure);
-    if (unsure && c.whereUnsure) std::tie(c.atTheName, c.refusal) = *c.whereUnsure;
+  // Where the file system gives no handle and keeps no birth time, the list holds the file it read
+  // open (an opening that reads and writes nothing) and it is told apart all the same. Only where
+  // it cannot be held either is the answer stored into the file at the name only while that file
+  // holds the bytes listed, so that another list's flag stored beside it refuses the answer there.
+  const std::pair<IdentityStandIn, const char*> fileSystems[] = {
+      {IdentityStandIn::None, ""},
+      {IdentityStandIn::WithoutHandles, ", identities unsure"},
+      {IdentityStandIn::WithoutHandlesOrHolds, ", identities unsure and no file held"},
+  };
+  std::vector<std::pair<Case, IdentityStandIn>> runs;
+  for (const auto& fileSystem : fileSystems)
+    for (const Case& c : cases) runs.emplace_back(c, fileSystem.first);
+  for (auto& [c, standIn] : runs) {
+    SCOPED_TRACE(std::string(c.meanwhile) +
+                 std::find_if(std::begin(fileSystems), std::end(fileSystems), [&](const auto& f) {
+                   return f.first == standIn;
+                 })->second);
+    const test::IdentitiesAs fileSystem(standIn);
+    if (standIn == IdentityStandIn::WithoutHandlesOrHolds && c.whereNothingTells)
+      std::tie(c.atTheName, c.refusal) = *c.whereNothingTells;
     for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
     std::ofstream(ipze, std::ios::binary) << "nnn";
     test::WatchedScreen screen;
@@ -320,25 +332,28 @@ TEST_F(ExtendedZoneMarks, EachAnswerIsStoredIntoTheFileTheAnswerBeforeLeft) {
        },
        "YYY"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.beforeTheFirstAnswer);
-    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
-    std::ofstream(ipze, std::ios::binary) << "nnn";
-    test::WatchedScreen screen;
-    screen.answers({"2", "y", "3", "y", ""});
-    bool done = false;
-    screen.onAsk = [&](const std::string& prompt) {
-      if (done || prompt != "Selected instructor accepted in area extended  y/n") return;
-      done = true;
-      c.act();
-    };
-    EXPECT_TRUE(markExtendedZoneInstructors(program, screen));
-    EXPECT_EQ(test::bytesOfFile(ipze), c.atTheName);
-    EXPECT_EQ(program.data.acceptzonext(2), "Y");
-    EXPECT_EQ(program.data.acceptzonext(3), "Y");
-    EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"}) << "the second answer was not stored";
-    EXPECT_EQ(screen.asked.size(), 5u);
-  }
+  // Where files have no handle, the file each answer leaves is held open, and told apart so.
+  for (const bool unsure : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.beforeTheFirstAnswer) + (unsure ? ", identities unsure" : ""));
+      const test::IdentitiesWithoutHandles fileSystem(unsure);
+      for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+      std::ofstream(ipze, std::ios::binary) << "nnn";
+      test::WatchedScreen screen;
+      screen.answers({"2", "y", "3", "y", ""});
+      bool done = false;
+      screen.onAsk = [&](const std::string& prompt) {
+        if (done || prompt != "Selected instructor accepted in area extended  y/n") return;
+        done = true;
+        c.act();
+      };
+      EXPECT_TRUE(markExtendedZoneInstructors(program, screen));
+      EXPECT_EQ(test::bytesOfFile(ipze), c.atTheName);
+      EXPECT_EQ(program.data.acceptzonext(2), "Y");
+      EXPECT_EQ(program.data.acceptzonext(3), "Y");
+      EXPECT_EQ(screen.lines(), std::vector<std::string>{"3  - Y"}) << "the second answer was not stored";
+      EXPECT_EQ(screen.asked.size(), 5u);
+    }
 }
 
 // The list is of the school the options menu read. Another program's change to the school's tables

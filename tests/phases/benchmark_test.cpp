@@ -296,33 +296,75 @@ TEST(Benchmark, ATrialRunWithSomethingAtAPutBackNameIsRefusedAtOnce) {
   }
 }
 
-// A run that saves nothing leaves the folder as it found it: a working file it made (opening one
-// makes it) is gone after it, whether the run got through or was refused.
-TEST(Benchmark, ARunThatSavesNothingLeavesNoFileItMade) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int exitCode;
-  };
-  test::TempFolder imported;
-  test::makeSampleDataFolder("small", imported.path());
-  const std::string answers = (imported.path() / "answers").string();
-  std::ofstream(answers) << "M\n";
-  const Case cases[] = {
-      {"the reduce window, refused: no timetable saved", {"--reduce", "1", "--answers", answers}, 1},
-      {"the resolve window, left at once", {"--resolve", "1", "--answers", answers}, 0},
+// The runs that save nothing on a folder where no timetable is saved, with their exit codes.
+struct RunSavingNothing {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+};
+std::vector<RunSavingNothing> runsSavingNothing(const fs::path& answers) {
+  return {
+      {"the reduce window, refused: no timetable saved", {"--reduce", "1", "--answers", answers.string()}, 1},
+      {"the resolve window, left at once", {"--resolve", "1", "--answers", answers.string()}, 0},
       {"phase IV without --save, stopped at its checks", {"--phase4", "--variant", "5", "--hours", "6"}, 1},
       {"phase III with --save, not walked", {"--phase3", "--shift", "morning", "--save"}, 1},
   };
+}
+
+// A run that saves nothing leaves the folder as it found it: a working file it made (opening one
+// makes it) is gone after it, whether the run got through or was refused. Where the file system
+// gives no handle (an overlay) the run holds the files it made open, and tells them so.
+TEST(Benchmark, ARunThatSavesNothingLeavesNoFileItMade) {
+  test::TempFolder imported;
+  test::makeSampleDataFolder("small", imported.path());
+  const fs::path answers = imported.path() / "answers";
+  std::ofstream(answers) << "M\n";
   const auto before = test::sha256OfFiles(imported.path());
-  for (const Case& c : cases) {
+  for (const char* identities : {"", "KVARTELO_IDENTITIES=without-handles"})
+    for (const RunSavingNothing& c : runsSavingNothing(answers)) {
+      SCOPED_TRACE(std::string(c.name) + " " + identities);
+      std::vector<std::string> args = {"--data", imported.path().string()};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const BenchRun r = bench(args, *identities ? std::vector<std::string>{identities} : std::vector<std::string>{});
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+      EXPECT_EQ(test::sha256OfFiles(imported.path()), before);
+    }
+}
+
+// Where a run cannot tell the working files it made from files another program put there (no
+// handle, and it could not hold them open: out of descriptors, say), it leaves them, names each and
+// fails: never does it leave a file unsaid.
+TEST(Benchmark, ARunThatSavesNothingNamesEveryFileItMayHaveMadeAndLeaves) {
+  test::TempFolder imported;
+  test::makeSampleDataFolder("small", imported.path());
+  const fs::path answers = imported.path() / "answers";
+  std::ofstream(answers) << "M\n";
+  const auto before = test::sha256OfFiles(imported.path());
+  int left = 0;
+  for (const RunSavingNothing& c : runsSavingNothing(answers)) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--data", imported.path().string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const BenchRun r = bench(args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_EQ(test::sha256OfFiles(imported.path()), before);
+    const BenchRun r = bench(args, {"KVARTELO_IDENTITIES=without-handles-or-holds"});
+    std::vector<std::string> stays;
+    for (const auto& [name, digest] : test::sha256OfFiles(imported.path()))
+      if (before.count(name) == 0) stays.push_back(name);
+    if (stays.empty()) {
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+      continue;
+    }
+    ++left;
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string said = "the run saved nothing, but these working files it made cannot be removed: ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    for (const std::string& name : stays)
+      EXPECT_NE(r.err.find(name + " (on this file system it cannot be told from a file another program put there)", at),
+                std::string::npos)
+          << name << " left unsaid in: " << r.err;
+    for (const std::string& name : stays) fs::remove(imported.path() / name);
   }
+  EXPECT_GT(left, 0) << "no run made a working file";
 }
 
 // Phase II on an imported school where no timetable is saved is refused as phases III and IV and

@@ -1,6 +1,7 @@
 // A run that saves nothing removes the working files it made, and only those: an opening knows the
 // very file it made, not whatever stands at the name later. An opening of a table knows the files
-// this process put at its name over the one it opened, and no file another process put there.
+// this process put at its name over the one it opened, and no file another process put there. Where
+// the file system gives no handle, the files are told apart by being held open.
 
 #include "platform/folder_names.h"
 
@@ -14,9 +15,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/file_journal.h"
 #include "support/identities.h"
+#include "support/open_files.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -24,25 +27,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MadeHere, IsTheVeryFileAnOpeningMadeNeverAnotherAtItsName) {
-  test::TempFolder temp;
-  const fs::path made = temp.path() / "L.txt", found = temp.path() / "V.txt";
-  std::ofstream(found) << "there before";
-  bool notRegular = false;
-  for (const fs::path& name : {made, found}) {
-    const int fd = openRegular(name, O_RDWR | O_CREAT, notRegular);
-    ASSERT_GE(fd, 0) << name;
-    ::close(fd);
-  }
-  EXPECT_TRUE(madeHere(made));
-  EXPECT_FALSE(madeHere(found)) << "opened, not made";
+// The file systems the tests stand in for: as this one is, and one without handles (an overlay).
+const std::pair<IdentityStandIn, const char*> kAsItIsAndUnsure[] = {
+    {IdentityStandIn::None, "identities as this file system gives them"},
+    {IdentityStandIn::WithoutHandles, "identities unsure"},
+};
 
-  // Another file put at the name (a save of another process renames its file into place).
-  std::ofstream(temp.path() / "L.new") << "another's";
-  fs::rename(temp.path() / "L.new", made);
-  EXPECT_FALSE(madeHere(made));
-  fs::remove(made);
-  EXPECT_FALSE(madeHere(made)) << "nothing there";
+TEST(MadeHere, IsTheVeryFileAnOpeningMadeNeverAnotherAtItsName) {
+  for (const auto& [standIn, named] : kAsItIsAndUnsure) {
+    SCOPED_TRACE(named);
+    const test::IdentitiesAs fileSystem(standIn);
+    test::TempFolder temp;
+    const fs::path made = temp.path() / "L.txt", found = temp.path() / "V.txt";
+    std::ofstream(found) << "there before";
+    bool notRegular = false;
+    for (const fs::path& name : {made, found}) {
+      const int fd = openRegular(name, O_RDWR | O_CREAT, notRegular);
+      ASSERT_GE(fd, 0) << name;
+      ::close(fd);
+    }
+    EXPECT_TRUE(madeHere(made));
+    EXPECT_FALSE(madeHere(found)) << "opened, not made";
+
+    // Another file put at the name (a save of another process renames its file into place).
+    std::ofstream(temp.path() / "L.new") << "another's";
+    fs::rename(temp.path() / "L.new", made);
+    EXPECT_FALSE(madeHere(made));
+    fs::remove(made);
+    EXPECT_FALSE(madeHere(made)) << "nothing there";
+  }
 }
 
 // A link is never the file an opening made, though it leads to one: a run that saves nothing
@@ -78,29 +91,96 @@ TEST(MadeHere, IsNeverALinkEvenToAFileMadeHere) {
 }
 
 // A file made here and removed frees its inode, which the file system may give to the next file
-// made, by another process say: that one is not the opening's.
+// made, by another process say: that one is not the opening's. Where identities are unsure, the
+// file made is held open, so that its inode goes to no other file.
 TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
-  test::TempFolder temp;
-  const fs::path made = temp.path() / "L.txt";
-  bool notRegular = false;
-  const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  struct stat was {};
-  ASSERT_EQ(::stat(made.c_str(), &was), 0);
-  fs::remove(made);
-  // Files are made until one takes the freed inode; each is put at the name.
-  for (int i = 0; i < 200; ++i) {
-    const fs::path other = temp.path() / ("other-" + std::to_string(i));
-    std::ofstream(other) << "another's";
-    struct stat now {};
-    ASSERT_EQ(::stat(other.c_str(), &now), 0);
-    if (now.st_ino != was.st_ino) continue;
-    fs::rename(other, made);
-    EXPECT_FALSE(madeHere(made)) << "a file given the inode of one made here and removed";
-    return;
+  for (const auto& [standIn, named] : kAsItIsAndUnsure) {
+    SCOPED_TRACE(named);
+    const test::IdentitiesAs fileSystem(standIn);
+    test::TempFolder temp;
+    const fs::path made = temp.path() / "L.txt";
+    bool notRegular = false;
+    const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    struct stat was {};
+    ASSERT_EQ(::stat(made.c_str(), &was), 0);
+    fs::remove(made);
+    // Files are made until one takes the freed inode (none may, while it is held); each is put at
+    // the name.
+    for (int i = 0; i < 200; ++i) {
+      const fs::path other = temp.path() / ("other-" + std::to_string(i));
+      std::ofstream(other) << "another's";
+      struct stat now {};
+      ASSERT_EQ(::stat(other.c_str(), &now), 0);
+      fs::rename(other, made);
+      ASSERT_FALSE(madeHere(made)) << "a file made after the one made here was removed, try " << i;
+      if (now.st_ino == was.st_ino) break;
+    }
   }
-  GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";
+}
+
+// Where identities are unsure a file made here is held while it stands at the name it was made at.
+// One found elsewhere is let go, and may come back: a file there that is not known may be it, and
+// madeHere says it cannot tell. One removed cannot come back, nor can a file stand where none was
+// made; nor can a process that could not hold the file it made tell it.
+TEST(MadeHere, SaysWhereItCannotTell) {
+  const auto make = [](const fs::path& name) {
+    bool notRegular = false;
+    const int fd = openRegular(name, O_RDWR | O_CREAT, notRegular);
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+  };
+  struct Case {
+    const char* name;
+    IdentityStandIn standIn;
+    std::function<void(const fs::path& folder)> act;  // ends with a file at L.txt
+    bool made, unsure;
+  };
+  const Case cases[] = {
+      {"made and left as it is", IdentityStandIn::WithoutHandles, [&](const fs::path& d) { make(d / "L.txt"); }, true,
+       false},
+      {"made, moved away and back", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) {
+         make(d / "L.txt");
+         fs::rename(d / "L.txt", d / "elsewhere");
+         fs::rename(d / "elsewhere", d / "L.txt");
+       },
+       true, false},
+      {"made, moved away, let go once another file is made, moved back", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) {
+         make(d / "L.txt");
+         fs::rename(d / "L.txt", d / "elsewhere");
+         make(d / "V.txt");
+         fs::rename(d / "elsewhere", d / "L.txt");
+       },
+       false, true},
+      {"made and removed, another's file put there", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) {
+         make(d / "L.txt");
+         fs::remove(d / "L.txt");
+         make(d / "V.txt");
+         std::ofstream(d / "L.txt") << "another's";
+       },
+       false, false},
+      {"another's file where none was made", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) {
+         make(d / "V.txt");
+         std::ofstream(d / "L.txt") << "another's";
+       },
+       false, false},
+      {"made where no file can be held", IdentityStandIn::WithoutHandlesOrHolds,
+       [&](const fs::path& d) { make(d / "L.txt"); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::IdentitiesAs fileSystem(c.standIn);
+    test::TempFolder temp;
+    c.act(temp.path());
+    bool unsure = !c.unsure;
+    EXPECT_EQ(madeHere(temp.path() / "L.txt", &unsure), c.made);
+    EXPECT_EQ(unsure, c.unsure);
+  }
 }
 
 // Runs `work` in a child process, as another program would; true when it did all of it.
@@ -159,89 +239,177 @@ TEST(PutHereOver, KnowsOnlyTheFilesThisProcessPutAtTheNameOverTheOneOpened) {
        false},
   };
   int kept = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // The earlier case's file is kept under another name: removed, its inode could go to a file
-    // made within the same tick of the file system's clock, and so bear the same identity.
-    if (fs::exists(file)) fs::rename(file, temp.path() / ("kept-" + std::to_string(kept++)));
-    std::ofstream(file) << "opened";
-    const std::optional<FileIdentity> opened = identityOf(file);
-    ASSERT_TRUE(opened);
-    c.change();
-    const std::optional<FileIdentity> now = identityOf(file);
-    ASSERT_TRUE(now);
-    EXPECT_EQ(putHereOver(*now, *opened), c.putHere);
-  }
+  // Where identities are unsure, the file opened is held (as a window holds the file it read).
+  for (const auto& [standIn, named] : kAsItIsAndUnsure)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + named);
+      const test::IdentitiesAs fileSystem(standIn);
+      // The earlier case's file is kept under another name: removed, its inode could go to a file
+      // made within the same tick of the file system's clock, and so bear the same identity.
+      if (fs::exists(file)) fs::rename(file, temp.path() / ("kept-" + std::to_string(kept++)));
+      std::ofstream(file) << "opened";
+      const HeldFile opened = HeldFile::at(file);
+      ASSERT_TRUE(opened.certain());
+      c.change();
+      const std::optional<FileIdentity> now = identityOf(file);
+      ASSERT_TRUE(now);
+      EXPECT_EQ(putHereOver(*now, opened), c.putHere);
+    }
 }
 
 // A file this process put at the name and removed frees its inode, which the file system may give to
-// the next file made, by another process say: that one is not this process's.
+// the next file made, by another process say: that one is not this process's. Where identities are
+// unsure, the files put over one held are held too, so that their inodes go to no other file.
 TEST(PutHereOver, IsNeverAnotherFileGivenTheInodeOfOneThisProcessPutThereAndRemoved) {
-  test::TempFolder temp;
-  const fs::path file = temp.path() / "inst.db";
-  std::ofstream(file) << "opened";
-  const std::optional<FileIdentity> opened = identityOf(file);
-  ASSERT_TRUE(opened);
-  // The opened file keeps its second name, so that only the inode of the one put here is freed.
-  ASSERT_TRUE(ownNameOfLinked(file));
-  const std::optional<FileIdentity> put = identityOf(file);
-  ASSERT_TRUE(put && putHereOver(*put, *opened));
-  fs::remove(file);
-  for (int i = 0; i < 200; ++i) {
-    const fs::path other = temp.path() / ("other-" + std::to_string(i));
-    std::ofstream(other) << "another's";
-    const std::optional<FileIdentity> made = identityOf(other);
-    ASSERT_TRUE(made);
-    if (made->inode != put->inode) continue;
-    fs::rename(other, file);
-    EXPECT_FALSE(putHereOver(*identityOf(file), *opened)) << "a file given the inode of one put here and removed";
-    return;
+  for (const auto& [standIn, named] : kAsItIsAndUnsure) {
+    SCOPED_TRACE(named);
+    const test::IdentitiesAs fileSystem(standIn);
+    test::TempFolder temp;
+    const fs::path file = temp.path() / "inst.db";
+    std::ofstream(file) << "opened";
+    const HeldFile opened = HeldFile::at(file);
+    ASSERT_TRUE(opened.certain());
+    // The opened file keeps its second name, so that only the inode of the one put here is freed.
+    ASSERT_TRUE(ownNameOfLinked(file));
+    const std::optional<FileIdentity> put = identityOf(file);
+    ASSERT_TRUE(put && putHereOver(*put, opened));
+    fs::remove(file);
+    for (int i = 0; i < 200; ++i) {
+      const fs::path other = temp.path() / ("other-" + std::to_string(i));
+      std::ofstream(other) << "another's";
+      const std::optional<FileIdentity> made = identityOf(other);
+      ASSERT_TRUE(made);
+      fs::rename(other, file);
+      ASSERT_FALSE(putHereOver(*identityOf(file), opened))
+          << "a file made after the one put here was removed, try " << i;
+      if (made->inode == put->inode) break;
+    }
   }
-  GTEST_SKIP() << "the file system gave the freed inode to none of the files made after";
 }
 
 // A file's identity holds the handle the file system gives it: a new file on the inode of a removed
-// one, made within the same tick of the clock, is another file all the same.
+// one, made within the same tick of the clock, is another file all the same. Where the file system
+// keeps no birth time (ext3, NFS), only the handle's bytes (the inode's generation) tell them apart.
 TEST(FileIdentityTest, ANewFileOnTheInodeOfARemovedOneIsAnother) {
-  test::TempFolder temp;
-  const fs::path file = temp.path() / "inst.db";
-  int reused = 0;
-  for (int i = 0; i < 50; ++i) {
-    std::ofstream(file) << "first";
-    const std::optional<FileIdentity> first = identityOf(file);
-    fs::remove(file);
-    std::ofstream(file) << "second";
-    const std::optional<FileIdentity> second = identityOf(file);
-    ASSERT_TRUE(first && second);
-    ASSERT_TRUE(first->sure() && second->sure()) << "this file system gives no handles";
-    reused += first->inode == second->inode;
-    EXPECT_NE(*first, *second) << "the identity of a removed file given to a new one";
-    fs::remove(file);
+  const std::pair<IdentityStandIn, const char*> fileSystems[] = {
+      {IdentityStandIn::None, "as this file system gives them"},
+      {IdentityStandIn::WithoutBirthTimes, "without birth times"},
+  };
+  for (const auto& [standIn, named] : fileSystems) {
+    SCOPED_TRACE(named);
+    const test::IdentitiesAs fileSystem(standIn);
+    test::TempFolder temp;
+    const fs::path file = temp.path() / "inst.db";
+    int reused = 0;
+    for (int i = 0; i < 50; ++i) {
+      std::ofstream(file) << "first";
+      const std::optional<FileIdentity> first = identityOf(file);
+      fs::remove(file);
+      std::ofstream(file) << "second";
+      const std::optional<FileIdentity> second = identityOf(file);
+      ASSERT_TRUE(first && second);
+      if (!first->sure())
+        GTEST_SKIP() << "this file system gives no file handles (an overlay, a ramfs): a new file may bear a removed "
+                        "one's identity there, and the program holds a file open to tell it apart (see the HeldFile "
+                        "tests)";
+      reused += first->inode == second->inode;
+      EXPECT_NE(*first, *second) << "the identity of a removed file given to a new one";
+      fs::remove(file);
+    }
+    if (reused == 0) GTEST_SKIP() << "the file system gave no freed inode again";
   }
-  if (reused == 0) GTEST_SKIP() << "the file system gave no freed inode again";
 }
 
-// Where identities are unsure (no handle, no birth time), nothing is taken for a file this process
-// put at the name or made there: the callers compare what the files hold.
-TEST(FileIdentityTest, AnUnsureIdentityVouchesForNothing) {
+// Where the file system gives no handle and keeps no birth time, an identity tells a file apart only
+// while this process holds the file: not held, it vouches for nothing, not even for itself (another
+// file may bear it now); held, it is told from every file made after it, and knows the files this
+// process put at its name over it.
+TEST(HeldFile, AnUnsureIdentityTellsOnlyWhileItsFileIsHeld) {
   const test::IdentitiesWithoutHandles fileSystem(true);
   test::TempFolder temp;
   const fs::path file = temp.path() / "inst.db";
   std::ofstream(file) << "opened";
-  const std::optional<FileIdentity> opened = identityOf(file);
-  ASSERT_TRUE(opened);
-  EXPECT_FALSE(opened->sure());
-  EXPECT_FALSE(putHereOver(*opened, *opened));
+  const std::optional<FileIdentity> looked = identityOf(file);
+  ASSERT_TRUE(looked);
+  EXPECT_FALSE(looked->sure());
+  EXPECT_FALSE(putHereOver(*looked, *looked)) << "not held";
+  const HeldFile held = HeldFile::at(file);
+  ASSERT_TRUE(held.certain());
+  EXPECT_EQ(held.identity(), looked);
+  EXPECT_TRUE(putHereOver(*looked, held));
+  EXPECT_FALSE(putHereOver(*looked, *looked)) << "held by another, since it was looked at only";
+  // Removed, while held: no file made after it bears its identity.
+  fs::remove(file);
+  for (int i = 0; i < 200; ++i) {
+    const fs::path other = temp.path() / ("other-" + std::to_string(i));
+    std::ofstream(other) << "another's";
+    fs::rename(other, file);
+    ASSERT_FALSE(putHereOver(*HeldFile::at(file).identity(), held)) << "a file made after the one held, try " << i;
+  }
+  // An identity taken of a file not held tells nothing of a file held later that bears it: the
+  // file looked at may have been removed, and its inode given to that one.
+  const fs::path second = temp.path() / "rep.db";
+  std::ofstream(second) << "looked at";
+  const std::optional<FileIdentity> lookedAt = identityOf(second);
+  ASSERT_TRUE(lookedAt);
+  fs::remove(second);
+  for (int i = 0; i < 200; ++i) {
+    const fs::path other = temp.path() / ("another-" + std::to_string(i));
+    std::ofstream(other) << "another's";
+    fs::rename(other, second);
+    const HeldFile there = HeldFile::at(second);
+    ASSERT_FALSE(putHereOver(*there.identity(), *lookedAt)) << "a file made after the one looked at, try " << i;
+    if (there.identity() == lookedAt) break;
+  }
+  // A file given a name of its own here is this process's, over the one held.
+  std::ofstream(file) << "opened again";
+  const HeldFile again = HeldFile::at(file);
   ASSERT_TRUE(ownNameOfLinked(file));
-  EXPECT_FALSE(putHereOver(*identityOf(file), *opened));
-  const fs::path made = temp.path() / "made";
-  bool notRegular = false;
-  const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  bool unsure = false;
-  EXPECT_FALSE(madeHere(made, &unsure));
-  EXPECT_TRUE(unsure);
+  EXPECT_TRUE(putHereOver(*identityOf(file), again));
+  EXPECT_FALSE(putHereOver(*identityOf(file), held)) << "put over another file";
+  // Where no file can be held, nothing is known of the files put.
+  const test::IdentitiesAs nothingHeld(IdentityStandIn::WithoutHandlesOrHolds);
+  std::ofstream(file) << "opened once more";
+  const HeldFile unheld = HeldFile::at(file);
+  ASSERT_TRUE(unheld.identity());
+  EXPECT_FALSE(unheld.certain());
+  ASSERT_TRUE(ownNameOfLinked(file));
+  EXPECT_FALSE(putHereOver(*identityOf(file), unheld));
+}
+
+// What the process holds follows the files that stand where it made or put them, never the number
+// of files it made or put: a file made here and removed, or moved away (an import moves the working
+// files into backup/), is let go, and so is a file put over a held one once another is put over it.
+TEST(HeldFile, WhatIsHeldFollowsTheFilesThatStand) {
+  const test::IdentitiesWithoutHandles fileSystem(true);
+  test::TempFolder temp;
+  const std::size_t before = test::holdingOpenings();
+  constexpr int kRounds = 100;
+  const fs::path made = temp.path() / "L.txt";
+  for (int i = 0; i < kRounds; ++i) {
+    bool notRegular = false;
+    const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(madeHere(made));
+    if (i % 2) {
+      fs::remove(made);
+    } else {
+      const fs::path backup = temp.path() / "backup" / std::to_string(i);
+      fs::create_directories(backup);
+      fs::rename(made, backup / "L.txt");
+    }
+  }
+  EXPECT_LE(test::holdingOpenings(), before + 1) << "the files made, removed or moved away";
+  const fs::path file = temp.path() / "inst.db";
+  std::ofstream(file) << "opened";
+  const HeldFile opened = HeldFile::at(file);
+  for (int i = 0; i < kRounds; ++i) {
+    std::string error;
+    ASSERT_TRUE(replaceFile(file, "put back " + std::to_string(i), error)) << error;
+    ASSERT_TRUE(putHereOver(*identityOf(file), opened)) << i;
+  }
+  EXPECT_LE(test::holdingOpenings(), before + 3) << "a file made, the one held and the last put over it";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/csv_import.h"
@@ -19,6 +21,7 @@
 #include "records/working_files_step.h"
 #include "records_fixture.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/open_files.h"
 #include "support/step_elsewhere.h"
 #include "support/unprivileged.h"
@@ -345,6 +348,9 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
     std::function<void()> act;
     bool emptied;
     std::string refusal;  // why it was not emptied
+    // Where nothing tells the file shown apart (no handle, and it could not be held open), the
+    // refusal, its bytes compared.
+    std::optional<std::string> whereNothingTells = std::nullopt;
   } cases[] = {
       {"nothing", [] {}, true, ""},
       {"a snapshot gives the file a second name, so this process gives it one of its own",
@@ -353,7 +359,7 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
          fs::create_hard_link(c, folder() / "snapshot" / "c.txt");
        },
        true, ""},
-      {"phase III of another process files a variant", fileVariantElsewhere, false, changed},
+      {"phase III of another process files a variant", fileVariantElsewhere, false, changed, replaced},
       {"an import of another school", importAnotherSchool, false, movedAway},
       {"an import, then phase III of the new school files a variant",
        [&] {
@@ -374,34 +380,44 @@ TEST_F(InventoryTest, TheEmptyingWritesIntoTheFileShownAtItsNameOrNowhere) {
        },
        false, replaced},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.meanwhile);
-    for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
-    writeFile(WorkingFile::c, shown);
-    std::map<std::string, std::string> before;  // the digests of the folder's files after what happened
-    test::WatchedScreen screen;
-    screen.answer("d");
-    screen.onAsk = [&](const std::string&) {
-      EXPECT_EQ(test::filesHeldOpenIn(folder()), std::vector<std::string>{}) << "while the planner answers";
-      k.act();
-      before = test::sha256OfFiles(folder());
-    };
-    bool emptied = false;
-    const std::string refusal = inventoryRefusal(screen, &emptied);
-    EXPECT_EQ(shownAt(screen, 1, 2), "4");
-    EXPECT_EQ(emptied, k.emptied);
-    std::map<std::string, std::string> now = test::sha256OfFiles(folder());
-    if (k.emptied) {
-      EXPECT_EQ(fileBytes(WorkingFile::c), zeros);
-      before.erase("c.txt");
-      now.erase("c.txt");
-      EXPECT_EQ(refusal, "");
-    } else {
-      EXPECT_EQ(refusal, "The inventory of variants was not emptied: " + k.refusal +
-                             "; nothing was written. Open the inventory again to see it as it is now.");
+  // Where files have no handle, the window holds the file it read open (an opening that reads and
+  // writes nothing), and tells it apart all the same.
+  const std::pair<IdentityStandIn, const char*> fileSystems[] = {
+      {IdentityStandIn::None, ""},
+      {IdentityStandIn::WithoutHandles, ", identities unsure"},
+      {IdentityStandIn::WithoutHandlesOrHolds, ", identities unsure and no file held"},
+  };
+  for (const auto& [standIn, named] : fileSystems)
+    for (Case k : cases) {
+      SCOPED_TRACE(std::string(k.meanwhile) + named);
+      const test::IdentitiesAs fileSystem(standIn);
+      if (standIn == IdentityStandIn::WithoutHandlesOrHolds && k.whereNothingTells) k.refusal = *k.whereNothingTells;
+      for (const fs::directory_entry& e : fs::directory_iterator(folder())) fs::remove_all(e.path());
+      writeFile(WorkingFile::c, shown);
+      std::map<std::string, std::string> before;  // the digests of the folder's files after what happened
+      test::WatchedScreen screen;
+      screen.answer("d");
+      screen.onAsk = [&](const std::string&) {
+        EXPECT_EQ(test::filesHeldOpenIn(folder()), std::vector<std::string>{}) << "while the planner answers";
+        k.act();
+        before = test::sha256OfFiles(folder());
+      };
+      bool emptied = false;
+      const std::string refusal = inventoryRefusal(screen, &emptied);
+      EXPECT_EQ(shownAt(screen, 1, 2), "4");
+      EXPECT_EQ(emptied, k.emptied);
+      std::map<std::string, std::string> now = test::sha256OfFiles(folder());
+      if (k.emptied) {
+        EXPECT_EQ(fileBytes(WorkingFile::c), zeros);
+        before.erase("c.txt");
+        now.erase("c.txt");
+        EXPECT_EQ(refusal, "");
+      } else {
+        EXPECT_EQ(refusal, "The inventory of variants was not emptied: " + k.refusal +
+                               "; nothing was written. Open the inventory again to see it as it is now.");
+      }
+      EXPECT_EQ(now, before) << "nothing else changed (backup/ and the snapshot); a refusal wrote nothing at all";
     }
-    EXPECT_EQ(now, before) << "nothing else changed (backup/ and the snapshot); a refusal wrote nothing at all";
-  }
 }
 
 TEST(InventoryProcedures, FieldNumbersOutside1To10ChangeNothing) {

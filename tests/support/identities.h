@@ -1,25 +1,33 @@
 #pragma once
-// Files as a file system that gives no handle and keeps no birth time shows them (an overlay, some
-// FUSE file systems), while the object lives: their identities are unsure, and a new file may bear
-// the identity of a removed one.
+// Files as another kind of file system shows them, while the object lives: one that gives no handle
+// and keeps no birth time (an overlay, a ramfs, some FUSE file systems), where identities are unsure
+// and a new file may bear the identity of a removed one; or one that gives handles but keeps no
+// birth time (ext3, NFS), where only the handle tells such files apart.
 
 #include "platform/folder_names.h"
 
 namespace kv::test {
 
-class IdentitiesWithoutHandles {
+class IdentitiesAs {
  public:
-  explicit IdentitiesWithoutHandles(bool without = true) : set_(without) {
-    if (set_) identitiesWithoutHandles(true);
+  explicit IdentitiesAs(IdentityStandIn standIn) : set_(standIn != IdentityStandIn::None) {
+    if (set_) standInForIdentities(standIn);
   }
-  ~IdentitiesWithoutHandles() {
-    if (set_) identitiesWithoutHandles(false);
+  ~IdentitiesAs() {
+    if (set_) standInForIdentities(IdentityStandIn::None);
   }
-  IdentitiesWithoutHandles(const IdentitiesWithoutHandles&) = delete;
-  IdentitiesWithoutHandles& operator=(const IdentitiesWithoutHandles&) = delete;
+  IdentitiesAs(const IdentitiesAs&) = delete;
+  IdentitiesAs& operator=(const IdentitiesAs&) = delete;
 
  private:
   bool set_;
+};
+
+// As a file system that gives no handle and keeps no birth time, when `without`.
+class IdentitiesWithoutHandles : public IdentitiesAs {
+ public:
+  explicit IdentitiesWithoutHandles(bool without = true)
+      : IdentitiesAs(without ? IdentityStandIn::WithoutHandles : IdentityStandIn::None) {}
 };
 
 }  // namespace kv::test

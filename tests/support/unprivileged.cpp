@@ -68,7 +68,10 @@ bool giveAway(const std::filesystem::path& folder, std::string& problem) {
   return !ec;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<void()>& body) {
+[[noreturn]] void runChild(int fd, const std::function<void()>& body, const std::filesystem::path& temp) {
+  // The body's temporary folders go into one of nobody's own: TMPDIR may be a folder only root can
+  // write (an overlay mounted for the suite, say).
+  ::setenv("TMPDIR", temp.c_str(), 1);
   if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0 || ::geteuid() != kNobody) {
     sendFailure(fd, __FILE__, __LINE__, std::string("cannot become nobody: ") + std::strerror(errno));
     ::_exit(1);
@@ -105,7 +108,8 @@ void runUnprivileged(const std::filesystem::path& folder, const std::function<vo
     return;
   }
   std::string problem;
-  if (!giveAway(folder, problem)) {
+  const TempFolder temp;
+  if (!giveAway(folder, problem) || !giveAway(temp.path(), problem)) {
     ADD_FAILURE() << problem;
     return;
   }
@@ -126,7 +130,7 @@ void runUnprivileged(const std::filesystem::path& folder, const std::function<vo
   }
   if (pid == 0) {
     ::close(fds[0]);
-    runChild(fds[1], body);
+    runChild(fds[1], body, temp.path());
   }
   ::close(fds[1]);
   std::string bytes;

@@ -16,9 +16,10 @@ namespace kv::test {
 // given to the user "nobody" (65534) and `body` runs in a child process that has dropped to that
 // user; the gtest failures the body records there are added to the current test (at the file and
 // line where they were raised), and a child that ends badly is a failure too. Otherwise `body`
-// runs here. The body must touch no file outside `folder` that nobody cannot reach, and what it
-// changes in memory is lost with the child. A program of the build it starts is a ProgramForNobody:
-// any other BuildProgram started in the body fails the test, as root or not. `first`, when given,
+// runs here; its TMPDIR is then a temporary folder of nobody's, removed after it. The body must
+// touch no file outside `folder` that nobody cannot reach, and what it changes in memory is lost
+// with the child. A program of the build it starts is a ProgramForNobody: any other BuildProgram
+// started in the body fails the test, as root or not. `first`, when given,
 // runs here once the folder is given to nobody, before the body: what it makes or changes in the
 // folder stays as it leaves it (a step run as root on the planner's folder, a file of another user).
 void runUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body,
