@@ -17,6 +17,7 @@
 #include "platform/table_cache.h"
 #include "repair_fixture.h"
 #include "support/another_program.h"
+#include "support/file_clock.h"
 
 namespace kv {
 namespace {
@@ -79,6 +80,7 @@ TEST(RepairZoneAcceptance, TheTableAnswersForItsRowsAndIpzeBeyondThem) {
 // read it refuses in the words of the zone's reader (file locked, not a database), a file without
 // the table answering for nobody.
 TEST(RepairZoneAcceptance, TheStartReadsTheTableOnce) {
+  const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::HandSizes s;
   s.instructors = 6;
   s.extendedMorning = 1;
@@ -150,6 +152,7 @@ TEST(RepairZoneAcceptance, TheStartReadsTheTableOnce) {
 // reads it once, its answers and the records its saves are checked against being one reading, so
 // that no change between two readings goes untold.
 TEST(RepairZoneAcceptance, TheStartReadsATableInWriteAheadModeOnce) {
+  const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::HandSizes s;
   s.instructors = 6;
   s.extendedMorning = 1;
