@@ -21,6 +21,7 @@
 #include "platform/table_cache.h"
 #include "support/file_clock.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -106,6 +107,7 @@ void throughANewFile(const fs::path& folder, const InputTable& t, const std::str
 TEST(LoadingPassRereads, ATableEditedBetweenTwoPassesIsReadAgain) {
   const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("medium");
+  if (!test::handlesIn(school.path())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   Pass p;
   EXPECT_EQ(runPass(p, school.path()), 20u) << "the first pass reads every table of its route";
   ASSERT_EQ(p.opened, std::vector<std::string>{"frmalgoritmf5"}) << p.messages;
@@ -299,6 +301,7 @@ TEST(LoadingPassRereads, WhatStandsWhereATablesJournalGoesIsRefusedAtOnce) {
 TEST(LoadingPassRereads, TheLoadersOwnWriteIsTakenAsItLeftTheTable) {
   const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("small-morning-only");
+  if (!test::handlesIn(school.path())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   const InputTable& t = inputTable("date");
   throughDatabase(school.path(), t, std::string(fld::afternoonHours), " ");
   Pass p;
@@ -317,7 +320,7 @@ TEST(LoadingPassRereads, WhatAStepChangedIsLoadedAgainFromMemory) {
   const test::FileClockAs settled(FileClock::Settled);  // every stamp tells, as a moment after the change
   test::SampleDataFolder school("medium");
   Pass p;
-  runPass(p, school.path());
+  const std::size_t tables = runPass(p, school.path());
   const SchoolData loaded = *p.data;
 
   SchoolData& d = *p.data;
@@ -334,7 +337,8 @@ TEST(LoadingPassRereads, WhatAStepChangedIsLoadedAgainFromMemory) {
   d.optionalcod(400) = Variant::fromText("x");
   EXPECT_FALSE(d == loaded);
 
-  EXPECT_EQ(runPass(p, school.path()), 0u);
+  // Where no stamp tells a file unchanged (no file handles), each table is read from its file.
+  EXPECT_EQ(runPass(p, school.path()), test::handlesIn(school.path()) ? 0u : tables);
   EXPECT_TRUE(d == loaded);
 }
 

@@ -34,6 +34,16 @@
 namespace kv {
 namespace {
 
+// Types `text` into the grid's first cell, as a planner does, leaving its editor open.
+void typeInFirstCell(BoundGrid& grid, const BoundTable& t, const QString& text) {
+  const QModelIndex cell = t.index(0, t.modelColumn(0));
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(text);
+}
+
 TEST(BoundTableFaults, AFileThatCannotBeReadIsToldAsSuch) {
   test::TempFolder temp;
   const std::filesystem::path file = temp.path() / "inst.db";
@@ -312,12 +322,7 @@ TEST(BoundTableSecondName, AnEditEndedInTheGridLeavesTheOtherNameItsBytes) {
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
     BoundGrid grid(&t, {}, nullptr);
     grid.show();
-    const QModelIndex cell = t.index(0, t.modelColumn(0));
-    grid.setCurrentIndex(cell);
-    grid.edit(cell);
-    auto* editor = grid.viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText("Popescu");
+    ASSERT_NO_FATAL_FAILURE(typeInFirstCell(grid, t, "Popescu"));
     grid.setCurrentIndex(t.index(1, t.modelColumn(0)));
     EXPECT_FALSE(t.hasPending());
   }
@@ -447,6 +452,8 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
     const test::IdentitiesWithoutHandles fileSystem(unsure);
+    // An overlay or a ramfs gives no handles of its own.
+    const bool withoutHandles = unsure || !test::handlesIn(temp.path());
     fs::remove(file);
     ASSERT_TRUE(putTableAt(file, read));
     Records expected = c.now;
@@ -459,7 +466,7 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
       ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
       c.change();
       const std::string before = test::sha256(test::bytesOfFile(file));
-      if (unsure ? c.storedWithoutHandles : c.stored) {
+      if (withoutHandles ? c.storedWithoutHandles : c.stored) {
         EXPECT_TRUE(t.store()) << t.message().toStdString();
         EXPECT_EQ(t.message().toStdString(), "");
         EXPECT_EQ(told, 0);
@@ -633,12 +640,7 @@ TEST(BoundTableLocked, LeavingARecordTriesItsStoreOnce) {
     t.onRefusedStore([&] { ++refused; });
     BoundGrid grid(&t, {}, nullptr);
     grid.show();
-    const QModelIndex cell = t.index(0, t.modelColumn(0));
-    grid.setCurrentIndex(cell);
-    grid.edit(cell);
-    auto* editor = grid.viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText("Popescu");
+    ASSERT_NO_FATAL_FAILURE(typeInFirstCell(grid, t, "Popescu"));
     {
       test::TableLockElsewhere lock(file, test::TableLock::Write);
       ASSERT_TRUE(lock.held());

@@ -10,6 +10,7 @@
 #include "platform/qt/bound_table.h"
 #include "platform/table_cache.h"
 #include "support/file_clock.h"
+#include "support/identities.h"
 #include "support/qt/window_test.h"
 #include "support/table_cache_reads.h"
 #include "support/temp_folder.h"
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 
 TEST(GridEditSeen, ARecordStoredByTheGridIsReadAgainWithinOneTick) {
   test::TempFolder temp;
+  if (!test::handlesIn(temp.path())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   const fs::path file = temp.path() / "t.db";
   {
     Database db;

@@ -56,6 +56,7 @@ class TableCacheTest : public test::TempFolderTest {
 // Each edit keeps the file's size (SQLite writes whole pages) and, under the frozen clock, its
 // times; each must be read at the next call, and a call after it must come from memory.
 TEST_F(TableCacheTest, AnEditWithinOneTickIsReadAgain) {
+  if (!test::handlesIn(folder())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   struct Edit {
     const char* name;
     std::function<void(const std::string&)> write;
@@ -209,6 +210,7 @@ void copyInPlace(const fs::path& from, const fs::path& to) {
 // move at the values of the first reading (an edit within one tick of the clock, a commit that
 // SQLite's counter leaves as it was), so that the field named is the only one that differs.
 TEST_F(TableCacheTest, EachFieldOfTheStampAloneTellsAnEdit) {
+  if (!test::handlesIn(folder())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   enum Held : unsigned { kNone = 0, kModified = 1, kChanged = 2, kCounter = 4 };
   // Made the way the table was, so with the same change counter; "long" spills into a page more.
   auto made = [&](const std::string& name, const std::string& value) {
@@ -295,6 +297,7 @@ TEST_F(TableCacheTest, EachFieldOfTheStampAloneTellsAnEdit) {
 // file switched to write-ahead mode by another program (its changes then lie in the log), deleted,
 // or replaced by a file that is no database or by a pipe (which must not block the read).
 TEST_F(TableCacheTest, AKeptTableThatCanNoLongerBeStampedIsReadAgain) {
+  if (!test::handlesIn(folder())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   sqlite3* wal = nullptr;  // kept open, so that the change stays in the log
   struct Case {
     const char* name;
@@ -363,6 +366,7 @@ TEST_F(TableCacheTest, AFileWhoseIdentityIsUnsureIsReadAnewEachTime) {
 
 // The cache holds at most its number of tables; the one used longest ago gives way.
 TEST_F(TableCacheTest, KeepsAtMostItsNumberOfTables) {
+  if (!test::handlesIn(folder())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   TableCache cache(2);
   std::vector<fs::path> files;
   for (int k = 0; k < 3; ++k) {

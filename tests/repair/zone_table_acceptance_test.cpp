@@ -18,6 +18,7 @@
 #include "repair_fixture.h"
 #include "support/another_program.h"
 #include "support/file_clock.h"
+#include "support/identities.h"
 
 namespace kv {
 namespace {
@@ -100,7 +101,9 @@ TEST(RepairZoneAcceptance, TheStartReadsTheTableOnce) {
       if (e.acceptedInExtendedZone(i)) out.push_back(i);
     return out;
   };
-  {
+  // Where no stamp tells a file unchanged (no file handles), a second start reads the file again, and
+  // another program's lock refuses it as one that was never read.
+  if (test::handlesIn(std::filesystem::temp_directory_path())) {
     SCOPED_TRACE("read before, then locked by another program");
     RepairFixture f(s);
     ASSERT_TRUE(writeInputTable(f.folder(), zone, {{"1", "y"}, {"2", "Y"}, {"3", "n"}}, false).ok);
@@ -157,6 +160,7 @@ TEST(RepairZoneAcceptance, TheStartReadsATableInWriteAheadModeOnce) {
   s.instructors = 6;
   s.extendedMorning = 1;
   RepairFixture f(s);
+  if (!test::handlesIn(f.folder())) GTEST_SKIP() << test::kNoStampsWithoutHandles;
   const InputTable& zone = inputTable("zonext");
   ASSERT_TRUE(writeInputTable(f.folder(), zone, {{"1", "y"}, {"2", "Y"}, {"3", "n"}}, false).ok);
   const auto readsAtStart = [&] {

@@ -4,6 +4,9 @@
 // and a new file may bear the identity of a removed one; or one that gives handles but keeps no
 // birth time (ext3, NFS), where only the handle tells such files apart.
 
+#include <filesystem>
+#include <optional>
+
 #include "platform/folder_names.h"
 
 namespace kv::test {
@@ -29,5 +32,17 @@ class IdentitiesWithoutHandles : public IdentitiesAs {
   explicit IdentitiesWithoutHandles(bool without = true)
       : IdentitiesAs(without ? IdentityStandIn::WithoutHandles : IdentityStandIn::None) {}
 };
+
+// Whether files in `folder` are told apart by their handles, as the program sees them (a stand-in
+// above included): on an overlay or a ramfs they are not, and no stamp then tells a file unchanged.
+inline bool handlesIn(const std::filesystem::path& folder) {
+  const std::optional<FileIdentity> id = identityOf(folder);
+  return id && id->sure();
+}
+
+// Why a test of what a stamp lets the program keep from an earlier reading has nothing to show there.
+inline constexpr const char* kNoStampsWithoutHandles =
+    "this file system gives no file handles (an overlay, a ramfs): no stamp tells a file unchanged there, so every "
+    "reading reads the file, and nothing kept from an earlier reading is there to see";
 
 }  // namespace kv::test
