@@ -493,15 +493,24 @@ std::string firstFieldElsewhere(const std::filesystem::path& file) {
   return rows ? rows->text(0, "f") : "(unread: " + other.error() + ")";
 }
 
-// A transaction holds the file's write lock from its begin: the table a store takes as the state it
-// is made over, before it writes, is one no other program writes to meanwhile.
+// A transaction holds the file's write lock from its begin to its end: the table a store takes as
+// the state it is made over, before it writes, is one no other program writes to meanwhile, and
+// taking that state (which reads the file) lets go of no lock.
 TEST_F(DatabaseTest, ATransactionHoldsTheWriteLockFromItsBegin) {
   const std::filesystem::path file = tempDb("t");
+  {
+    Database made;
+    ASSERT_TRUE(made.open(file, true)) << made.error();
+    ASSERT_TRUE(made.createTable("t", {"f"})) << made.error();
+    ASSERT_TRUE(made.insert("t", {"first"})) << made.error();
+  }
   Database db;
-  ASSERT_TRUE(db.open(file, true)) << db.error();
-  ASSERT_TRUE(db.createTable("t", {"f"})) << db.error();
+  ASSERT_TRUE(db.open(file)) << db.error();
+  ASSERT_TRUE(db.read("t")) << db.error();
   ASSERT_TRUE(db.begin()) << db.error();
   EXPECT_FALSE(test::writeLockFree(file)) << "another program could write before the transaction's first write";
+  ASSERT_TRUE(db.setField("t", 1, "f", "second")) << db.error();
+  EXPECT_FALSE(test::writeLockFree(file)) << "another program could write in the middle of the store";
   ASSERT_TRUE(db.rollback()) << db.error();
   EXPECT_TRUE(test::writeLockFree(file));
 }

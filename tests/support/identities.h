@@ -5,6 +5,7 @@
 // birth time (ext3, NFS), where only the handle tells such files apart.
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/folder_names.h"
@@ -36,7 +37,11 @@ class IdentitiesWithoutHandles : public IdentitiesAs {
 // Whether files in `folder` are told apart by their handles, as the program sees them (a stand-in
 // above included): on an overlay or a ramfs they are not, and no stamp then tells a file unchanged.
 inline bool handlesIn(const std::filesystem::path& folder) {
-  const std::optional<FileIdentity> id = identityOf(folder);
+  const std::filesystem::path probe = folder / ".kvartelo-handles-probe";
+  std::ofstream(probe).put('x');
+  const std::optional<FileIdentity> id = identityOf(probe);
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
   return id && id->sure();
 }
 

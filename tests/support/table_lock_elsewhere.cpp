@@ -1,5 +1,6 @@
 #include "support/table_lock_elsewhere.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,14 +85,40 @@ bool TableLockElsewhere::letGo() {
 }
 
 bool writeLockFree(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  bool free = false;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    free = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (free) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  // Asked of the kernel from another process: a child inherits the engine's own note of this
+  // process's locks and would refuse on it, while the locks the file holds are what another
+  // program meets. The engine begins a write only where no other process holds a write lock: in
+  // rollback mode none on the file's reserved byte, nor on its pending byte or shared range (a
+  // pending or exclusive lock); in write-ahead mode none on the writer's byte of the shared-memory
+  // file.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const auto freeFor = [](int fd, short type, off_t start, off_t length) {
+      struct flock l {};
+      l.l_type = type;
+      l.l_whence = SEEK_SET;
+      l.l_start = start;
+      l.l_len = length;
+      return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_UNLCK;
+    };
+    unsigned char mode = 0;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || ::pread(fd, &mode, 1, 18) != 1) ::_exit(1);
+    bool free = false;
+    if (mode == 2) {
+      const int shm = ::open((file.string() + "-shm").c_str(), O_RDWR | O_CLOEXEC);
+      free = shm < 0 || freeFor(shm, F_WRLCK, 120, 1);
+    } else {
+      constexpr off_t kPending = 0x40000000;
+      free = freeFor(fd, F_WRLCK, kPending + 1, 1) && freeFor(fd, F_RDLCK, kPending, 1) &&
+             freeFor(fd, F_RDLCK, kPending + 2, 510);
+    }
+    ::_exit(free ? 0 : 1);
   }
-  sqlite3_close(db);
-  return free;
+  int status = 0;
+  while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace kv::test

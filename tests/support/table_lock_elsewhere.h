@@ -35,7 +35,7 @@ class TableLockElsewhere {
   bool held_ = false;
 };
 
-// Whether another connection could begin a write of the file at once (its write lock is free).
+// Whether another program could begin a write of the file at once (its write lock is free).
 bool writeLockFree(const std::filesystem::path& file);
 
 }  // namespace kv::test
