@@ -362,10 +362,6 @@ HeldPin::~HeldPin() {
 
 void standInForIdentities(IdentityStandIn in) { standIn() = in; }
 
-void identitiesWithoutHandles(bool without) {
-  standInForIdentities(without ? IdentityStandIn::WithoutHandles : IdentityStandIn::None);
-}
-
 bool madeHere(const std::filesystem::path& name, bool* unsure) {
   if (unsure) *unsure = false;
   const Place at = placeOf(name);

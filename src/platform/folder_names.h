@@ -122,8 +122,6 @@ enum class IdentityStandIn : std::uint8_t {
   WithoutHandlesOrHolds,  // as that, and no file can be kept open (the process is out of descriptors)
 };
 void standInForIdentities(IdentityStandIn standIn);
-// The same as WithoutHandles, or none.
-void identitiesWithoutHandles(bool without);
 // The regular file at the name (a link to one followed), at a plain name of the folder open at
 // `folder` (a link not followed), or open at the descriptor; none when nothing regular stands
 // there or it cannot be looked at.

@@ -196,6 +196,12 @@ bool BoundTable::select() {
   return ok;
 }
 
+TableHeld BoundTable::heldThrough(sqlite3* handle) const {
+  std::optional<TableRows> rows = readTableRows(handle, "main", tableName().toStdString());
+  if (!rows) return {true, nullptr, false};
+  return {true, std::make_shared<const TableRows>(std::move(*rows)), true};
+}
+
 void BoundTable::noteShown() {
   // Files with identities that tell need nothing more.
   shown_.reset();
@@ -203,15 +209,13 @@ void BoundTable::noteShown() {
   sqlite3* handle = sqliteHandle(database());
   if (!handle) return;
   shown_ = markOwnChanges(file_, tableName().toStdString());
-  std::optional<TableRows> rows = readTableRows(handle, "main", tableName().toStdString());
-  shown_->start(std::nullopt, rows ? TableHeld{true, std::make_shared<const TableRows>(std::move(*rows)), true}
-                                   : TableHeld{true, nullptr, false});
+  shown_->start(std::nullopt, heldThrough(handle));
 }
 
 bool BoundTable::holdsShown(sqlite3* handle) const {
   if (!shown_ || !handle) return false;
-  std::optional<TableRows> rows = readTableRows(handle, "main", tableName().toStdString());
-  return rows && sameHeld(TableHeld{true, std::make_shared<const TableRows>(std::move(*rows)), true}, shown_->held());
+  const TableHeld now = heldThrough(handle);
+  return now.rows && sameHeld(now, shown_->held());
 }
 
 Qt::ItemFlags BoundTable::flags(const QModelIndex& index) const {

@@ -115,6 +115,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // and set by its own stores. A file at the name that holds them is the grid's table.
   void noteShown();
   bool holdsShown(sqlite3* handle) const;
+  // The table as the connection's file holds it.
+  TableHeld heldThrough(sqlite3* handle) const;
   // Reads the records again under the filter as it now is; false, with message(), when they cannot
   // be read.
   bool selectTold();
