@@ -53,6 +53,7 @@ struct Options {
   std::string reduce;
   std::string answers;
   bool transcript = false;
+  bool memory = false;
   bool plain = false;
   bool save = false;
   std::string variant;
@@ -75,9 +76,9 @@ constexpr Run kRuns[] = {
     {"--data DIR --phase3 --shift morning|afternoon [--save]",
      "one phase III pass on the timetable saved in DIR; --save keeps the changed working files"},
     {"--data DIR --unify --variant V --hours N", "the whole unification of phases I, II and III on the tables of DIR"},
-    {"--data DIR --resolve CASE --answers FILE [--transcript]",
+    {"--data DIR --resolve CASE --answers FILE [--transcript] [--memory]",
      "the resolve window's dialogue for case CASE (1..8) on the timetable saved in DIR, answered from FILE"},
-    {"--data DIR --reduce CASE --answers FILE [--transcript]",
+    {"--data DIR --reduce CASE --answers FILE [--transcript] [--memory]",
      "the reduce window's dialogue for case CASE (1..8) on the timetable saved in DIR, answered from FILE"},
     {"[--samples DIR] [--plain]",
      "phase I, versions 5 and 11, on the three sample schools (the run without arguments)"},
@@ -94,6 +95,8 @@ void printUsage(std::ostream& out) {
   out << "--plain runs the reference form of the construction (scans and whole copies in place of the\n"
          "incremental counts); it gives the same timetable. --transcript writes the dialogue's texts and\n"
          "prompts as they come; FILE holds one answer a line, \"-\" reads them from standard input.\n"
+         "--memory adds, before the last line, the heap in use at the first and the last input box and its\n"
+         "largest at any, and the peak resident set (bench/answers-memory runs it over many answers).\n"
          "A step that a killed run left unfinished in DIR (on the working files, an import, an options run) is\n"
          "undone first, and said so.\n";
 }
@@ -142,6 +145,8 @@ Options parse(int argc, char** argv) {
       o.answers = value();
     else if (a == "--transcript")
       o.transcript = true;
+    else if (a == "--memory")
+      o.memory = true;
     else if (a == "--shift")
       o.shift = value();
     else if (a == "--plain")
@@ -384,9 +389,9 @@ RunEnd runOnFolder(FolderRun what, const Options& o) {
       // Its steps keep their own files, or put them back.
       return {runUnifyBench(folder, o.variant, o.hours), true};
     case FolderRun::Resolve:
-      return runResolveBench(folder, o.resolve, o.answers, o.transcript);
+      return runResolveBench(folder, o.resolve, o.answers, o.transcript, o.memory);
     case FolderRun::Reduce:
-      return runReduceBench(folder, o.reduce, o.answers, o.transcript);
+      return runReduceBench(folder, o.reduce, o.answers, o.transcript, o.memory);
     case FolderRun::Phase4:
       return saving(runPhase4(folder, o.variant, o.hours, o.plain, o.save));
   }
@@ -405,6 +410,8 @@ int run(int argc, char** argv) {
     if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
     if (o.save) usage("--save needs --phase1, --phase2, --phase3 or --phase4");
   }
+  if (o.memory && what != FolderRun::Resolve && what != FolderRun::Reduce)
+    usage("--memory needs --resolve or --reduce");
   if (what && !valuesAccepted(*what, o)) return 1;
   // A step that a killed run left unfinished in the folder is undone before anything reads it.
   // A run is one step: when the step could not be undone (its journal damaged, or one that stays)

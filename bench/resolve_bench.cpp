@@ -21,25 +21,27 @@
 #include "repair/exchange_dialogue.h"
 #include "repair/repair_engine.h"
 #include "route_loading.h"
+#include "session_memory.h"
 
 namespace {
 
 // The planner ran out of answers: the dialogue leaves as with M.
 struct AnswersRanOut {};
 
-// The canvas of the headless resolve window: it records like the scripted screen of the tests,
-// takes its answers from a file or from standard input, and writes the transcript as it goes, the
-// texts printed on one line of the window joined into one line.
-class TranscriptScreen : public kv::ScriptedScreen {
+// The canvas of the headless resolve window: it takes its answers from a file or from standard
+// input, and writes the transcript as it goes, the texts printed on one line of the window joined
+// into one line. It keeps only that line: a session of thousands of answers, each redrawing the
+// table and the week point by point, needs no more than one of a few.
+class TranscriptScreen : public kv::WindowlessScreen {
  public:
-  TranscriptScreen(std::istream* live, std::deque<std::string> lines, bool transcript)
-      : live_(live), lines_(std::move(lines)), transcript_(transcript) {}
+  TranscriptScreen(std::istream* live, std::deque<std::string> lines, bool transcript, SessionMemory* memory)
+      : live_(live), lines_(std::move(lines)), transcript_(transcript), memory_(memory) {}
   ~TranscriptScreen() override { flush(); }
 
-  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer, double x,
-                       double y) override {
-    asked.push_back({prompt, title, defaultAnswer, x, y});
+  std::string inputBox(const std::string& prompt, const std::string&, const std::string& defaultAnswer, double,
+                       double) override {
     flush();
+    if (memory_) memory_->atInputBox();
     if (transcript_) {
       std::size_t from = 0;
       for (;;) {
@@ -82,27 +84,43 @@ class TranscriptScreen : public kv::ScriptedScreen {
 
  protected:
   void drawText(double x, double y, const std::string& text) override {
-    kv::ScriptedScreen::drawText(x, y, text);
     if (!pieces_.empty() && std::abs(y - y_) > 0.5) flush();
     if (text.empty()) return;
     pieces_.push_back({x, text});
     y_ = y;
   }
-  void clearAll() override {
-    flush();
-    kv::ScriptedScreen::clearAll();
-  }
+  // The drawing shows in no transcript.
+  void drawPoint(double, double, kv::Rgb) override {}
+  void drawLine(double, double, double, double, kv::Rgb) override {}
+  void drawBox(double, double, double, double, kv::Rgb, bool) override {}
+  void clearAll() override { flush(); }
 
  private:
   std::istream* live_;
   std::deque<std::string> lines_;
   bool transcript_;
+  SessionMemory* memory_;
   struct Piece {
     double x;
     std::string text;
   };
   std::vector<Piece> pieces_;  // the texts of the line being printed
   double y_ = 0;
+};
+
+// The window's controls besides the canvas, which no transcript shows: nothing of them is kept,
+// least of all the list of their changes, which would follow the answers.
+class HeadlessDialogueView : public kv::DialogueView {
+ public:
+  explicit HeadlessDialogueView(kv::Screen& canvas) : canvas_(canvas) {}
+  kv::Screen& canvas() override { return canvas_; }
+  void setBackColor(kv::Rgb) override {}
+  void setLevelCaption(const std::string&, kv::Rgb, kv::Rgb) override {}
+  void showLabels(kv::DialogueLabel, bool) override {}
+  void showGuideFrame(bool) override {}
+
+ private:
+  kv::Screen& canvas_;
 };
 
 // The unplaced hours of a shift, summed over the rows of its hours file.
@@ -176,13 +194,15 @@ bool prepareRun(WindowRun& run, const std::filesystem::path& folder, const std::
 
 // The dialogue of the window run on the loaded program until the planner leaves or the answers
 // run out. Whether it saved an exchange; each save it refused or could not write is said on
-// standard error and fails the run (`ok` false), since the planner asked for it.
+// standard error and fails the run (`ok` false), since the planner asked for it. With `memory` the
+// line of its memory figures follows the transcript.
 RunEnd runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std::istream* live,
-                   std::deque<std::string> lines, bool transcript) {
+                   std::deque<std::string> lines, bool transcript, bool memory) {
   RunEnd end;
+  SessionMemory figures;
   {
-    TranscriptScreen screen(live, std::move(lines), transcript);
-    kv::RecordingDialogueView view(screen);
+    TranscriptScreen screen(live, std::move(lines), transcript, memory ? &figures : nullptr);
+    HeadlessDialogueView view(screen);
     kv::ExchangeDialogue dialogue(mode, program, view);
     try {
       dialogue.run(caseValue);
@@ -195,6 +215,10 @@ RunEnd runDialogue(kv::Program& program, kv::RepairMode mode, int caseValue, std
       std::cerr << "kvartelo-bench: the exchange was NOT SAVED: " << why << "\n";
   }
   program.files.closeAll();
+  if (memory) {
+    std::printf("%s\n", figures.line().c_str());
+    std::fflush(stdout);
+  }
   return end;
 }
 
@@ -237,7 +261,7 @@ bool windowStarts(kv::Program& program, kv::RepairMode mode, int caseValue, kv::
 }  // namespace
 
 RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                       bool transcript) {
+                       bool transcript, bool memory) {
   WindowRun run;
   if (!prepareRun(run, folder, "--resolve", caseText, answers, kv::stareneprogramari, "frmnepromenu")) return {};
   const int caseValue = run.caseValue;
@@ -246,7 +270,7 @@ RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& c
   if (!windowStarts(run.program, kv::RepairMode::Resolve, caseValue)) return {};
   const long long before = unplacedHours(folder, shift);
   const RunEnd end =
-      runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript);
+      runDialogue(run.program, kv::RepairMode::Resolve, caseValue, run.live, std::move(run.lines), transcript, memory);
   const long long after = unplacedHours(folder, shift);
   std::printf("resolve case=%d unplaced_before=%lld unplaced_after=%lld\n", caseValue, before, after);
   std::fflush(stdout);
@@ -254,14 +278,15 @@ RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& c
 }
 
 RunEnd runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                      bool transcript) {
+                      bool transcript, bool memory) {
   WindowRun run;
   if (!prepareRun(run, folder, "--reduce", caseText, answers, kv::stareferestre, "frmredfermenu")) return {};
   const int caseValue = run.caseValue;
   run.program.results.modferestre = static_cast<kv::Integer>(caseValue);
   kv::GapCount before, after;
   if (!windowStarts(run.program, kv::RepairMode::Reduce, caseValue, &before)) return {};
-  RunEnd end = runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript);
+  RunEnd end =
+      runDialogue(run.program, kv::RepairMode::Reduce, caseValue, run.live, std::move(run.lines), transcript, memory);
   if (const auto refusal = startRefusal(run.program, kv::RepairMode::Reduce, caseValue, &after)) {
     std::cerr << "kvartelo-bench: the gaps after the dialogue cannot be counted: " << *refusal << "\n";
     end.ok = false;

@@ -17,9 +17,10 @@
 //   resolve case=C unplaced_before=A unplaced_after=B
 // with the unplaced hours of the case's shift in its hours file. Saved exchanges stay in the
 // folder. Not ok when the dialogue could not run, and when a save the planner asked for was
-// refused or could not be written (said on standard error, one line each).
+// refused or could not be written (said on standard error, one line each). With `memory` the line
+// before the last gives the session's memory (SessionMemory::line()).
 RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                       bool transcript);
+                       bool transcript, bool memory);
 
 // The same for the reduce window (reduce menu's route, case `caseText` 1..8 as the reduce window
 // numbers its cases). The last line is
@@ -27,7 +28,7 @@ RunEnd runResolveBench(const std::filesystem::path& folder, const std::string& c
 // with the gaps and singular hours of the case's shift, summed over the instructors as the
 // window's scan counts them.
 RunEnd runReduceBench(const std::filesystem::path& folder, const std::string& caseText, const std::string& answers,
-                      bool transcript);
+                      bool transcript, bool memory);
 
 // The case 1..8 that `caseText` gives the repair option `option`, or 0 with the reason written.
 int repairCaseOf(const std::string& option, const std::string& caseText);

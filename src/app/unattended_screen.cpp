@@ -20,10 +20,10 @@ bool waitsForEnter(std::string prompt) {
 
 }  // namespace
 
-std::string UnattendedScreen::inputBox(const std::string& prompt, const std::string& title,
-                                       const std::string& defaultAnswer, double x, double y) {
+std::string UnattendedScreen::inputBox(const std::string& prompt, const std::string&, const std::string& defaultAnswer,
+                                       double, double) {
   if (pendingAnswers() == 0 && waitsForEnter(prompt)) answer("");
-  return ScriptedScreen::inputBox(prompt, title, defaultAnswer, x, y);
+  return nextAnswer(prompt, defaultAnswer);
 }
 
 void UnattendedScreen::drawText(double, double y, const std::string& text) {
@@ -34,10 +34,7 @@ void UnattendedScreen::drawText(double, double y, const std::string& text) {
   lastY_ = y;
 }
 
-void UnattendedScreen::clearAll() {
-  text_.clear();
-  ScriptedScreen::clearAll();
-}
+void UnattendedScreen::clearAll() { text_.clear(); }
 
 std::string phase3StopReason(const Phase3Outcome& out, const UnattendedScreen& screen) {
   const std::string printed = screen.text();

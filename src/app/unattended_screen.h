@@ -7,7 +7,7 @@
 // Nobody looks at it but for what was printed since it was last cleared, to tell why a phase
 // stopped: that text is all it keeps. The drawing is not recorded, nor is every printed text
 // with its position, colour and font, which on a large school runs to hundreds of thousands of
-// records a phase III pass.
+// records a phase III pass, nor the input boxes and clears, which would follow the answers.
 
 #include <string>
 

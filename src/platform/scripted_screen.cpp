@@ -14,17 +14,21 @@ std::string ScriptedScreen::inputBox(const std::string& prompt, const std::strin
   e.y = y;
   e.text = prompt;
   events.push_back(e);
+  return nextAnswer(prompt, defaultAnswer);
+}
+
+std::string ScriptedScreen::nextAnswer(const std::string& prompt, const std::string& defaultAnswer) {
   if (answers_.empty()) throw UnansweredInput("no answer queued for the input box \"" + prompt + "\"");
   std::string a = answers_.front();
   answers_.pop_front();
   return a == kDefault ? defaultAnswer : a;
 }
 
-double ScriptedScreen::columnWidth() const { return std::round(font().size * 10); }
-double ScriptedScreen::textWidth(std::string_view text) const {
+double WindowlessScreen::columnWidth() const { return std::round(font().size * 10); }
+double WindowlessScreen::textWidth(std::string_view text) const {
   return columnWidth() * static_cast<double>(textColumns(text));
 }
-double ScriptedScreen::textHeight() const { return std::round(font().size * 24); }
+double WindowlessScreen::textHeight() const { return std::round(font().size * 24); }
 
 void ScriptedScreen::drawText(double x, double y, const std::string& text) {
   ScreenEvent e;

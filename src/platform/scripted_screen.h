@@ -1,7 +1,6 @@
 #pragma once
-// A Screen for tests and headless runs: answers to input boxes are queued beforehand, and
-// everything printed or drawn is recorded with its position, colour and font. Text widths use a
-// fixed model (every character half the font's size wide), so positions are reproducible.
+// Screens with no window behind them, for tests and headless runs. Text widths use a fixed model
+// (every character half the font's size wide), so positions are reproducible.
 
 #include <deque>
 #include <stdexcept>
@@ -32,7 +31,18 @@ class UnansweredInput : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class ScriptedScreen : public Screen {
+// The fixed text model alone: what such a screen keeps of its drawing is its own choice.
+class WindowlessScreen : public Screen {
+ public:
+  double textWidth(std::string_view text) const override;
+  double textHeight() const override;
+  double columnWidth() const override;
+};
+
+// Answers to input boxes are queued beforehand, and everything printed or drawn is recorded with
+// its position, colour and font: the whole history, which tests look back on. A long session
+// that looks only at what it prints wants a screen that keeps less.
+class ScriptedScreen : public WindowlessScreen {
  public:
   // Queue the next answers; a special answer kDefault takes the box's default.
   void answer(const std::string& text) { answers_.push_back(text); }
@@ -44,10 +54,6 @@ class ScriptedScreen : public Screen {
 
   std::string inputBox(const std::string& prompt, const std::string& title = "",
                        const std::string& defaultAnswer = "", double x = -1, double y = -1) override;
-
-  double textWidth(std::string_view text) const override;
-  double textHeight() const override;
-  double columnWidth() const override;
 
   std::vector<ScreenEvent> events;      // since the last clear as well as before it
   std::vector<InputRequest> asked;      // every input box, in order
@@ -67,6 +73,9 @@ class ScriptedScreen : public Screen {
   void drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) override;
   void clearAll() override;
   void busyChanged(bool busy) override;
+  // The next queued answer (kDefault giving `defaultAnswer`), recording nothing; UnansweredInput
+  // when none is left.
+  std::string nextAnswer(const std::string& prompt, const std::string& defaultAnswer);
 
  private:
   std::deque<std::string> answers_;

@@ -1,6 +1,7 @@
 // The benchmark's headless resolve window as a script drives it: the answers from a file, the
 // transcript of what is printed and asked, the last line's counts, the answers running out, and
-// a script that reads each prompt on standard output before it answers on standard input.
+// a script that reads each prompt on standard output before it answers on standard input, and a
+// session's memory over many answers.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,61 @@ TEST(RepairBench, ASaveThatCannotBeWrittenFailsTheRunAndSaysWhy) {
       fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::add);
     });
     EXPECT_EQ(test::sha256OfFiles(folder.path()), before);
+  }
+}
+
+// The memory figures a run with --memory prints before its last line, by name.
+std::map<std::string, long long> memoryFigures(const test::BenchRun& run) {
+  std::map<std::string, long long> figures;
+  for (const std::string& line : run.lines) {
+    if (line.rfind("memory ", 0) != 0) continue;
+    std::istringstream words(line.substr(7));
+    for (std::string word; words >> word;)
+      if (const std::size_t eq = word.find('='); eq != std::string::npos)
+        figures[word.substr(0, eq)] = std::stoll(word.substr(eq + 1));
+  }
+  return figures;
+}
+
+// A session's memory follows what it read, not how many answers it was given: a script that rolls
+// down the table of partners at every answer, each redrawing the table and the week, ends with the
+// heap it had after a few answers, in either window.
+TEST(RepairBench, ASessionsMemoryDoesNotFollowItsAnswers) {
+  struct Window {
+    const char* option;
+    int caseValue;
+    std::vector<std::string> toTheTable;
+    void (*copy)(const fs::path&);
+  };
+  const test::ResolveSession& resolve = test::mediumSession();
+  const test::ReduceSession& reduce = test::mediumReduceSession();
+  const Window windows[] = {
+      {"--resolve", resolve.caseValue, resolve.answersTo({}), test::copySessionFolder},
+      {"--reduce", reduce.caseValue, reduce.answersTo({}), test::copyReduceSessionFolder},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.option);
+    test::TempFolder folder;
+    w.copy(folder.path());
+    // The heap at the last box after a few rolls and after many; the session leaves at no roll.
+    std::map<std::string, long long> after[2];
+    const int rolls[2] = {8, 68};
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::string> answers = w.toTheTable;
+      answers.insert(answers.end(), static_cast<std::size_t>(rolls[k]), "J");
+      const fs::path file = folder.path() / "answers.txt";
+      test::writeAnswers(file, answers);
+      const test::BenchRun run =
+          test::runBench(test::benchProgram(), {"--data", folder.path().string(), w.option, std::to_string(w.caseValue),
+                                                "--answers", file.string(), "--memory"});
+      fs::remove(file);
+      ASSERT_EQ(run.status, 0) << run.err;
+      after[k] = memoryFigures(run);
+      ASSERT_EQ(after[k]["boxes"], static_cast<long long>(answers.size()) + 1) << "every answer taken";
+    }
+    EXPECT_LE(after[1]["heap_last_kb"], after[0]["heap_last_kb"] + 4)
+        << "the heap grew by " << after[1]["heap_last_kb"] - after[0]["heap_last_kb"] << " kB over "
+        << rolls[1] - rolls[0] << " answers";
   }
 }
 
