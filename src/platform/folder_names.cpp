@@ -56,6 +56,9 @@ struct Anchored {
 };
 Anchored anchoredAt(const std::filesystem::path& path);
 
+// Lets go the files made here that were held for the lock of the folder, now let go.
+void letGoMadeFilesIn(std::string_view folder);
+
 std::atomic<unsigned> changes{0};
 
 // The folders above a path that may be anchored: a data folder and two below it (backup/<stamp>/).
@@ -97,7 +100,9 @@ void anchorFolder(const std::filesystem::path& folder, int fd) {
 
 void unanchorFolder(const std::filesystem::path& folder) {
   const auto it = anchors().find(folderName(folder));
-  if (it != anchors().end() && --it->second.count <= 0) anchors().erase(it);
+  if (it == anchors().end() || --it->second.count > 0) return;
+  letGoMadeFilesIn(it->first);
+  anchors().erase(it);
 }
 
 int anchorOf(const std::filesystem::path& folder) {
@@ -260,9 +265,10 @@ std::set<FileIdentity>& filesMadeHere() {
 }
 
 // Those whose identities are unsure, each held while it stands at the name it was made at (by its
-// folderName).
+// folderName) and the lock of the folder it was made in is held here.
 struct MadeHeld {
   std::string name;
+  std::string folder;  // the anchored folder
   FileIdentity file;
   int fd = -1;
 };
@@ -277,21 +283,33 @@ std::set<std::string, std::less<>>& madeLetGoAt() {
   return names;
 }
 
+// Lets go a file made here: one removed (no name left) can never stand at its name again; one
+// that has a name may, and is then no longer told apart.
+void letGo(const MadeHeld& m) {
+  struct stat st {};
+  if (::fstat(m.fd, &st) != 0 || st.st_nlink > 0) madeLetGoAt().insert(m.name);
+  ::close(m.fd);
+}
+
 // Lets go the files made here that stand no longer at the name they were made at, so that what is
-// held follows the files that stand where the process made them: one removed (no name left) can
-// never stand there again; one that has a name elsewhere may, and is then no longer told apart.
+// held follows the files that stand where the process made them.
 void letGoMovedMadeFiles() {
-  auto& held = madeHeld();
-  for (auto it = held.begin(); it != held.end();) {
-    if (standsAt(it->name, it->file)) {
-      ++it;
-      continue;
-    }
-    struct stat st {};
-    if (::fstat(it->fd, &st) != 0 || st.st_nlink > 0) madeLetGoAt().insert(it->name);
-    ::close(it->fd);
-    it = held.erase(it);
-  }
+  std::erase_if(madeHeld(), [](const MadeHeld& m) {
+    if (standsAt(m.name, m.file)) return false;
+    letGo(m);
+    return true;
+  });
+}
+
+// Without the folder's lock nothing of the process asks for its files any more (a run that asks
+// holds the lock from before it makes them), and a process that goes through many folders would
+// otherwise hold the working files of every one of them.
+void letGoMadeFilesIn(std::string_view folder) {
+  std::erase_if(madeHeld(), [&](const MadeHeld& m) {
+    if (m.folder != folder) return false;
+    letGo(m);
+    return true;
+  });
 }
 
 // Notes the file just made (open at `fd`) at the plain name of the folder, reached as `path` when
@@ -305,12 +323,14 @@ void noteMade(int fd, int folder, const char* name, const std::string* path) {
   }
   if (!path) return;
   letGoMovedMadeFiles();
-  const int held = holdAt(folder, name, *file);
+  // Held only under the lock of the folder it was made in: nothing asks for it outside one.
+  const Anchored in = anchoredAt(*path);
+  const int held = in.name ? holdAt(folder, name, *file) : -1;
   if (held < 0) {
     madeLetGoAt().insert(*path);
     return;
   }
-  madeHeld().push_back({*path, *file, held});
+  madeHeld().push_back({*path, *in.name, *file, held});
 }
 
 // The files this process put in place with sure identities, each with the file it replaced and who

@@ -88,10 +88,13 @@ int openRegularAt(int folder, const char* name, int flags, bool& notRegular);
 // True when the regular file at the name is one that openRegular made (O_CREAT on a missing
 // name) in this process: the very file, not another put at its name since. Where identities are
 // unsure (see FileIdentity) the process keeps each file it made open (HeldFile's way) while it
-// stands at the name it was made at, so that it is told apart all the same; one found elsewhere is
-// let go (else the openings kept would grow with every file an import moves into backup/). Where a
-// file that is not known stands at the name and the process let go a file it made that may stand
-// there (or could not keep one open), it cannot tell: false, with `unsure`, when given, true.
+// stands at the name it was made at and this process holds the lock of the folder it was made in
+// (folder_lock.h), so that it is told apart all the same; one found elsewhere is let go (else the
+// openings kept would grow with every file an import moves into backup/), and so is every one of
+// the folder when its lock is let go (else they would grow with every folder the process went
+// through). Where a file that is not known stands at the name and the process let go a file it made
+// that may stand there (or could not keep one open, or made it outside the lock), it cannot tell:
+// false, with `unsure`, when given, true.
 bool madeHere(const std::filesystem::path& name, bool* unsure = nullptr);
 
 // A file by its device, inode and birth time, and the handle the file system gives it (which

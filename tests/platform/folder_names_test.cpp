@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/file_journal.h"
+#include "platform/folder_lock.h"
 #include "support/identities.h"
 #include "support/open_files.h"
 #include "support/temp_folder.h"
@@ -38,6 +40,8 @@ TEST(MadeHere, IsTheVeryFileAnOpeningMadeNeverAnotherAtItsName) {
     SCOPED_TRACE(named);
     const test::IdentitiesAs fileSystem(standIn);
     test::TempFolder temp;
+    // A run asks for the files it made under the folder's lock, held from before it made them.
+    const FolderLock lock(temp.path());
     const fs::path made = temp.path() / "L.txt", found = temp.path() / "V.txt";
     std::ofstream(found) << "there before";
     bool notRegular = false;
@@ -73,6 +77,7 @@ TEST(MadeHere, IsNeverALinkEvenToAFileMadeHere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
+    const FolderLock lock(temp.path());
     fs::path made = temp.path() / "L.txt";
     bool notRegular = false;
     const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
@@ -98,6 +103,7 @@ TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
     SCOPED_TRACE(named);
     const test::IdentitiesAs fileSystem(standIn);
     test::TempFolder temp;
+    const FolderLock lock(temp.path());
     const fs::path made = temp.path() / "L.txt";
     bool notRegular = false;
     const int fd = openRegular(made, O_RDWR | O_CREAT, notRegular);
@@ -120,10 +126,11 @@ TEST(MadeHere, IsNeverAnotherFileGivenTheInodeOfOneMadeHereAndRemoved) {
   }
 }
 
-// Where identities are unsure a file made here is held while it stands at the name it was made at.
-// One found elsewhere is let go, and may come back: a file there that is not known may be it, and
-// madeHere says it cannot tell. One removed cannot come back, nor can a file stand where none was
-// made; nor can a process that could not hold the file it made tell it.
+// Where identities are unsure a file made here is held while it stands at the name it was made at
+// and the process holds the folder's lock. One found elsewhere, or whose folder's lock was let go,
+// is let go, and may come back: a file there that is not known may be it, and madeHere says it
+// cannot tell. One removed cannot come back, nor can a file stand where none was made; nor can a
+// process that could not hold the file it made tell it.
 TEST(MadeHere, SaysWhereItCannotTell) {
   const auto make = [](const fs::path& name) {
     bool notRegular = false;
@@ -131,11 +138,14 @@ TEST(MadeHere, SaysWhereItCannotTell) {
     ASSERT_GE(fd, 0) << name;
     ::close(fd);
   };
+  // The folder's lock, whose holder a run that asks is.
+  enum class Lock { HeldThroughout, NeverTaken, LetGoBeforeAsking };
   struct Case {
     const char* name;
     IdentityStandIn standIn;
     std::function<void(const fs::path& folder)> act;  // ends with a file at L.txt
     bool made, unsure;
+    Lock lock = Lock::HeldThroughout;
   };
   const Case cases[] = {
       {"made and left as it is", IdentityStandIn::WithoutHandles, [&](const fs::path& d) { make(d / "L.txt"); }, true,
@@ -171,12 +181,28 @@ TEST(MadeHere, SaysWhereItCannotTell) {
        false, false},
       {"made where no file can be held", IdentityStandIn::WithoutHandlesOrHolds,
        [&](const fs::path& d) { make(d / "L.txt"); }, false, true},
+      // Nothing is held for a folder no step of the process holds: a process going through many
+      // folders would hold the files of each.
+      {"made without the folder's lock", IdentityStandIn::WithoutHandles, [&](const fs::path& d) { make(d / "L.txt"); },
+       false, true, Lock::NeverTaken},
+      {"made under the folder's lock, let go since", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) { make(d / "L.txt"); }, false, true, Lock::LetGoBeforeAsking},
+      {"made under the lock of another folder", IdentityStandIn::WithoutHandles,
+       [&](const fs::path& d) {
+         const test::TempFolder other;
+         const FolderLock elsewhere(other.path());
+         make(d / "L.txt");
+       },
+       false, true, Lock::NeverTaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const test::IdentitiesAs fileSystem(c.standIn);
     test::TempFolder temp;
+    std::optional<FolderLock> lock;
+    if (c.lock != Lock::NeverTaken) lock.emplace(temp.path());
     c.act(temp.path());
+    if (c.lock == Lock::LetGoBeforeAsking) lock.reset();
     bool unsure = !c.unsure;
     EXPECT_EQ(madeHere(temp.path() / "L.txt", &unsure), c.made);
     EXPECT_EQ(unsure, c.unsure);
@@ -383,6 +409,7 @@ TEST(HeldFile, AnUnsureIdentityTellsOnlyWhileItsFileIsHeld) {
 TEST(HeldFile, WhatIsHeldFollowsTheFilesThatStand) {
   const test::IdentitiesWithoutHandles fileSystem(true);
   test::TempFolder temp;
+  const FolderLock lock(temp.path());
   const std::size_t before = test::holdingOpenings();
   constexpr int kRounds = 100;
   const fs::path made = temp.path() / "L.txt";

@@ -22,10 +22,12 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "data/program.h"
 #include "platform/file_journal.h"
@@ -33,7 +35,9 @@
 #include "platform/write_points.h"
 #include "records/working_files.h"
 #include "support/file_digests.h"
+#include "support/identities.h"
 #include "support/lock_elsewhere.h"
+#include "support/open_files.h"
 #include "support/pipe_guard.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -1134,6 +1138,42 @@ TEST_F(WorkingFilesStepTest, AStepInsideAWindowsReadingRefusedLeavesTheReadingTo
     EXPECT_EQ(reading.held(), c.readingHeld);
     EXPECT_EQ(otherStep.has_value(), c.stepMeanwhile);
     if (otherReading >= 0) ::close(otherReading);
+  }
+}
+
+// A process that goes through many data folders (the benchmark's samples, a whole test binary)
+// holds what the folders alive need, never more with every folder it went through: where files
+// have no handles, a working file a step made is held open while the step holds the folder (it
+// still knows the file for its own then), and let go with the folder's lock. Every folder stays,
+// files and all, as the benchmark's do.
+TEST(WorkingFilesSteps, DescriptorsFollowTheFoldersAliveNotTheFoldersGoneThrough) {
+  const std::pair<IdentityStandIn, const char*> fileSystems[] = {
+      {IdentityStandIn::None, "identities as this file system gives them"},
+      {IdentityStandIn::WithoutHandles, "identities unsure"},
+  };
+  constexpr int kFolders = 8;
+  for (const auto& [standIn, named] : fileSystems) {
+    SCOPED_TRACE(named);
+    const test::IdentitiesAs fileSystem(standIn);
+    std::vector<std::unique_ptr<test::TempFolder>> folders;
+    std::size_t afterFirst = 0;
+    for (int i = 0; i < kFolders; ++i) {
+      const fs::path& folder = folders.emplace_back(std::make_unique<test::TempFolder>())->path();
+      Program program;
+      program.folder = folder;
+      {
+        WorkingFilesStep step(folder);
+        WorkingFiles wf(program);
+        for (int f = 0; f < kWorkingFileCount; ++f) wf.open(static_cast<WorkingFile>(f));
+        wf.recl.assign(std::string(80, 'x'));
+        wf.put(WorkingFile::L, 1);
+        ASSERT_TRUE(madeHere(folder / "L.txt")) << "the step's own file, while it holds the folder; folder " << i;
+        step.commit();
+        wf.closeAll();
+      }
+      if (i == 0) afterFirst = test::openDescriptors();
+    }
+    EXPECT_EQ(test::openDescriptors(), afterFirst) << "after " << kFolders << " folders";
   }
 }
 

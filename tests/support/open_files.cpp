@@ -44,4 +44,12 @@ std::size_t holdingOpenings() {
   return held;
 }
 
+std::size_t openDescriptors() {
+  std::size_t open = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) ++open;
+  // The listing's own.
+  return open > 0 ? open - 1 : 0;
+}
+
 }  // namespace kv::test

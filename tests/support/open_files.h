@@ -16,5 +16,7 @@ namespace kv::test {
 std::vector<std::string> filesHeldOpenIn(const std::filesystem::path& folder);
 // How many openings this process has that only hold a file (O_PATH), anywhere.
 std::size_t holdingOpenings();
+// How many descriptors this process has open, of any kind.
+std::size_t openDescriptors();
 
 }  // namespace kv::test
