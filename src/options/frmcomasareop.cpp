@@ -3,6 +3,7 @@
 #include "data/ways_back.h"
 #include "input/frmoptiuni.h"
 #include "options/comasareop.h"
+#include "options/options_work.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -28,7 +29,10 @@ void frmcomasareop::load() {
   addLabel("Label7", " and optional subjects", {4440, 2280, 3015, 255}, label);
   QPushButton* cmdstart = addButton("cmdstart", "", {1080, 3240, 2055, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "S T A R T");
-  connect(cmdstart, &QPushButton::clicked, this, [this] { forms().show<comasareop>(); });
+  connect(cmdstart, &QPushButton::clicked, this, [this] {
+    withdrawNotices();
+    forms().show<comasareop>();
+  });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {5040, 3960, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdmenu, back::kMergedRun);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {
@@ -50,6 +54,14 @@ void frmcomasareop::activate() {
     canvas().print({"SOLVED"});
     control.stare = starerepaus;
   }
+}
+
+void frmcomasareop::listNotes(const std::vector<std::string>& notes) {
+  // Right of the mark and of START, from under the labels: the widest room the window has above
+  // its buttons, so that a note of a few lines stands whole in it.
+  canvas().setCurrentX(3300);
+  canvas().setCurrentY(2580);
+  listSkipped(canvas(), notes);
 }
 
 }  // namespace kv
