@@ -71,7 +71,7 @@ void comasareop::activate() {
   if (end == RunEnd::Failed)
     start.printNotice(1200, 2600, notes);  // where the mark would stand
   else
-    start.listNotes(notes);
+    listSkipped(start.canvas(), notes);
   unload();
 }
 

@@ -3,7 +3,6 @@
 #include "data/ways_back.h"
 #include "input/frmoptiuni.h"
 #include "options/comasareop.h"
-#include "options/options_work.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -54,14 +53,6 @@ void frmcomasareop::activate() {
     canvas().print({"SOLVED"});
     control.stare = starerepaus;
   }
-}
-
-void frmcomasareop::listNotes(const std::vector<std::string>& notes) {
-  // Right of the mark and of START, from under the labels: the widest room the window has above
-  // its buttons, so that a note of a few lines stands whole in it.
-  canvas().setCurrentX(3300);
-  canvas().setCurrentY(2580);
-  listSkipped(canvas(), notes);
 }
 
 }  // namespace kv

@@ -32,6 +32,7 @@
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "platform/qt/form.h"
+#include "platform/qt/whole_text.h"
 #include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/qt/window_test.h"
@@ -401,6 +402,8 @@ TEST_F(OptionsRunFaults, ARunPlayedBackAfterALockRefusedItsPutBackSaysSoWithinTh
     EXPECT_FALSE(t.starts_with("THE OPTIONS TABLES COULD NOT")) << t;
   }
   EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{});
+  // The refusal had no room in the window, and was shown in its box as well: that goes too.
+  EXPECT_EQ(boxText(w).toStdString(), "");
   EXPECT_FALSE(std::filesystem::exists(folder() / kJournalName));
   test::screenshot(*w, "options-run-played-back-after-a-lock");
 }
