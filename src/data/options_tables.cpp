@@ -140,4 +140,10 @@ void OptionsRunJournal::discard() {
   lock_.reset();
 }
 
+void OptionsRunJournal::leave(const std::string& why) {
+  if (journal_) journal_->leave(why);
+  journal_.reset();
+  lock_.reset();
+}
+
 }  // namespace kv

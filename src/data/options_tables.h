@@ -70,6 +70,9 @@ class OptionsRunJournal {
   bool commit(std::string& message);
   // The run's fields were put back by the process: the journal goes.
   void discard();
+  // The run's fields could not be put back, for `why`: the journal stays for the next start or
+  // step, whose playback here says why it was left.
+  void leave(const std::string& why);
 
  private:
   std::unique_ptr<FolderLock> lock_;

@@ -28,7 +28,10 @@ void frmcomasareop::load() {
   addLabel("Label7", " and optional subjects", {4440, 2280, 3015, 255}, label);
   QPushButton* cmdstart = addButton("cmdstart", "", {1080, 3240, 2055, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "S T A R T");
-  connect(cmdstart, &QPushButton::clicked, this, [this] { forms().show<comasareop>(); });
+  connect(cmdstart, &QPushButton::clicked, this, [this] {
+    withdrawNotices();
+    forms().show<comasareop>();
+  });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {5040, 3960, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdmenu, back::kMergedRun);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {

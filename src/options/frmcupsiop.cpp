@@ -26,6 +26,7 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
 
 bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
   Skipped skipped;
+  window.withdrawNotices();
   {
     // Both windows that run one go back to the options menu by the same button.
     const OptionsStepHold hold(window.program().folder, window.program().tablesRead,

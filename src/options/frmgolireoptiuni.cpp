@@ -11,6 +11,7 @@ namespace kv {
 
 void emptyOptionsAndRelay(Form& window, double y, const char* menuButton) {
   Forms& forms = window.forms();
+  window.withdrawNotices();
   {
     const OptionsStepHold hold(forms.program().folder, forms.program().tablesRead, optionsWayBack(menuButton));
     if (!hold.refusal().empty()) {

@@ -115,6 +115,7 @@ void frmorelibere::fillZone() {
 
 void frmorelibere::placeFree() {
   Skipped shortOf;
+  withdrawNotices();
   {
     const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack(back::kFreeHours));
     if (!hold.refusal().empty()) {

@@ -82,6 +82,7 @@ RunEnd asOneChange(SchoolData& d, OptionsRunHost& host, Skipped& notes, const st
     journal.discard();
     notes.insert(notes.begin(), kOptionsUnchanged);
   } else {
+    journal.leave(why);
     notes.insert(notes.begin(), "THE OPTIONS TABLES COULD NOT BE PUT BACK as they were before the run: " + why +
                                     ". The journal in the data folder keeps them; they are put back at the next "
                                     "start or step.");

@@ -138,9 +138,7 @@ void countShifts(SchoolData& d) {
   d.nrcolectiveda = afternoon;
 }
 
-void listSkipped(Screen& screen, const Skipped& skipped) {
-  for (const std::string& line : skipped) screen.print({line});
-}
+void listSkipped(Screen& screen, const Skipped& skipped) { screen.printWhole(skipped); }
 
 std::string cellText(int code) { return std::to_string(code); }
 

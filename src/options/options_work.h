@@ -110,7 +110,8 @@ class OptionsWork {
   Array3<Integer> table_{"lucru", {{{1, 6}, {0, 15}, {0, kEntryClassLimit}}}};
 };
 
-// Lists under the step's end mark what the step left out, one line each.
+// Lists under the step's end mark what the step left out, each from a line of its own and whole
+// (a window breaks a long one at its edge).
 void listSkipped(Screen& screen, const Skipped& skipped);
 
 // The text an options grid receives for a code: its decimal digits.

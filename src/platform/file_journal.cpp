@@ -239,6 +239,25 @@ std::map<std::string, int>& heldJournals() {
   return held;
 }
 
+// Why this process left a journal in a folder, and the checksum of that journal: another journal
+// there since (another step's, another program's) is not the one it speaks of.
+struct LeftJournal {
+  std::uint64_t sum = 0;
+  std::string why;
+};
+std::map<std::string, LeftJournal>& leftJournals() {
+  static std::map<std::string, LeftJournal> left;
+  return left;
+}
+
+// The checksum a whole journal ends with.
+std::uint64_t sumOf(std::string_view journal) {
+  std::uint64_t sum = 0;
+  if (std::string_view tail = journal.substr(journal.size() >= 8 ? journal.size() - 8 : 0); tail.size() == 8)
+    takeNumber(tail, sum);
+  return sum;
+}
+
 // A descriptor, closed with this.
 class Descriptor {
  public:
@@ -492,6 +511,8 @@ struct StepWords {
   const char* goesOn;     // what the next step goes on with
   const char* undone;     // the whole sentence for a step undone
   const char* journalOf;  // "the journal of ..."
+  const char* notBack;    // before why the step could not put its files back itself (none: as undone)
+  const char* backNow;    // after it: they are back now
 };
 
 const StepWords& wordsOf(JournalStep step) {
@@ -503,7 +524,9 @@ const StepWords& wordsOf(JournalStep step) {
       "the working files as they are",
       "The last step on the working files did not end (the program was stopped while it wrote them, or they could "
       "not be put back at its end). It was undone: the working files are as they were before it",
-      "the working files"};
+      "the working files",
+      nullptr,
+      nullptr};
   static const StepWords import{
       "the last import of a school did not end",
       "every step on the data folder",
@@ -513,7 +536,9 @@ const StepWords& wordsOf(JournalStep step) {
       "The last import of a school did not end (the program was stopped while it put the new school in place, or "
       "the earlier school could not be put back at its end). It was undone: the earlier school stands as before "
       "it, its tables and its saved timetable as they were",
-      "the import"};
+      "the import",
+      nullptr,
+      nullptr};
   static const StepWords optionsRun{
       "the last run of the options steps did not end",
       "every step on the data folder",
@@ -522,7 +547,9 @@ const StepWords& wordsOf(JournalStep step) {
       "the options tables as they are",
       "The last run of the options steps did not end (the program was stopped while it stored the options tables, "
       "or they could not be put back at its end). It was undone: the options tables are as they were before the run",
-      "the options run"};
+      "the options run",
+      "The last run of the options steps could not put the options tables back (",
+      "). They are put back now, as they were before that run"};
   switch (step) {
     case JournalStep::Import:
       return import;
@@ -747,8 +774,9 @@ FileJournal::FileJournal(fs::path folder, const std::vector<JournalEntry>& entri
   if (::fstatat(dir, journalName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     fail("the journal of a step that did not end is still there");
   // Its bytes told flushed under the journal's name, which they are about to take.
-  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encode(step, entries)) || (toDisk_ && !flushedData(fd, journal.c_str())))
-    fail(why());
+  const std::string encoded = encode(step, entries);
+  sum_ = sumOf(encoded);
+  if (::ftruncate(fd, 0) != 0 || !writeAll(fd, encoded) || (toDisk_ && !flushedData(fd, journal.c_str()))) fail(why());
   passWritePoint(journal.c_str());
   if (::renameat(dir, tempName.c_str(), dir, journalName.c_str()) != 0) fail(why());
   if (toDisk_ && !syncFolder(folder_)) {
@@ -805,6 +833,12 @@ bool FileJournal::discard() {
   return ok;
 }
 
+void FileJournal::leave(const std::string& why) {
+  if (lock_ < 0) return;
+  leftJournals()[folderName(folder_)] = {sum_, why};
+  release();
+}
+
 Playback FileJournal::rollback() {
   Playback p;
   p.found = true;
@@ -851,8 +885,16 @@ std::optional<std::string> Playback::refusal() const {
 std::string Playback::told() const {
   if (!found) return {};
   if (!done) return capitalised(refusal().value_or(problem));
+  const StepWords& w = wordsOf(step);
+  // The way out of a lock is no longer the planner's to take: the journal is played back.
+  if (!leftBecause.empty() && w.notBack) {
+    std::string why = leftBecause;
+    if (const std::string_view wayOut = "; close it there and try again"; why.ends_with(wayOut))
+      why.erase(why.size() - wayOut.size());
+    return w.notBack + why + w.backNow + ".";
+  }
   const bool listed = step == JournalStep::WorkingFiles && (!files.empty() || !removed.empty());
-  return wordsOf(step).undone + (listed ? " (" + undoneNames(files, removed, "; ") + ")." : std::string("."));
+  return w.undone + (listed ? " (" + undoneNames(files, removed, "; ") + ")." : std::string("."));
 }
 
 Playback playBackJournal(const fs::path& folder) {
@@ -921,7 +963,10 @@ Playback playBackJournal(const fs::path& folder) {
       p.tried = aside.string();
     }
   } else {
+    const auto left = leftJournals().find(folderName(folder));
+    if (left != leftJournals().end() && left->second.sum == sumOf(bytes)) p.leftBecause = left->second.why;
     playBack(folder, *decoded, PutBy::Playback, p);
+    if (p.done && left != leftJournals().end()) leftJournals().erase(left);
   }
   ::close(fd);
   return p;

@@ -70,6 +70,10 @@ class FileJournal {
   void commit(const std::vector<std::string>& names, bool created);
   // Removes the journal once the files were put back; false when it cannot be removed.
   bool discard();
+  // Leaves the journal for the next step or start because the step could not put its files back
+  // itself, for `why`: a playback of this very journal in this process says so, not that the
+  // program was stopped.
+  void leave(const std::string& why);
   // Undoes the step in this process: every file and folder back as the journal holds it, then
   // the journal removed. What could not be put back is in the result (its refusal() says it);
   // the journal then stays for the next step or start.
@@ -82,6 +86,7 @@ class FileJournal {
   bool toDisk_;
   std::unique_ptr<FolderLock> folderLock_;  // held from before the journal is written to after it goes
   int lock_ = -1;  // the journal, open and locked while the step runs
+  std::uint64_t sum_ = 0;  // the journal's checksum, which tells it from another one
 };
 
 // True while a journal of this process is open on the folder: its step is running here.
@@ -133,6 +138,7 @@ struct Playback {
   std::string aside;               // where a damaged journal was moved; empty when it could not be
   std::string tried;               // where a damaged journal that could not be moved was to go
   std::string problem;             // why it was not played back (or not moved aside)
+  std::string leftBecause;         // why this process left it (FileJournal::leave), if it did
 
   // Why no step may begin after this playback, as sentences for the planner to follow a colon:
   // another process is at work on the folder, or a journal was left that could not be played

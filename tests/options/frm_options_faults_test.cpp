@@ -1,10 +1,12 @@
 // Options steps, the merged run and the step-by-step chain on a school one of whose options
 // tables cannot be read or written: no table changes, byte for byte, and the window says so in
-// red where its own texts stand, whole and clear of its controls.
+// red where its own texts stand, whole and clear of its controls; once the table is free again,
+// the step run again tells its own outcome, not the refusal before.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -28,9 +30,13 @@
 #include "options/frmorelibere.h"
 #include "options/options_work.h"
 #include "platform/database.h"
+#include "platform/file_journal.h"
 #include "platform/qt/form.h"
+#include "platform/qt/whole_text.h"
+#include "platform/write_points.h"
 #include "support/file_digests.h"
 #include "support/qt/window_test.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -42,6 +48,7 @@ enum class Fault {
   MissingField,     // the table lacks the field of class 2
   WriteRefused,     // the table reads, but refuses any change
   FreeHourRefused,  // the table refuses only a change that writes the free-hour code
+  Locked,           // another program holds the table's write lock (the test takes and lifts it)
 };
 
 const char* faultName(Fault f) {
@@ -54,6 +61,8 @@ const char* faultName(Fault f) {
       return "changes refused";
     case Fault::FreeHourRefused:
       return "free hours refused";
+    case Fault::Locked:
+      return "locked";
   }
   return "";
 }
@@ -72,6 +81,8 @@ void execute(const std::filesystem::path& file, const std::string& sql) {
 void breakTable(const std::filesystem::path& folder, int day, Fault fault) {
   const std::filesystem::path file = optionsTable(day).path(folder);
   switch (fault) {
+    case Fault::Locked:
+      return;
     case Fault::NotADatabase:
       std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
       return;
@@ -148,7 +159,8 @@ struct Case {
   Step run;
   int day;
   Fault fault;
-  bool emptyFirst = false;  // the sample's options emptied first, so that the step writes the day
+  bool emptyFirst = false;         // the sample's options emptied first, so that the step writes the day
+  const char* again = "cmdstart";  // the button of the step's window that runs it again
 };
 // A test's name shows the case by its meaning, not by its bytes.
 void PrintTo(const Case& c, std::ostream* os) {
@@ -305,6 +317,95 @@ TEST_F(OptionsRunFaults, ARunThatCannotPutTheTablesBackSaysSo) {
   EXPECT_TRUE(texts.front().starts_with("THE OPTIONS TABLES COULD NOT BE PUT BACK")) << texts.front();
   for (const std::string& t : texts) EXPECT_FALSE(t.starts_with("NOTHING WAS CHANGED")) << t;
   EXPECT_EQ(program().control.stare, starerepaus);
+}
+
+// A step refused by another program's lock, run again once the lock is gone, solves: the red
+// refusal goes, and its mark stands alone.
+class OptionsRefusedThenFree : public OptionsFaults {};
+
+TEST_P(OptionsRefusedThenFree, TheRefusalGoesWhenTheStepRunsAgain) {
+  const Case& c = GetParam();
+  if (c.emptyFirst) emptyTheOptions();
+  frmoptiuni& menu = optionsMenu();
+  std::unique_ptr<test::TableLockElsewhere> lock;
+  Form* w = c.run(menu, [&] {
+    lock = std::make_unique<test::TableLockElsewhere>(optionsTable(c.day).path(folder()), test::TableLock::Write);
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(lock && lock->held());
+  expectNotice(*w, optionsTable(c.day).fileName());
+  ASSERT_TRUE(lock->letGo());
+  const std::string name = w->formName();
+  w->button(c.again)->click();
+  w = forms().find(name);
+  ASSERT_NE(w, nullptr) << name << " closed";
+  const std::vector<std::string> texts = w->canvas().printedTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "SOLVED"), texts.end()) << ::testing::PrintToString(texts);
+  for (const QtScreen::PlacedText& t : w->canvas().placedTexts()) {
+    EXPECT_EQ(t.text.find("NOTHING WAS CHANGED"), std::string::npos) << t.text;
+    EXPECT_EQ(t.text.find("locked"), std::string::npos) << t.text;
+  }
+  for (const std::string& t : w->canvas().wholeTexts()) EXPECT_EQ(t.find("locked"), std::string::npos) << t;
+  test::screenshot(*w, std::string("options-refused-then-free-") + c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OptionsRefusedThenFree,
+                         ::testing::Values(Case{"6-3", emptying, 5, Fault::Locked},
+                                           Case{"6-4", couplings, 5, Fault::Locked, true},
+                                           Case{"6-5-2", freeHours, 5, Fault::Locked, true, "cmdamplasare"},
+                                           Case{"6-6", instructors, 5, Fault::Locked, true},
+                                           Case{"merged", mergedRun, 5, Fault::Locked}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.step;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// Another program takes a reader's lock on opt5.db (which the emptying and the couplings write)
+// once the run's emptying is stored: the run can neither go on nor put the emptied tables back,
+// and says so. Its journal keeps them; the next
+// START, the lock gone, plays it back and solves, and tells the planner that the put-back was
+// refused by a lock (not that the program was stopped), on lines within the window.
+TEST_F(OptionsRunFaults, ARunPlayedBackAfterALockRefusedItsPutBackSaysSoWithinTheWindow) {
+  frmoptiuni& menu = optionsMenu();
+  const std::filesystem::path opt5 = optionsTable(5).path(folder());
+  std::unique_ptr<test::TableLockElsewhere> lock;
+  int stores = 0;
+  // The second store of the run (the first is the emptying), before its commit.
+  watchWritePoints([&](long, const char* file) {
+    const std::string name = std::filesystem::path(file ? file : "").filename();
+    if (name.starts_with("opt") && name.ends_with(".db") && ++stores == 2)
+      lock = std::make_unique<test::TableLockElsewhere>(opt5, test::TableLock::ReadByKernel);
+  });
+  Form* w = mergedRun(menu, [] {});
+  watchWritePoints(nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(lock && lock->held());
+  std::vector<std::string> texts = w->canvas().printedTexts();
+  ASSERT_FALSE(texts.empty());
+  ASSERT_TRUE(texts.front().starts_with("THE OPTIONS TABLES COULD NOT BE PUT BACK")) << texts.front();
+  ASSERT_TRUE(std::filesystem::exists(folder() / kJournalName));
+  ASSERT_TRUE(lock->letGo());
+
+  w->button("cmdstart")->click();
+  texts = w->canvas().printedTexts();
+  EXPECT_TRUE(test::showsWhole(texts, "SOLVED")) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(test::showsWhole(
+      texts,
+      "The last run of the options steps could not put the options tables back (opt5.db, table "
+      "\"optiuni1\": the file is locked by another program). They are put back now, as they were before "
+      "that run."))
+      << ::testing::PrintToString(texts);
+  for (const std::string& t : texts) {
+    EXPECT_EQ(t.find("stopped"), std::string::npos) << t;
+    EXPECT_FALSE(t.starts_with("THE OPTIONS TABLES COULD NOT")) << t;
+  }
+  EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{});
+  // The refusal had no room in the window, and was shown in its box as well: that goes too.
+  EXPECT_EQ(boxText(w).toStdString(), "");
+  EXPECT_FALSE(std::filesystem::exists(folder() / kJournalName));
+  test::screenshot(*w, "options-run-played-back-after-a-lock");
 }
 
 }  // namespace

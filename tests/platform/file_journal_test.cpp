@@ -125,6 +125,54 @@ TEST_F(FileJournalTest, APlaybackSaysWhichStepItUndid) {
   }
 }
 
+// A run that could not put its tables back leaves its journal for a lock, not for a stop: played
+// back in the same process, that journal is told as what happened. Another journal found at its
+// name (another run's, killed) is told as a stop still, and so is a later one of the same run.
+TEST_F(FileJournalTest, AJournalLeftForARefusedPutBackIsToldSo) {
+  const std::string locked = "opt1.db, table \"optiuni1\": the file is locked by another program";
+  const std::string refused = "The last run of the options steps could not put the options tables back (" + locked +
+                              "). They are put back now, as they were before that run.";
+  const std::string stopped =
+      "The last run of the options steps did not end (the program was stopped while it stored the options tables, "
+      "or they could not be put back at its end). It was undone: the options tables are as they were before the "
+      "run.";
+  const auto leftFor = [this](const std::string& why, const std::string& bytes) {
+    FileJournal(data(), {{"opt1.db", bytes}}, JournalStep::OptionsRun).leave(why);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    std::string told;
+  } cases[] = {
+      {"left for a lock", [&] { leftFor(locked + "; close it there and try again", "before"); }, refused},
+      {"left for another reason", [&] { leftFor("the disk is full", "before"); },
+       "The last run of the options steps could not put the options tables back (the disk is full). They are put "
+       "back now, as they were before that run."},
+      {"another run's in its place",
+       [&] {
+         leftFor(locked, "before");
+         fs::remove(data() / kJournalName);
+         leave({{"opt1.db", "earlier"}}, JournalStep::OptionsRun);
+       },
+       stopped},
+      {"killed after one left was played back",
+       [&] {
+         leftFor(locked, "before");
+         ASSERT_TRUE(playBackJournal(data()).done);
+         leave({{"opt1.db", "before"}}, JournalStep::OptionsRun);
+       },
+       stopped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.leave();
+    write(data() / "opt1.db", "after");
+    const Playback p = playBackJournal(data());
+    EXPECT_TRUE(p.done) << p.told();
+    EXPECT_EQ(p.told(), c.told);
+  }
+}
+
 // A journal that is not whole is told in the words of the step its head names.
 TEST_F(FileJournalTest, ADamagedJournalIsToldInTheWordsOfItsStep) {
   leave({{"date.db", "earlier"}}, JournalStep::Import);

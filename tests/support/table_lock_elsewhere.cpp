@@ -18,23 +18,40 @@ const char* sqlOf(TableLock lock) {
       return "BEGIN IMMEDIATE";
     case TableLock::Exclusive:
       return "BEGIN EXCLUSIVE";
+    case TableLock::ReadByKernel:
+      break;
   }
   return "";
+}
+
+// The byte ranges of the engine's locks in a file of rollback mode: its reader holds the shared
+// range, which a commit must lock for writing.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kSharedFirst = kPendingByte + 2, kSharedSize = 510;
+
+bool takeLock(const std::filesystem::path& file, TableLock lock, sqlite3*& db) {
+  if (lock != TableLock::ReadByKernel)
+    return sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, sqlOf(lock), nullptr, nullptr, nullptr) == SQLITE_OK;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);  // held open until the process ends
+  struct flock l {};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = kSharedFirst;
+  l.l_len = kSharedSize;
+  return fd >= 0 && ::fcntl(fd, F_SETLK, &l) == 0;
 }
 
 // The child's side: takes the lock, says whether it has it, and holds it until the parent writes to
 // the pipe or goes.
 [[noreturn]] void holdLock(const std::filesystem::path& file, TableLock lock, int ready, int go) {
   sqlite3* db = nullptr;
-  char held = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                      sqlite3_exec(db, sqlOf(lock), nullptr, nullptr, nullptr) == SQLITE_OK
-                  ? 1
-                  : 0;
+  char held = takeLock(file, lock, db) ? 1 : 0;
   const bool told = ::write(ready, &held, 1) == 1;
   char byte = 0;
   while (told && ::read(go, &byte, 1) < 0 && errno == EINTR) {
   }
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ::_exit(held ? 0 : 1);
 }
@@ -109,9 +126,8 @@ bool writeLockFree(const std::filesystem::path& file) {
       const int shm = ::open((file.string() + "-shm").c_str(), O_RDWR | O_CLOEXEC);
       free = shm < 0 || freeFor(shm, F_WRLCK, 120, 1);
     } else {
-      constexpr off_t kPending = 0x40000000;
-      free = freeFor(fd, F_WRLCK, kPending + 1, 1) && freeFor(fd, F_RDLCK, kPending, 1) &&
-             freeFor(fd, F_RDLCK, kPending + 2, 510);
+      free = freeFor(fd, F_WRLCK, kPendingByte + 1, 1) && freeFor(fd, F_RDLCK, kPendingByte, 1) &&
+             freeFor(fd, F_RDLCK, kSharedFirst, kSharedSize);
     }
     ::_exit(free ? 0 : 1);
   }

@@ -12,12 +12,18 @@ enum class TableLock {
   Read,       // a read transaction (BEGIN, then a read): a commit of another connection waits for it
   Write,      // the write lock (BEGIN IMMEDIATE): another connection can neither begin a write nor commit
   Exclusive,  // BEGIN EXCLUSIVE: no other connection reads or writes
+  // A reader's lock as the kernel holds it, taken without the engine: it may be started while this
+  // process is inside a store of the file (a child would take the engine's note of that store for
+  // its own, and lock nothing). A commit waits for it, as for Read; the file must not be in
+  // write-ahead mode.
+  ReadByKernel,
 };
 
 class TableLockElsewhere {
  public:
-  // Takes the lock without waiting; held() tells whether it has it. To be started while this process
-  // holds no lock on the file: the engine's notes of its locks go with the process into the child.
+  // Takes the lock without waiting; held() tells whether it has it. But for ReadByKernel, to be
+  // started while this process holds no lock on the file: the engine's notes of its locks go with
+  // the process into the child.
   TableLockElsewhere(const std::filesystem::path& file, TableLock lock);
   // Lets go, if not yet told to.
   ~TableLockElsewhere();

@@ -221,7 +221,9 @@ void Form::printNotice(double x, double y, const std::vector<std::string>& lines
   canvas_.setForeColor({250, 0, 0});
   canvas_.setCurrentX(x);
   canvas_.setCurrentY(y);
+  canvas_.setPrintingNotice(true);
   canvas_.printWhole(lines);
+  canvas_.setPrintingNotice(false);
   canvas_.setFont(font);
 }
 

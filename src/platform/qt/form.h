@@ -81,6 +81,9 @@ class Form : public QWidget {
   // Prints what a step has to tell the planner in red and bold from (x, y) down, whole
   // (Screen::printWhole).
   void printNotice(double x, double y, const std::vector<std::string>& lines);
+  // Takes away every notice printed so far: a step run again tells its own outcome, and the
+  // refusal of its last run is no longer so.
+  void withdrawNotices() { canvas_.withdrawNotices(); }
 
   // Run once, when the window is created: place the controls.
   virtual void load() {}

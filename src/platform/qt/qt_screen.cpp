@@ -123,6 +123,7 @@ double QtScreen::columnWidth() const {
 
 void QtScreen::printWholeLeftOf(const std::vector<std::string>& texts, double right) {
   wholeTexts_.insert(wholeTexts_.end(), texts.begin(), texts.end());
+  wholeNotices_.insert(wholeNotices_.end(), texts.size(), notice_);
   if (!owner_) return Screen::printWholeLeftOf(texts, right);
   constexpr double kMargin = 120;  // twips kept clear at the window's right edge, or the box's left
   const double edge = owner_->width() * kTwipsPerPixel;
@@ -190,23 +191,35 @@ void QtScreen::changed() {
 }
 
 void QtScreen::drawText(double x, double y, const std::string& text) {
-  items_.push_back({Item::Text, x, y, 0, 0, text, foreColor(), font(), drawWidth(), false});
+  items_.push_back({Item::Text, x, y, 0, 0, text, foreColor(), font(), drawWidth(), false, notice_});
   changed();
 }
 void QtScreen::drawPoint(double x, double y, Rgb color) {
-  items_.push_back({Item::Point, x, y, 0, 0, {}, color, font(), drawWidth(), false});
+  items_.push_back({Item::Point, x, y, 0, 0, {}, color, font(), drawWidth(), false, notice_});
 }
 void QtScreen::drawLine(double x1, double y1, double x2, double y2, Rgb color) {
-  items_.push_back({Item::Line, x1, y1, x2, y2, {}, color, font(), drawWidth(), false});
+  items_.push_back({Item::Line, x1, y1, x2, y2, {}, color, font(), drawWidth(), false, notice_});
   changed();
 }
 void QtScreen::drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) {
-  items_.push_back({Item::Box, x1, y1, x2, y2, {}, color, font(), drawWidth(), filled});
+  items_.push_back({Item::Box, x1, y1, x2, y2, {}, color, font(), drawWidth(), filled, notice_});
   changed();
 }
+void QtScreen::withdrawNotices() {
+  // A notice too long for the window is in its box as well: the box goes with it.
+  if (std::erase_if(items_, [](const Item& i) { return i.notice; }) > 0 && owner_) closeBox(owner_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < wholeTexts_.size(); ++i)
+    if (!wholeNotices_[i]) wholeTexts_[kept++] = std::move(wholeTexts_[i]);
+  wholeTexts_.resize(kept);
+  wholeNotices_.assign(kept, false);
+  changed();
+}
+
 void QtScreen::clearAll() {
   items_.clear();
   wholeTexts_.clear();
+  wholeNotices_.clear();
   changed();
 }
 void QtScreen::busyChanged(bool busy) {

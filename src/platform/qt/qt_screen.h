@@ -66,6 +66,11 @@ class QtScreen : public Screen {
   // The texts given to printWhole since the last clear, as they were given (for tests).
   const std::vector<std::string>& wholeTexts() const { return wholeTexts_; }
 
+  // What is printed while `on` holds is a notice (Form::printNotice): a step's refusal, which the
+  // step's next run takes away again with withdrawNotices() rather than print over it.
+  void setPrintingNotice(bool on) { notice_ = on; }
+  void withdrawNotices();
+
  protected:
   void drawText(double x, double y, const std::string& text) override;
   void drawPoint(double x, double y, Rgb color) override;
@@ -88,11 +93,14 @@ class QtScreen : public Screen {
     Font font;
     int width;
     bool filled;
+    bool notice = false;
   };
   void changed();
   QWidget* owner_;
   std::vector<Item> items_;
   std::vector<std::string> wholeTexts_;
+  std::vector<bool> wholeNotices_;  // which of wholeTexts_ a notice gave
+  bool notice_ = false;
 };
 
 }  // namespace kv

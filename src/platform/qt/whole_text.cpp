@@ -200,6 +200,10 @@ void showInBox(QWidget* window, const QString& text) {
   openingOf(window)->openWithWindow();
 }
 
+void closeBox(QWidget* window) {
+  if (BoxOpening* opening = openingOf(window)) opening->close();
+}
+
 QString boxText(const QWidget* window) {
   const auto* box = window->findChild<QDialog*>(kBoxName, Qt::FindDirectChildrenOnly);
   return box && box->isVisible() ? box->findChild<QLabel*>(kBoxTextName)->text() : QString();

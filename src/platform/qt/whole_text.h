@@ -26,6 +26,8 @@ bool showWhole(QLabel* label, const QString& text);
 // Shows the whole text in the window's box, which waits for nothing and stays until the planner
 // closes it; one box a window, a later text replacing the earlier one.
 void showInBox(QWidget* window, const QString& text);
+// Closes the window's box, if it shows one or is about to.
+void closeBox(QWidget* window);
 // The text the window's box shows, in its lines; "" when the window shows none.
 QString boxText(const QWidget* window);
 
