@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -30,6 +32,7 @@
 #include "input/input_window_fixture.h"
 #include "platform/qt/whole_text.h"
 #include "platform/qt/wrapped_caption.h"
+#include "support/another_program.h"
 #include "support/build_program.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
@@ -559,6 +562,134 @@ TEST_F(InputWindowTest, AStoreRefusedByAnotherProgramsLockIsKeptUntilItGoesIn) {
     again.button(c.menuButton)->click();
     test::settle();
   }
+}
+
+// The medium school: its couplings' table holds couplings.
+class EditorsOnTheMediumSchool : public InputWindowTest {
+ protected:
+  EditorsOnTheMediumSchool() : InputWindowTest(0, "medium") {}
+
+  // Types into a cell of the window's grid as the planner does, leaving its editor open.
+  static void typeInto(GridForm& w, int row, int field, const std::string& text) {
+    BoundTable& t = *w.table();
+    const QModelIndex cell = t.index(row, t.modelColumn(field));
+    w.grid()->setCurrentIndex(cell);
+    w.grid()->edit(cell);
+    auto* editor = w.grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromStdString(text));
+  }
+  // The planner moves to another record, which stores the one left.
+  static void moveTo(GridForm& w, int row) {
+    w.grid()->setCurrentIndex(w.table()->index(row, w.table()->modelColumn(0)));
+    test::settle();
+  }
+};
+
+// The planner types into the couplings' table or the hours table; before he moves to another record,
+// another program puts at the table's name what holds the same records (a copy renamed over it, the
+// file removed and its bytes put back), or only touches the file, changes its mode or gives it a
+// second name. His move stores the edit: nothing is said, the file holds it, and the window opened
+// again shows it.
+TEST_F(EditorsOnTheMediumSchool, AnEditGoesIntoTheSameRecordsWhateverPutThemAtTheName) {
+  namespace fs = std::filesystem;
+  struct Way {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+  };
+  const Way ways[] = {
+      {"a copy renamed over it (cp -p, mv)", [](const fs::path& f) { test::putSameBytesElsewhere(f); }},
+      {"removed and its bytes put back",
+       [](const fs::path& f) {
+         const std::string bytes = test::bytesOfFile(f);
+         fs::remove(f);
+         std::ofstream(f, std::ios::binary) << bytes;
+       }},
+      {"touched", [](const fs::path& f) { fs::last_write_time(f, fs::last_write_time(f) + std::chrono::seconds(5)); }},
+      {"its mode changed",
+       [](const fs::path& f) { fs::permissions(f, fs::perms::others_read, fs::perm_options::remove); }},
+      {"a second name made (cp -al)",
+       [](const fs::path& f) {
+         fs::remove(f.string() + ".snapshot");
+         fs::create_hard_link(f, f.string() + ".snapshot");
+       }},
+  };
+  struct Window {
+    const char* name;
+    std::function<GridForm&(Forms&)> open;
+    const char* baseName;
+    const char* menuButton;
+    int row, field;
+  };
+  const Window windows[] = {
+      {"the couplings", opener<frmafisarecup>(), "tbcup", "Command1", 2, 0},
+      {"the hours assignment", opener<frmafisarer>(), "rep", "cmdmenu", 1, 2},
+  };
+  for (const Window& win : windows)
+  for (const Way& way : ways) {
+    SCOPED_TRACE(std::string(win.name) + ", " + way.name);
+    const InputTable& table = inputTable(win.baseName);
+    const std::string fieldName = table.fields[static_cast<std::size_t>(win.field)];
+    const std::string was = rows(win.baseName).text(static_cast<std::size_t>(win.row), fieldName);
+    const std::string typed = win.field == 0 ? was + " x" : was == "7" ? "8" : "7";
+    GridForm& w = win.open(forms());
+    ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, win.row, win.field, typed));
+    way.put(table.path(folder()));
+    moveTo(w, win.row + 1);
+    EXPECT_EQ(w.gridMessage().toStdString(), "");
+    EXPECT_FALSE(w.table()->hasPending());
+    EXPECT_EQ(rows(win.baseName).text(static_cast<std::size_t>(win.row), fieldName), typed);
+    w.button(win.menuButton)->click();
+    GridForm& again = win.open(forms());
+    EXPECT_EQ(again.table()->text(win.row, win.field).toStdString(), typed);
+    again.button(win.menuButton)->click();
+    test::settle();
+  }
+}
+
+// After the planner's own store into the couplings' table (c3 renamed "c3 x"), another program
+// writes another machine's copy over the file in place: the school as the window read it with c2's
+// class changed there, of the same size and change counter. The planner types into c1 and moves on:
+// nothing is written over the other machine's change, the window says so and shows the table as the
+// file holds it.
+TEST_F(EditorsOnTheMediumSchool, AnotherMachinesCopyWrittenInPlaceIsNotWrittenOver) {
+  namespace fs = std::filesystem;
+  const InputTable& table = inputTable("tbcup");
+  const fs::path file = table.path(folder());
+  const fs::path machine = folder() / "machine.db";
+  fs::copy_file(file, machine);
+  const std::string copy = test::bytesOneCommitOn(machine, table.table, std::string(fld::cupClass), 2, "7");
+  fs::remove(machine);
+  auto& w = forms().show<frmafisarecup>();
+  ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+  ASSERT_NO_FATAL_FAILURE(typeInto(w, 2, 0, "c3 x"));
+  moveTo(w, 0);
+  ASSERT_EQ(w.gridMessage().toStdString(), "");
+  ASSERT_EQ(rows("tbcup").text(2, std::string(fld::name)), "c3 x");
+  const std::string left = test::bytesOfFile(file);
+  ASSERT_EQ(copy.size(), left.size());
+  ASSERT_EQ(copy.substr(24, 4), left.substr(24, 4)) << "the copy's change counter is not the one the store left";
+  test::writeInPlaceElsewhere(file, copy);
+
+  ASSERT_NO_FATAL_FAILURE(typeInto(w, 0, 0, "c1 y"));
+  moveTo(w, 1);
+  EXPECT_TRUE(test::bytesOfFile(file) == copy) << "the store was written over the other machine's copy";
+  const std::string told =
+      "The changes could not be stored in tbcup.db: another program (an import of a school, say) replaced the "
+      "table in the data folder " +
+      folder().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
+      "make the changes again.";
+  EXPECT_EQ(w.gridMessage().toStdString(), told);
+  EXPECT_FALSE(w.table()->hasPending());
+  EXPECT_EQ(w.table()->text(0, 0).toStdString(), "c1");
+  EXPECT_EQ(w.table()->text(1, 1).toStdString(), "7");
+  EXPECT_EQ(w.table()->text(2, 0).toStdString(), "c3");
+  test::screenshot(w, "editor-copy-written-in-place-refused");
+  w.button("Command1")->click();
+  EXPECT_TRUE(test::bytesOfFile(file) == copy);
+  test::settle();
 }
 
 TEST_F(InputWindowTest, ScreenshotsOfTheDataEntryEditors) {

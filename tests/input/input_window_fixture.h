@@ -20,7 +20,8 @@ namespace kv::test {
 class InputWindowTest : public ::testing::Test {
  protected:
   // With a `pathLength`, the school stands in a data folder whose path is that long.
-  explicit InputWindowTest(std::size_t pathLength = 0) : sample_("small", pathLength) {
+  explicit InputWindowTest(std::size_t pathLength = 0, std::string_view sample = "small")
+      : sample_(sample, pathLength) {
     program_.folder = sample_.path();
     forms_ = std::make_unique<Forms>(program_);
     InputSource::global().setScripted(true);

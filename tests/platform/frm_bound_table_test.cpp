@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,7 +168,8 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     bool linkedBefore;   // the second name made before the editor opened the table
     bool storedBefore;   // the field stored once before the second name was made
     bool stepInBetween;  // another step gives the file a name of its own and writes it
-    bool elsewhereBefore = false;  // another program wrote another record in place before the first store
+    // another program wrote another record in place before the first store, and the grid read it
+    bool elsewhereBefore = false;
   };
   const Case cases[] = {
       {"a second name before the editor opened", true, false, false},
@@ -190,7 +193,10 @@ TEST(BoundTableSecondName, AStoreLeavesTheOtherNameOfTheTableItsBytes) {
     if (c.linkedBefore) fs::create_hard_link(file, other);
     BoundTable t(file, "instructori");
     ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
-    if (c.elsewhereBefore) test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Elsewhere");
+    if (c.elsewhereBefore) {
+      test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Elsewhere");
+      ASSERT_TRUE(t.select()) << t.message().toStdString();
+    }
     if (c.storedBefore) {
       ASSERT_TRUE(t.setText(0, 0, "Pop"));
       ASSERT_TRUE(t.store()) << t.message().toStdString();
@@ -378,11 +384,10 @@ Records shown(const BoundTable& t) {
 // put another file at its name (a step here gave the table a name of its own, a playback here put
 // bytes back). A table another program put at the name meanwhile (its import of another school)
 // is another table: nothing typed before reaches its records of the same row ids; the grid shows it
-// as it is and the store says so, and what is typed next goes into it. Another program's name of
-// its own for the table is taken as such too, though it holds the same bytes: the table may have
-// changed under it meanwhile, and this process cannot tell. Where the file system gives no handle,
-// nothing tells whose the file at the name is: one that holds the records the grid stands at is
-// its table, whoever put it there; one that holds others is another.
+// as it is and the store says so, and what is typed next goes into it. A file at the name that holds
+// the records the grid stands at is its table, whoever put it there and however (a copy renamed over
+// it, the file removed and its bytes put back, a name of its own, a touch, a new mode, a second
+// name), with handles or without.
 TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
   namespace fs = std::filesystem;
   test::TempFolder temp;
@@ -433,7 +438,29 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
       {"another program imported another school",
        [&] { ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); })); }, imported, false},
       {"another program gave the table a name of its own",
-       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, read, false, true},
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return ownNameOfLinked(file); })); }, read, true},
+      {"another program renamed a copy of the same bytes over it, times and mode kept (cp -p, mv)",
+       [&] { ASSERT_TRUE(inAnotherProcess([&] { return test::putSameBytesElsewhere(file), true; })); }, read, true},
+      {"another program removed it and put the same bytes back",
+       [&] {
+         const std::string bytes = test::bytesOfFile(file);
+         ASSERT_TRUE(inAnotherProcess([&] {
+           fs::remove(file);
+           std::ofstream(file, std::ios::binary) << bytes;
+           return true;
+         }));
+       },
+       read, true},
+      {"another program touched it",
+       [&] { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }, read, true},
+      {"another program changed its mode",
+       [&] { fs::permissions(file, fs::perms::group_read, fs::perm_options::remove); }, read, true},
+      {"a snapshot gave it a second name (cp -al)",
+       [&] {
+         fs::remove(file.string() + ".snapshot");
+         fs::create_hard_link(file, file.string() + ".snapshot");
+       },
+       read, true},
       {"another program imported another school, then a step here gave it a name of its own",
        [&] {
          ASSERT_TRUE(inAnotherProcess([&] { return putTableAt(file, imported); }));
@@ -525,6 +552,94 @@ Records recordsElsewhere(const std::filesystem::path& file) {
   return rows ? rows->rows : Records{};
 }
 
+// SQLite's change counter in a database file's header.
+std::uint32_t changeCounterIn(const std::string& bytes) {
+  std::uint32_t counter = 0;
+  for (std::size_t i = 24; i < 28 && i < bytes.size(); ++i)
+    counter = counter << 8 | static_cast<unsigned char>(bytes[i]);
+  return counter;
+}
+
+// After a store of its own, the grid stores the planner's next change only over the records it
+// stands at, read from the file under the write lock: another program's records are refused, however
+// they came (another machine's copy written in place with the size and change counter the grid's own
+// store left, which the connection's kept pages would pass for its own; a copy two commits on; a
+// write through its own connection), nothing is written and the grid shows the table as it is. The
+// very bytes written in place are the grid's table still.
+TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const fs::path file = temp.path() / "inst.db";
+  const Records read = {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}, {"Stan", "Istorie"}};
+  const Records own = {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}, {"Stan x", "Istorie"}};
+  const Records machine = {{"Popa", "Fizica"}, {"Ionescu", "Biologie"}, {"Stan", "Istorie"}};
+  struct Case {
+    const char* name;
+    // What another program does, given the bytes the table held before the grid's own store.
+    std::function<void(const std::string& readBytes)> change;
+    Records now;  // the table at the name before the planner's next store
+    bool stored;
+  };
+  const Case cases[] = {
+      {"another machine's copy one commit on, written in place with the same size and change counter",
+       [&](const std::string& readBytes) {
+         const fs::path machineFile = temp.path() / "machine.db";
+         std::ofstream(machineFile, std::ios::binary) << readBytes;
+         const std::string copy = test::bytesOneCommitOn(machineFile, "instructori", "Disciplina", 2, "Biologie");
+         const std::string left = test::bytesOfFile(file);
+         ASSERT_EQ(copy.size(), left.size());
+         ASSERT_EQ(changeCounterIn(copy), changeCounterIn(left));
+         test::writeInPlaceElsewhere(file, copy);
+       },
+       machine, false},
+      {"another machine's copy two commits on, written in place",
+       [&](const std::string& readBytes) {
+         const fs::path machineFile = temp.path() / "machine.db";
+         std::ofstream(machineFile, std::ios::binary) << readBytes;
+         test::writeFieldElsewhere(machineFile, "instructori", "Numele", 1, "Popa");
+         test::writeInPlaceElsewhere(
+             file, test::bytesOneCommitOn(machineFile, "instructori", "Disciplina", 2, "Biologie"));
+       },
+       machine, false},
+      {"another program wrote another record",
+       [&](const std::string&) { test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Biologie"); },
+       {{"Popa", "Fizica"}, {"Ionescu", "Biologie"}, {"Stan x", "Istorie"}}, false},
+      {"another program wrote the file's very bytes in place",
+       [&](const std::string&) { test::writeInPlaceElsewhere(file, test::bytesOfFile(file)); }, own, true},
+  };
+  for (const bool unsure : {false, true})
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+    const test::IdentitiesWithoutHandles fileSystem(unsure);
+    fs::remove(file);
+    ASSERT_TRUE(putTableAt(file, read));
+    const std::string readBytes = test::bytesOfFile(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(2, 0, "Stan x"));
+    ASSERT_TRUE(t.store()) << t.message().toStdString();
+    ASSERT_NO_FATAL_FAILURE(c.change(readBytes));
+    const std::string before = test::bytesOfFile(file);
+    const std::uint64_t noted = ownChangesNoted(file);
+    ASSERT_TRUE(t.setText(0, 0, "Popa-Radu"));
+    Records expected = c.now;
+    expected[0][0] = "Popa-Radu";
+    if (c.stored) {
+      EXPECT_TRUE(t.store()) << t.message().toStdString();
+      EXPECT_EQ(recordsElsewhere(file), expected);
+    } else {
+      EXPECT_FALSE(t.store());
+      EXPECT_TRUE(t.changesDropped());
+      EXPECT_NE(t.message().indexOf("another program"), -1) << t.message().toStdString();
+      EXPECT_TRUE(test::bytesOfFile(file) == before) << "the store was written over another program's table";
+      EXPECT_EQ(ownChangesNoted(file), noted);
+      EXPECT_EQ(shown(t), c.now) << "the grid shows the table as it is";
+      EXPECT_TRUE(test::writeLockFree(file));
+    }
+  }
+  test::settle();
+}
+
 const std::string kLockedStore =
     "The changes could not be stored in inst.db: the file is locked by another program; close it there and try "
     "again";
@@ -532,8 +647,7 @@ const std::string kLockedStore =
 // A store refused by another program's lock (its read of the file past the busy timeout keeping the
 // commit out, its write or exclusive lock keeping the store from beginning) leaves nothing in the
 // file, which it leaves free, and keeps the planner's changes pending in the grid, shown as typed.
-// Once the lock has gone the next store writes them, only the fields typed into: another program's
-// write to another field of the record meanwhile stays, and the grid shows the record as stored.
+// Once the lock has gone the next store writes them, and the grid shows the record as stored.
 TEST(BoundTableLocked, ARefusedStoreKeepsTheChangesForTheNextStore) {
   test::TempFolder temp;
   const std::filesystem::path file = temp.path() / "inst.db";
@@ -569,13 +683,12 @@ TEST(BoundTableLocked, ARefusedStoreKeepsTheChangesForTheNextStore) {
     EXPECT_TRUE(test::writeLockFree(file)) << "the refused store left the file locked";
     EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
     EXPECT_EQ(ownChangesNoted(file), noted) << "a store that wrote nothing was noted";
-    test::writeFieldElsewhere(file, "instructori", "Disciplina", 2, "Biologie");
     EXPECT_TRUE(t.store()) << t.message().toStdString();
     EXPECT_EQ(t.message().toStdString(), "");
     EXPECT_EQ(stored, 1);
     EXPECT_FALSE(t.hasPending());
-    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Biologie"}}));
-    EXPECT_EQ(shown(t), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Biologie"}}));
+    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Chimie"}}));
+    EXPECT_EQ(shown(t), (Records{{"Popa", "Fizica"}, {"Ionescu-Pop", "Chimie"}}));
     EXPECT_EQ(ownChangesNoted(file), noted + 1);
     EXPECT_TRUE(t.store());
     EXPECT_EQ(stored, 1) << "a store with nothing to write was told as one";

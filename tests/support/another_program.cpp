@@ -42,6 +42,8 @@ void writeFieldElsewhere(const std::filesystem::path& file, const std::string& t
 void putSameBytesElsewhere(const std::filesystem::path& file) {
   const std::filesystem::path copy = file.string() + ".copy";
   std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::status(file).permissions());
+  std::filesystem::last_write_time(copy, std::filesystem::last_write_time(file));
   std::filesystem::rename(copy, file);
 }
 

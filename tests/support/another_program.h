@@ -18,8 +18,9 @@ namespace kv::test {
 void writeFieldElsewhere(const std::filesystem::path& file, const std::string& table, const std::string& field,
                          long long id, const std::string& text);
 
-// Another program's copy of the file's very bytes put at its name (a new file renamed over it), as a
-// sync tool or a restore from a backup leaves it: no record changes.
+// Another program's copy of the file's very bytes put at its name (a new file renamed over it, its
+// mode and modification time kept, as `cp -p` and `mv` leave it), as a sync tool or a restore from
+// a backup leaves it: no record changes.
 void putSameBytesElsewhere(const std::filesystem::path& file);
 
 // Another program's write of one cell of the hours assignment (rep.db): the school's tables

@@ -35,6 +35,13 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
   if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
   return *static_cast<sqlite3* const*>(v.constData());
 }
+
+// Drops the pages the connection keeps from earlier reads, so that the next read is of the file.
+// The engine keeps them while the file's change counter stays, and another program's copy written
+// in place can hold another table at the same counter (another machine's copy one commit on).
+void readFromFile(sqlite3* handle) {
+  if (handle) sqlite3_file_control(handle, "main", SQLITE_FCNTL_RESET_CACHE, nullptr);
+}
 }  // namespace
 
 // One Qt connection per database file, shared by every grid on it and closed with the last.
@@ -83,9 +90,9 @@ class SharedConnection {
   // else the grid would read and write a file that no longer stands at the name. A file that this
   // process put there over the one held (a name of its own given by a step here, a playback here) is
   // followed silently; any other is one that another program put there (its import of a school, its
-  // playback, its step giving the file a name of its own), counted in replacements(). Where the file
-  // system gives no handle, identities cannot tell whose the file is: one that holds what the grid
-  // stands at (`holdsShown`, asked through the connection opened on it) is followed silently. False,
+  // playback, its step giving the file a name of its own), counted in replacements() unless it holds
+  // what the grid stands at (`holdsShown`, asked through the connection opened on it): a copy of the
+  // same records (a restore, a sync client's rewrite) is the grid's table, whoever put it there. False,
   // with the reason, when nothing to open stands at the name or it cannot be opened; `reopened` tells
   // whether it was.
   bool follow(QString& error, bool& reopened, const std::function<bool(sqlite3*)>& holdsShown) {
@@ -97,7 +104,6 @@ class SharedConnection {
     const std::optional<FileIdentity> now = identityOf(file_);
     // The connection holds its file open: no other file shares its identity meanwhile, sure or not.
     if (!now || now == held_) return true;
-    const bool told = held_ && held_->sure() && now->sure();
     bool ours = held_ && putHereOver(*now, *held_, true);
     reopened = true;
     QSqlDatabase db = database();
@@ -109,12 +115,10 @@ class SharedConnection {
       return false;
     }
     held_ = identityOf(file_);
-    if (!ours && !told && holdsShown) ours = holdsShown(sqliteHandle(db));
+    if (!ours && holdsShown) ours = holdsShown(sqliteHandle(db));
     if (!ours) ++replacements_;
     return true;
   }
-  // Whether the file the connection holds has an identity that tells it from any other.
-  bool heldSure() const { return held_ && held_->sure(); }
   // How many times the connection followed its file to one that another program put at the name.
   unsigned replacements() const { return replacements_; }
   ~SharedConnection() {
@@ -190,9 +194,14 @@ bool BoundTable::select() {
   // What the grid shows from here on is the table at the name, whoever put it there.
   seenReplacements_ = connection_->replacements();
   changedRows_.clear();  // whatever the grid held is read anew
+  sqlite3* handle = sqliteHandle(database());
+  readFromFile(handle);
+  // The records shown and those the grid notes it stands at are of one read of the file.
+  const bool inRead = handle && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   bool ok = QSqlTableModel::select();
   while (ok && canFetchMore()) fetchMore();
-  if (ok) noteShown();
+  noteShown(ok ? handle : nullptr);
+  if (inRead) sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
   return ok;
 }
 
@@ -202,11 +211,8 @@ TableHeld BoundTable::heldThrough(sqlite3* handle) const {
   return {true, std::make_shared<const TableRows>(std::move(*rows)), true};
 }
 
-void BoundTable::noteShown() {
-  // Files with identities that tell need nothing more.
+void BoundTable::noteShown(sqlite3* handle) {
   shown_.reset();
-  if (connection_->heldSure()) return;
-  sqlite3* handle = sqliteHandle(database());
   if (!handle) return;
   shown_ = markOwnChanges(file_, tableName().toStdString());
   shown_->start(std::nullopt, heldThrough(handle));
@@ -300,8 +306,12 @@ BoundTable::Stored BoundTable::storeChanges() {
     cannotStore(QStringLiteral("the connection to the file is not an SQLite one"));
     return Stored::refused;
   }
-  if (QString why; !commitRecords(handle, records, why)) {
-    cannotStore(why);
+  bool replaced = false;
+  if (QString why; !commitRecords(handle, records, why, replaced)) {
+    if (replaced)
+      refuseReplaced();
+    else
+      cannotStore(why);
     return Stored::refused;
   }
   // Only now are the records the file's: each is read back, which leaves it unchanged in the grid.
@@ -370,9 +380,10 @@ QString engineFailure(sqlite3* handle) {
 }  // namespace
 
 bool BoundTable::commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records,
-                               QString& why) {
+                               QString& why, bool& replaced) {
   // Under the file's write lock from the start: the store is made over the file as it then stands,
   // and no other program writes between the state it is taken over and its own writes.
+  readFromFile(handle);
   if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     why = engineFailure(handle);
     return false;
@@ -386,6 +397,15 @@ bool BoundTable::commitRecords(sqlite3* handle, const std::vector<std::pair<int,
   };
   StoreUnderWay store;
   store.writing(handle, "main", file_, tableName().toStdString());
+  // The changes were typed against what the grid shows: the table at the name is the grid's only
+  // while it holds those records, moved on by this process's own changes since. A file touched or
+  // put back with the same records is; another program's write, in place or not, is not. A table
+  // gone from the file fails at its first write, and the changes wait for it.
+  if (const TableHeld now = heldThrough(handle); now.rows && (!shown_ || !sameHeld(now, shown_->held()))) {
+    rolledBack(QString());
+    replaced = true;
+    return false;
+  }
   for (const auto& [row, values] : records)
     if (!updateRowInTable(row, values)) return rolledBack(failureWords());
   store.wrote("main");

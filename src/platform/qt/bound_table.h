@@ -66,9 +66,10 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // second name (a hard link) is given a name of its own first. False, with message(), when the
   // database refused (another program's lock on the file, at the start of the store or at its
   // commit) or the file keeps its second name: nothing of the store stays in the file, and the
-  // changes stay in the grid, pending, for the next store. False too when another program put
-  // another table at the name since the records were read (this process's own steps are followed):
-  // the changes are dropped and the records read again.
+  // changes stay in the grid, pending, for the next store. False too when the table at the name,
+  // read from the file under the write lock, holds other records than the grid stands at (another
+  // program's import or write since, in place or not; this process's own changes are followed): the
+  // changes are dropped and the records read again.
   bool store();
   bool hasPending() const { return isDirty(); }
   // Whether the last store failed for a table that another program replaced: the changes were
@@ -110,10 +111,10 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // Opens the connection again when the file at its name is another (see SharedConnection), and
   // gives the filter its value again there. False, with the reason, when it cannot.
   bool followFile(QString& error);
-  // Where the file's identity cannot tell it from another (a file system that gives no handle), the
-  // grid keeps what it stands at: the records it read, moved on by this process's changes there
-  // and set by its own stores. A file at the name that holds them is the grid's table.
-  void noteShown();
+  // What the grid stands at: the records it read through `handle` (none: it read nothing), moved on
+  // by this process's changes there and set by its own stores. A file at the name that holds them is
+  // the grid's table, whoever put it there; one with other records is another program's.
+  void noteShown(sqlite3* handle);
   bool holdsShown(sqlite3* handle) const;
   // The table as the connection's file holds it.
   TableHeld heldThrough(sqlite3* handle) const;
@@ -131,8 +132,10 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   std::vector<std::pair<int, QSqlRecord>> changedRecords();
   // Writes the records in one transaction under the file's write lock and commits it. False, with
   // the reason for the planner, when it was not committed: it is rolled back then, and the grid's
-  // changes are as they were.
-  bool commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records, QString& why);
+  // changes are as they were. `replaced` when the table the file holds under the lock is not what
+  // the grid stands at: nothing was written.
+  bool commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records, QString& why,
+                     bool& replaced);
   // A store that did not go in: message() tells why.
   void cannotStore(const QString& why);
   // Drops the changes and reads the records again, the table at the name being another program's:
@@ -154,7 +157,7 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // Records typed into since they were last stored or read; a record in it that holds no change
   // any more (its edit reverted) is passed over.
   std::set<int> changedRows_;
-  std::shared_ptr<OwnChangesMark> shown_;  // see noteShown(); none where identities tell
+  std::shared_ptr<OwnChangesMark> shown_;  // see noteShown()
 };
 
 struct GridStyle {
