@@ -19,13 +19,17 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
       TableCache::ofProcess().rowsIn(file, table, stamp, [&]() -> std::optional<TableRows> {
         Database db;
         if (!db.open(file)) {
-          why = {db.problem(), false};
+          why = {db.problem(), false, db.locked()};
           return std::nullopt;
         }
-        // A file without the table holds no records, and nothing is wrong with it.
-        if (!db.hasTable(table) && db.error().empty()) return std::nullopt;
+        // A file without the table holds no records, and nothing is wrong with it. One that cannot
+        // be read is not tried again: a lock would be waited for twice.
+        if (!db.hasTable(table)) {
+          if (!db.error().empty()) why = {db.problem(), true, db.locked()};
+          return std::nullopt;
+        }
         std::optional<TableRows> records = db.read(table);
-        if (!records) why = {db.problem(), true};
+        if (!records) why = {db.problem(), true, db.locked()};
         return records;
       });
   if (unread) *unread = std::move(why);
@@ -35,8 +39,12 @@ std::shared_ptr<const TableRows> recordsNow(const std::filesystem::path& file, c
 // What the reading read: a missing file, or the records (none: a file without the table).
 TableHeld heldRead(const TableRead& r) { return {r.identity.has_value(), r.rows, true}; }
 
-// Whether the table stands as it was read, but for what this process did to it since.
-bool standsAsRead(const TableRead& r) {
+enum class Standing { AsRead, Changed, Locked };
+
+// Whether the table stands as it was read, but for what this process did to it since; Locked when
+// its records were needed to tell and another program's lock kept them out past the busy timeout,
+// `why` then getting the planner's words for the lock.
+Standing standing(const TableRead& r, std::string& why) {
   // The state that stands: the one read, moved on by each change of this process made over a state
   // that stood then.
   std::optional<FileStamp> stamp = r.stamp;
@@ -47,15 +55,33 @@ bool standsAsRead(const TableRead& r) {
     held = r.mark->held();
   }
   const std::optional<FileStamp> now = stampOf(r.file);
-  if (stamp && now && *now == *stamp) return true;
+  if (stamp && now && *now == *stamp) return Standing::AsRead;
   // Touched since by another program (its write, its file put at the name, a playback of its run,
   // or only the file's status: a link made to it, its mode, its times): what the step computes
   // from is the records, so they tell.
-  if (!now && !identityOf(r.file)) return !held.file;
-  if (!held.file) return false;
+  const auto asRead = [](bool same) { return same ? Standing::AsRead : Standing::Changed; };
+  if (!now && !identityOf(r.file)) return asRead(!held.file);
+  if (!held.file) return Standing::Changed;
   TableUnread unread;
   std::shared_ptr<const TableRows> rows = recordsNow(r.file, r.table, now, &unread);
-  return sameHeld(TableHeld{true, std::move(rows), unread.problem.empty()}, held);
+  // A lock hides the records; it changes none of them.
+  if (unread.locked) {
+    why = std::move(unread.problem);
+    return Standing::Locked;
+  }
+  return asRead(sameHeld(TableHeld{true, std::move(rows), unread.problem.empty()}, held));
+}
+
+// The file names, a few of them and how many more: an import changes every table.
+std::string named(const std::vector<std::string>& files) {
+  constexpr std::size_t kNamed = 3;
+  std::string out;
+  for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
+    if (i > 0) out += i + 1 == files.size() ? " and " : ", ";
+    out += files[i];
+  }
+  if (files.size() > kNamed) out += " and " + std::to_string(files.size() - kNamed) + " more";
+  return out;
 }
 
 }  // namespace
@@ -98,28 +124,30 @@ void TablesAsRead::add(const TablesAsRead& later) {
   for (const TableRead& r : later.tables_) add(r);
 }
 
-std::vector<std::string> TablesAsRead::changedElsewhere() const {
-  std::vector<std::string> changed;
-  for (const TableRead& r : tables_)
-    if (!standsAsRead(r)) changed.push_back(r.file.filename().string());
-  return changed;
+TablesAsRead::Check TablesAsRead::check() const {
+  Check found;
+  for (const TableRead& r : tables_) {
+    const Standing now = standing(r, found.lock);
+    if (now == Standing::Changed) found.changed.push_back(r.file.filename().string());
+    if (now == Standing::Locked) found.locked.push_back(r.file.filename().string());
+  }
+  return found;
 }
 
+std::vector<std::string> TablesAsRead::changedElsewhere() const { return check().changed; }
+
 std::optional<std::string> TablesAsRead::refusal(Withheld withheld, const std::string& wayBack) const {
-  const std::vector<std::string> changed = changedElsewhere();
-  if (changed.empty()) return std::nullopt;
-  // A few names are enough: an import changes every table.
-  constexpr std::size_t kNamed = 3;
-  std::string files;
-  for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i) {
-    if (i > 0) files += i + 1 == changed.size() ? " and " : ", ";
-    files += changed[i];
-  }
-  if (changed.size() > kNamed) files += " and " + std::to_string(changed.size() - kNamed) + " more";
-  const std::filesystem::path folder = tables_.front().file.parent_path();
-  return "The school's tables were changed by another program (" + files + ", in the data folder " + folder.string() +
-         ") since this window read them; nothing was " +
-         (withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved") + ". " + wayBack;
+  const Check found = check();
+  if (found.changed.empty() && found.locked.empty()) return std::nullopt;
+  const std::string folder = tables_.front().file.parent_path().string();
+  const std::string nothing = withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved";
+  // A change sends the planner back to read the school anew, which then meets any lock as well.
+  if (!found.changed.empty())
+    return "The school's tables were changed by another program (" + named(found.changed) + ", in the data folder " +
+           folder + ") since this window read them; nothing was " + nothing + ". " + wayBack;
+  // No way back to take: started again once the other program lets go, the step reads them anew.
+  return "The school's tables could not be read (" + named(found.locked) + ", in the data folder " + folder +
+         "): " + found.lock + ". Nothing was " + nothing + ".";
 }
 
 }  // namespace kv

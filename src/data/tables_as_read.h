@@ -60,6 +60,7 @@ void readingDone(TableRead& read);
 struct TableUnread {
   std::string problem;  // empty when the file or its table is not there; else why, for the planner
   bool opened = false;  // the file opened as a database, and its table could not be read
+  bool locked = false;  // another program's lock kept it out, past the wait every reading gives one
 };
 // The table in `file` as it stands now, for a reader that reads it itself, not through a loader:
 // taken before its records are read. A missing file stands as read while it stays missing, and one
@@ -77,11 +78,19 @@ class TablesAsRead {
   bool empty() const { return tables_.empty(); }
   const std::vector<TableRead>& tables() const { return tables_; }
 
-  // The tables that another program changed since they were read, by their file names in the
-  // order read; empty when every one stands as read.
+  // The tables that another program changed since they were read, and those whose records could
+  // not be read to tell for its lock on the file (a lock changes nothing, but hides what may have
+  // changed), by their file names in the order read.
+  struct Check {
+    std::vector<std::string> changed;
+    std::vector<std::string> locked;
+    std::string lock;  // the planner's words for the lock
+  };
+  Check check() const;
   std::vector<std::string> changedElsewhere() const;
-  // What the planner is told when one was changed, ending with `wayBack` (ways_back.h); none when
-  // every one stands as read. To be called under the data folder's lock.
+  // What the planner is told when one was changed, ending with `wayBack` (ways_back.h), or else when
+  // one is locked, in the words every reading uses for a lock; none when every one stands as read.
+  // To be called under the data folder's lock.
   std::optional<std::string> refusal(Withheld withheld, const std::string& wayBack) const;
 
  private:

@@ -15,6 +15,7 @@
 #include <sys/xattr.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/input_tables.h"
@@ -36,6 +38,7 @@
 #include "support/file_digests.h"
 #include "support/heap.h"
 #include "support/identities.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -842,6 +845,108 @@ TEST_F(TablesAsReadTest, TheRefusalNamesTheTablesChanged) {
     test::writeFieldElsewhere(t.path(temp.path()), t.table, fields.front(), 1, "changed elsewhere");
     EXPECT_EQ(read.refusal(s.withheld, way).value_or(""), s.told);
   }
+}
+
+// Another program's lock on a table keeps its records out. Where the check needs them (the file no
+// longer in the state read, or in the one this process's own store left within the tick of the
+// clock, which no stamp vouches for), it waits for the lock as every reading does, and then tells
+// the lock in the words every reading uses for one, never a change: once the other program lets go,
+// the same check finds what the records tell. Where the state read still stands, a lock refuses
+// nothing; a lock that lets readers in hides nothing.
+TEST_F(TablesAsReadTest, ALockIsToldAsALockNeverAsAChange) {
+  enum Told { Nothing, Locked, Changed };
+  struct Case {
+    const char* name;
+    // Settled: every stamp tells; Frozen: none does, as a store's own stamp, taken within the tick
+    // of its commit, does not.
+    FileClock clock;
+    std::function<void(const fs::path& file)> change;  // after the read, before the lock
+    test::TableLock lock;
+    Told whileHeld;
+    Told afterwards;
+    bool unsure = false;                  // identities without handles: no stamp ever tells
+    std::chrono::milliseconds letGo{-1};  // let go by the other program while the check waits
+  };
+  const auto nothing = [](const fs::path&) {};
+  const auto here = [](const fs::path& f) { writeHere(f, "Here"); };
+  const auto hereTwice = [](const fs::path& f) {
+    writeHere(f, "Here");
+    writeHere(f, "Here again");
+  };
+  using enum FileClock;
+  const Case cases[] = {
+      {"nothing done here, an exclusive lock", Settled, nothing, test::TableLock::Exclusive, Nothing, Nothing},
+      {"written here, an exclusive lock", Frozen, here, test::TableLock::Exclusive, Locked, Nothing},
+      {"written here twice, an exclusive lock", Frozen, hereTwice, test::TableLock::Exclusive, Locked, Nothing},
+      {"written here, a read lock", Frozen, here, test::TableLock::Read, Nothing, Nothing},
+      {"written here, the write lock", Frozen, here, test::TableLock::Write, Nothing, Nothing},
+      {"written by another program, an exclusive lock", Settled,
+       [](const fs::path& f) { writeElsewhere(f, "Elsewhere"); }, test::TableLock::Exclusive, Locked, Changed},
+      {"nothing done here, an exclusive lock, identities unsure", Settled, nothing, test::TableLock::Exclusive, Locked,
+       Nothing, true},
+      {"written here, an exclusive lock let go while the check waits", Frozen, here, test::TableLock::Exclusive,
+       Nothing, Nothing, false, std::chrono::milliseconds(300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::FileClockAs clock(c.clock);
+    const test::IdentitiesWithoutHandles fileSystem(c.unsure);
+    test::TempFolder temp;
+    const fs::path file = inputTable("inst").path(temp.path());
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    SchoolData data;
+    LoadResult r = loadInstructors(data, temp.path());
+    ASSERT_TRUE(r.ok) << r.text();
+    TablesAsRead read;
+    read.add(std::move(r.tablesRead.front()));
+    c.change(file);
+    test::TableLockElsewhere lock(file, c.lock);
+    ASSERT_TRUE(lock.held());
+    std::thread letGo;
+    if (c.letGo.count() >= 0)
+      letGo = std::thread([&lock, after = c.letGo] {
+        std::this_thread::sleep_for(after);
+        lock.letGo();
+      });
+    const std::string folder = temp.path().string();
+    const std::map<Told, std::optional<std::string>> refusal = {
+        {Nothing, std::nullopt},
+        {Locked, "The school's tables could not be read (inst.db, in the data folder " + folder +
+                     "): the file is locked by another program; close it there and try again. Nothing was saved."},
+        {Changed, "The school's tables were changed by another program (inst.db, in the data folder " + folder +
+                      ") since this window read them; nothing was saved. Back."},
+    };
+    EXPECT_EQ(read.refusal(Withheld::Saved, "Back."), refusal.at(c.whileHeld)) << "while the lock is held";
+    if (letGo.joinable()) letGo.join();
+    ASSERT_TRUE(lock.letGo() || c.letGo.count() >= 0);
+    EXPECT_EQ(read.refusal(Withheld::Saved, "Back."), refusal.at(c.afterwards)) << "once it is let go";
+  }
+}
+
+// A table another program changed is told before one it holds locked: the way back reads the school
+// anew, and that reading meets the lock.
+TEST_F(TablesAsReadTest, AChangeIsToldBeforeALock) {
+  const test::FileClockAs frozen(FileClock::Frozen);  // the store's own state compared by its records
+  test::TempFolder temp;
+  fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+  SchoolData data;
+  TablesAsRead read;
+  for (const LoadResult& r : {loadInstructors(data, temp.path()), loadHoursAssignment(data, temp.path())}) {
+    ASSERT_TRUE(r.ok) << r.text();
+    for (const TableRead& t : r.tablesRead) read.add(t);
+  }
+  const fs::path inst = inputTable("inst").path(temp.path());
+  writeHere(inst, "Here");
+  test::writesTheHoursAssignment(temp.path());
+  const test::TableLockElsewhere lock(inst, test::TableLock::Exclusive);
+  ASSERT_TRUE(lock.held());
+  const TablesAsRead::Check found = read.check();
+  EXPECT_EQ(found.changed, std::vector<std::string>{"rep.db"});
+  EXPECT_EQ(found.locked, std::vector<std::string>{"inst.db"});
+  EXPECT_EQ(read.refusal(Withheld::ComputedOrSaved, "Back.")
+                .value_or("")
+                .rfind("The school's tables were changed by another program (rep.db, in", 0),
+            0u);
 }
 
 // The way back names the window's buttons to the main menu and the main menu's button, each as the

@@ -39,16 +39,19 @@
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "platform/qt/bound_table.h"
+#include "platform/qt/whole_text.h"
 #include "platform/folder_lock.h"
 #include "platform/write_points.h"
 #include "repair/frmnepromenu.h"
 #include "repair/frmredfermenu.h"
 #include "support/another_program.h"
+#include "support/file_clock.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
 #include "support/stopped_run.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -282,6 +285,55 @@ TEST_F(OptionsTablesChanged, ThePlannersStoreVouchesOnlyForWhatItLeft) {
       }
       closeAll();
     }
+}
+
+// The planner's store in the couplings' table leaves a state no stamp vouches for within the tick of
+// the file system's clock, so a step reads the records to tell; another program's exclusive lock on
+// tbcup.db then keeps them out. Each step that computes from what the menu read tells the lock, whole
+// inside its window, never a change, and no table changes.
+TEST_F(OptionsTablesChanged, AnotherProgramsLockAfterThePlannersStoreIsToldAsALock) {
+  // No stamp vouches for what a store leaves, as within the tick of its commit.
+  const test::FileClockAs frozen(FileClock::Frozen);
+  const fs::path file = inputTable("tbcup").path(folder());
+  for (const StepWindow* step : {&kStepWindows[0], &kStepWindows[1], &kStepWindows[3], &kStepWindows[4]}) {
+    SCOPED_TRACE(step->name);
+    test::makeSampleDataFolder("medium", folder());
+    frmoptiuni& menu = optionsMenu();
+    menu.button("cmdcup")->click();
+    auto* couplings = forms().find<frmafisarecup>();
+    ASSERT_NE(couplings, nullptr);
+    BoundTable& grid = *couplings->table();
+    const int last = grid.fieldCount() - 1;
+    ASSERT_TRUE(grid.setText(2, last, grid.text(2, last) + " x"));
+    couplings->grid()->setCurrentIndex(grid.index(3, grid.modelColumn(0)));
+    ASSERT_FALSE(grid.hasPending()) << "moving to another row stores the one left";
+    couplings->button("Command1")->click();
+    frmoptiuni* back = forms().find<frmoptiuni>();
+    ASSERT_NE(back, nullptr);
+    test::TableLockElsewhere lock(file, test::TableLock::Exclusive);
+    ASSERT_TRUE(lock.held());
+    Form* window = openStepWindow(forms(), *back, *step);
+    ASSERT_NE(window, nullptr);
+    const auto before = test::bytesOfFiles(folder());
+    window->button(step->button)->click();
+    EXPECT_EQ(test::bytesOfFiles(folder()), before) << "the refused step wrote in the folder";
+    ASSERT_EQ(forms().find(step->window), window);
+    const std::vector<std::string> texts = window->canvas().printedTexts();
+    EXPECT_TRUE(told(*window, kOptionsUnchanged)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(told(*window, std::string(test::kTablesLocked) + "tbcup.db, in the data folder " + folder().string() +
+                                  test::kLockedNothingComputed))
+        << ::testing::PrintToString(texts);
+    EXPECT_FALSE(told(*window, kTablesRefused)) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
+    // Whole inside the window, or, where it has no room for all of it, in the window's box.
+    if (const QString box = boxText(window); box.isEmpty())
+      EXPECT_EQ(test::canvasTextsCutShort(*window), std::vector<std::string>{});
+    else
+      EXPECT_TRUE(test::showsWhole({box.toStdString()}, test::kLockedNothingComputed)) << box.toStdString();
+    test::screenshot(*window, std::string("options-locked-") + step->window + "-" + step->button);
+    EXPECT_TRUE(lock.letGo());
+    closeAll();
+  }
 }
 
 // The step-by-step chain reads the tables again inside its own lock: after another program's

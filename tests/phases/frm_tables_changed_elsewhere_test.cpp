@@ -34,6 +34,7 @@
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
 #include "support/stopped_run.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -249,6 +250,44 @@ TEST_F(PhaseOneTablesChanged, ThisProcesssOwnChangeRunsAsBefore) {
   EXPECT_EQ(told(*w, kTablesRefused), "");
   EXPECT_EQ(program.control.faza1salvata, 1);
   EXPECT_TRUE(fs::exists(temp.path() / "L.txt"));
+}
+
+// The planner's stores into the hours assignment leave a state no stamp vouches for within the tick
+// of the file system's clock, so the start reads the records to tell; another program's exclusive
+// lock on the file then keeps them out. The start tells the lock, whole inside the window, never a
+// change, and writes nothing.
+TEST_F(PhaseOneTablesChanged, AnotherProgramsLockAfterThePlannersStoresIsToldAsALock) {
+  // No stamp vouches for what a store leaves, as within the tick of its commit.
+  const test::FileClockAs frozen(FileClock::Frozen);
+  const InputTable& rep = inputTable("rep");
+  const fs::path file = rep.path(temp.path());
+  for (const bool unification : {false, true}) {
+    SCOPED_TRACE(unification ? "in the unification" : "phase I alone");
+    test::makeSampleDataFolder("small", temp.path());
+    open(starefaza1, unification ? 1 : 0);
+    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    ASSERT_NE(w, nullptr);
+    {
+      Database db;
+      ASSERT_TRUE(db.openToChange(file)) << db.error();
+      const std::string cell = db.read(rep.table)->text(0, "c1");
+      for (const std::string& text : {cell + " ", cell})
+        ASSERT_TRUE(db.setField(rep.table, 1, "c1", text)) << db.error();
+    }
+    test::TableLockElsewhere lock(file, test::TableLock::Exclusive);
+    ASSERT_TRUE(lock.held());
+    const auto before = test::bytesOfFiles(temp.path());
+    answer({""});
+    w->Command1_Click();
+    EXPECT_EQ(test::bytesOfFiles(temp.path()), before) << "the refused start wrote in the folder";
+    EXPECT_EQ(w->lastEnd(), Phase1End::Stopped);
+    const std::string started = unification ? "   The unification did not start: " : "   Phase I did not start: ";
+    EXPECT_EQ(told(*w, "did not start"), started + test::kTablesLocked + "rep.db, in the data folder " +
+                                             temp.path().string() + test::kLockedNothingComputed);
+    EXPECT_EQ(test::canvasTextsCutShort(*w), std::vector<std::string>{}) << "the text runs past the window's edge";
+    EXPECT_TRUE(lock.letGo());
+    closeAll();
+  }
 }
 
 // The loading pass itself stores into date.db: a lone blank of afternoon hours is written back as

@@ -60,6 +60,11 @@ void leaveKilledRun(const std::filesystem::path& folder, const std::string& tabl
 inline constexpr const char* kTablesRefused = "The school's tables were changed by another program (";
 inline constexpr const char* kNothingComputed = "since this window read them; nothing was computed or saved. ";
 inline constexpr const char* kNothingSaved = "since this window read them; nothing was saved. ";
+// What it is told when another program's lock keeps out the records of a table the check needs to
+// read (its file named between the two): the lock in the words every reading uses for one.
+inline constexpr const char* kTablesLocked = "The school's tables could not be read (";
+inline constexpr const char* kLockedNothingComputed =
+    "): the file is locked by another program; close it there and try again. Nothing was computed or saved.";
 
 #ifdef KVARTELO_BENCH
 // `kvartelo-bench --import <sample> --data <folder>`, as a planner runs it beside the program.
