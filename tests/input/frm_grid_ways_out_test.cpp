@@ -85,18 +85,16 @@ TEST_F(InputWindowTest, AWindowWhoseEditWasRefusedKeepsItByEveryWayOut) {
     const char* answer;
     const char* thenBy;  // the button that leaves once the lock has gone; none: the same way
   };
-  const auto click = [](const char* button) {
-    return [button](Forms&, GridForm& w) { w.button(button)->click(); };
-  };
+  const auto click = [](const char* button) { return [button](Forms&, GridForm& w) { w.button(button)->click(); }; };
   const auto closeBox = [](Forms&, GridForm& w) { w.close(); };
   const auto exitProgram = [](Forms& f, GridForm&) { kv::exitProgram(f); };
   const Case cases[] = {
-      {"the couplings, read, MENU OPTIONS", opener<frmafisarecup>(), "frmafisarecup", "tbcup",
-       test::TableLock::Read, click("Command1"), "N", nullptr},
-      {"the couplings, written, TO PRINTER", opener<frmafisarecup>(), "frmafisarecup", "tbcup",
-       test::TableLock::Write, click("cmdafistblcup"), "N", nullptr},
-      {"the hours, read, the close box", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read,
-       closeBox, "N", nullptr},
+      {"the couplings, read, MENU OPTIONS", opener<frmafisarecup>(), "frmafisarecup", "tbcup", test::TableLock::Read,
+       click("Command1"), "N", nullptr},
+      {"the couplings, written, TO PRINTER", opener<frmafisarecup>(), "frmafisarecup", "tbcup", test::TableLock::Write,
+       click("cmdafistblcup"), "N", nullptr},
+      {"the hours, read, the close box", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read, closeBox,
+       "N", nullptr},
       {"the hours, written, its print", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Write,
        click("cmdafisrepore"), "N", nullptr},
       {"the hours, read, the program's exit", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read,
