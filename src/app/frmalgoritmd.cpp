@@ -76,9 +76,10 @@ void tell(const LoadResult& result) {
 
 }  // namespace
 
-void show(Forms& forms, Reading reading) {
-  // A row still being edited in some grid must reach its table before the pass reads it.
-  storePendingEdits(forms);
+bool show(Forms& forms, Reading reading) {
+  // A row still being edited in some grid must reach its table before the pass reads it; one that
+  // cannot keeps the pass from starting.
+  if (!pendingEditsStoredForStep(forms)) return false;
   Program& program = forms.program();
   // A step that a killed run left unfinished (on the working files, an import, an options run)
   // is undone before the pass reads the tables, and said; one that cannot be undone stops it.
@@ -90,7 +91,7 @@ void show(Forms& forms, Reading reading) {
     else
       said.note(told);
     tell(said);
-    if (!said.ok) return;
+    if (!said.ok) return false;
   }
   DataChainHost host(
       program.data, program.control, program.folder,
@@ -100,6 +101,7 @@ void show(Forms& forms, Reading reading) {
       tell);
   host.keepReadingIn(program.tablesRead, reading == Reading::Anew);
   runLoadingPass(program.control, host);
+  return true;
 }
 
 }  // namespace kv::frmalgoritmd

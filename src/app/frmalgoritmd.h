@@ -12,6 +12,8 @@ namespace kv::frmalgoritmd {
 // the passes of those windows (a print, a step's reload, a pass of the unification) add to it.
 enum class Reading { Added, Anew };
 
-void show(Forms& forms, Reading reading = Reading::Added);
+// False when the pass did not start: an edit of a grid could not be stored (the planner was told
+// which file and why), or a step left unfinished could not be undone.
+bool show(Forms& forms, Reading reading = Reading::Added);
 
 }  // namespace kv::frmalgoritmd

@@ -17,6 +17,7 @@
 #include "options/frmfaza0.h"
 #include "phases/phase1/frmcomasare.h"
 #include "phases/frmgolire.h"
+#include "platform/qt/bound_table.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -78,17 +79,20 @@ void frmmenu::load() {
 
   // The three phases, bracketed to the unification, and the inventory below it.
   onClick(addMenuButton("cmdrealizare", menu::kPhaseOne, {7050, 1050, 1800, 750}), [this] {
+    if (!pendingEditsStoredForStep(forms())) return;
     program().control.comasarefaze = 0;
     program().control.stare = starefaza1;
     applyContinuationRule(program().control);
     frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdneprogramari", menu::kPhaseTwo, {7050, 2025, 1800, 750}), [this] {
+    if (!pendingEditsStoredForStep(forms())) return;
     program().control.stare = starefaza2;
     program().control.comasarefaze = 0;
     frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdfaza3", menu::kPhaseThree, {7050, 3000, 1800, 750}), [this] {
+    if (!pendingEditsStoredForStep(forms())) return;
     program().control.stare = starefaza3;
     program().control.comasarefaze = 0;
     frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
@@ -96,6 +100,7 @@ void frmmenu::load() {
   onClick(addMenuButton("cmdcomasare", menu::kUnification,
                         {9300, 1875, 1350, 1050}),
           [this] {
+            if (!pendingEditsStoredForStep(forms())) return;
             startUnification(program().control);
             forms().show<frmcomasare>();
           });
@@ -127,6 +132,7 @@ void frmmenu::load() {
 
   // Created hidden; nothing shows them.
   onClick(addMenuButton("cmdfaza4", menu::kPhaseFour, {7050, 4125, 1800, 750}, false), [this] {
+    if (!pendingEditsStoredForStep(forms())) return;
     program().control.stare = starefaza4;
     applyContinuationRule(program().control);
     frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
@@ -146,6 +152,8 @@ void frmmenu::activate() {
 }
 
 void frmmenu::startPass(std::int16_t stare) {
+  // Refused before the state changes, so that nothing of the step is left behind.
+  if (!pendingEditsStoredForStep(forms())) return;
   program().control.stare = stare;
   frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
 }
@@ -153,6 +161,8 @@ void frmmenu::startPass(std::int16_t stare) {
 void frmmenu::exitProgram() { kv::exitProgram(forms()); }
 
 void exitProgram(Forms& forms) {
+  // A grid whose edit could not be stored keeps the program open, unless the planner lets it go.
+  if (!gridsLetGo(forms)) return;
   forms.program().files.closeAll();
   for (Form* f : forms.openForms()) f->hide();
   QCoreApplication::exit(0);

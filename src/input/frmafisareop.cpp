@@ -132,7 +132,11 @@ void frmafisareop::load() {
 
 void frmafisareop::activate() {
   // The relay is where the steps' cells go to the tables: nothing may still be held elsewhere.
-  if (day_ == 1 && isRelayValue(program().control.stare)) storePendingEdits(forms());
+  if (day_ == 1 && isRelayValue(program().control.stare) && !pendingEditsStoredForStep(forms())) {
+    // The relay ends here: the steps after it would read the tables without the edit.
+    program().control.stare = starerepaus;
+    return;
+  }
   WindowRelay relay(forms());
   activateOptionsWindow(day_, program().control, relay);
 }

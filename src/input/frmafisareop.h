@@ -40,6 +40,7 @@ class WindowOptionsCells : public OptionsCells, public PendingEdits {
   bool store() override;
   std::string message() const override { return cells_.message(); }
   bool storePending() override { return store(); }
+  QString pendingRefusal() const override { return QString::fromStdString(message()); }
 
  private:
   void reach(int day);

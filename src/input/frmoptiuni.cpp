@@ -50,12 +50,13 @@ void frmoptiuni::openAndClose() {
 }
 
 void frmoptiuni::startStep() {
-  // A reload reads the tables: what the planner changed in an editor goes there first.
-  storePendingEdits(forms());
+  // A reload reads the tables: what the planner changed in an editor goes there first (the pass
+  // does not start while it cannot).
   frmalgoritmd::show(forms());
 }
 
 void frmoptiuni::startChain() {
+  if (!pendingEditsStoredForStep(forms())) return;
   // The chain is one step on the data folder, from the reading of its first link's tables to the
   // end of its last link: no other step lands between two links.
   const FolderLock lock(program().folder);
@@ -92,6 +93,7 @@ void frmoptiuni::load() {
                         "       6 - 4  adding              couplings  and          optional subjects   to options",
                         {2640, 2040, 2220, 1080}),
           [this] {
+            if (!pendingEditsStoredForStep(forms())) return;
             prepareCouplingsStep(program().control);
             startStep();
           });
@@ -102,6 +104,7 @@ void frmoptiuni::load() {
                         "6 - 6 adding options     with instructors code      from couplings   and optional subjects",
                         {7440, 2040, 2160, 1080}),
           [this] {
+            if (!pendingEditsStoredForStep(forms())) return;
             prepareCodesStep(program().control);
             startStep();
           });

@@ -50,9 +50,13 @@ void TableEditorForm::addGuideButton(TwipsRect r) {
 
 void TableEditorForm::startPrint(std::int16_t stare) {
   if (!storeBeforeLeaving()) return;
-  storePendingEdits(forms());
+  const std::int16_t was = program().control.stare;
   program().control.stare = stare;
-  frmalgoritmd::show(forms());
+  // A pass that did not start (another window's edit waits to be stored) leaves the editor open.
+  if (!frmalgoritmd::show(forms())) {
+    program().control.stare = was;
+    return;
+  }
   unloadStoring();
 }
 

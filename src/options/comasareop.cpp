@@ -25,11 +25,19 @@ bool WindowRunHost::commit(Skipped& notes) {
     if (!ok) notes.push_back(cells_->message());
     cells_.reset();
   }
-  return storePendingEdits(forms_) && ok;
+  for (const QString& refused : storePendingEdits(forms_)) {
+    notes.push_back(refused.toStdString());
+    ok = false;
+  }
+  return ok;
 }
 
 bool WindowRunHost::reload(Skipped& notes) {
-  storePendingEdits(forms_);
+  // A reload without an edit that could not be stored would compute from the tables without it.
+  if (const QStringList refused = storePendingEdits(forms_); !refused.isEmpty()) {
+    for (const QString& r : refused) notes.push_back(r.toStdString());
+    return false;
+  }
   Program& program = forms_.program();
   bool ok = true;
   DataChainHost chain(
@@ -56,6 +64,11 @@ void comasareop::load() {
 }
 
 void comasareop::activate() {
+  // The run reads the tables: not while an edit of a grid waits to be stored (the planner is told).
+  if (!pendingEditsStoredForStep(forms())) {
+    unload();
+    return;
+  }
   ControlState& control = program().control;
   Skipped notes;
   RunEnd end;

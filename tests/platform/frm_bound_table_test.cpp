@@ -739,6 +739,38 @@ TEST(BoundTableLocked, AStoreIsMadeOverTheTableAsItStoodUnderTheWriteLock) {
   test::settle();
 }
 
+// Another program removes or renames the table while the grid shows it: a store says so in the
+// planner's words, naming the file, as an editor opened on such a file does, and the change stays
+// pending; nothing of it lands anywhere.
+TEST(BoundTableFaults, ATableRemovedWhileShownIsToldInThePlannersWords) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"dropped", "DROP TABLE instructori"},
+      {"renamed", "ALTER TABLE instructori RENAME TO altii"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    test::execElsewhere(file, c.sql);
+    const std::string before = test::sha256(test::bytesOfFile(file));
+    EXPECT_FALSE(t.store());
+    EXPECT_EQ(t.message().toStdString(),
+              "The changes could not be stored in inst.db: inst.db holds no table \"instructori\" any more: another "
+              "program removed or renamed it");
+    EXPECT_TRUE(t.hasPending());
+    EXPECT_EQ(test::sha256(test::bytesOfFile(file)), before);
+  }
+  test::settle();
+}
+
 // Leaving a record whose edit is still open stores it once: a store refused by a lock is not tried
 // again at once, each try waiting out the busy timeout; the next move, once the lock has gone,
 // stores it.

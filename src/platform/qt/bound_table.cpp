@@ -1,6 +1,7 @@
 #include "platform/qt/bound_table.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QScrollBar>
@@ -226,7 +227,11 @@ bool BoundTable::holdsShown(sqlite3* handle) const {
 
 Qt::ItemFlags BoundTable::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QSqlTableModel::flags(index);
-  if (!open_ || index.column() == idColumn_) f &= ~Qt::ItemIsEditable;
+  if (!open_ || index.column() == idColumn_) return f & ~Qt::ItemIsEditable;
+  // The model keeps every other record from edits while one holds changes: a record whose store a
+  // lock refused would keep the planner's typing out of the others without a word. Their changes
+  // wait beside it and go in with it, in one store.
+  if (f != Qt::NoItemFlags && !record().field(index.column()).isReadOnly()) f |= Qt::ItemIsEditable;
   return f;
 }
 
@@ -277,13 +282,20 @@ bool BoundTable::store() {
   dropped_ = false;
   switch (storeChanges()) {
     case Stored::nothing:
+      if (refusalStands_ && !isDirty()) {
+        refusalStands_ = false;
+        message_.clear();
+        if (nothingPending_) nothingPending_();
+      }
       return true;
     case Stored::written:
+      refusalStands_ = false;
       if (stored_) stored_();
       return true;
     case Stored::refused:
       break;
   }
+  refusalStands_ = !dropped_;
   if (refused_) refused_();
   return false;
 }
@@ -379,6 +391,24 @@ QString engineFailure(sqlite3* handle) {
 }
 }  // namespace
 
+std::optional<QString> BoundTable::tableMissing() const {
+  // Another program may have dropped or renamed the table while the grid showed it: the engine's
+  // words for that ("no such table") name no file.
+  sqlite3* handle = sqliteHandle(database());
+  if (!handle || !open_) return std::nullopt;
+  const std::string table = tableName().toStdString();
+  sqlite3_stmt* probe = nullptr;
+  if (sqlite3_prepare_v2(handle, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?", -1, &probe,
+                         nullptr) != SQLITE_OK)
+    return std::nullopt;
+  sqlite3_bind_text(probe, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  const int step = sqlite3_step(probe);
+  sqlite3_finalize(probe);
+  if (step != SQLITE_DONE) return std::nullopt;  // there, or the file could not be read
+  return QString("%1 holds no table \"%2\" any more: another program removed or renamed it")
+      .arg(QString::fromStdString(file_.filename().string()), tableName());
+}
+
 bool BoundTable::commitRecords(sqlite3* handle, const std::vector<std::pair<int, QSqlRecord>>& records,
                                QString& why, bool& replaced) {
   // Under the file's write lock from the start: the store is made over the file as it then stands,
@@ -427,6 +457,7 @@ void BoundTable::cannotStore(const QString& why) {
 }
 
 QString BoundTable::failureWords() const {
+  if (const std::optional<QString> missing = tableMissing()) return *missing;
   const QSqlError error = lastError();
   bool isCode = false;
   const int code = error.nativeErrorCode().toInt(&isCode);
@@ -569,7 +600,16 @@ void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
   // An editor closed by leaving its record hands its text over and leaves the store to
   // currentChanged, for the same reason.
   if (leaving_ && hint == QAbstractItemDelegate::SubmitModelCache) hint = QAbstractItemDelegate::NoHint;
+  // Escape takes back the changes of its own record: the model would take back those of every
+  // record, which may hold others waiting to be stored.
+  const bool revert = hint == QAbstractItemDelegate::RevertModelCache;
+  if (revert) hint = QAbstractItemDelegate::NoHint;
   QTableView::closeEditor(editor, hint);
+  if (revert && currentIndex().isValid()) {
+    table_->revertRow(currentIndex().row());
+    // With nothing left to store, what a refused store said is said no more.
+    if (!table_->hasPending()) table_->store();
+  }
 }
 
 void BoundGrid::commitEditor() {
@@ -598,13 +638,23 @@ PendingEdits::~PendingEdits() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-bool storePendingEdits(Forms& forms) {
-  bool ok = true;
+QStringList storePendingEdits(Forms& forms) {
+  QStringList refused;
   // A copy: storing may show a message, never add or remove holders, but stay safe.
   const std::vector<PendingEdits*> all = pendingRegistry();
   for (PendingEdits* p : all)
-    if (&p->pendingForms() == &forms) ok = p->storePending() && ok;
-  return ok;
+    if (&p->pendingForms() == &forms && !p->storePending() && p->editsWait()) refused << p->pendingRefusal();
+  return refused;
+}
+
+bool pendingEditsStoredForStep(Forms& forms) {
+  const QStringList refused = storePendingEdits(forms);
+  if (refused.isEmpty()) return true;
+  const std::string text = refused.join('\n').toStdString() +
+                           "\nThe step was not started: it would read the tables without these changes. Start it "
+                           "again once they are stored (or taken back with Escape). Press Enter";
+  InputSource::global().ask(QApplication::activeWindow(), text, "", "", -1, -1);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -634,10 +684,13 @@ BoundGrid* GridForm::bindGrid(const char* name, const std::filesystem::path& fil
   message_->hide();
   if (!table_->isOpen()) showMessage(table_->message());
   table_->onRefusedStore([this] { showRefusedStore(); });
-  // A store that went in ends what an earlier refusal said: the edits it kept are in the file now.
-  table_->onStored([this] {
+  // A store that went in ends what an earlier refusal said: the edits it kept are in the file now;
+  // so does finding nothing left to store.
+  const auto endRefusal = [this] {
     if (!messageText_.isEmpty() && messageText_ == refusedStore_) showMessage(QString());
-  });
+  };
+  table_->onStored(endRefusal);
+  table_->onNothingPending(endRefusal);
   return grid_;
 }
 
@@ -703,6 +756,33 @@ bool GridForm::storePending() {
   return table_->store();  // a refusal is shown by the table's call
 }
 
+QString GridForm::pendingRefusal() const { return table_ ? table_->message() : QString(); }
+
+bool GridForm::storeBeforeLeaving() {
+  if (storePending()) return true;
+  if (table_->changesDropped()) return false;
+  const QString fileName = QString::fromStdString(table_->file().filename().string());
+  const std::string question =
+      (table_->message() +
+       QString("\n%1 keeps its old records: what was typed is not in it.\nLeave the window without storing the "
+               "changes?  (Y/N)")
+           .arg(fileName))
+          .toStdString();
+  const std::string answer = InputSource::global().ask(this, question, "Changes not stored", "N", -1, -1);
+  if (answer != "Y" && answer != "y") return false;
+  // Let go: nothing of them may be stored later by a close or a hide.
+  table_->revertAll();
+  table_->store();
+  return true;
+}
+
+bool gridsLetGo(Forms& forms) {
+  const std::vector<Form*> open = forms.openForms();
+  for (Form* f : open)
+    if (auto* grid = dynamic_cast<GridForm*>(f); grid && !grid->storeBeforeLeaving()) return false;
+  return true;
+}
+
 void GridForm::unloadStoring() {
   storePending();
   unload();
@@ -712,6 +792,14 @@ void GridForm::showEvent(QShowEvent* e) {
   // The window's other controls are all placed by now: the message takes the room they leave.
   if (!e->spontaneous()) showMessage(messageText_);
   Form::showEvent(e);
+}
+
+void GridForm::closeEvent(QCloseEvent* e) {
+  if (!storeBeforeLeaving()) {
+    e->ignore();
+    return;
+  }
+  Form::closeEvent(e);
 }
 
 void GridForm::hideEvent(QHideEvent* e) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
+#include <QStringList>
 #include <QTableView>
 #include <filesystem>
 #include <functional>
@@ -80,6 +81,9 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   void onRefusedStore(std::function<void()> told) { refused_ = std::move(told); }
   // Called whenever a store committed changes (a store with nothing to write is none).
   void onStored(std::function<void()> told) { stored_ = std::move(told); }
+  // Called when a store finds nothing left to write after one was refused (the planner reverted
+  // what it kept): what the refusal said holds no more.
+  void onNothingPending(std::function<void()> told) { nothingPending_ = std::move(told); }
   // The view's store (an edit ended by leaving its record, or by Enter) is this one.
   bool submit() override { return store(); }
 
@@ -142,8 +146,10 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   // false, with the reason.
   bool refuseReplaced();
   // Why the last statement of the model failed, in the planner's words where the engine's failure
-  // has them (another program's lock on the file).
+  // has them (another program's lock on the file, the table gone from it).
   QString failureWords() const;
+  // The planner's words for a table that is no longer in its file; none when it is there.
+  std::optional<QString> tableMissing() const;
 
   std::filesystem::path file_;
   bool open_ = false;
@@ -154,6 +160,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool dropped_ = false;
   std::function<void()> refused_;
   std::function<void()> stored_;
+  std::function<void()> nothingPending_;
+  bool refusalStands_ = false;  // the last store that had something to write was refused
   // Records typed into since they were last stored or read; a record in it that holds no change
   // any more (its edit reverted) is passed over.
   std::set<int> changedRows_;
@@ -195,15 +203,29 @@ class PendingEdits {
   PendingEdits(const PendingEdits&) = delete;
   PendingEdits& operator=(const PendingEdits&) = delete;
   virtual bool storePending() = 0;
+  // Why the last storePending() did not go in, naming the file.
+  virtual QString pendingRefusal() const = 0;
+  // Whether what it did not store still waits (a grid's changes dropped for a replaced table do not).
+  virtual bool editsWait() const { return true; }
   Forms& pendingForms() const { return forms_; }
 
  private:
   Forms& forms_;
 };
 
-// Stores the pending cells of every window and step of these forms. False when one failed (it
-// has said so in its window).
-bool storePendingEdits(Forms& forms);
+// Stores the pending cells of every window and step of these forms. What could not be stored and
+// still waits, one line per window naming the file and why (the window says so too); empty when
+// nothing waits.
+QStringList storePendingEdits(Forms& forms);
+
+// Stores the pending cells before a step reads the tables. When one could not be stored the step
+// must not start, or it would compute from the tables without it: the planner is told so in a
+// box, with the file and the reason, and false is returned.
+bool pendingEditsStoredForStep(Forms& forms);
+
+// Before the program ends: every grid window stores its changes, or its planner lets them go
+// (GridForm::storeBeforeLeaving). False when one is to stay open.
+bool gridsLetGo(Forms& forms);
 
 // A window whose work is one bound grid: the editors of the input tables and the options
 // tables. Its grid is stored whenever the window loses the activation, is hidden or closes.
@@ -232,9 +254,13 @@ class GridForm : public Form, public PendingEdits {
   QString gridMessage() const;
 
   bool storePending() override;
-  // Stores the grid; false when the window is to stay for the planner: the grid's changes were
-  // dropped, its table being another program's since (the window says so and shows that table).
-  bool storeBeforeLeaving() { return storePending() || !table_->changesDropped(); }
+  QString pendingRefusal() const override;
+  bool editsWait() const override { return table_ && table_->hasPending(); }
+  // Stores the grid before the window goes; false when it is to stay for the planner. A store
+  // that did not go in keeps the window, unless the planner, asked, lets the changes go (its file
+  // keeps the records it had); changes dropped because another program replaced the table keep
+  // it too (the window says so and shows that table).
+  bool storeBeforeLeaving();
   // Stores the grid and closes the window.
   void unloadStoring();
   // Shows the window F, then closes this one: the way every menu button leaves.
@@ -250,6 +276,8 @@ class GridForm : public Form, public PendingEdits {
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  // The close box is a way out like the menu buttons.
+  void closeEvent(QCloseEvent* e) override;
   // A message under the grid (red), hidden while empty; shown whole (showWhole).
   void showMessage(const QString& text);
 

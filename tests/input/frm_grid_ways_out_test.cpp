@@ -1,0 +1,316 @@
+// An edit of a grid that another program's lock (or a read-only folder) kept out of its file: the
+// window keeps it by every way out until it goes in or the planner, asked, lets it go; no step reads
+// the tables without it; edits of other records wait beside it; the red line tells only what waits.
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "app/frmmenu.h"
+#include "input/frmafisarecup.h"
+#include "input/frmafisarer.h"
+#include "input/frmoptiuni.h"
+#include "input/input_window_fixture.h"
+#include "options/frmcomasareop.h"
+#include "platform/qt/bound_table.h"
+#include "support/file_digests.h"
+#include "support/table_lock_elsewhere.h"
+#include "support/unprivileged.h"
+
+namespace kv {
+namespace {
+
+using test::InputWindowTest;
+
+constexpr int kField = 2;
+
+std::string lockedStore(const std::string& fileName) {
+  return "The changes could not be stored in " + fileName +
+         ": the file is locked by another program; close it there and try again";
+}
+
+QLabel* redLine(GridForm& w) { return w.findChild<QLabel*>(w.grid()->objectName() + "_message"); }
+
+// Opens the editor of the cell, as a planner does by typing into it.
+QLineEdit* openCell(GridForm& w, int row) {
+  BoundGrid& grid = *w.grid();
+  const QModelIndex cell = w.table()->index(row, w.table()->modelColumn(kField));
+  grid.setCurrentIndex(cell);
+  test::settle();  // an editor closed before is gone
+  grid.edit(cell);
+  return grid.viewport()->findChild<QLineEdit*>();
+}
+
+// Types into the cell of the record and moves on to the next record, which stores the edit.
+void typeAndMove(GridForm& w, int row, const std::string& text) {
+  QLineEdit* editor = openCell(w, row);
+  ASSERT_NE(editor, nullptr) << "typing into record " << row << " was not taken";
+  editor->setText(QString::fromStdString(text));
+  w.grid()->setCurrentIndex(w.table()->index(row + 1, w.table()->modelColumn(kField)));
+  test::settle();
+}
+
+// Opens the cell again and presses Escape in it.
+void escapeIn(GridForm& w, int row) {
+  QLineEdit* editor = openCell(w, row);
+  ASSERT_NE(editor, nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &escape);
+  test::settle();
+}
+
+template <class F>
+std::function<GridForm&(Forms&)> opener() {
+  return [](Forms& f) -> GridForm& { return f.show<F>(); };
+}
+
+// The couplings' table and the hours table, another program's read or write lock on the file: each
+// way out of the window (its menu button, its close box, its print button, the program's exit) is
+// tried while the edit waits. Told "N", the window stays, its line showing why, the edit pending and
+// nothing shown in its place; once the lock has gone the same way out stores the edit and leaves.
+// Told "Y", the window goes, and the file keeps its old records, also once the lock has gone.
+TEST_F(InputWindowTest, AWindowWhoseEditWasRefusedKeepsItByEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::function<GridForm&(Forms&)> open;
+    const char* window;
+    const char* baseName;
+    test::TableLock lock;
+    std::function<void(Forms&, GridForm&)> leave;
+    const char* answer;
+    const char* thenBy;  // the button that leaves once the lock has gone; none: the same way
+  };
+  const auto click = [](const char* button) { return [button](Forms&, GridForm& w) { w.button(button)->click(); }; };
+  const auto closeBox = [](Forms&, GridForm& w) { w.close(); };
+  const auto exitProgram = [](Forms& f, GridForm&) { kv::exitProgram(f); };
+  const Case cases[] = {
+      {"the couplings, read, MENU OPTIONS", opener<frmafisarecup>(), "frmafisarecup", "tbcup", test::TableLock::Read,
+       click("Command1"), "N", nullptr},
+      {"the couplings, written, TO PRINTER", opener<frmafisarecup>(), "frmafisarecup", "tbcup", test::TableLock::Write,
+       click("cmdafistblcup"), "N", nullptr},
+      {"the hours, read, the close box", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read, closeBox,
+       "N", nullptr},
+      {"the hours, written, its print", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Write,
+       click("cmdafisrepore"), "N", nullptr},
+      {"the hours, read, the program's exit", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read,
+       exitProgram, "N", "cmdmenu"},
+      {"the hours, read, MENU, let go", opener<frmafisarer>(), "frmafisarer", "rep", test::TableLock::Read,
+       click("cmdmenu"), "Y", nullptr},
+      {"the couplings, written, the close box, let go", opener<frmafisarecup>(), "frmafisarecup", "tbcup",
+       test::TableLock::Write, closeBox, "y", nullptr},
+  };
+  InputSource& input = InputSource::global();
+  // What a print opens is not what is tried here.
+  forms().beforeActivate = [](Form& f) {
+    const std::string& n = f.formName();
+    return n == "frmafisarecup" || n == "frmafisarer" || n == "frmmenu" || n == "frmoptiuni";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputTable& table = inputTable(c.baseName);
+    GridForm& w = c.open(forms());
+    const QPointer<GridForm> window(&w);
+    const auto gone = [&] { return !window || !window->isVisible(); };
+    const std::string was = rows(c.baseName).text(1, table.fields[kField]);
+    const std::string typed = was == "7" ? "8" : "7";
+    const std::string refusal = lockedStore(table.fileName());
+    {
+      test::TableLockElsewhere lock(table.path(folder()), c.lock);
+      ASSERT_TRUE(lock.held());
+      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+      ASSERT_EQ(w.gridMessage().toStdString(), refusal);
+      const std::size_t shown = forms().shownLog.size(), asked = input.prompts.size();
+      input.queue(c.answer);
+      c.leave(forms(), w);
+      test::settle();
+      EXPECT_EQ(input.pending(), 0u);
+      ASSERT_EQ(input.prompts.size(), asked + 1);
+      EXPECT_EQ(input.prompts.back(), refusal + "\n" + table.fileName() +
+                                          " keeps its old records: what was typed is not in it.\nLeave the window "
+                                          "without storing the changes?  (Y/N)");
+      if (c.answer[0] == 'N') {
+        EXPECT_TRUE(isOpen(c.window));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(forms().shownLog.size(), shown) << "another window was shown in its place";
+        EXPECT_TRUE(w.table()->hasPending());
+        EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+        EXPECT_EQ(w.gridMessage().toStdString(), refusal);
+        EXPECT_TRUE(redLine(w)->isVisible());
+        if (&c == &cases[0]) test::screenshot(w, "editor-kept-for-an-edit-not-stored");
+      } else {
+        EXPECT_TRUE(gone());
+      }
+      ASSERT_TRUE(lock.letGo());
+    }
+    EXPECT_EQ(rows(c.baseName).text(1, table.fields[kField]), was) << "stored while the lock was held";
+    if (c.answer[0] == 'N') {
+      if (c.thenBy)
+        w.button(c.thenBy)->click();
+      else
+        c.leave(forms(), w);
+      test::settle();
+      EXPECT_TRUE(gone());
+      EXPECT_EQ(rows(c.baseName).text(1, table.fields[kField]), typed);
+    } else {
+      test::settle();
+      EXPECT_EQ(rows(c.baseName).text(1, table.fields[kField]), was) << "an edit let go was stored later";
+    }
+    if (Form* f = forms().find(c.window)) f->unload();
+    test::settle();
+    EXPECT_EQ(rows(c.baseName).text(1, table.fields[kField]), c.answer[0] == 'N' ? typed : was);
+  }
+}
+
+// The same in a data folder that cannot be written: the store is refused at the row change, the
+// window stays when told so, and goes, leaving the file as it was, when the planner lets the edit go.
+TEST_F(InputWindowTest, AnEditAReadOnlyFolderRefusedIsLetGoOnlyWhenThePlannerSaysSo) {
+  InputSource& input = InputSource::global();
+  const InputTable& table = inputTable("rep");
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  test::runUnprivileged(folder(), [&] {
+    GridForm& w = forms().show<frmafisarer>();
+    ASSERT_EQ(::chmod(folder().c_str(), 0555), 0);
+    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+    const std::string refusal = w.gridMessage().toStdString();
+    EXPECT_EQ(refusal.rfind("The changes could not be stored in rep.db: ", 0), 0u) << refusal;
+    input.queue("N");
+    w.button("cmdmenu")->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.table()->hasPending());
+    EXPECT_EQ(input.prompts.back().rfind(refusal + "\nrep.db keeps its old records", 0), 0u);
+    input.queue("Y");
+    w.button("cmdmenu")->click();
+    test::settle();
+    EXPECT_FALSE(isOpen("frmafisarer"));
+    EXPECT_TRUE(isOpen("frmmenu"));
+    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+    EXPECT_EQ(rows("rep").text(1, table.fields[kField]), was);
+  });
+}
+
+// Window 4 holds "7" that a read lock on rep.db kept out. A step started meanwhile, from the main
+// menu, the options menu, the merged run or another editor's print, does not start: the planner is
+// told which file and why, the step's window is not shown and the program's state is as it was;
+// the editor keeps the edit.
+TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
+  InputSource& input = InputSource::global();
+  struct Case {
+    const char* name;
+    std::function<void(Forms&)> start;
+  };
+  const Case cases[] = {
+      {"phase I", [](Forms& f) { f.show<frmmenu>().button("cmdrealizare")->click(); }},
+      {"the unification", [](Forms& f) { f.show<frmmenu>().button("cmdcomasare")->click(); }},
+      {"the display", [](Forms& f) { f.show<frmmenu>().button("cmdafisare")->click(); }},
+      {"6-4 of the options", [](Forms& f) { f.show<frmoptiuni>().button("cmdcuplajesioptionale")->click(); }},
+      {"the merged run", [](Forms& f) { f.show<frmcomasareop>().button("cmdstart")->click(); }},
+      {"a print of the couplings", [](Forms& f) { f.show<frmafisarecup>().button("cmdafistblcup")->click(); }},
+  };
+  const InputTable& table = inputTable("rep");
+  GridForm& w = forms().show<frmafisarer>();
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  std::vector<std::string> started;
+  // Whatever a step would open is noted, not run; the merged run is a window's activation.
+  forms().beforeActivate = [&](Form& f) {
+    const std::string& n = f.formName();
+    const bool menu = n == "frmmenu" || n == "frmoptiuni" || n == "frmcomasareop" || n == "frmafisarecup" ||
+                      n == "frmafisarer" || n == "comasareop";
+    if (!menu) started.push_back(n);
+    return menu;
+  };
+  const auto optionsTables = [&] {
+    std::string all;
+    for (int d = 1; d <= 6; ++d) all += test::sha256(test::bytesOfFile(optionsTable(d).path(folder())));
+    return all;
+  };
+  const std::string optionsBefore = optionsTables();
+  test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+  ASSERT_TRUE(lock.held());
+  ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+  ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ControlState state = program().control;
+    started.clear();
+    const std::size_t asked = input.prompts.size();
+    input.queue("");
+    c.start(forms());
+    test::settle();
+    EXPECT_EQ(input.pending(), 0u);
+    ASSERT_EQ(input.prompts.size(), asked + 1);
+    EXPECT_EQ(input.prompts.back(), lockedStore("rep.db") +
+                                        "\nThe step was not started: it would read the tables without these changes. "
+                                        "Start it again once they are stored (or taken back with Escape). Press "
+                                        "Enter");
+    EXPECT_EQ(started, std::vector<std::string>{});
+    EXPECT_EQ(program().control.stare, state.stare);
+    EXPECT_EQ(program().control.comasarefaze, state.comasarefaze);
+    EXPECT_TRUE(isOpen("frmafisarer"));
+    EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+    EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were computed";
+  }
+  ASSERT_TRUE(lock.letGo());
+  EXPECT_EQ(rows("rep").text(1, table.fields[kField]), was);
+  forms().beforeActivate = {};
+  if (Form* f = forms().find("frmafisarecup")) f->unload();
+  w.button("cmdmenu")->click();
+  test::settle();
+  EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
+}
+
+// Under a lock the planner types into one record and moves on (the line says why it waits), then
+// types into another: his text is taken and waits beside the first. Taken back with Escape, record
+// by record, the line goes with the last, and nothing is written once the lock has gone; else the
+// move after the lock has gone stores both.
+TEST_F(InputWindowTest, EditsWaitBesideARefusedOneAndTheLineGoesWithThem) {
+  const InputTable& table = inputTable("rep");
+  for (const bool takenBack : {true, false}) {
+    SCOPED_TRACE(takenBack ? "taken back" : "stored");
+    GridForm& w = forms().show<frmafisarer>();
+    const auto stored = [&](int row) { return rows("rep").text(row, table.fields[kField]); };
+    const std::string first = stored(1), third = stored(3);
+    const std::string before = test::sha256(test::bytesOfFile(table.path(folder())));
+    {
+      test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+      ASSERT_TRUE(lock.held());
+      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, "11"));
+      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 3, "13"));
+      EXPECT_EQ(w.table()->text(1, kField), "11");
+      EXPECT_EQ(w.table()->text(3, kField), "13");
+      EXPECT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+      if (takenBack) {
+        ASSERT_NO_FATAL_FAILURE(escapeIn(w, 1));
+        EXPECT_EQ(w.table()->text(1, kField).toStdString(), first);
+        EXPECT_EQ(w.table()->text(3, kField), "13") << "Escape took back another record's edit";
+        EXPECT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db")) << "the line went while an edit waits";
+        ASSERT_NO_FATAL_FAILURE(escapeIn(w, 3));
+        EXPECT_FALSE(w.table()->hasPending());
+        EXPECT_EQ(w.gridMessage().toStdString(), "");
+        EXPECT_FALSE(redLine(w)->isVisible());
+      }
+      ASSERT_TRUE(lock.letGo());
+    }
+    w.grid()->setCurrentIndex(w.table()->index(5, w.table()->modelColumn(kField)));
+    w.grid()->setCurrentIndex(w.table()->index(6, w.table()->modelColumn(kField)));
+    test::settle();
+    EXPECT_EQ(w.gridMessage().toStdString(), "");
+    if (takenBack) {
+      EXPECT_EQ(test::sha256(test::bytesOfFile(table.path(folder()))), before) << "written with nothing pending";
+    } else {
+      EXPECT_EQ(stored(1), "11");
+      EXPECT_EQ(stored(3), "13");
+    }
+    w.button("cmdmenu")->click();
+    test::settle();
+  }
+}
+
+}  // namespace
+}  // namespace kv
