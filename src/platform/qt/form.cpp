@@ -17,7 +17,10 @@ Form::Form(Forms& forms, const char* name) : QWidget(nullptr), forms_(forms), na
   setAutoFillBackground(true);
 }
 
-Form::~Form() { forms_.forget(this); }
+Form::~Form() {
+  forms_.forget(this);
+  letGoPicturesOfClosedWindows();
+}
 
 Program& Form::program() { return forms_.program(); }
 

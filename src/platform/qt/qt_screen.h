@@ -42,6 +42,9 @@ class InputSource {
   bool scripted_ = false;
 };
 
+// Lets go what Qt keeps of the windows closed so far (called when one closes).
+void letGoPicturesOfClosedWindows();
+
 class QtScreen : public Screen {
  public:
   explicit QtScreen(QWidget* owner);
