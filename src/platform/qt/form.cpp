@@ -7,6 +7,8 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/qt/style_pictures.h"
+
 namespace kv {
 
 int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }

@@ -7,11 +7,11 @@
 #include <QFontMetricsF>
 #include <QInputDialog>
 #include <QPainter>
-#include <QPixmapCache>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/qt/style_pictures.h"
 #include "platform/qt/whole_text.h"
 
 namespace kv {
@@ -104,14 +104,6 @@ std::string InputSource::ask(QWidget* parent, const std::string& prompt, const s
   const std::string answer = askThePlanner(parent, prompt, title, defaultAnswer, x, y);
   letGoPicturesOfClosedWindows();  // the dialog's
   return answer;
-}
-
-void letGoPicturesOfClosedWindows() {
-  // The style draws a control once and keeps the picture in the process's pixmap cache under a key
-  // made of the control's palette, which each window makes anew: the pictures of a closed window
-  // are never used again, and would fill the cache up to its limit (megabytes) run after run. Those
-  // of the windows still open are drawn again at their next paint, a few per window.
-  QPixmapCache::clear();
 }
 
 QtScreen::QtScreen(QWidget* owner) : owner_(owner) {}

@@ -42,9 +42,6 @@ class InputSource {
   bool scripted_ = false;
 };
 
-// Lets go what Qt keeps of the windows closed so far (called when one closes).
-void letGoPicturesOfClosedWindows();
-
 class QtScreen : public Screen {
  public:
   explicit QtScreen(QWidget* owner);
