@@ -2,8 +2,9 @@
 // offscreen platform, on a copy of a sample school, as a planner drives them: the main menu's
 // "6 - options" runs its loading pass, which keeps the tables it read in the program's state
 // (Program::tablesRead) for as long as the program runs. Then one action is repeated many times
-// (a row store in an editor's grid, or an options step's START), and the heap in use and the
-// resident set are read at two repetitions. What stays in memory must follow the tables read and
+// (a row store in an editor's grid, an options step's START, a whole unification from the main
+// menu and back, a save of the direct changes), and the heap in use and the resident set are read
+// at two repetitions. What stays in memory must follow the tables read and
 // the readings alive, never the number of stores: the growth per repetition should be about nothing.
 //
 // It is not a timed test. Besides the memory it times one row store of the hours assignment, from
@@ -39,15 +40,19 @@
 #include "app/frmmenu.h"
 #include "data/csv_import.h"
 #include "data/program.h"
+#include "display/frmmodif.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisarer.h"
 #include "input/frmoptiuni.h"
 #include "options/frmcomasareop.h"
 #include "options/frmgolireoptiuni.h"
+#include "phases/phase1/frmalgoritmf5.h"
+#include "phases/phase3/frmfaza3.h"
 #include "platform/database.h"
 #include "platform/qt/bound_table.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qt_screen.h"
+#include "records/working_files.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +166,7 @@ class Session {
     if (program_.tablesRead.empty()) fail("the options menu's loading pass kept no reading");
     return window<kv::frmoptiuni>("the options menu");
   }
+  kv::Program& program() { return program_; }
 
  private:
   kv::Program program_;
@@ -233,6 +239,48 @@ Repetition startAgain(Session& s, kv::Form& w) {
   };
 }
 
+// Answers the input boxes of what `click` starts with `answers`, all of them and nothing more.
+void answered(const std::vector<std::string>& answers, const std::string& what, const std::function<void()>& click) {
+  kv::InputSource& input = kv::InputSource::global();
+  for (const std::string& a : answers) input.queue(a);
+  click();
+  if (input.pending()) fail(what + " left " + std::to_string(input.pending()) + " of its answers unasked");
+}
+
+// The unification from the main menu ("7", phase I's "s t a r t" answered with version 5 and 4
+// hours a day), its report left by the last phase III pass, and that window's MENU.
+void unification(Session& s, int k) {
+  s.click(s.window<kv::frmmenu>("the main menu"), "cmdcomasare");
+  kv::frmalgoritmf5& phase1 = s.window<kv::frmalgoritmf5>("the unification's phase I");
+  answered({"5", "4"}, "unification " + std::to_string(k), [&] { s.click(phase1, "Command1"); });
+  kv::frmfaza3& last = s.window<kv::frmfaza3>("the unification's report");
+  if (s.program().control.pascomasare != 4) fail("unification " + std::to_string(k) + " did not file its variant");
+  s.click(last, "Command1");
+}
+
+// The first cell of the class timetable as V.txt holds it, blanks trimmed.
+std::string firstMorningCell(kv::Program& program) {
+  kv::WorkingFiles files(program);
+  files.get(kv::WorkingFile::V, 1);
+  std::string cell(files.recv.raw(1));
+  cell.erase(cell.find_last_not_of(' ') + 1);
+  return cell;
+}
+
+// A save of the direct changes window ("10", day 1, hour 1, class 1, a code, day 0, yes): the
+// code takes turns, so that every save changes the cell.
+Repetition directChangesSaves(Session& s) {
+  return [&s](int k) {
+    const std::string code = k % 2 ? "500" : "499";
+    answered({"1", "1", "1", code, "0", "Y"}, "direct changes " + std::to_string(k),
+             [&] { s.click(s.window<kv::frmmenu>("the main menu"), "cmdmodificari"); });
+    // The first saves are read back from the file, so that a run that saved nothing never passes
+    // for one that keeps no memory.
+    if (k <= 2 && firstMorningCell(s.program()) != code)
+      fail("save " + std::to_string(k) + " of the direct changes did not reach V.txt");
+  };
+}
+
 struct Action {
   const char* key;    // its name on the command line
   const char* title;  // its line in the table
@@ -265,6 +313,17 @@ std::vector<Action> actions() {
        [](Session& s, StoreTimes&) {
          s.click(s.optionsFromTheMainMenu(), "cmdgolireoptiuni");
          return startAgain(s, s.window<kv::frmgolireoptiuni>("6-3, emptying the options tables"));
+       }},
+      {"unification", "6 - options, MENU, 7 - unification, MENU, again", "medium", "run", 3, 10,
+       [](Session& s, StoreTimes&) -> Repetition {
+         s.click(s.optionsFromTheMainMenu(), "cmdmenu");
+         return [&s](int k) { unification(s, k); };
+       }},
+      {"direct", "6 - options, MENU, 7, 10 - direct changes, saves", "medium", "save", 10, 100,
+       [](Session& s, StoreTimes&) {
+         s.click(s.optionsFromTheMainMenu(), "cmdmenu");
+         unification(s, 0);
+         return directChangesSaves(s);
        }},
   };
 }

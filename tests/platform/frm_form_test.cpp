@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
@@ -222,6 +226,47 @@ TEST(FormBase, ColouredButtonIsFlatInItsColour) {
     EXPECT_EQ(image.pixelColor(p), QColor(255, 192, 128));
   }
   test::screenshot(f, "platform-coloured-button");
+}
+
+// The style keeps the pictures of a window's controls in the process's pixmap cache, under keys
+// that no later window uses: what closes a window lets them go, or each run of the unification
+// would leave half a megabyte there. A picture put there while the window is open stands in for
+// them. A planner's prompts are not kept either.
+TEST(FormBase, WhatClosesAWindowLetsGoThePicturesOfItsControls) {
+  const struct {
+    const char* closing;
+    std::function<void(ProbeForm&)> close;
+  } cases[] = {
+      {"the window unloaded", [](ProbeForm& f) { f.unload(); }},
+      {"an input box answered by the planner",
+       [](ProbeForm& f) {
+         InputSource& input = InputSource::global();
+         const std::size_t asked = input.prompts.size();
+         QTimer accept;
+         QObject::connect(&accept, &QTimer::timeout, [] {
+           if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) box->accept();
+         });
+         accept.start(0);
+         input.setScripted(false);
+         const std::string answer = f.canvas().inputBox("DAY  :", "", "3");
+         input.setScripted(true);
+         EXPECT_EQ(answer, "3");
+         EXPECT_EQ(input.prompts.size(), asked);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closing);
+    Program program;
+    Forms forms(program);
+    ProbeForm& f = forms.show<ProbeForm>();
+    f.grab();
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    const QPixmapCache::Key key = QPixmapCache::insert(picture);
+    c.close(f);
+    test::settle();
+    EXPECT_FALSE(QPixmapCache::find(key, &picture));
+  }
 }
 
 // The note of a print names the files and their folder; a folder too long for one line of the

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/qt/style_pictures.h"
+
 namespace kv {
 
 int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -17,7 +19,10 @@ Form::Form(Forms& forms, const char* name) : QWidget(nullptr), forms_(forms), na
   setAutoFillBackground(true);
 }
 
-Form::~Form() { forms_.forget(this); }
+Form::~Form() {
+  forms_.forget(this);
+  letGoPicturesOfClosedWindows();
+}
 
 Program& Form::program() { return forms_.program(); }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/qt/style_pictures.h"
 #include "platform/qt/whole_text.h"
 
 namespace kv {
@@ -69,16 +70,11 @@ struct EventsOfWork {
 
 bool insideWork() { return workDepth > 0; }
 
-std::string InputSource::ask(QWidget* parent, const std::string& prompt, const std::string& title,
-                             const std::string& defaultAnswer, double x, double y) {
-  prompts.push_back(prompt);
-  if (onAsk) onAsk(prompt);
-  if (!answers_.empty()) {
-    std::string a = answers_.front();
-    answers_.pop_front();
-    return a;
-  }
-  if (scripted_) throw std::runtime_error("no answer queued for the input box \"" + prompt + "\"");
+namespace {
+
+// The planner answers in a dialog of its own; "" on cancel.
+std::string askThePlanner(QWidget* parent, const std::string& prompt, const std::string& title,
+                          const std::string& defaultAnswer, double x, double y) {
   QInputDialog dialog(parent);
   dialog.setWindowTitle(title.empty() ? QApplication::applicationName() : QString::fromStdString(title));
   // A long prompt (a fault naming a path) in lines the dialog's width holds, not one line
@@ -90,6 +86,24 @@ std::string InputSource::ask(QWidget* parent, const std::string& prompt, const s
   const EventsOfWork work;
   bool ok = dialog.exec() == QDialog::Accepted;
   return ok ? dialog.textValue().toStdString() : std::string();
+}
+
+}  // namespace
+
+std::string InputSource::ask(QWidget* parent, const std::string& prompt, const std::string& title,
+                             const std::string& defaultAnswer, double x, double y) {
+  // Kept for a script's checks only: a planner's session asks for hours.
+  if (scripted_) prompts.push_back(prompt);
+  if (onAsk) onAsk(prompt);
+  if (!answers_.empty()) {
+    std::string a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  if (scripted_) throw std::runtime_error("no answer queued for the input box \"" + prompt + "\"");
+  const std::string answer = askThePlanner(parent, prompt, title, defaultAnswer, x, y);
+  letGoPicturesOfClosedWindows();  // the dialog's
+  return answer;
 }
 
 QtScreen::QtScreen(QWidget* owner) : owner_(owner) {}
@@ -160,9 +174,9 @@ void QtScreen::printWholeLeftOf(const std::vector<std::string>& texts, double ri
   for (bool moved = true; moved;) {
     moved = false;
     for (std::size_t i = 0; i < lines.size() && !moved; ++i)
-      if (const QWidget* control = controlUnder(
-              *owner_, QRectF(lines[i].x / kTwipsPerPixel, (top + i * lineHeight) / kTwipsPerPixel, lines[i].width,
-                              lineHeight / kTwipsPerPixel))) {
+      if (const QWidget* control =
+              controlUnder(*owner_, QRectF(lines[i].x / kTwipsPerPixel, (top + i * lineHeight) / kTwipsPerPixel,
+                                           lines[i].width, lineHeight / kTwipsPerPixel))) {
         top = (control->geometry().bottom() + 2) * kTwipsPerPixel;
         moved = true;
       }
