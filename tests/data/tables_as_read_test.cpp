@@ -892,6 +892,9 @@ TEST_F(TablesAsReadTest, ALockIsToldAsALockNeverAsAChange) {
     const test::FileClockAs clock(c.clock);
     const test::IdentitiesWithoutHandles fileSystem(c.unsure);
     test::TempFolder temp;
+    // Where the file system gives no handles no stamp tells, and a case that counts on one is the
+    // table's case of unsure identities.
+    if (c.clock == Settled && c.whileHeld == Nothing && !test::handlesIn(temp.path())) continue;
     const fs::path file = inputTable("inst").path(temp.path());
     fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
     SchoolData data;

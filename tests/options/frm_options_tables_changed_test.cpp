@@ -84,6 +84,23 @@ class OptionsTablesChanged : public ::testing::Test {
     if (!menu) throw std::runtime_error("the loading chain did not open the options menu");
     return *menu;
   }
+  // The planner types into coupling `row`'s code in 6-1, moves to the next row (which stores the
+  // one left) and goes back with MENU OPTIONS: the menu he returns to.
+  frmoptiuni& storeACouplingEditAndGoBack(int row, const QString& typed) {
+    frmoptiuni& menu = optionsMenu();
+    menu.button("cmdcup")->click();
+    auto* couplings = forms().find<frmafisarecup>();
+    if (!couplings) throw std::runtime_error("6-1 did not open");
+    BoundTable& grid = *couplings->table();
+    const int last = grid.fieldCount() - 1;
+    EXPECT_TRUE(grid.setText(row, last, grid.text(row, last) + typed));
+    couplings->grid()->setCurrentIndex(grid.index(row + 1, grid.modelColumn(0)));
+    EXPECT_FALSE(grid.hasPending()) << "moving to another row stores the one left";
+    couplings->button("Command1")->click();
+    frmoptiuni* back = forms().find<frmoptiuni>();
+    if (!back) throw std::runtime_error("MENU OPTIONS did not lead back to the options menu");
+    return *back;
+  }
   void closeAll() {
     const std::vector<Form*> open = forms().openForms();
     for (Form* f : open) f->unload();
@@ -258,20 +275,9 @@ TEST_F(OptionsTablesChanged, ThePlannersStoreVouchesOnlyForWhatItLeft) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(step->name) + ": " + c.name);
       test::makeSampleDataFolder("medium", folder());
-      frmoptiuni& menu = optionsMenu();
-      menu.button("cmdcup")->click();
-      auto* couplings = forms().find<frmafisarecup>();
-      ASSERT_NE(couplings, nullptr);
-      BoundTable& grid = *couplings->table();
-      const int last = grid.fieldCount() - 1;
-      ASSERT_TRUE(grid.setText(1, last, grid.text(1, last) + " "));
-      couplings->grid()->setCurrentIndex(grid.index(2, grid.modelColumn(0)));
-      ASSERT_FALSE(grid.hasPending()) << "moving to another row stores the one left";
-      couplings->button("Command1")->click();
-      frmoptiuni* back = forms().find<frmoptiuni>();
-      ASSERT_NE(back, nullptr);
+      frmoptiuni& back = storeACouplingEditAndGoBack(1, " ");
       c.afterTheStore();
-      Form* window = openStepWindow(forms(), *back, *step);
+      Form* window = openStepWindow(forms(), back, *step);
       ASSERT_NE(window, nullptr);
       window->button(step->button)->click();
       const std::vector<std::string> texts = window->canvas().printedTexts();
@@ -298,21 +304,10 @@ TEST_F(OptionsTablesChanged, AnotherProgramsLockAfterThePlannersStoreIsToldAsALo
   for (const StepWindow* step : {&kStepWindows[0], &kStepWindows[1], &kStepWindows[3], &kStepWindows[4]}) {
     SCOPED_TRACE(step->name);
     test::makeSampleDataFolder("medium", folder());
-    frmoptiuni& menu = optionsMenu();
-    menu.button("cmdcup")->click();
-    auto* couplings = forms().find<frmafisarecup>();
-    ASSERT_NE(couplings, nullptr);
-    BoundTable& grid = *couplings->table();
-    const int last = grid.fieldCount() - 1;
-    ASSERT_TRUE(grid.setText(2, last, grid.text(2, last) + " x"));
-    couplings->grid()->setCurrentIndex(grid.index(3, grid.modelColumn(0)));
-    ASSERT_FALSE(grid.hasPending()) << "moving to another row stores the one left";
-    couplings->button("Command1")->click();
-    frmoptiuni* back = forms().find<frmoptiuni>();
-    ASSERT_NE(back, nullptr);
+    frmoptiuni& back = storeACouplingEditAndGoBack(2, " x");
     test::TableLockElsewhere lock(file, test::TableLock::Exclusive);
     ASSERT_TRUE(lock.held());
-    Form* window = openStepWindow(forms(), *back, *step);
+    Form* window = openStepWindow(forms(), back, *step);
     ASSERT_NE(window, nullptr);
     const auto before = test::bytesOfFiles(folder());
     window->button(step->button)->click();
