@@ -32,11 +32,11 @@
 #include "data/ways_back.h"
 #include "platform/database.h"
 #include "platform/file_journal.h"
+#include "platform/heap_in_use.h"
 #include "platform/write_points.h"
 #include "support/another_program.h"
 #include "support/file_clock.h"
 #include "support/file_digests.h"
-#include "support/heap.h"
 #include "support/identities.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
@@ -645,9 +645,9 @@ TEST_F(TablesAsReadTest, MemoryFollowsTheReadingsNotTheStores) {
       }
     };
     run(0, 20);
-    const std::size_t before = test::heapInUse();
+    const std::size_t before = heapInUse();
     run(20, 120);
-    const std::size_t after = test::heapInUse();
+    const std::size_t after = heapInUse();
     // One copy of the table kept for each store would be some megabytes.
     EXPECT_LT(after, before + 512 * 1024) << "the heap grew by " << (after - before) / 1024 << " kB over 100 changes";
   }
