@@ -49,6 +49,7 @@
 #include "phases/phase1/frmalgoritmf5.h"
 #include "phases/phase3/frmfaza3.h"
 #include "platform/database.h"
+#include "platform/heap_in_use.h"
 #include "platform/qt/bound_table.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qt_screen.h"
@@ -68,9 +69,8 @@ struct Usage {
 // Freed memory is given back to the system first, so that the resident set follows the heap.
 Usage usageNow() {
   malloc_trim(0);
-  const struct mallinfo2 m = mallinfo2();
   Usage u;
-  u.heap = static_cast<double>(m.uordblks + m.hblkhd);
+  u.heap = static_cast<double>(kv::heapInUse());
   std::ifstream statm("/proc/self/statm");
   long long size = 0, resident = 0;
   statm >> size >> resident;
@@ -136,6 +136,7 @@ class Session {
     program_.folder = folder;
     forms_ = std::make_unique<kv::Forms>(program_);
     forms_->afterFault = [this] { forms_->show<kv::frmmenu>(); };
+    forms_->afterShow = [this](kv::Form&) { ++shows_; };
     forms_->show<kv::frmmenu>();
     settle();
   }
@@ -167,10 +168,13 @@ class Session {
     return window<kv::frmoptiuni>("the options menu");
   }
   kv::Program& program() { return program_; }
+  // How many windows were shown since the session began.
+  long shows() const { return shows_; }
 
  private:
   kv::Program program_;
   std::unique_ptr<kv::Forms> forms_;
+  long shows_ = 0;
 };
 
 // ---- The actions -----------------------------------------------------------------------------
@@ -222,16 +226,20 @@ Repetition rowStores(kv::GridForm& editor, int field, QString one, QString other
   };
 }
 
-// A START of an options step's window, which must end with the window's mark, and nothing else
-// printed since the click.
+// A START of an options step's window, which must go through the tables' windows and end with the
+// window's mark, and nothing else printed since the click (the mark of a run again takes the
+// place of the last run's).
 Repetition startAgain(Session& s, kv::Form& w) {
   return [&s, &w](int k) {
     const std::size_t printed = w.canvas().printedTexts().size();
+    const long shows = s.shows();
     s.click(w, "cmdstart");
     const std::vector<std::string> texts = w.canvas().printedTexts();
     const std::vector<std::string> since(texts.begin() + static_cast<std::ptrdiff_t>(std::min(printed, texts.size())),
                                          texts.end());
-    if (since != std::vector<std::string>{"SOLVED"}) {
+    const bool solved = s.shows() > shows && !texts.empty() && texts.back() == "SOLVED" &&
+                        (since.empty() || since == std::vector<std::string>{"SOLVED"});
+    if (!solved) {
       std::string told;
       for (const std::string& t : since) told += "\n  " + t;
       fail("run " + std::to_string(k) + " of " + w.formName() + " did not solve:" + told);
@@ -448,8 +456,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // as the program: its numbers never follow the desktop's locale
-    // An input box that nothing answers is a fault of the run, never a dialog waiting for a planner.
-    kv::InputSource::global().setScripted(true);
+    // The program as a planner runs it, keeping nothing for a script's checks; yet an input box
+    // that nothing answers is a fault of the run, never a dialog waiting for a planner.
+    kv::InputSource& input = kv::InputSource::global();
+    input.onAsk = [&input](const std::string& prompt) {
+      if (!input.pending()) throw std::runtime_error("no answer queued for the input box \"" + prompt + "\"");
+    };
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
     std::printf("note: not an optimised build, or one with sanitizers: the figures are not those of the program\n");

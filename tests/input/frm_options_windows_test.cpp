@@ -6,6 +6,7 @@
 #include "input/frmoptiuni.h"
 #include "input/input_window_fixture.h"
 #include "options/frmgolireoptiuni.h"
+#include "platform/heap_in_use.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
 
@@ -70,6 +71,31 @@ TEST_F(InputWindowTest, TheEmptyingRelayEndsInItsWindowWithTheMark) {
   ASSERT_NE(golire, nullptr);
   EXPECT_EQ(golire->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
   EXPECT_EQ(forms().shownLog.back(), "frmgolireoptiuni");
+}
+
+// A planner runs the emptying again and again: each run shows the six tables' grids and closes
+// them, and brings 6-3 back with its mark. Nothing of a run stays in memory (what the style drew
+// the grids with, the mark drawn again, the names of the windows shown).
+TEST_F(InputWindowTest, TheEmptyingRunAgainAndAgainKeepsNothingOfEachRun) {
+  const auto run = [this] {
+    program().control.stare = staregolireoptiuni;
+    forms().show<frmafisareop1>();
+    test::settle();
+  };
+  // As the planner's program, which keeps nothing for a script's checks.
+  InputSource& input = InputSource::global();
+  input.setScripted(false);
+  input.onAsk = [](const std::string& prompt) { throw std::runtime_error("asked \"" + prompt + "\""); };
+  for (int k = 0; k < 5; ++k) run();
+  const std::size_t before = heapInUse();
+  for (int k = 0; k < 40; ++k) run();
+  const std::size_t after = heapInUse();
+  input.onAsk = nullptr;
+  input.setScripted(true);
+  EXPECT_LT(after, before + 40 * 128) << "memory followed the runs";
+  auto* golire = forms().find<frmgolireoptiuni>();
+  ASSERT_NE(golire, nullptr);
+  EXPECT_EQ(golire->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
 }
 
 TEST_F(InputWindowTest, OpenedByThePlannerTheWindowStaysAndItsMenuStoresTheEdit) {

@@ -132,7 +132,8 @@ TEST_F(OptionsStepsWindows, EmptyThenCouplingsThenTheirInstructorsFromTheOptions
       for (int c = 1; c <= program().data.nrcolective; ++c)
         ASSERT_EQ(program().data.repartizareore(i, c), loaded(i, c) - cells[Key(i, c)]) << i << ", class " << c;
   }
-  EXPECT_EQ(codi->canvas().printedTexts(), (std::vector<std::string>{"SOLVED", "SOLVED"}));
+  // The second press's mark takes the place of the first's.
+  EXPECT_EQ(codi->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
   test::screenshot(*codi, "frmcodidincupsiop-after-start");
   codi->button("cmdmenu")->click();
   EXPECT_EQ(program().control.stare, starerepaus);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/heap_in_use.h"
 #include "platform/qt/form.h"
 #include "platform/qt/print_note.h"
 #include "platform/qt/qt_screen.h"
@@ -267,6 +268,38 @@ TEST(FormBase, WhatClosesAWindowLetsGoThePicturesOfItsControls) {
     test::settle();
     EXPECT_FALSE(QPixmapCache::find(key, &picture));
   }
+}
+
+// A step run again prints its mark and "SOLVED" again at their place: the window shows the same,
+// and keeps one copy of them, however often the planner runs the step. What was drawn between runs
+// stays beneath the copy drawn last, as on the window; a drawing elsewhere or in another colour is
+// another drawing.
+TEST(FormCanvas, AMarkDrawnAgainAtItsPlaceIsKeptOnce) {
+  Program program;
+  Forms forms(program);
+  ProbeForm& f = forms.show<ProbeForm>();
+  QtScreen& canvas = f.canvas();
+  canvas.cls();
+  canvas.setForeColor(rgb(250, 0, 0));
+  const auto solved = [&canvas] {
+    canvas.pset(1700, 1600);
+    canvas.print({"SOLVED"});
+  };
+  for (int run = 0; run < 10; ++run) solved();
+  const std::size_t before = heapInUse();
+  for (int run = 0; run < 2000; ++run) solved();
+  EXPECT_LT(heapInUse(), before + 16 * 1024) << "memory followed the runs";
+  EXPECT_EQ(canvas.printedTexts(), std::vector<std::string>{"SOLVED"});
+
+  canvas.pset(1700, 1600);
+  canvas.print({"NOTHING WAS CHANGED"});
+  solved();
+  EXPECT_EQ(canvas.printedTexts(), (std::vector<std::string>{"NOTHING WAS CHANGED", "SOLVED"}));
+  canvas.setForeColor(rgb(0, 0, 0));
+  solved();
+  canvas.pset(1700, 1900);
+  canvas.print({"SOLVED"});
+  EXPECT_EQ(canvas.printedTexts(), (std::vector<std::string>{"NOTHING WAS CHANGED", "SOLVED", "SOLVED", "SOLVED"}));
 }
 
 // The note of a print names the files and their folder; a folder too long for one line of the

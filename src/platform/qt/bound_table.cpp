@@ -559,6 +559,12 @@ BoundGrid::BoundGrid(BoundTable* table, const GridStyle& style, QWidget* parent)
   if (style.font) setFont(toQFont(*style.font));
   setStyleSheet(QString("QTableView { background-color: %1; color: %2; gridline-color: #808080; }")
                     .arg(toQColor(style.back).name(), toQColor(style.fore).name()));
+  // A style sheet's style files what it drew a widget with under the widget, and lets it go with
+  // the widget only where the widget is marked as one it styles. The viewports of a scroll area are
+  // drawn with their area's rules yet left unmarked, so what was filed under them would stay for
+  // good, grid after grid. A sheet of their own, without a rule, marks them and changes no colour.
+  for (QWidget* viewport : {this->viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()})
+    viewport->setStyleSheet(QStringLiteral("/* drawn with the grid's rules */"));
 
   QHeaderView* header = horizontalHeader();
   header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));

@@ -152,7 +152,7 @@ void Forms::adopt(Form* f) {
 }
 
 void Forms::present(Form* f) {
-  shownLog.push_back(f->formName());
+  if (InputSource::global().scripted()) shownLog.push_back(f->formName());
   const bool offscreen = QGuiApplication::platformName() == "offscreen";
   // The desktop answers the show by making the window active, later, unless it is active
   // already (or, off screen, already shown): that answer is the show's, not the planner's.

@@ -150,7 +150,8 @@ class Forms {
   bool isOpen(const std::string& name) const { return find(name) != nullptr; }
   const std::vector<Form*>& openForms() const { return open_; }
 
-  // Names of the windows shown, in order (tests read it).
+  // Names of the windows shown, in order, kept for a script's checks only (tests read it): a
+  // planner's session shows windows all day.
   std::vector<std::string> shownLog;
   // Called after each window is shown (tests use it to take screenshots).
   std::function<void(Form&)> afterShow;

@@ -204,19 +204,31 @@ void QtScreen::changed() {
   }
 }
 
+void QtScreen::add(Item item) {
+  // The last few only: what a step draws again at the end of each run.
+  constexpr std::size_t kLooked = 8;
+  const std::size_t from = items_.size() > kLooked ? items_.size() - kLooked : 0;
+  for (std::size_t i = items_.size(); i-- > from;)
+    if (items_[i] == item) {
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  items_.push_back(std::move(item));
+}
+
 void QtScreen::drawText(double x, double y, const std::string& text) {
-  items_.push_back({Item::Text, x, y, 0, 0, text, foreColor(), font(), drawWidth(), false, notice_});
+  add({Item::Text, x, y, 0, 0, text, foreColor(), font(), drawWidth(), false, notice_});
   changed();
 }
 void QtScreen::drawPoint(double x, double y, Rgb color) {
-  items_.push_back({Item::Point, x, y, 0, 0, {}, color, font(), drawWidth(), false, notice_});
+  add({Item::Point, x, y, 0, 0, {}, color, font(), drawWidth(), false, notice_});
 }
 void QtScreen::drawLine(double x1, double y1, double x2, double y2, Rgb color) {
-  items_.push_back({Item::Line, x1, y1, x2, y2, {}, color, font(), drawWidth(), false, notice_});
+  add({Item::Line, x1, y1, x2, y2, {}, color, font(), drawWidth(), false, notice_});
   changed();
 }
 void QtScreen::drawBox(double x1, double y1, double x2, double y2, Rgb color, bool filled) {
-  items_.push_back({Item::Box, x1, y1, x2, y2, {}, color, font(), drawWidth(), filled, notice_});
+  add({Item::Box, x1, y1, x2, y2, {}, color, font(), drawWidth(), filled, notice_});
   changed();
 }
 void QtScreen::withdrawNotices() {

@@ -32,6 +32,7 @@ class InputSource {
   std::size_t pending() const { return answers_.size(); }
   // In tests: an input box with no queued answer is a fault rather than a dialog.
   void setScripted(bool scripted) { scripted_ = scripted; }
+  bool scripted() const { return scripted_; }
   std::vector<std::string> prompts;  // every prompt asked, in order
   // Called with each prompt before it is answered (tests look at the window the planner sees then).
   std::function<void(const std::string& prompt)> onAsk;
@@ -94,7 +95,12 @@ class QtScreen : public Screen {
     int width;
     bool filled;
     bool notice = false;
+    bool operator==(const Item&) const = default;
   };
+  // Keeps what is drawn. A drawing the same as one of the last few, at the same place, takes that
+  // one's place at the top: the window shows the same, and a step run again and again (its mark
+  // and "SOLVED" at their place) keeps one copy, not one per run.
+  void add(Item item);
   void changed();
   QWidget* owner_;
   std::vector<Item> items_;
