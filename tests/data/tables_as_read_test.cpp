@@ -98,6 +98,17 @@ class TablesAsReadTest : public ::testing::Test {
     school_ = nullptr;
   }
 
+  // The small school copied into `folder`, and its instructors' table read into `read`, as a
+  // window reads it.
+  static void readInstructors(const fs::path& folder, TablesAsRead& read) {
+    fs::copy(school_->path(), folder, fs::copy_options::recursive);
+    SchoolData data;
+    LoadResult r = loadInstructors(data, folder);
+    ASSERT_TRUE(r.ok) << r.text();
+    ASSERT_EQ(r.tablesRead.size(), 1u);
+    read.add(std::move(r.tablesRead.front()));
+  }
+
   static test::SampleDataFolder* school_;
 };
 
@@ -452,13 +463,9 @@ TEST_F(TablesAsReadTest, ANewFileOnTheInodeOfARemovedOneIsComparedByItsRecords) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
-    const fs::path file = inputTable("inst").path(temp.path());
-    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-    SchoolData data;
-    LoadResult r = loadInstructors(data, temp.path());
-    ASSERT_TRUE(r.ok) << r.text();
     TablesAsRead read;
-    read.add(std::move(r.tablesRead.front()));
+    ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
+    const fs::path file = inputTable("inst").path(temp.path());
     reused += c.change(file);
     EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
   }
@@ -526,13 +533,9 @@ TEST_F(TablesAsReadTest, ACopyPutInPlaceWithinTheTickOfAStoreIsToldByItsRecords)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
-    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-    const fs::path file = inputTable("inst").path(temp.path());
-    SchoolData data;
-    LoadResult r = loadInstructors(data, temp.path());
-    ASSERT_TRUE(r.ok) << r.text();
     TablesAsRead read;
-    read.add(std::move(r.tablesRead.front()));
+    ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
+    const fs::path file = inputTable("inst").path(temp.path());
     const std::string copy = test::bytesOneCommitOn(file, "instructori", "Numele", 1, c.copied);
     writeHere(file, "Here");
     ASSERT_EQ(copy.size(), fs::file_size(file)) << "the copy is of the size the store left";
@@ -581,13 +584,9 @@ TEST_F(TablesAsReadTest, APutThatFailedIsNoChangeOfThisProcess) {
     SCOPED_TRACE(unsure ? "identities unsure" : "identities sure");
     const test::IdentitiesWithoutHandles fileSystem(unsure);
     test::TempFolder temp;
-    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-    const fs::path file = inputTable("inst").path(temp.path());
-    SchoolData data;
-    LoadResult r = loadInstructors(data, temp.path());
-    ASSERT_TRUE(r.ok) << r.text();
     TablesAsRead read;
-    read.add(std::move(r.tablesRead.front()));
+    ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
+    const fs::path file = inputTable("inst").path(temp.path());
     const std::string meant = test::bytesOneCommitOn(file, "instructori", "Numele", 1, "Meant");
     const std::uint64_t noted = ownChangesNoted(file);
     // A folder put at the name just before the rename: the rename is refused.
@@ -627,15 +626,11 @@ TEST_F(TablesAsReadTest, MemoryFollowsTheReadingsNotTheStores) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
-    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    TablesAsRead read;
+    ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
     const fs::path file = inputTable("inst").path(temp.path());
     first = test::bytesOfFile(file);
     second = test::bytesOneCommitOn(file, "instructori", "Numele", 1, "Second");
-    SchoolData data;
-    LoadResult r = loadInstructors(data, temp.path());
-    ASSERT_TRUE(r.ok) << r.text();
-    TablesAsRead read;
-    read.add(std::move(r.tablesRead.front()));
     const auto run = [&](int from, int to) {
       for (int n = from; n < to; ++n) {
         c.change(file, n);
@@ -693,13 +688,9 @@ TEST_F(TablesAsReadTest, ACutCommitRolledBackOnTheWayIsNoWriteOfThisProcess) {
 // keeps none for users there is nothing to try.
 TEST_F(TablesAsReadTest, AnExtendedAttributeChangesNoRecord) {
   test::TempFolder temp;
-  fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-  const fs::path file = inputTable("inst").path(temp.path());
-  SchoolData data;
-  LoadResult r = loadInstructors(data, temp.path());
-  ASSERT_TRUE(r.ok) << r.text();
   TablesAsRead read;
-  read.add(std::move(r.tablesRead.front()));
+  ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
+  const fs::path file = inputTable("inst").path(temp.path());
   if (::setxattr(file.c_str(), "user.sync-state", "1", 1, 0) != 0) {
     ASSERT_TRUE(errno == ENOTSUP || errno == EPERM) << std::strerror(errno);
     GTEST_SKIP() << "this file system keeps no extended attribute of a user";
@@ -895,13 +886,9 @@ TEST_F(TablesAsReadTest, ALockIsToldAsALockNeverAsAChange) {
     // Where the file system gives no handles no stamp tells, and a case that counts on one is the
     // table's case of unsure identities.
     if (c.clock == Settled && c.whileHeld == Nothing && !test::handlesIn(temp.path())) continue;
-    const fs::path file = inputTable("inst").path(temp.path());
-    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
-    SchoolData data;
-    LoadResult r = loadInstructors(data, temp.path());
-    ASSERT_TRUE(r.ok) << r.text();
     TablesAsRead read;
-    read.add(std::move(r.tablesRead.front()));
+    ASSERT_NO_FATAL_FAILURE(readInstructors(temp.path(), read));
+    const fs::path file = inputTable("inst").path(temp.path());
     c.change(file);
     test::TableLockElsewhere lock(file, c.lock);
     ASSERT_TRUE(lock.held());

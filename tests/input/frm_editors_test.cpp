@@ -455,8 +455,8 @@ TEST_F(InputWindowTest, AChangeTypedBeforeAnotherProgramImportedASchoolIsNotStor
     test::settle();  // a box comes once the window is on the screen
     EXPECT_EQ(test::sha256(test::bytesOfFile(inst)), imported) << "the typed name went into the imported table";
     const std::string told =
-        "The changes could not be stored in inst.db: another program (an import of a school, say) replaced the "
-        "table in the data folder " +
+        "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or "
+        "changed the table in the data folder " +
         folder().string() +
         " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
         "make the changes again.";
@@ -676,8 +676,8 @@ TEST_F(EditorsOnTheMediumSchool, AnotherMachinesCopyWrittenInPlaceIsNotWrittenOv
   moveTo(w, 1);
   EXPECT_TRUE(test::bytesOfFile(file) == copy) << "the store was written over the other machine's copy";
   const std::string told =
-      "The changes could not be stored in tbcup.db: another program (an import of a school, say) replaced the "
-      "table in the data folder " +
+      "The changes could not be stored in tbcup.db: another program (an import of a school, say) replaced or "
+      "changed the table in the data folder " +
       folder().string() +
       " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
       "make the changes again.";

@@ -395,8 +395,8 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
   const Records read = {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}};
   const Records imported = {{"Marin", "Biologie"}, {"Stan", "Istorie"}, {"Voicu", "Sport"}};
   const std::string refusal =
-      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced the table "
-      "in the data folder " +
+      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or changed "
+      "the table in the data folder " +
       temp.path().string() +
       " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
       "the changes again.";

@@ -477,8 +477,8 @@ bool BoundTable::refuseReplaced() {
   const QString folder = QString::fromStdString(file_.parent_path().string());
   message_ = QString(
                  "The changes could not be stored in %1: another program (an import of a school, say) "
-                 "replaced the table in the data folder %2 since this window showed it, so nothing was "
-                 "written to it.")
+                 "replaced or changed the table in the data folder %2 since this window showed it, so "
+                 "nothing was written to it.")
                  .arg(fileName, folder);
   message_ +=
       read ? QString(" The window now shows the table as it is: make the changes again.")
