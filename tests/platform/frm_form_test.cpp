@@ -278,6 +278,8 @@ TEST(FormCanvas, AMarkDrawnAgainAtItsPlaceIsKeptOnce) {
   Program program;
   Forms forms(program);
   ProbeForm& f = forms.show<ProbeForm>();
+  // Unseen, so that what is measured is the drawing kept, not what painting it fills in Qt.
+  f.hide();
   QtScreen& canvas = f.canvas();
   canvas.cls();
   canvas.setForeColor(rgb(250, 0, 0));
