@@ -1,6 +1,12 @@
 // The options-table windows: the cells the steps write through them, the relay that stores
 // them, and the planner's own editing.
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "input/frmafisareop1.h"
 #include "input/frmafisareop5.h"
 #include "input/frmoptiuni.h"
@@ -82,17 +88,31 @@ TEST_F(InputWindowTest, TheEmptyingRunAgainAndAgainKeepsNothingOfEachRun) {
     forms().show<frmafisareop1>();
     test::settle();
   };
-  // As the planner's program, which keeps nothing for a script's checks.
-  InputSource& input = InputSource::global();
-  input.setScripted(false);
-  input.onAsk = [](const std::string& prompt) { throw std::runtime_error("asked \"" + prompt + "\""); };
+  // As the planner's program, which keeps nothing for a script's checks; scripted again after.
+  struct Unscripted {
+    Unscripted() {
+      InputSource::global().setScripted(false);
+      InputSource::global().onAsk = [](const std::string& prompt) {
+        throw std::runtime_error("asked \"" + prompt + "\"");
+      };
+    }
+    ~Unscripted() {
+      InputSource::global().onAsk = nullptr;
+      InputSource::global().setScripted(true);
+    }
+  };
+  std::optional<Unscripted> unscripted(std::in_place);
   for (int k = 0; k < 5; ++k) run();
-  const std::size_t before = heapInUse();
-  for (int k = 0; k < 40; ++k) run();
-  const std::size_t after = heapInUse();
-  input.onAsk = nullptr;
-  input.setScripted(true);
-  EXPECT_LT(after, before + 40 * 128) << "memory followed the runs";
+  // What each run kept grows in both halves; what Qt's caches take once, now and then, in one.
+  constexpr int kRuns = 40;
+  long grew[2] = {};
+  for (long& g : grew) {
+    const long before = static_cast<long>(heapInUse());
+    for (int k = 0; k < kRuns; ++k) run();
+    g = static_cast<long>(heapInUse()) - before;
+  }
+  unscripted.reset();
+  EXPECT_LT(std::min(grew[0], grew[1]), kRuns * 128) << "memory followed the runs: " << grew[0] << ", " << grew[1];
   auto* golire = forms().find<frmgolireoptiuni>();
   ASSERT_NE(golire, nullptr);
   EXPECT_EQ(golire->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
