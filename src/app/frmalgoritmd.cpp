@@ -76,11 +76,14 @@ void tell(const LoadResult& result) {
 
 }  // namespace
 
-bool show(Forms& forms, Reading reading) {
+bool show(Forms& forms, Reading reading) { return start(forms, nullptr, reading); }
+
+bool start(Forms& forms, const std::function<void(ControlState&)>& prepare, Reading reading) {
   // A row still being edited in some grid must reach its table before the pass reads it; one that
-  // cannot keeps the pass from starting.
+  // cannot keeps the step from starting.
   if (!pendingEditsStoredForStep(forms)) return false;
   Program& program = forms.program();
+  if (prepare) prepare(program.control);
   // A step that a killed run left unfinished (on the working files, an import, an options run)
   // is undone before the pass reads the tables, and said; one that cannot be undone stops it.
   const Playback undone = playBackUnfinishedStep(program.folder);

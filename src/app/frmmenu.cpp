@@ -79,23 +79,32 @@ void frmmenu::load() {
 
   // The three phases, bracketed to the unification, and the inventory below it.
   onClick(addMenuButton("cmdrealizare", menu::kPhaseOne, {7050, 1050, 1800, 750}), [this] {
-    if (!pendingEditsStoredForStep(forms())) return;
-    program().control.comasarefaze = 0;
-    program().control.stare = starefaza1;
-    applyContinuationRule(program().control);
-    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
+    frmalgoritmd::start(
+        forms(),
+        [](ControlState& control) {
+          control.comasarefaze = 0;
+          control.stare = starefaza1;
+          applyContinuationRule(control);
+        },
+        frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdneprogramari", menu::kPhaseTwo, {7050, 2025, 1800, 750}), [this] {
-    if (!pendingEditsStoredForStep(forms())) return;
-    program().control.stare = starefaza2;
-    program().control.comasarefaze = 0;
-    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
+    frmalgoritmd::start(
+        forms(),
+        [](ControlState& control) {
+          control.stare = starefaza2;
+          control.comasarefaze = 0;
+        },
+        frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdfaza3", menu::kPhaseThree, {7050, 3000, 1800, 750}), [this] {
-    if (!pendingEditsStoredForStep(forms())) return;
-    program().control.stare = starefaza3;
-    program().control.comasarefaze = 0;
-    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
+    frmalgoritmd::start(
+        forms(),
+        [](ControlState& control) {
+          control.stare = starefaza3;
+          control.comasarefaze = 0;
+        },
+        frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdcomasare", menu::kUnification,
                         {9300, 1875, 1350, 1050}),
@@ -132,10 +141,13 @@ void frmmenu::load() {
 
   // Created hidden; nothing shows them.
   onClick(addMenuButton("cmdfaza4", menu::kPhaseFour, {7050, 4125, 1800, 750}, false), [this] {
-    if (!pendingEditsStoredForStep(forms())) return;
-    program().control.stare = starefaza4;
-    applyContinuationRule(program().control);
-    frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
+    frmalgoritmd::start(
+        forms(),
+        [](ControlState& control) {
+          control.stare = starefaza4;
+          applyContinuationRule(control);
+        },
+        frmalgoritmd::Reading::Anew);
   });
   onClick(addMenuButton("cmdfza0", "faza - 0 -", {7050, 5025, 1200, 600}, false), [this] { forms().show<frmfaza0>(); });
   onClick(addMenuButton("cmdhelp", "ghid", {8400, 5025, 900, 600}, false), [this] { forms().show<frmh1>(); });
@@ -152,10 +164,8 @@ void frmmenu::activate() {
 }
 
 void frmmenu::startPass(std::int16_t stare) {
-  // Refused before the state changes, so that nothing of the step is left behind.
-  if (!pendingEditsStoredForStep(forms())) return;
-  program().control.stare = stare;
-  frmalgoritmd::show(forms(), frmalgoritmd::Reading::Anew);
+  frmalgoritmd::start(
+      forms(), [stare](ControlState& control) { control.stare = stare; }, frmalgoritmd::Reading::Anew);
 }
 
 void frmmenu::exitProgram() { kv::exitProgram(forms()); }

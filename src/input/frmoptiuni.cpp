@@ -49,12 +49,6 @@ void frmoptiuni::openAndClose() {
   unload();
 }
 
-void frmoptiuni::startStep() {
-  // A reload reads the tables: what the planner changed in an editor goes there first (the pass
-  // does not start while it cannot).
-  frmalgoritmd::show(forms());
-}
-
 void frmoptiuni::startChain() {
   if (!pendingEditsStoredForStep(forms())) return;
   // The chain is one step on the data folder, from the reading of its first link's tables to the
@@ -66,7 +60,7 @@ void frmoptiuni::startChain() {
     return;
   }
   prepareOptionsChain(program().control);
-  startStep();
+  frmalgoritmd::show(forms());
 }
 
 void frmoptiuni::load() {
@@ -92,22 +86,14 @@ void frmoptiuni::load() {
   onClick(addMenuButton("cmdcuplajesioptionale",
                         "       6 - 4  adding              couplings  and          optional subjects   to options",
                         {2640, 2040, 2220, 1080}),
-          [this] {
-            if (!pendingEditsStoredForStep(forms())) return;
-            prepareCouplingsStep(program().control);
-            startStep();
-          });
+          [this] { frmalgoritmd::start(forms(), prepareCouplingsStep); });
   onClick(addMenuButton("cmdolc", " 6 - 5   complecting     extended area         and free hours     in options",
                         {5040, 2040, 2220, 1080}),
           [this] { open<frmorelibere>(); });
   onClick(addMenuButton("cmdcupsiop",
                         "6 - 6 adding options     with instructors code      from couplings   and optional subjects",
                         {7440, 2040, 2160, 1080}),
-          [this] {
-            if (!pendingEditsStoredForStep(forms())) return;
-            prepareCodesStep(program().control);
-            startStep();
-          });
+          [this] { frmalgoritmd::start(forms(), prepareCodesStep); });
   onClick(
       addMenuButton("cmdcomasareop",
                     "       or  merging  execution                  for  the  buttons            6-3  6-4  6-5  6-6",

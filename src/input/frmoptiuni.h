@@ -23,8 +23,6 @@ class frmoptiuni : public Form {
   // Opens F, then closes the menu.
   template <class F>
   void openAndClose();
-  // Starts a reload whose last window is the step that `stare` names.
-  void startStep();
   // The step-by-step chain of the options steps, from its first reload to its end.
   void startChain();
 };

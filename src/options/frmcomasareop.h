@@ -2,9 +2,6 @@
 // The start window of the merged options run: START runs it, and the window shows its mark, or
 // the warning when the general data are missing.
 
-#include <string>
-#include <vector>
-
 #include "platform/qt/form.h"
 
 namespace kv {
@@ -14,8 +11,6 @@ class frmcomasareop : public Form {
   explicit frmcomasareop(Forms& forms) : Form(forms, "frmcomasareop") {}
   void load() override;
   void activate() override;
-  // Lists what a solved run has to say (a journal played back first, records left out).
-  void listNotes(const std::vector<std::string>& notes);
 };
 
 }  // namespace kv

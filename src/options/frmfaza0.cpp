@@ -3,7 +3,6 @@
 #include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
 #include "options/frmorelibere.h"
-#include "platform/qt/bound_table.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -28,13 +27,12 @@ void frmfaza0::load() {
   // chain flag alone, so that after the chain it opened the chain's end window instead of the
   // step; it clears it, so that it always opens the step its caption names.
   auto startStep = [this](std::int16_t stare) {
-    if (!pendingEditsStoredForStep(forms())) return;
-    ControlState& control = program().control;
-    control.comasarefaze = 0;
-    control.comasareinlant = 0;
-    control.stare = stare;
-    applyContinuationRule(control);
-    frmalgoritmd::show(forms());
+    frmalgoritmd::start(forms(), [stare](ControlState& control) {
+      control.comasarefaze = 0;
+      control.comasareinlant = 0;
+      control.stare = stare;
+      applyContinuationRule(control);
+    });
   };
   QPushButton* Command1 =
       button("Command1", "        Complectare             cuplaje  si optionale in optiuni", {360, 1080, 2400, 1500});
