@@ -43,6 +43,15 @@ namespace {
 
 using test::InputWindowTest;
 
+// What a grid says of a store refused because the table at its name is not the one it showed.
+std::string anotherProgramsTable(const std::string& file, const std::filesystem::path& folder) {
+  return "The changes could not be stored in " + file +
+         ": another program (an import of a school, say) replaced or changed the table in the data folder " +
+         folder.string() +
+         " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
+         "make the changes again.";
+}
+
 struct EditorCase {
   std::function<GridForm&(Forms&)> open;
   std::string window;
@@ -454,12 +463,7 @@ TEST_F(InputWindowTest, AChangeTypedBeforeAnotherProgramImportedASchoolIsNotStor
     }
     test::settle();  // a box comes once the window is on the screen
     EXPECT_EQ(test::sha256(test::bytesOfFile(inst)), imported) << "the typed name went into the imported table";
-    const std::string told =
-        "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or "
-        "changed the table in the data folder " +
-        folder().string() +
-        " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
-        "make the changes again.";
+    const std::string told = anotherProgramsTable("inst.db", folder());
     EXPECT_EQ(w.gridMessage().toStdString(), told);
     QLabel* label = w.findChild<QLabel*>("dbafisaretabel_message");
     ASSERT_NE(label, nullptr);
@@ -675,12 +679,7 @@ TEST_F(EditorsOnTheMediumSchool, AnotherMachinesCopyWrittenInPlaceIsNotWrittenOv
   ASSERT_NO_FATAL_FAILURE(typeInto(w, 0, 0, "c1 y"));
   moveTo(w, 1);
   EXPECT_TRUE(test::bytesOfFile(file) == copy) << "the store was written over the other machine's copy";
-  const std::string told =
-      "The changes could not be stored in tbcup.db: another program (an import of a school, say) replaced or "
-      "changed the table in the data folder " +
-      folder().string() +
-      " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
-      "make the changes again.";
+  const std::string told = anotherProgramsTable("tbcup.db", folder());
   EXPECT_EQ(w.gridMessage().toStdString(), told);
   EXPECT_FALSE(w.table()->hasPending());
   EXPECT_EQ(w.table()->text(0, 0).toStdString(), "c1");

@@ -70,6 +70,12 @@ class TablesChangedElsewhere : public ::testing::Test {
     program.control.stare = stare;
     frmalgoritmd::show(forms);
   }
+  // Phase I's window, opened from the main menu (or in the unification) on the small school.
+  frmalgoritmf5* phaseOneOnTheSmallSchool(bool unification) {
+    test::makeSampleDataFolder("small", temp.path());
+    open(starefaza1, unification ? 1 : 0);
+    return forms.find<frmalgoritmf5>();
+  }
   void answer(std::initializer_list<std::string> answers) {
     for (const std::string& a : answers) InputSource::global().queue(a);
   }
@@ -125,10 +131,8 @@ TEST_F(PhaseOneTablesChanged, TheStartRefusesBeforeItAsksAnything) {
   for (const bool unification : {false, true}) {
     for (const Elsewhere& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (unification ? ", in the unification" : ""));
-      test::makeSampleDataFolder("small", temp.path());
       InputSource::global().prompts.clear();
-      open(starefaza1, unification ? 1 : 0);
-      frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+      frmalgoritmf5* w = phaseOneOnTheSmallSchool(unification);
       ASSERT_NE(w, nullptr);
       c.change(temp.path());
       const auto before = test::bytesOfFiles(temp.path());
@@ -153,9 +157,7 @@ TEST_F(PhaseOneTablesChanged, TheStartRefusesBeforeItAsksAnything) {
 TEST_F(PhaseOneTablesChanged, AChangeJustBeforeTheStartsLockIsSeen) {
   for (const bool unification : {false, true}) {
     SCOPED_TRACE(unification ? "in the unification" : "phase I alone");
-    test::makeSampleDataFolder("small", temp.path());
-    open(starefaza1, unification ? 1 : 0);
-    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    frmalgoritmf5* w = phaseOneOnTheSmallSchool(unification);
     ASSERT_NE(w, nullptr);
     changeAtTheLock([this] { writesTheHoursAssignment(temp.path()); });
     answer({""});
@@ -263,9 +265,7 @@ TEST_F(PhaseOneTablesChanged, AnotherProgramsLockAfterThePlannersStoresIsToldAsA
   const fs::path file = rep.path(temp.path());
   for (const bool unification : {false, true}) {
     SCOPED_TRACE(unification ? "in the unification" : "phase I alone");
-    test::makeSampleDataFolder("small", temp.path());
-    open(starefaza1, unification ? 1 : 0);
-    frmalgoritmf5* w = forms.find<frmalgoritmf5>();
+    frmalgoritmf5* w = phaseOneOnTheSmallSchool(unification);
     ASSERT_NE(w, nullptr);
     {
       Database db;
