@@ -88,24 +88,11 @@ void frmmenu::load() {
         },
         frmalgoritmd::Reading::Anew);
   });
-  onClick(addMenuButton("cmdneprogramari", menu::kPhaseTwo, {7050, 2025, 1800, 750}), [this] {
-    frmalgoritmd::start(
-        forms(),
-        [](ControlState& control) {
-          control.stare = starefaza2;
-          control.comasarefaze = 0;
-        },
-        frmalgoritmd::Reading::Anew);
-  });
-  onClick(addMenuButton("cmdfaza3", menu::kPhaseThree, {7050, 3000, 1800, 750}), [this] {
-    frmalgoritmd::start(
-        forms(),
-        [](ControlState& control) {
-          control.stare = starefaza3;
-          control.comasarefaze = 0;
-        },
-        frmalgoritmd::Reading::Anew);
-  });
+  // Phases II and III run alone, outside the unification.
+  onClick(addMenuButton("cmdneprogramari", menu::kPhaseTwo, {7050, 2025, 1800, 750}),
+          [this] { startPass(starefaza2, Unification::Left); });
+  onClick(addMenuButton("cmdfaza3", menu::kPhaseThree, {7050, 3000, 1800, 750}),
+          [this] { startPass(starefaza3, Unification::Left); });
   onClick(addMenuButton("cmdcomasare", menu::kUnification,
                         {9300, 1875, 1350, 1050}),
           [this] {
@@ -163,9 +150,14 @@ void frmmenu::activate() {
   program().files.closeAll();
 }
 
-void frmmenu::startPass(std::int16_t stare) {
+void frmmenu::startPass(std::int16_t stare, Unification unification) {
   frmalgoritmd::start(
-      forms(), [stare](ControlState& control) { control.stare = stare; }, frmalgoritmd::Reading::Anew);
+      forms(),
+      [stare, unification](ControlState& control) {
+        control.stare = stare;
+        if (unification == Unification::Left) control.comasarefaze = 0;
+      },
+      frmalgoritmd::Reading::Anew);
 }
 
 void frmmenu::exitProgram() { kv::exitProgram(forms()); }

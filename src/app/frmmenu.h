@@ -17,8 +17,10 @@ class frmmenu : public Form {
 
  private:
   QPushButton* addMenuButton(const char* name, const char* caption, TwipsRect r, bool visible = true);
+  // Whether a step started here leaves the unification's chain (its flag cleared) or keeps it.
+  enum class Unification { Kept, Left };
   // Stores the state code and starts a pass of the loading chain.
-  void startPass(std::int16_t stare);
+  void startPass(std::int16_t stare, Unification unification = Unification::Kept);
   void exitProgram();
 };
 
