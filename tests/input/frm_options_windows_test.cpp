@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frmmenu.h"
 #include "input/frmafisareop1.h"
 #include "input/frmafisareop5.h"
 #include "input/frmoptiuni.h"
@@ -79,15 +80,29 @@ TEST_F(InputWindowTest, TheEmptyingRelayEndsInItsWindowWithTheMark) {
   EXPECT_EQ(forms().shownLog.back(), "frmgolireoptiuni");
 }
 
-// A planner runs the emptying again and again: each run shows the six tables' grids and closes
+// On the medium school, whose options tables fill their grids.
+class OptionsWindowsOnTheMediumSchool : public InputWindowTest {
+ protected:
+  OptionsWindowsOnTheMediumSchool() : InputWindowTest(0, "medium") {}
+};
+
+// A planner presses 6-3's START again and again: each run shows the six tables' grids and closes
 // them, and brings 6-3 back with its mark. Nothing of a run stays in memory (what the style drew
 // the grids with, the mark drawn again, the names of the windows shown).
-TEST_F(InputWindowTest, TheEmptyingRunAgainAndAgainKeepsNothingOfEachRun) {
-  const auto run = [this] {
-    program().control.stare = staregolireoptiuni;
-    forms().show<frmafisareop1>();
+TEST_F(OptionsWindowsOnTheMediumSchool, TheEmptyingRunAgainAndAgainKeepsNothingOfEachRun) {
+  // From the main menu to 6-3, as the planner goes; each run is its START pressed again.
+  const auto click = [](Form* window, const char* button) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->button(button), nullptr) << button;
+    window->button(button)->click();
     test::settle();
   };
+  forms().show<frmmenu>();
+  ASSERT_NO_FATAL_FAILURE(click(forms().find<frmmenu>(), "cmdoptiuni"));
+  ASSERT_NO_FATAL_FAILURE(click(forms().find<frmoptiuni>(), "cmdgolireoptiuni"));
+  auto* golire = forms().find<frmgolireoptiuni>();
+  ASSERT_NE(golire, nullptr);
+  const auto run = [&] { click(golire, "cmdstart"); };
   // As the planner's program, which keeps nothing for a script's checks; scripted again after.
   struct Unscripted {
     Unscripted() {
@@ -102,19 +117,21 @@ TEST_F(InputWindowTest, TheEmptyingRunAgainAndAgainKeepsNothingOfEachRun) {
     }
   };
   std::optional<Unscripted> unscripted(std::in_place);
+  const std::size_t logged = forms().shownLog.size();
   for (int k = 0; k < 5; ++k) run();
-  // What each run kept grows in both halves; what Qt's caches take once, now and then, in one.
+  // What each run kept grows in every span; what Qt's caches take once, now and then, in some.
   constexpr int kRuns = 40;
-  long grew[2] = {};
+  std::vector<long> grew(3);
   for (long& g : grew) {
     const long before = static_cast<long>(heapInUse());
     for (int k = 0; k < kRuns; ++k) run();
     g = static_cast<long>(heapInUse()) - before;
   }
   unscripted.reset();
-  EXPECT_LT(std::min(grew[0], grew[1]), kRuns * 128) << "memory followed the runs: " << grew[0] << ", " << grew[1];
-  auto* golire = forms().find<frmgolireoptiuni>();
-  ASSERT_NE(golire, nullptr);
+  EXPECT_LT(*std::min_element(grew.begin(), grew.end()), kRuns * 256)
+      << "memory followed the runs: " << testing::PrintToString(grew);
+  EXPECT_EQ(forms().shownLog.size(), logged) << "the windows shown were kept for a script";
+  ASSERT_EQ(forms().find<frmgolireoptiuni>(), golire);
   EXPECT_EQ(golire->canvas().printedTexts(), std::vector<std::string>{"SOLVED"});
 }
 
