@@ -158,7 +158,7 @@ std::optional<std::string> newBackupFolder(const std::filesystem::path& dataDir,
     struct stat st {};
     if (::lstat((dataDir / folder).c_str(), &st) != 0) {
       if (errno == ENOENT) return folder;
-      r.refuse("The folder " + (dataDir / "backup").string() + " for the earlier timetable cannot be looked into: " +
+      r.refuse("The folder " + (dataDir / "backup").string() + " for the earlier school cannot be looked into: " +
                std::strerror(errno) + "; the school is not imported.");
       return std::nullopt;
     }
@@ -264,17 +264,21 @@ std::vector<Rows> readSchool(const std::filesystem::path& csvDir, const ImportOp
 }
 
 // What the import changes, with the bytes to put back: the earlier tables and the names beside
-// them where the database engine keeps their journals, the working files of a timetable saved
-// before and the names they get under backup/, the tables built in the staging folder. False,
-// with the reason said, when something there is not a regular file (or cannot be read): then
-// nothing changes. `backup` gets the folder the working files go to, `moved` their names.
+// them where the database engine keeps their journals, the names the earlier tables and the
+// working files of a timetable saved before get under backup/, the tables built in the staging
+// folder. False, with the reason said, when something there is not a regular file (or cannot be
+// read): then nothing changes. `backup` gets the folder the earlier school goes to, `kept` the
+// earlier tables moved there, `moved` the working files.
 bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntry>& entries, std::string& backup,
-                   std::vector<std::string>& moved, LoadResult& r) {
-  for (const InputTable& t : inputTables())
+                   std::vector<std::string>& kept, std::vector<std::string>& moved, LoadResult& r) {
+  for (const InputTable& t : inputTables()) {
     if (const auto problem = keepDatabaseFile(dataDir, t.fileName(), entries)) {
       r.refuse(t.fileName() + ": cannot be put in place in " + dataDir.string() + ": " + *problem + ".");
       return false;
     }
+    // The table's own entry comes last; it holds bytes when an earlier table stands there.
+    if (entries.back().bytes) kept.push_back(t.fileName());
+  }
   for (const char* name : kWorkingFileNames) {
     NameContents file = contentsAt(dataDir / name);
     if (file.kind == NameKind::None) continue;
@@ -290,13 +294,13 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
     entries.push_back({name, std::move(file.bytes)});
     moved.push_back(name);
   }
-  if (!moved.empty()) {
+  if (!kept.empty() || !moved.empty()) {
     const std::filesystem::path root = dataDir / "backup";
     if (const NameKind k = kindAt(root); k == NameKind::None) {
       entries.push_back({"backup", std::nullopt, true});
     } else if (struct stat st {}; ::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
       r.refuse("The folder " + root.string() +
-               " for the earlier timetable cannot be made: what stands under that name is not a folder (a file, a "
+               " for the earlier school cannot be made: what stands under that name is not a folder (a file, a "
                "link or a pipe); move it out of the data folder.");
       return false;
     }
@@ -304,6 +308,7 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
     if (!folder) return false;
     backup = *folder;
     entries.push_back({backup, std::nullopt, true});
+    for (const std::string& name : kept) entries.push_back({backup + "/" + name, std::nullopt});
     for (const std::string& name : moved) entries.push_back({backup + "/" + name, std::nullopt});
   }
   for (const InputTable& t : inputTables())
@@ -312,17 +317,18 @@ bool earlierSchool(const std::filesystem::path& dataDir, std::vector<JournalEntr
   return true;
 }
 
-// Puts the tables built in the staging folder in place of the earlier ones and moves the working
-// files of a timetable saved before to a new folder under backup/, as one step of the data
-// folder's journal: a failure here, or a kill anywhere, leaves the whole earlier school (the
-// journal played back, here or by the next start or step), the commit the whole new one.
+// Puts the tables built in the staging folder in place of the earlier ones, which move to a new
+// folder under backup/ with the working files of a timetable saved before, as one step of the
+// data folder's journal: a failure here, or a kill anywhere, leaves the whole earlier school (the
+// journal played back, here or by the next start or step), the commit the whole new one and the
+// whole earlier one under backup/.
 void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r) {
   std::string backup;
-  std::vector<std::string> moved;
+  std::vector<std::string> kept, moved;
   std::unique_ptr<FileJournal> journal;
   {
     std::vector<JournalEntry> entries;
-    if (!earlierSchool(dataDir, entries, backup, moved, r)) return;
+    if (!earlierSchool(dataDir, entries, backup, kept, moved, r)) return;
     try {
       journal = std::make_unique<FileJournal>(dataDir, entries, JournalStep::Import, toDisk);
     } catch (const JournalError& e) {
@@ -353,16 +359,8 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
       const Place b = at(beside.filename().string());
       ok = change(::unlinkat(b.folder, b.name.c_str(), 0), beside.filename().string() + ": cannot be removed");
     }
-  for (const InputTable& t : inputTables()) {
-    if (!ok) break;
-    passWritePoint(t.path(dataDir).c_str());
-    const Place from = at(std::string(kStaging) + "/" + t.fileName()), to = at(t.fileName());
-    ok = change(::renameat(from.folder, from.name.c_str(), to.folder, to.name.c_str()),
-                t.fileName() + ": cannot be put in place in " + dataDir.string());
-  }
-  std::vector<std::string> names;
-  if (ok && !moved.empty()) {
-    const std::filesystem::path to = dataDir / backup;
+  const std::filesystem::path to = dataDir / backup;
+  if (!backup.empty())
     for (const std::string& name : {std::string("backup"), backup}) {
       if (!ok) break;
       const std::filesystem::path folder = dataDir / name;
@@ -370,25 +368,38 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
       if (struct stat st {}; ::fstatat(f.folder, f.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) continue;
         errno = ENOTDIR;
-        ok = change(-1, "The folder " + folder.string() + " for the earlier timetable cannot be made");
+        ok = change(-1, "The folder " + folder.string() + " for the earlier school cannot be made");
         break;
       }
       if (errno != ENOENT) {
-        ok = change(-1, "The folder " + folder.string() + " for the earlier timetable cannot be looked at");
+        ok = change(-1, "The folder " + folder.string() + " for the earlier school cannot be looked at");
         break;
       }
       passWritePoint(folder.c_str());
       ok = change(::mkdirat(f.folder, f.name.c_str(), 0755),
-                  "The folder " + folder.string() + " for the earlier timetable cannot be made");
+                  "The folder " + folder.string() + " for the earlier school cannot be made");
     }
-    for (const std::string& name : moved) {
-      if (!ok) break;
-      passWritePoint((to / name).c_str());
-      const Place from = at(name), into = at(backup + "/" + name);
-      ok = change(::renameat(from.folder, from.name.c_str(), into.folder, into.name.c_str()),
+  std::vector<std::string> names;
+  // Moves a file of the earlier school into the backup folder, the name it gets there noted.
+  const auto keep = [&](const std::string& name) {
+    passWritePoint((to / name).c_str());
+    const Place from = at(name), into = at(backup + "/" + name);
+    names.push_back(backup + "/" + name);
+    return change(::renameat(from.folder, from.name.c_str(), into.folder, into.name.c_str()),
                   name + ": cannot be moved to " + to.string());
-      names.push_back(backup + "/" + name);
-    }
+  };
+  for (const InputTable& t : inputTables()) {
+    if (!ok) break;
+    if (std::find(kept.begin(), kept.end(), t.fileName()) != kept.end()) ok = keep(t.fileName());
+    if (!ok) break;
+    passWritePoint(t.path(dataDir).c_str());
+    const Place from = at(std::string(kStaging) + "/" + t.fileName()), into = at(t.fileName());
+    ok = change(::renameat(from.folder, from.name.c_str(), into.folder, into.name.c_str()),
+                t.fileName() + ": cannot be put in place in " + dataDir.string());
+  }
+  for (const std::string& name : moved) {
+    if (!ok) break;
+    ok = keep(name);
   }
   if (ok) {
     passWritePoint(staging.c_str());
@@ -407,10 +418,14 @@ void putInPlace(const std::filesystem::path& dataDir, bool toDisk, LoadResult& r
     if (!undone.done)
       r.refuse("The earlier school could not be put back whole: " + undone.problem +
                ". The journal in the data folder keeps it, and the next start or step puts it back.");
-  } else if (!moved.empty()) {
-    r.note("The timetable saved before belongs to the earlier school: its working files (" + joinedNames(moved) + ") were moved to " +
-           (dataDir / backup).string() + ".");
+    return;
   }
+  if (!kept.empty())
+    r.note("The tables of the earlier school (" + fewNames(kept) + ") were kept in " + to.string() +
+           ", as they stood before the import.");
+  if (!moved.empty())
+    r.note("The timetable saved before belongs to the earlier school: its working files (" + joinedNames(moved) +
+           ") were moved to " + to.string() + ".");
 }
 
 // A folder this import made on the way to the data folder: the very one, by its device and
@@ -466,6 +481,19 @@ bool makeMissingFolders(const std::filesystem::path& folder, std::vector<MadeFol
 
 }  // namespace
 
+std::vector<std::string> schoolFilesIn(const std::filesystem::path& dataDir) {
+  std::vector<std::string> names;
+  for (const InputTable& t : inputTables())
+    for (const char* suffix : {"", "-journal", "-wal"}) names.push_back(t.fileName() + suffix);
+  for (const char* name : kWorkingFileNames) names.push_back(name);
+  names.push_back(kJournalName);
+  std::vector<std::string> found;
+  for (const std::string& name : names)
+    if (struct stat st{}; ::lstat((dataDir / name).c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+      found.push_back(name);
+  return found;
+}
+
 LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::filesystem::path& dataFolder,
                            const ImportOptions& options) {
   namespace fs = std::filesystem;
@@ -478,11 +506,21 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
       r.refuse("The folder " + csvDir.string() + " of CSV files cannot be looked at: " + ec.message() + ".");
     return r;
   }
+  // Absolute and clean once: every path of the import is built from it and looked up as it stands.
+  const fs::path dataDir = folderName(dataFolder);
+  // Asked for an import into a new folder alone, one that holds a school is left as it is.
+  const auto holdsASchool = [&] {
+    if (!options.onlyIntoANewFolder) return false;
+    const std::vector<std::string> files = schoolFilesIn(dataDir);
+    if (files.empty()) return false;
+    r.note("The data folder " + dataDir.string() + " holds a school already (" + fewNames(files) +
+           "): nothing was imported into it, and it is left as it is.");
+    return true;
+  };
+  if (holdsASchool()) return r;
   const std::vector<Rows> contents = readSchool(csvDir, options, r);
   if (!r.ok) return r;
 
-  // Absolute and clean once: every path of the import is built from it and looked up as it stands.
-  const fs::path dataDir = folderName(dataFolder);
   // The folders the import makes go again when it is refused, and only those: a refused import
   // leaves nothing it made and removes nothing it did not make.
   std::vector<MadeFolder> made;
@@ -527,6 +565,8 @@ LoadResult importCsvSchool(const std::filesystem::path& csvDir, const std::files
              " was being moved or replaced while the step began; nothing was written.");
     return refused(r);
   }
+  // Another run may have made the school here since the folder was first looked at.
+  if (holdsASchool()) return r;
   // A step that a killed run left unfinished is undone first: an import's puts the earlier
   // school back, and one on the earlier timetable leaves its working files whole for the backup.
   const Playback undone = playBackJournal(dataDir);

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/file_journal.h"
+
 namespace kv {
 
 namespace {
@@ -72,18 +74,6 @@ Standing standing(const TableRead& r, std::string& why) {
   return asRead(sameHeld(TableHeld{true, std::move(rows), unread.problem.empty()}, held));
 }
 
-// The file names, a few of them and how many more: an import changes every table.
-std::string named(const std::vector<std::string>& files) {
-  constexpr std::size_t kNamed = 3;
-  std::string out;
-  for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
-    if (i > 0) out += i + 1 == files.size() ? " and " : ", ";
-    out += files[i];
-  }
-  if (files.size() > kNamed) out += " and " + std::to_string(files.size() - kNamed) + " more";
-  return out;
-}
-
 }  // namespace
 
 TableRead tableBeforeReading(const std::filesystem::path& file, const std::string& table) {
@@ -143,10 +133,10 @@ std::optional<std::string> TablesAsRead::refusal(Withheld withheld, const std::s
   const std::string nothing = withheld == Withheld::ComputedOrSaved ? "computed or saved" : "saved";
   // A change sends the planner back to read the school anew, which then meets any lock as well.
   if (!found.changed.empty())
-    return "The school's tables were changed by another program (" + named(found.changed) + ", in the data folder " +
+    return "The school's tables were changed by another program (" + fewNames(found.changed) + ", in the data folder " +
            folder + ") since this window read them; nothing was " + nothing + ". " + wayBack;
   // No way back to take: started again once the other program lets go, the step reads them anew.
-  return "The school's tables could not be read (" + named(found.locked) + ", in the data folder " + folder +
+  return "The school's tables could not be read (" + fewNames(found.locked) + ", in the data folder " + folder +
          "): " + found.lock + ". Nothing was " + nothing + ".";
 }
 

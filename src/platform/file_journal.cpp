@@ -582,6 +582,17 @@ std::string joinedNames(const std::vector<std::string>& names) {
   return out;
 }
 
+std::string fewNames(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 3;
+  std::string out;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  if (names.size() > kNamed) out += " and " + std::to_string(names.size() - kNamed) + " more";
+  return out;
+}
+
 bool journalHeldHere(const fs::path& folder) { return heldJournals().count(folderName(folder)) > 0; }
 
 bool syncFolder(const fs::path& folder) {

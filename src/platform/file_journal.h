@@ -165,5 +165,8 @@ Playback playBackJournal(const std::filesystem::path& folder);
 std::string capitalised(std::string text);
 // "A.txt, B.txt": names as a message lists them.
 std::string joinedNames(const std::vector<std::string>& names);
+// "inst.db, col.db, rep.db and 17 more": the first few names and how many more, for a list that
+// may run to every table.
+std::string fewNames(const std::vector<std::string>& names);
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/database.h"
 #include "platform/file_journal.h"
 #include "platform/write_points.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/lock_elsewhere.h"
 #include "support/temp_folder.h"
@@ -346,7 +348,7 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
 
   const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
   ASSERT_TRUE(r.ok) << r.text();
-  ASSERT_EQ(r.messages.size(), 2u) << r.text();
+  ASSERT_EQ(r.messages.size(), 3u) << r.text();
   EXPECT_EQ(r.messages[0],
             "The last step on the working files did not end (the program was stopped while it wrote them, or they "
             "could not be put back at its end). It was undone: the working files are as they were before it (L.txt "
@@ -354,7 +356,9 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
   std::vector<fs::path> backups;
   for (const auto& e : fs::directory_iterator(data() / "backup")) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(r.messages[1],
+  EXPECT_EQ(r.messages[1], "The tables of the earlier school (date.db, inst.db, col.db and 18 more) were kept in " +
+                               backups[0].string() + ", as they stood before the import.");
+  EXPECT_EQ(r.messages[2],
             "The timetable saved before belongs to the earlier school: its working files (DI.txt, "
             "L.txt, V.txt, c.txt) were moved to " +
                 backups[0].string() + ".");
@@ -365,10 +369,61 @@ TEST_F(CsvImportSample, WorkingFilesOfAnEarlierTimetableGoToBackup) {
   }
   EXPECT_TRUE(fs::exists(data() / "notes.txt"));
   EXPECT_FALSE(fs::exists(data() / kJournalName));
-  // Without working files, nothing to move and nothing said.
-  const LoadResult again = importCsvSchool(csv(), data(), ImportOptions{true, false});
-  EXPECT_TRUE(again.ok);
-  EXPECT_TRUE(again.messages.empty()) << again.text();
+}
+
+// The earlier school's tables hold what the planner typed since the school was imported, which no
+// CSV file holds: an import over them keeps them, byte for byte, in its backup folder, beside the
+// working files of a timetable saved before, and says so. An import into a folder without a
+// school keeps nothing; one over some tables alone keeps those.
+TEST_F(CsvImportSample, TheEarlierSchoolsTablesAreKeptInBackup) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    bool school;                    // the small school imported first, and a record typed into it
+    std::vector<std::string> left;  // when not empty, the only tables left of it
+    bool timetable;                 // a saved timetable beside it
+    std::string tables;             // the tables named as kept
+  };
+  const Case cases[] = {
+      {"a school without a timetable", true, {}, false, "date.db, inst.db, col.db and 18 more"},
+      {"a school with its timetable", true, {}, true, "date.db, inst.db, col.db and 18 more"},
+      {"two tables alone", true, {"rep.db", "tbcup.db"}, false, "rep.db and tbcup.db"},
+      {"no school", false, {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    if (c.school) {
+      ASSERT_TRUE(importCsvSchool(csv(), data(), ImportOptions{true, false}).ok);
+      test::execElsewhere(inputTable("tbcup").path(data()), "UPDATE " +
+                                                                Database::quoteIdentifier(inputTable("tbcup").table) +
+                                                                " SET Name = 'typed by the planner' WHERE _rowid = 1");
+    }
+    for (const InputTable& t : inputTables())
+      if (!c.left.empty() && std::find(c.left.begin(), c.left.end(), t.fileName()) == c.left.end())
+        fs::remove(t.path(data()));
+    if (c.timetable) std::ofstream(data() / "L.txt") << "the earlier timetable";
+    const auto before = test::sha256OfFiles(data());
+
+    const LoadResult r = importCsvSchool(csv(), data(), ImportOptions{true, false});
+    ASSERT_TRUE(r.ok) << r.text();
+    if (!c.school) {
+      EXPECT_FALSE(fs::exists(data() / "backup"));
+      EXPECT_TRUE(r.messages.empty()) << r.text();
+      continue;
+    }
+    std::vector<fs::path> backups;
+    for (const auto& e : fs::directory_iterator(data() / "backup")) backups.push_back(e.path());
+    ASSERT_EQ(backups.size(), 1u);
+    // Every file of the earlier school, and nothing else, is in the backup folder as it was.
+    EXPECT_EQ(test::sha256OfFiles(backups[0]), before);
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_EQ(r.messages[0], "The tables of the earlier school (" + c.tables + ") were kept in " + backups[0].string() +
+                                 ", as they stood before the import.");
+    EXPECT_EQ(r.messages.size(), c.timetable ? 2u : 1u) << r.text();
+    EXPECT_NE(read("tbcup").text(0, "Name"), "typed by the planner") << "the new school in place";
+  }
 }
 
 // A journal of the earlier timetable that cannot be played back: the import that finds it moves
@@ -424,7 +479,7 @@ TEST_F(CsvImportSample, AFailedPutInPlaceLeavesEveryFileAsItWas) {
        },
        [this] { return "opt2.db: cannot be put in place in " + data().string(); }},
       {"earlier timetable", [this] { std::ofstream(data() / "backup") << "not a folder"; },
-       [this] { return "for the earlier timetable cannot be made"; }},
+       [this] { return "for the earlier school cannot be made"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -574,10 +629,14 @@ TEST_F(CsvImportSample, ALeftJournalOfAnEarlierTableStaysWithIt) {
     watchWritePoints(nullptr);
     EXPECT_EQ(r.ok, !undone) << r.text();
     EXPECT_FALSE(fs::exists(inst.string() + "-journal"));
-    if (undone)
+    if (undone) {
       EXPECT_EQ(test::bytesOfFile(inst), earlier) << "the earlier table, its change undone";
-    else
+      EXPECT_FALSE(fs::exists(data() / "backup"));
+    } else {
       EXPECT_EQ(rowsOf(data()), mediumRows);
+      EXPECT_EQ(test::bytesOfFile(fs::directory_iterator(data() / "backup")->path() / "inst.db"), earlier)
+          << "the earlier table kept, its change undone";
+    }
   }
 }
 
@@ -618,10 +677,11 @@ TEST_F(CsvImportSample, ABackupFolderThatCannotBeUsedIsARefusalNamingItAndTheImp
     std::string told;
   };
   const Case cases[] = {
-      {"cannot be read", 0000, "The folder " + (data() / "backup").string() +
-                                   " for the earlier timetable cannot be looked into: Permission denied; the school is "
-                                   "not imported."},
-      {"cannot be written", 0100, " for the earlier timetable cannot be made: Permission denied."},
+      {"cannot be read", 0000,
+       "The folder " + (data() / "backup").string() +
+           " for the earlier school cannot be looked into: Permission denied; the school is "
+           "not imported."},
+      {"cannot be written", 0100, " for the earlier school cannot be made: Permission denied."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

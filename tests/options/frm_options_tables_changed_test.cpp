@@ -207,7 +207,8 @@ TEST_F(OptionsTablesChanged, AStepBesideAnImportThatHoldsTheFolderIsRefused) {
     EXPECT_TRUE(told(*window, anotherStepRunning(folder()))) << ::testing::PrintToString(texts);
     EXPECT_FALSE(told(*window, "SOLVED")) << ::testing::PrintToString(texts);
     EXPECT_EQ(held.finish(), 0) << held.err();
-    EXPECT_EQ(test::sha256OfFiles(folder()), test::sha256OfFiles(alone.path()));
+    EXPECT_EQ(test::backupStampsLeftOut(test::sha256OfFiles(folder())),
+              test::backupStampsLeftOut(test::sha256OfFiles(alone.path())));
     closeAll();
   }
 }

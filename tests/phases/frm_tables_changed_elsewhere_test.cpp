@@ -411,14 +411,16 @@ TEST_F(PhaseOneBesideAnImport, TheStartOfAWindowOpenedBeforeTheImportIsRefusedAt
   ASSERT_TRUE(import.stopped());
   expectTheStartRefusedAtOnce(*w);
   EXPECT_EQ(import.finish(), 0) << import.err();
-  EXPECT_EQ(test::bytesOfFiles(temp.path()), test::bytesOfFiles(alone.path()));
+  EXPECT_EQ(test::backupStampsLeftOut(test::bytesOfFiles(temp.path())),
+            test::backupStampsLeftOut(test::bytesOfFiles(alone.path())));
 }
 
 TEST_F(PhaseOneBesideAnImport, NoRunComputesFromASchoolHalfImported) {
   std::map<std::string, std::string> earlier;
   for (const InputTable& t : inputTables()) earlier[t.fileName()] = test::bytesOfFile(t.path(temp.path()));
-  // Ten tables of the medium school in place, the others still the small school's.
-  test::StoppedRun import(test::benchProgram(), importMedium(), 12);
+  // Ten tables of the medium school in place (after the backup folders, each earlier table moved
+  // there before the new one is put in its place), the others still the small school's.
+  test::StoppedRun import(test::benchProgram(), importMedium(), 24);
   ASSERT_TRUE(import.stopped());
   int replaced = 0;
   for (const InputTable& t : inputTables()) replaced += test::bytesOfFile(t.path(temp.path())) != earlier[t.fileName()];
@@ -433,7 +435,8 @@ TEST_F(PhaseOneBesideAnImport, NoRunComputesFromASchoolHalfImported) {
   EXPECT_EQ(test::bytesOfFiles(temp.path()), held) << "the window wrote in the folder";
   closeAll();
   EXPECT_EQ(import.finish(), 0) << import.err();
-  EXPECT_EQ(test::bytesOfFiles(temp.path()), test::bytesOfFiles(alone.path()));
+  EXPECT_EQ(test::backupStampsLeftOut(test::bytesOfFiles(temp.path())),
+            test::backupStampsLeftOut(test::bytesOfFiles(alone.path())));
 }
 
 // The windows of phases II, III and IV on a saved timetable: another program's change between the

@@ -101,12 +101,9 @@ void mergedOptionsRun(const fs::path& folder) {
 // (the next import removes it), and the stamp of a backup folder.
 Digests asSchool(const Digests& files) {
   Digests out;
-  for (const auto& [name, digest] : files) {
-    if (name.rfind(".import/", 0) == 0) continue;
-    const std::size_t stamp = name.find('/', 7);
-    out[name.rfind("backup/", 0) == 0 && stamp != std::string::npos ? "backup/*" + name.substr(stamp) : name] = digest;
-  }
-  return out;
+  for (const auto& [name, digest] : files)
+    if (name.rfind(".import/", 0) != 0) out[name] = digest;
+  return test::backupStampsLeftOut(out);
 }
 
 using Between = std::function<void(const std::string& step)>;
@@ -398,15 +395,23 @@ constexpr const char* kImportUndone =
     "earlier school could not be put back at its end). It was undone: the earlier school stands as before it, its "
     "tables and its saved timetable as they were.";
 
-// The medium sample imported over the small one with its phase I timetable saved: each table
-// moved in, the backup folders made, each working file moved there, the staging folder removed.
-// Killed at each, the start finds the small school whole; the next import puts the medium one
-// in place, the working files of the earlier timetable under backup/.
+// The medium sample imported over the small one with its phase I timetable saved: the backup
+// folders made, each earlier table moved there and the new one moved in, each working file moved
+// there, the staging folder removed. Killed at each, the start finds the small school whole, with
+// no copy of it half made under backup/; the next import puts the medium one in place and the
+// whole small one, its tables and its timetable, under backup/.
 TEST_F(KilledStep, ImportOverASavedTimetable) {
   test::TempFolder base;
   test::copyPhase1Folder("small", 5, base.path());
   killEverywhereWhole("import", base.path(), kImportUndone, importMedium);
-  EXPECT_GT(files_.size(), 30u);
+  EXPECT_GT(files_.size(), 50u);
+  const Digests before = asSchool(boundaries_.front().second), after = asSchool(boundaries_.back().second);
+  for (const auto& [name, digest] : before) {
+    SCOPED_TRACE(name);
+    const auto kept = after.find("backup/*/" + name);
+    ASSERT_NE(kept, after.end()) << "not kept";
+    EXPECT_EQ(kept->second, digest);
+  }
 }
 
 // A playback of the import's journal killed in turn is played back again by the next start.

@@ -86,4 +86,14 @@ std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& fo
   return out;
 }
 
+std::map<std::string, std::string> backupStampsLeftOut(const std::map<std::string, std::string>& files) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, contents] : files) {
+    const std::size_t stamp = name.find('/', 7);
+    out[name.rfind("backup/", 0) == 0 && stamp != std::string::npos ? "backup/*" + name.substr(stamp) : name] =
+        contents;
+  }
+  return out;
+}
+
 }  // namespace kv::test

@@ -21,4 +21,9 @@ std::map<std::string, std::string> bytesOfFiles(const std::filesystem::path& fol
 // The SHA-256 of every regular file under `folder` (recursively), by its path relative to the folder.
 std::map<std::string, std::string> sha256OfFiles(const std::filesystem::path& folder);
 
+// The same files with the date and time that name a backup folder left out of their paths
+// ("backup/2026-12-18 10.00.00/inst.db" as "backup/*/inst.db"): two imports of one school, made at
+// other moments, keep the same files.
+std::map<std::string, std::string> backupStampsLeftOut(const std::map<std::string, std::string>& files);
+
 }  // namespace kv::test
