@@ -40,6 +40,7 @@ namespace {
 
 struct Options {
   std::optional<fs::path> import;
+  bool ifNew = false;
   std::optional<fs::path> data;
   std::optional<fs::path> samples;
   bool phase1 = false;
@@ -66,7 +67,8 @@ struct Run {
   const char* does;
 };
 constexpr Run kRuns[] = {
-    {"--import CSVDIR --data DIR", "makes the data folder DIR from the CSV school in CSVDIR"},
+    {"--import CSVDIR --data DIR [--if-new]",
+     "makes the data folder DIR from the CSV school in CSVDIR; with --if-new only when DIR holds no school yet"},
     {"--data DIR --phase1 --variant V --hours N [--plain] [--save]",
      "phase I on the tables of DIR with version V and N hours a day; --save keeps the timetable in DIR"},
     {"--data DIR --phase2 --route R [--plain] [--save]",
@@ -120,6 +122,8 @@ Options parse(int argc, char** argv) {
       std::exit(0);
     } else if (a == "--import")
       o.import = fs::path(value());
+    else if (a == "--if-new")
+      o.ifNew = true;
     else if (a == "--data")
       // Absolute and clean once: every path of the run is built from it and looked up as it stands.
       o.data = fs::path(kv::folderName(value()));
@@ -163,8 +167,10 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-bool importSchool(const fs::path& csv, const fs::path& data) {
-  const kv::LoadResult r = kv::importCsvSchool(csv, data);
+bool importSchool(const fs::path& csv, const fs::path& data, bool ifNew) {
+  kv::ImportOptions options;
+  options.onlyIntoANewFolder = ifNew;
+  const kv::LoadResult r = kv::importCsvSchool(csv, data, options);
   if (!r.messages.empty()) std::cerr << r.text();
   return r.ok;
 }
@@ -290,7 +296,7 @@ int benchSamples(const fs::path& samples, bool plain) {
   int status = 0;
   for (const char* school : {"small", "medium", "large"}) {
     const fs::path folder = temp / school;
-    if (!importSchool(samples / school, folder)) {
+    if (!importSchool(samples / school, folder, false)) {
       status = 1;
       continue;
     }
@@ -405,6 +411,7 @@ int run(int argc, char** argv) {
   // Every argument is checked before the run looks at the folder: a wrong one ends with the usage
   // (or, for a value the run checks itself, in the run's words), whatever the folder is.
   if (o.import && !o.data) usage("--import needs --data DIR");
+  if (o.ifNew && !o.import) usage("--if-new needs --import");
   const std::optional<FolderRun> what = o.import ? std::nullopt : folderRun(o);
   if (!o.import && !what) {
     if (o.data) usage("--data needs --import, --phase1, --phase2, --phase3, --phase4, --unify, --resolve or --reduce");
@@ -430,7 +437,7 @@ int run(int argc, char** argv) {
       std::cerr << "kvartelo-bench: " << told << "\n";
     if (undone.found && !undone.done) return 1;
   }
-  if (o.import) return importSchool(*o.import, *o.data) ? 0 : 1;
+  if (o.import) return importSchool(*o.import, *o.data, o.ifNew) ? 0 : 1;
   if (what) {
     // Without --save phases II and III are trials; with it a run is the step it is in the program.
     TrialRun trial(*o.data, !o.save && (what == FolderRun::Phase2 || what == FolderRun::Phase3));
