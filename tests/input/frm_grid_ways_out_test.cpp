@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "input/input_window_fixture.h"
 #include "options/frmcomasareop.h"
 #include "platform/qt/bound_table.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/unprivileged.h"
@@ -192,6 +197,110 @@ TEST_F(InputWindowTest, AnEditAReadOnlyFolderRefusedIsLetGoOnlyWhenThePlannerSay
     ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
     EXPECT_EQ(rows("rep").text(1, table.fields[kField]), was);
   });
+}
+
+// An edit that another program's removal of the table kept out of rep.db, and the question whether
+// to leave without it, answered every way the planner can: only a yes ("Y", "y") lets the window go.
+// Any other answer keeps it, its edit pending and its line saying why: "N", other text, an empty
+// answer, and the box left without one (Escape, its close box, Cancel), which answers "".
+TEST_F(InputWindowTest, OnlyAYesLetsAnEditThatWaitsGo) {
+  using InTheBox = std::function<void(QInputDialog&)>;
+  struct Case {
+    const char* name;
+    const char* answer;  // queued; none: the planner answers in the box, as `inTheBox` does
+    InTheBox inTheBox;
+    std::function<void(Forms&, GridForm&)> leave;
+    bool letsGo;
+  };
+  const auto menu = [](Forms&, GridForm& w) { w.button("cmdmenu")->click(); };
+  const auto closeBox = [](Forms&, GridForm& w) { w.close(); };
+  const auto exitProgram = [](Forms& f, GridForm&) { kv::exitProgram(f); };
+  const auto key = [](Qt::Key k) {
+    return [k](QInputDialog& box) {
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+      QApplication::sendEvent(box.focusWidget() ? box.focusWidget() : &box, &press);
+    };
+  };
+  const Case cases[] = {
+      {"N", "N", {}, menu, false},
+      {"n", "n", {}, closeBox, false},
+      {"an empty answer", "", {}, menu, false},
+      {"the box left with Escape", nullptr, key(Qt::Key_Escape), menu, false},
+      {"the box's close box", nullptr, [](QInputDialog& box) { box.close(); }, closeBox, false},
+      {"Enter on the box as it comes", nullptr, key(Qt::Key_Return), menu, false},
+      {"Y", "Y", {}, menu, true},
+      {"y", "y", {}, closeBox, true},
+      {"Y typed into the box", nullptr,
+       [key](QInputDialog& box) {
+         box.setTextValue("Y");
+         key(Qt::Key_Return)(box);
+       },
+       menu, true},
+      // Last: a program's exit let go would end every event loop after it, the boxes' too.
+      {"other text", "no", {}, exitProgram, false},
+      {"the box's Cancel", nullptr,
+       [](QInputDialog& box) { box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); },
+       exitProgram, false},
+  };
+  InputSource& input = InputSource::global();
+  const InputTable& table = inputTable("rep");
+  const std::filesystem::path file = table.path(folder());
+  const std::string bytes = test::bytesOfFile(file);
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  // What the menu button opens is not what is tried here.
+  forms().beforeActivate = [](Form& f) { return f.formName() == "frmafisarer"; };
+  std::size_t asked = 0;
+  input.onAsk = [&asked](const std::string&) { ++asked; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridForm& w = forms().show<frmafisarer>();
+    const QPointer<GridForm> window(&w);
+    ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+    QLineEdit* editor = openCell(w, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromStdString(typed));
+    test::execElsewhere(file, "DROP TABLE " + table.table);
+    w.grid()->setCurrentIndex(w.table()->index(2, w.table()->modelColumn(kField)));
+    test::settle();
+    const std::string refusal = w.gridMessage().toStdString();
+    ASSERT_EQ(refusal.rfind("The changes could not be stored in rep.db: ", 0), 0u) << refusal;
+    asked = 0;
+    // The box as the program shows it, answered once it is up.
+    QTimer planner;
+    QObject::connect(&planner, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      planner.stop();
+      c.inTheBox(*box);
+    });
+    if (c.answer) {
+      input.queue(c.answer);
+    } else {
+      input.setScripted(false);
+      planner.start(0);
+    }
+    c.leave(forms(), w);
+    input.setScripted(true);
+    test::settle();
+    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_EQ(asked, 1u);
+    const bool stays = window && window->isVisible();
+    EXPECT_EQ(stays, !c.letsGo) << (c.letsGo ? "the window stayed" : "the window went, letting its edit go");
+    if (stays && !c.letsGo) {
+      EXPECT_TRUE(isOpen("frmafisarer"));
+      EXPECT_FALSE(isOpen("frmmenu")) << "the menu was shown in its place";
+      EXPECT_TRUE(w.table()->hasPending());
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+      EXPECT_EQ(w.gridMessage().toStdString(), refusal);
+      EXPECT_TRUE(redLine(w)->isVisible());
+    }
+    for (const char* name : {"frmafisarer", "frmmenu"})
+      if (Form* f = forms().find(name)) f->unload();
+    test::settle();
+    test::writeInPlaceElsewhere(file, bytes);
+  }
+  input.onAsk = nullptr;
 }
 
 // Window 4 holds "7" that a read lock on rep.db kept out. A step started meanwhile, from the main
