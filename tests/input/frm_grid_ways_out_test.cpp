@@ -374,6 +374,96 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
   EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
 }
 
+// Window 4 holds an edit of record 2 that is not in rep.db yet (its cell still open, or kept out by
+// another program's lock that has gone since) when another program writes the table: phase I,
+// started from the main menu, stores the pending edits first. The edit, typed against records that
+// are no longer the file's, is dropped there and the window says why; nothing waits any more, and
+// the phase starts on the table as the other program left it. An edit kept out by the table's
+// removal still waits: the phase is refused.
+TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) {
+  struct Case {
+    const char* name;
+    bool refusedByALock;  // else the cell is still open
+    bool removed;         // the table removed, else another record written
+  };
+  const Case cases[] = {
+      {"the cell still open, another program's write", false, false},
+      {"refused by a lock, then another program's write", true, false},
+      {"the cell still open, the table removed", false, true},
+  };
+  InputSource& input = InputSource::global();
+  const InputTable& table = inputTable("rep");
+  const std::filesystem::path file = table.path(folder());
+  const std::string bytes = test::bytesOfFile(file);
+  const std::string field = table.fields[kField];
+  const std::string was = rows("rep").text(1, field), other = rows("rep").text(4, field);
+  const std::string typed = was == "7" ? "8" : "7", written = other == "7" ? "8" : "7";
+  const std::string replaced =
+      "The changes could not be stored in rep.db: another program (an import of a school, say) replaced or changed "
+      "the table in the data folder " +
+      folder().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
+      "the changes again.";
+  std::vector<std::string> started;
+  // What the phase would open is noted, not run.
+  forms().beforeActivate = [&](Form& f) {
+    const std::string& n = f.formName();
+    const bool here = n == "frmmenu" || n == "frmafisarer";
+    if (!here) started.push_back(n);
+    return here;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program().control.stare = starerepaus;
+    GridForm& w = forms().show<frmafisarer>();
+    ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+    if (c.refusedByALock) {
+      test::TableLockElsewhere lock(file, test::TableLock::Read);
+      ASSERT_TRUE(lock.held());
+      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+      ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+      ASSERT_TRUE(lock.letGo());
+    } else {
+      QLineEdit* editor = openCell(w, 1);
+      ASSERT_NE(editor, nullptr);
+      editor->setText(QString::fromStdString(typed));
+    }
+    if (c.removed)
+      test::execElsewhere(file, "DROP TABLE " + table.table);
+    else
+      test::writeFieldElsewhere(file, table.table, field, 5, written);
+    started.clear();
+    const std::size_t asked = input.prompts.size();
+    if (c.removed) input.queue("");  // the refusal waits for Enter
+    forms().show<frmmenu>().button("cmdrealizare")->click();
+    test::settle();
+    EXPECT_EQ(input.pending(), 0u);
+    const std::vector<std::string> prompts(input.prompts.begin() + static_cast<std::ptrdiff_t>(asked),
+                                           input.prompts.end());
+    if (c.removed) {
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_NE(prompts[0].find("\nThe step was not started: "), std::string::npos) << prompts[0];
+      EXPECT_EQ(started, std::vector<std::string>{});
+      EXPECT_EQ(program().control.stare, starerepaus);
+      EXPECT_TRUE(w.table()->hasPending());
+    } else {
+      for (const std::string& p : prompts) ADD_FAILURE() << "asked: " << p;
+      EXPECT_EQ(started, std::vector<std::string>{"frmalgoritmf5"}) << "phase I did not start";
+      EXPECT_EQ(program().control.stare, starefaza1);
+      EXPECT_FALSE(w.table()->hasPending());
+      EXPECT_EQ(w.gridMessage().toStdString(), replaced);
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), was);
+      EXPECT_EQ(w.table()->text(4, kField).toStdString(), written);
+      EXPECT_EQ(rows("rep").text(1, field), was) << "the edit went into another program's table";
+      EXPECT_EQ(rows("rep").text(4, field), written);
+    }
+    for (const char* name : {"frmalgoritmf5", "frmmenu", "frmafisarer"})
+      if (Form* f = forms().find(name)) f->unload();
+    test::settle();
+    test::writeInPlaceElsewhere(file, bytes);
+  }
+}
+
 // Under a lock the planner types into one record and moves on (the line says why it waits), then
 // types into another: his text is taken and waits beside the first. Taken back with Escape, record
 // by record, the line goes with the last, and nothing is written once the lock has gone; else the
