@@ -17,6 +17,7 @@
 
 #include "app/frmmenu.h"
 #include "input/frmafisarecup.h"
+#include "input/frmafisareop1.h"
 #include "input/frmafisarer.h"
 #include "input/frmoptiuni.h"
 #include "input/input_window_fixture.h"
@@ -24,6 +25,7 @@
 #include "platform/qt/bound_table.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/options_run_host.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/unprivileged.h"
 
@@ -509,6 +511,46 @@ TEST_F(InputWindowTest, EditsWaitBesideARefusedOneAndTheLineGoesWithThem) {
     w.button("cmdmenu")->click();
     test::settle();
   }
+}
+
+// An editor opened after a killed options run says under its grid that the run was undone. That
+// line tells no refusal of a store: an edit taken back with Escape leaves it, and so does the
+// planner's store that goes in. A store's refusal takes its place, and goes with the store that ends it.
+TEST_F(InputWindowTest, TheLineOfARunUndoneStaysAcrossStoresARefusalGoesWithTheStoreThatEndsIt) {
+  test::leaveUnfinishedOptionsRun(folder());
+  GridForm& w = forms().show<frmafisareop1>();
+  const InputTable& table = optionsTable(1);
+  const std::string field = table.fields[kField];
+  const std::string undone = w.gridMessage().toStdString();
+  ASSERT_EQ(undone.rfind("The last run of the options steps did not end", 0), 0u) << undone;
+
+  QLineEdit* editor = openCell(w, 3);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("B");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &escape);
+  test::settle();
+  EXPECT_FALSE(w.table()->hasPending());
+  EXPECT_EQ(w.gridMessage().toStdString(), undone) << "an edit taken back took away what the window says of the run";
+
+  ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, "A"));
+  EXPECT_EQ(rows("opt1").text(1, field), "A");
+  EXPECT_EQ(w.gridMessage().toStdString(), undone) << "a store took away what the window says of the run";
+  EXPECT_TRUE(redLine(w)->isVisible());
+
+  {
+    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+    ASSERT_TRUE(lock.held());
+    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 5, "C"));
+    EXPECT_EQ(w.gridMessage().toStdString(), lockedStore("opt1.db"));
+    ASSERT_TRUE(lock.letGo());
+  }
+  w.grid()->setCurrentIndex(w.table()->index(7, w.table()->modelColumn(kField)));
+  test::settle();
+  EXPECT_EQ(rows("opt1").text(5, field), "C");
+  EXPECT_EQ(w.gridMessage().toStdString(), "");
+  EXPECT_FALSE(redLine(w)->isVisible());
+  w.unloadStoring();
 }
 
 }  // namespace
