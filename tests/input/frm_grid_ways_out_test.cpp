@@ -5,20 +5,27 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <string>
 
 #include "app/frmmenu.h"
 #include "input/frmafisarecup.h"
+#include "input/frmafisareop1.h"
 #include "input/frmafisarer.h"
 #include "input/frmoptiuni.h"
 #include "input/input_window_fixture.h"
 #include "options/frmcomasareop.h"
 #include "platform/qt/bound_table.h"
+#include "support/another_program.h"
 #include "support/file_digests.h"
+#include "support/options_run_host.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/unprivileged.h"
 
@@ -194,6 +201,110 @@ TEST_F(InputWindowTest, AnEditAReadOnlyFolderRefusedIsLetGoOnlyWhenThePlannerSay
   });
 }
 
+// An edit that another program's removal of the table kept out of rep.db, and the question whether
+// to leave without it, answered every way the planner can: only a yes ("Y", "y") lets the window go.
+// Any other answer keeps it, its edit pending and its line saying why: "N", other text, an empty
+// answer, and the box left without one (Escape, its close box, Cancel), which answers "".
+TEST_F(InputWindowTest, OnlyAYesLetsAnEditThatWaitsGo) {
+  using InTheBox = std::function<void(QInputDialog&)>;
+  struct Case {
+    const char* name;
+    const char* answer;  // queued; none: the planner answers in the box, as `inTheBox` does
+    InTheBox inTheBox;
+    std::function<void(Forms&, GridForm&)> leave;
+    bool letsGo;
+  };
+  const auto menu = [](Forms&, GridForm& w) { w.button("cmdmenu")->click(); };
+  const auto closeBox = [](Forms&, GridForm& w) { w.close(); };
+  const auto exitProgram = [](Forms& f, GridForm&) { kv::exitProgram(f); };
+  const auto key = [](Qt::Key k) {
+    return [k](QInputDialog& box) {
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+      QApplication::sendEvent(box.focusWidget() ? box.focusWidget() : &box, &press);
+    };
+  };
+  const Case cases[] = {
+      {"N", "N", {}, menu, false},
+      {"n", "n", {}, closeBox, false},
+      {"an empty answer", "", {}, menu, false},
+      {"the box left with Escape", nullptr, key(Qt::Key_Escape), menu, false},
+      {"the box's close box", nullptr, [](QInputDialog& box) { box.close(); }, closeBox, false},
+      {"Enter on the box as it comes", nullptr, key(Qt::Key_Return), menu, false},
+      {"Y", "Y", {}, menu, true},
+      {"y", "y", {}, closeBox, true},
+      {"Y typed into the box", nullptr,
+       [key](QInputDialog& box) {
+         box.setTextValue("Y");
+         key(Qt::Key_Return)(box);
+       },
+       menu, true},
+      // Last: a program's exit let go would end every event loop after it, the boxes' too.
+      {"other text", "no", {}, exitProgram, false},
+      {"the box's Cancel", nullptr,
+       [](QInputDialog& box) { box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); },
+       exitProgram, false},
+  };
+  InputSource& input = InputSource::global();
+  const InputTable& table = inputTable("rep");
+  const std::filesystem::path file = table.path(folder());
+  const std::string bytes = test::bytesOfFile(file);
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  // What the menu button opens is not what is tried here.
+  forms().beforeActivate = [](Form& f) { return f.formName() == "frmafisarer"; };
+  std::size_t asked = 0;
+  input.onAsk = [&asked](const std::string&) { ++asked; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridForm& w = forms().show<frmafisarer>();
+    const QPointer<GridForm> window(&w);
+    ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+    QLineEdit* editor = openCell(w, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromStdString(typed));
+    test::execElsewhere(file, "DROP TABLE " + table.table);
+    w.grid()->setCurrentIndex(w.table()->index(2, w.table()->modelColumn(kField)));
+    test::settle();
+    const std::string refusal = w.gridMessage().toStdString();
+    ASSERT_EQ(refusal.rfind("The changes could not be stored in rep.db: ", 0), 0u) << refusal;
+    asked = 0;
+    // The box as the program shows it, answered once it is up.
+    QTimer planner;
+    QObject::connect(&planner, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      planner.stop();
+      c.inTheBox(*box);
+    });
+    if (c.answer) {
+      input.queue(c.answer);
+    } else {
+      input.setScripted(false);
+      planner.start(0);
+    }
+    c.leave(forms(), w);
+    input.setScripted(true);
+    test::settle();
+    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_EQ(asked, 1u);
+    const bool stays = window && window->isVisible();
+    EXPECT_EQ(stays, !c.letsGo) << (c.letsGo ? "the window stayed" : "the window went, letting its edit go");
+    if (stays && !c.letsGo) {
+      EXPECT_TRUE(isOpen("frmafisarer"));
+      EXPECT_FALSE(isOpen("frmmenu")) << "the menu was shown in its place";
+      EXPECT_TRUE(w.table()->hasPending());
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+      EXPECT_EQ(w.gridMessage().toStdString(), refusal);
+      EXPECT_TRUE(redLine(w)->isVisible());
+    }
+    for (const char* name : {"frmafisarer", "frmmenu"})
+      if (Form* f = forms().find(name)) f->unload();
+    test::settle();
+    test::writeInPlaceElsewhere(file, bytes);
+  }
+  input.onAsk = nullptr;
+}
+
 // Window 4 holds "7" that a read lock on rep.db kept out. A step started meanwhile, from the main
 // menu, the options menu, the merged run or another editor's print, does not start: the planner is
 // told which file and why, the step's window is not shown and the program's state is as it was;
@@ -265,6 +376,96 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
   EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
 }
 
+// Window 4 holds an edit of record 2 that is not in rep.db yet (its cell still open, or kept out by
+// another program's lock that has gone since) when another program writes the table: phase I,
+// started from the main menu, stores the pending edits first. The edit, typed against records that
+// are no longer the file's, is dropped there and the window says why; nothing waits any more, and
+// the phase starts on the table as the other program left it. An edit kept out by the table's
+// removal still waits: the phase is refused.
+TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) {
+  struct Case {
+    const char* name;
+    bool refusedByALock;  // else the cell is still open
+    bool removed;         // the table removed, else another record written
+  };
+  const Case cases[] = {
+      {"the cell still open, another program's write", false, false},
+      {"refused by a lock, then another program's write", true, false},
+      {"the cell still open, the table removed", false, true},
+  };
+  InputSource& input = InputSource::global();
+  const InputTable& table = inputTable("rep");
+  const std::filesystem::path file = table.path(folder());
+  const std::string bytes = test::bytesOfFile(file);
+  const std::string field = table.fields[kField];
+  const std::string was = rows("rep").text(1, field), other = rows("rep").text(4, field);
+  const std::string typed = was == "7" ? "8" : "7", written = other == "7" ? "8" : "7";
+  const std::string replaced =
+      "The changes could not be stored in rep.db: another program (an import of a school, say) replaced or changed "
+      "the table in the data folder " +
+      folder().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
+      "the changes again.";
+  std::vector<std::string> started;
+  // What the phase would open is noted, not run.
+  forms().beforeActivate = [&](Form& f) {
+    const std::string& n = f.formName();
+    const bool here = n == "frmmenu" || n == "frmafisarer";
+    if (!here) started.push_back(n);
+    return here;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program().control.stare = starerepaus;
+    GridForm& w = forms().show<frmafisarer>();
+    ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
+    if (c.refusedByALock) {
+      test::TableLockElsewhere lock(file, test::TableLock::Read);
+      ASSERT_TRUE(lock.held());
+      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+      ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+      ASSERT_TRUE(lock.letGo());
+    } else {
+      QLineEdit* editor = openCell(w, 1);
+      ASSERT_NE(editor, nullptr);
+      editor->setText(QString::fromStdString(typed));
+    }
+    if (c.removed)
+      test::execElsewhere(file, "DROP TABLE " + table.table);
+    else
+      test::writeFieldElsewhere(file, table.table, field, 5, written);
+    started.clear();
+    const std::size_t asked = input.prompts.size();
+    if (c.removed) input.queue("");  // the refusal waits for Enter
+    forms().show<frmmenu>().button("cmdrealizare")->click();
+    test::settle();
+    EXPECT_EQ(input.pending(), 0u);
+    const std::vector<std::string> prompts(input.prompts.begin() + static_cast<std::ptrdiff_t>(asked),
+                                           input.prompts.end());
+    if (c.removed) {
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_NE(prompts[0].find("\nThe step was not started: "), std::string::npos) << prompts[0];
+      EXPECT_EQ(started, std::vector<std::string>{});
+      EXPECT_EQ(program().control.stare, starerepaus);
+      EXPECT_TRUE(w.table()->hasPending());
+    } else {
+      for (const std::string& p : prompts) ADD_FAILURE() << "asked: " << p;
+      EXPECT_EQ(started, std::vector<std::string>{"frmalgoritmf5"}) << "phase I did not start";
+      EXPECT_EQ(program().control.stare, starefaza1);
+      EXPECT_FALSE(w.table()->hasPending());
+      EXPECT_EQ(w.gridMessage().toStdString(), replaced);
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), was);
+      EXPECT_EQ(w.table()->text(4, kField).toStdString(), written);
+      EXPECT_EQ(rows("rep").text(1, field), was) << "the edit went into another program's table";
+      EXPECT_EQ(rows("rep").text(4, field), written);
+    }
+    for (const char* name : {"frmalgoritmf5", "frmmenu", "frmafisarer"})
+      if (Form* f = forms().find(name)) f->unload();
+    test::settle();
+    test::writeInPlaceElsewhere(file, bytes);
+  }
+}
+
 // Under a lock the planner types into one record and moves on (the line says why it waits), then
 // types into another: his text is taken and waits beside the first. Taken back with Escape, record
 // by record, the line goes with the last, and nothing is written once the lock has gone; else the
@@ -310,6 +511,46 @@ TEST_F(InputWindowTest, EditsWaitBesideARefusedOneAndTheLineGoesWithThem) {
     w.button("cmdmenu")->click();
     test::settle();
   }
+}
+
+// An editor opened after a killed options run says under its grid that the run was undone. That
+// line tells no refusal of a store: an edit taken back with Escape leaves it, and so does the
+// planner's store that goes in. A store's refusal takes its place, and goes with the store that ends it.
+TEST_F(InputWindowTest, TheLineOfARunUndoneStaysAcrossStoresARefusalGoesWithTheStoreThatEndsIt) {
+  test::leaveUnfinishedOptionsRun(folder());
+  GridForm& w = forms().show<frmafisareop1>();
+  const InputTable& table = optionsTable(1);
+  const std::string field = table.fields[kField];
+  const std::string undone = w.gridMessage().toStdString();
+  ASSERT_EQ(undone.rfind("The last run of the options steps did not end", 0), 0u) << undone;
+
+  QLineEdit* editor = openCell(w, 3);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("B");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &escape);
+  test::settle();
+  EXPECT_FALSE(w.table()->hasPending());
+  EXPECT_EQ(w.gridMessage().toStdString(), undone) << "an edit taken back took away what the window says of the run";
+
+  ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, "A"));
+  EXPECT_EQ(rows("opt1").text(1, field), "A");
+  EXPECT_EQ(w.gridMessage().toStdString(), undone) << "a store took away what the window says of the run";
+  EXPECT_TRUE(redLine(w)->isVisible());
+
+  {
+    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+    ASSERT_TRUE(lock.held());
+    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 5, "C"));
+    EXPECT_EQ(w.gridMessage().toStdString(), lockedStore("opt1.db"));
+    ASSERT_TRUE(lock.letGo());
+  }
+  w.grid()->setCurrentIndex(w.table()->index(7, w.table()->modelColumn(kField)));
+  test::settle();
+  EXPECT_EQ(rows("opt1").text(5, field), "C");
+  EXPECT_EQ(w.gridMessage().toStdString(), "");
+  EXPECT_FALSE(redLine(w)->isVisible());
+  w.unloadStoring();
 }
 
 }  // namespace
