@@ -362,6 +362,44 @@ INSTANTIATE_TEST_SUITE_P(Steps, OptionsRefusedThenFree,
                            return name;
                          });
 
+// Another program's write lock on the options table of one day, the first or the last of the
+// week, while a step or a run stores that day: its notice names that day's file, word for word.
+class OptionsLockOfADay : public OptionsFaults {};
+
+TEST_P(OptionsLockOfADay, TheNoticeNamesTheFileOfTheDayLocked) {
+  const Case& c = GetParam();
+  // A cell of the day for the emptying to take away, so that the store reaches that day's table.
+  std::string message;
+  ASSERT_TRUE(storeOptionsFields(folder(), {{c.day, 1, "c1", "12"}}, message)) << message;
+  frmoptiuni& menu = optionsMenu();
+  std::unique_ptr<test::TableLockElsewhere> lock;
+  std::array<std::string, 6> before;
+  Form* w = c.run(menu, [&] {
+    lock = std::make_unique<test::TableLockElsewhere>(optionsTable(c.day).path(folder()), test::TableLock::Write);
+    before = tableBytes();
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(lock && lock->held());
+  EXPECT_EQ(tableBytes(), before);
+  EXPECT_EQ(w->canvas().wholeTexts(),
+            (std::vector<std::string>{"NOTHING WAS CHANGED in the options tables:",
+                                      "opt" + std::to_string(c.day) +
+                                          ".db, table \"optiuni1\": the file is locked by another program; close "
+                                          "it there and try again"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, OptionsLockOfADay,
+                         ::testing::Values(Case{"6-3", emptying, 1, Fault::Locked},
+                                           Case{"6-3", emptying, 6, Fault::Locked},
+                                           Case{"merged", mergedRun, 6, Fault::Locked},
+                                           Case{"chain", chain, 6, Fault::Locked}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = std::string(info.param.step) + "_opt" + std::to_string(info.param.day);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
 // Another program takes a reader's lock on opt5.db (which the emptying and the couplings write)
 // once the run's emptying is stored: the run can neither go on nor put the emptied tables back,
 // and says so. Its journal keeps them; the next
