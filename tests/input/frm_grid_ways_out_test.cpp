@@ -13,19 +13,27 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/frmmenu.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisareop1.h"
+#include "input/frmafisareop.h"
 #include "input/frmafisarer.h"
 #include "input/frmoptiuni.h"
 #include "input/input_window_fixture.h"
+#include "options/frmcodidincupsiop.h"
 #include "options/frmcomasareop.h"
+#include "options/frmcomasopt.h"
+#include "options/frmcupsiop.h"
+#include "options/frmorelibere.h"
 #include "platform/qt/bound_table.h"
 #include "support/another_program.h"
 #include "support/file_digests.h"
 #include "support/options_run_host.h"
+#include "support/lock_elsewhere.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/unprivileged.h"
 
@@ -69,6 +77,27 @@ void escapeIn(GridForm& w, int row) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(editor, &escape);
   test::settle();
+}
+
+// The program's state code and every flag, by name, so that a change shows which.
+std::map<std::string, long> stateOf(const ControlState& c) {
+  return {{"stare", c.stare},
+          {"comasarefaze", c.comasarefaze},
+          {"comasareinlant", c.comasareinlant},
+          {"faza1salvata", c.faza1salvata},
+          {"continuarefaza", c.continuarefaza},
+          {"pascomasare", c.pascomasare},
+          {"faza2terminata", c.faza2terminata},
+          {"startcomasare", c.startcomasare},
+          {"nepcitit", c.nepcitit},
+          {"atentiedategenerale", c.atentiedategenerale},
+          {"modafisare", c.modafisare},
+          {"loadingPasses", c.loadingPasses}};
+}
+
+template <class F>
+Form& showWindow(Forms& f) {
+  return f.show<F>();
 }
 
 template <class F>
@@ -320,6 +349,7 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
       {"the unification", [](Forms& f) { f.show<frmmenu>().button("cmdcomasare")->click(); }},
       {"the display", [](Forms& f) { f.show<frmmenu>().button("cmdafisare")->click(); }},
       {"6-4 of the options", [](Forms& f) { f.show<frmoptiuni>().button("cmdcuplajesioptionale")->click(); }},
+      {"6-6 of the options", [](Forms& f) { f.show<frmoptiuni>().button("cmdcupsiop")->click(); }},
       {"the merged run", [](Forms& f) { f.show<frmcomasareop>().button("cmdstart")->click(); }},
       {"a print of the couplings", [](Forms& f) { f.show<frmafisarecup>().button("cmdafistblcup")->click(); }},
   };
@@ -361,8 +391,7 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
                                         "Start it again once they are stored (or taken back with Escape). Press "
                                         "Enter");
     EXPECT_EQ(started, std::vector<std::string>{});
-    EXPECT_EQ(program().control.stare, state.stare);
-    EXPECT_EQ(program().control.comasarefaze, state.comasarefaze);
+    EXPECT_EQ(stateOf(program().control), stateOf(state));
     EXPECT_TRUE(isOpen("frmafisarer"));
     EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
     EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were computed";
@@ -464,6 +493,119 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
     test::settle();
     test::writeInPlaceElsewhere(file, bytes);
   }
+}
+
+// The same edit waiting, the options chain (either of its two buttons) and a relay of the options
+// windows (the way back to the options menu from 6-4, 6-5, 6-6 and the chain's end) are refused:
+// the planner is told which file and why, and the program's state and flags are as they were
+// before the button, but for the value a relay's button set, which goes as the relay's own end
+// would take it (the program is at rest, on Monday's window). Nothing of the chain or the relay
+// is shown. Once the edit is stored, the same button starts the chain, or the relay goes through
+// the six windows to the options menu.
+TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
+  InputSource& input = InputSource::global();
+  struct Case {
+    const char* name;
+    ControlState state;     // as the planner has it when he presses the button
+    Form& (*open)(Forms&);  // the window whose button starts it
+    const char* button;
+    std::int16_t refusedAt;  // `stare` once refused
+    bool relay;
+  };
+  const auto state = [](std::int16_t stare, std::int16_t comasareinlant) {
+    ControlState c;
+    c.stare = stare;
+    c.comasarefaze = 1;
+    c.comasareinlant = comasareinlant;
+    c.faza1salvata = 1;
+    c.continuarefaza = 1;
+    c.loadingPasses = 3;
+    return c;
+  };
+  const Case cases[] = {
+      {"the chain, by its button in the options menu", state(stareoptiuni, 0), showWindow<frmoptiuni>, "cmdcomasareopt",
+       stareoptiuni, false},
+      {"the chain, by its button that closes the options menu", state(stareoptiuni, 0), showWindow<frmoptiuni>,
+       "cmdcomasare", stareoptiuni, false},
+      {"the relay from 6-4", state(starecupsiop, 0), showWindow<frmcupsiop>, "cmdmenu", starerepaus, true},
+      {"the relay from 6-5", state(stareoptiuni, 0), showWindow<frmorelibere>, "cmdorel", starerepaus, true},
+      {"the relay from 6-6", state(starecodidincupsiop, 0), showWindow<frmcodidincupsiop>, "cmdmenu", starerepaus,
+       true},
+      {"the relay from the chain's end", state(starecodi35, 1), showWindow<frmcomasopt>, "Command1", starerepaus, true},
+  };
+  const InputTable& table = inputTable("rep");
+  GridForm& w = forms().show<frmafisarer>();
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  // The chain's first link is noted, not run: that it opens is what is looked at.
+  forms().beforeActivate = [](Form& f) { return f.formName() != "frmgolire35"; };
+  const auto relayWindows = [&](std::size_t since) {
+    std::vector<std::string> shown;
+    for (std::size_t i = since; i < forms().shownLog.size(); ++i)
+      if (const std::string& n = forms().shownLog[i];
+          n.starts_with("frmafisareop") || n == "frmoptiuni" || n == "frmgolire35")
+        shown.push_back(n);
+    return shown;
+  };
+  const auto closeAllBut = [&](const std::string& kept) {
+    for (Form* f : std::vector<Form*>(forms().openForms()))
+      if (f->formName() != kept) f->unload();
+    test::settle();
+  };
+  {
+    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+    ASSERT_TRUE(lock.held());
+    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+    ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      program().control = c.state;
+      Form& starter = c.open(forms());
+      const std::size_t asked = input.prompts.size(), shown = forms().shownLog.size();
+      input.queue("");
+      starter.button(c.button)->click();
+      test::settle();
+      EXPECT_EQ(input.pending(), 0u);
+      ASSERT_EQ(input.prompts.size(), asked + 1);
+      EXPECT_EQ(input.prompts.back(), lockedStore("rep.db") +
+                                          "\nThe step was not started: it would read the tables without these "
+                                          "changes. Start it again once they are stored (or taken back with Escape). "
+                                          "Press Enter");
+      ControlState expected = c.state;
+      expected.stare = c.refusedAt;
+      EXPECT_EQ(stateOf(program().control), stateOf(expected));
+      // A relay stops at its first window, which stays for the planner; the chain opens nothing.
+      EXPECT_EQ(relayWindows(shown), c.relay ? std::vector<std::string>{"frmafisareop1"} : std::vector<std::string>{});
+      EXPECT_TRUE(test::anotherCouldLock(folder())) << "the data folder is still held";
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+      closeAllBut("frmafisarer");
+    }
+    ASSERT_TRUE(lock.letGo());
+  }
+  ASSERT_TRUE(w.table()->store()) << w.table()->message().toStdString();
+  EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(", the edit stored"));
+    program().control = c.state;
+    Form& starter = c.open(forms());
+    const std::size_t asked = input.prompts.size(), shown = forms().shownLog.size();
+    starter.button(c.button)->click();
+    test::settle();
+    EXPECT_EQ(input.prompts.size(), asked);
+    if (c.relay) {
+      EXPECT_EQ(relayWindows(shown),
+                (std::vector<std::string>{"frmafisareop1", "frmafisareop2", "frmafisareop3", "frmafisareop4",
+                                          "frmafisareop5", "frmafisareop6", "frmoptiuni"}));
+      EXPECT_EQ(program().control.stare, starerepaus);
+      for (int d = 1; d <= 6; ++d) EXPECT_EQ(findOptionsWindow(forms(), d), nullptr) << "day " << d;
+    } else {
+      EXPECT_EQ(relayWindows(shown), std::vector<std::string>{"frmgolire35"});
+      EXPECT_EQ(program().control.stare, staregolire35);
+      EXPECT_EQ(program().control.comasareinlant, 1);
+    }
+    closeAllBut("frmafisarer");
+  }
+  forms().beforeActivate = {};
 }
 
 // Under a lock the planner types into one record and moves on (the line says why it waits), then

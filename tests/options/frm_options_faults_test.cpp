@@ -21,6 +21,7 @@
 #include "app/frmalgoritmd.h"
 #include "data/input_tables.h"
 #include "data/options_tables.h"
+#include "input/frmafisareop1.h"
 #include "input/frmoptiuni.h"
 #include "options/frmcodidincupsiop.h"
 #include "options/frmcomasareop.h"
@@ -35,6 +36,7 @@
 #include "platform/qt/whole_text.h"
 #include "platform/write_points.h"
 #include "support/file_digests.h"
+#include "support/lock_elsewhere.h"
 #include "support/qt/window_test.h"
 #include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
@@ -361,6 +363,140 @@ INSTANTIATE_TEST_SUITE_P(Steps, OptionsRefusedThenFree,
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// Another program's write lock on the options table of one day, the first or the last of the
+// week, while a step or a run stores that day: its notice names that day's file, word for word.
+class OptionsLockOfADay : public OptionsFaults {};
+
+TEST_P(OptionsLockOfADay, TheNoticeNamesTheFileOfTheDayLocked) {
+  const Case& c = GetParam();
+  // A cell of the day for the emptying to take away, so that the store reaches that day's table.
+  std::string message;
+  ASSERT_TRUE(storeOptionsFields(folder(), {{c.day, 1, "c1", "12"}}, message)) << message;
+  frmoptiuni& menu = optionsMenu();
+  std::unique_ptr<test::TableLockElsewhere> lock;
+  std::array<std::string, 6> before;
+  Form* w = c.run(menu, [&] {
+    lock = std::make_unique<test::TableLockElsewhere>(optionsTable(c.day).path(folder()), test::TableLock::Write);
+    before = tableBytes();
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(lock && lock->held());
+  EXPECT_EQ(tableBytes(), before);
+  EXPECT_EQ(w->canvas().wholeTexts(),
+            (std::vector<std::string>{"NOTHING WAS CHANGED in the options tables:",
+                                      "opt" + std::to_string(c.day) +
+                                          ".db, table \"optiuni1\": the file is locked by another program; close "
+                                          "it there and try again"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, OptionsLockOfADay,
+                         ::testing::Values(Case{"6-3", emptying, 1, Fault::Locked},
+                                           Case{"6-3", emptying, 6, Fault::Locked},
+                                           Case{"merged", mergedRun, 6, Fault::Locked},
+                                           Case{"chain", chain, 6, Fault::Locked}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = std::string(info.param.step) + "_opt" + std::to_string(info.param.day);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// Where a window shows "SOLVED": the top of each, in twips, in the order drawn.
+std::vector<double> marksOf(Form& w) {
+  std::vector<double> at;
+  for (const QtScreen::PlacedText& t : w.canvas().placedTexts())
+    if (t.text == "SOLVED") at.push_back(t.y);
+  return at;
+}
+
+// A START takes away the red notice of the window's last refusal, and only that: a run refused
+// (another step held the data folder), then run again and solved, then a START after it (the
+// window's other step; one refused by a box, before it ran) leaves the solved run's mark.
+TEST_F(OptionsRunFaults, AStartAfterARefusalAndASolvedRunKeepsThatRunsMark) {
+  struct MarkCase {
+    const char* name;
+    const char* opens;  // the options menu's button that opens the window
+    const char* window;
+    bool box;          // the window asks for Enter as it opens (6-5, after class 20)
+    const char* run;   // refused, then solved
+    const char* then;  // pressed after
+    std::function<void()> beforeThen;
+    const char* told;            // what the box the last press asks begins with; none: no box
+    std::vector<double> solved;  // where the marks stand once the run solved
+    std::vector<double> atLast;  // and after the last press
+  };
+  std::unique_ptr<test::TableLockElsewhere> mondayLock;
+  // An edit of Monday's grid that another program's lock keeps out: the merged run is not started.
+  const auto editWaits = [&] {
+    auto& monday = forms().show<frmafisareop1>();
+    ASSERT_TRUE(monday.table()->setText(0, 1, "3"));
+    mondayLock = std::make_unique<test::TableLockElsewhere>(optionsTable(1).path(folder()), test::TableLock::Write);
+    ASSERT_TRUE(mondayLock->held());
+    ASSERT_FALSE(monday.table()->store());
+    InputSource::global().queue("");
+  };
+  const MarkCase cases[] = {
+      {.name = "6-5: the extended zone, then the free hours",
+       .opens = "cmdolc",
+       .window = "frmorelibere",
+       .box = true,
+       .run = "cmdzonaextinsa",
+       .then = "cmdamplasare",
+       .beforeThen = [] {},
+       .told = nullptr,
+       .solved = {7700},
+       .atLast = {7700, 8900}},
+      {.name = "the merged run, then a START while an edit waits",
+       .opens = "cmdcomasareop",
+       .window = "frmcomasareop",
+       .box = false,
+       .run = "cmdstart",
+       .then = "cmdstart",
+       .beforeThen = editWaits,
+       .told = "The changes could not be stored in opt1.db: the file is locked by another program",
+       .solved = {2800},
+       .atLast = {2800}},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    program().control.stare = starerepaus;
+    if (c.box) InputSource::global().queue("");
+    optionsMenu().button(c.opens)->click();
+    Form* w = forms().find(c.window);
+    ASSERT_NE(w, nullptr);
+    {
+      test::LockElsewhere step(folder());
+      ASSERT_TRUE(step.held());
+      w->button(c.run)->click();
+    }
+    const std::vector<std::string> refused = w->canvas().wholeTexts();
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.front(), kOptionsUnchanged);
+    EXPECT_EQ(marksOf(*w), std::vector<double>{});
+
+    w->button(c.run)->click();
+    EXPECT_EQ(marksOf(*w), c.solved);
+    for (const std::string& t : w->canvas().wholeTexts()) EXPECT_NE(t, kOptionsUnchanged);
+
+    ASSERT_NO_FATAL_FAILURE(c.beforeThen());
+    const std::size_t asked = InputSource::global().prompts.size();
+    w->button(c.then)->click();
+    ASSERT_EQ(InputSource::global().prompts.size(), asked + (c.told ? 1 : 0));
+    if (c.told) {
+      EXPECT_TRUE(InputSource::global().prompts.back().starts_with(c.told)) << InputSource::global().prompts.back();
+    }
+    EXPECT_EQ(marksOf(*w), c.atLast);
+    for (const std::string& t : w->canvas().wholeTexts()) EXPECT_NE(t, kOptionsUnchanged);
+    EXPECT_EQ(InputSource::global().pending(), 0u);
+    if (mondayLock) {
+      ASSERT_TRUE(mondayLock->letGo());
+      mondayLock.reset();
+    }
+    for (Form* f : std::vector<Form*>(forms().openForms())) f->unload();
+    test::settle();
+  }
+}
 
 // Another program takes a reader's lock on opt5.db (which the emptying and the couplings write)
 // once the run's emptying is stored: the run can neither go on nor put the emptied tables back,
