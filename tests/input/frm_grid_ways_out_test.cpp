@@ -495,8 +495,9 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
   }
 }
 
-// The same edit waiting, the options chain (either of its two buttons) and a relay of the options
-// windows (the way back to the options menu from 6-4, 6-5, 6-6 and the chain's end) are refused:
+// Window 4's edit waiting behind a read lock on rep.db, the options chain (either of its two
+// buttons) and a relay of the options windows (the way back to the options menu from 6-4, 6-5, 6-6
+// and the chain's end) are refused:
 // the planner is told which file and why, and the program's state and flags are as they were
 // before the button, but for the value a relay's button set, which goes as the relay's own end
 // would take it (the program is at rest, on Monday's window). Nothing of the chain or the relay
