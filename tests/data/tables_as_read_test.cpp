@@ -648,6 +648,54 @@ TEST_F(TablesAsReadTest, MemoryFollowsTheReadingsNotTheStores) {
   }
 }
 
+// A reading alive that no check has looked at yet (a window open, its step not started) keeps one
+// state of the table, whatever the planner stores meanwhile: the reader noted the end of its reading,
+// so each store moves the reading on at once and nothing waits for a check. Counted for each way a
+// table is read: through a loader, and as it stands (a window that reads it itself).
+TEST_F(TablesAsReadTest, AReadingNotYetCheckedKeepsNoStateForEachStore) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder, TablesAsRead& read)> reading;
+  };
+  const Case cases[] = {
+      {"read through a loader",
+       [](const fs::path& folder, TablesAsRead& read) {
+         SchoolData data;
+         LoadResult r = loadInstructors(data, folder);
+         ASSERT_TRUE(r.ok) << r.text();
+         ASSERT_EQ(r.tablesRead.size(), 1u);
+         read.add(std::move(r.tablesRead.front()));
+       }},
+      {"read as it stands",
+       [](const fs::path& folder, TablesAsRead& read) {
+         const InputTable& inst = inputTable("inst");
+         read.add(tableAsItStands(inst.path(folder), inst.table));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    TablesAsRead read;
+    ASSERT_NO_FATAL_FAILURE(c.reading(temp.path(), read));
+    ASSERT_TRUE(read.tables().front().rows);
+    const std::uint64_t noted = ownChangesNoted(file);
+    const auto store = [&](int from, int to) {
+      for (int n = from; n < to; ++n) writeHere(file, "Here " + std::to_string(n % 7));
+    };
+    store(0, 10);
+    const std::size_t kept = ownStatesKept(file);
+    store(10, 100);
+    ASSERT_EQ(ownChangesNoted(file), noted + 100) << "each store is noted as this process's";
+    EXPECT_EQ(ownStatesKept(file), kept) << "states kept after 10 stores and after 100";
+    EXPECT_EQ(kept, 1u) << "one reading alive";
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the stores are the planner's";
+    writeElsewhere(file, "Elsewhere");
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
+  }
+}
+
 // Another program's transaction over two options tables, killed at its commit point, is rolled back
 // by this process's engine when a check reads the tables: that undoing is the other program's, no
 // write of this process, so a record another program changes afterwards is still told.
