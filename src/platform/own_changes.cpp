@@ -132,6 +132,14 @@ std::uint64_t ownChangesNoted(const std::filesystem::path& file) {
   return it == registry().noted.end() ? 0 : it->second;
 }
 
+std::size_t ownStatesKept(const std::filesystem::path& file) {
+  const auto it = registry().readings.find(folderName(file));
+  if (it == registry().readings.end()) return 0;
+  std::size_t kept = 0;
+  for (const OwnChangesMark* m : it->second) kept += 1 + 2 * m->waiting_.size();
+  return kept;
+}
+
 void StoreUnderWay::writing(sqlite3* db, std::string_view schema, const std::filesystem::path& file,
                             std::string_view table) {
   if (find(schema)) return;

@@ -11,6 +11,7 @@
 // copies of the records, so that memory follows the readings alive and the tables read, never the
 // number of stores.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -89,6 +90,7 @@ class OwnChangesMark {
 
  private:
   friend void noteOwnChange(const std::filesystem::path&, TableState, TableState);
+  friend std::size_t ownStatesKept(const std::filesystem::path&);
   // Moves the state on when the change was made over it.
   void fold(const TableState& before, const TableState& after);
 
@@ -106,6 +108,10 @@ std::shared_ptr<OwnChangesMark> markOwnChanges(const std::filesystem::path& file
 void noteOwnChange(const std::filesystem::path& file, TableState before, TableState after);
 // How many changes of this process were ever noted at the name.
 std::uint64_t ownChangesNoted(const std::filesystem::path& file);
+// How many states of the table's file are kept for the live readings at the name: each reading's
+// own, and those of the changes noted before its reader started it. For tests, which show it
+// follows the readings and not the stores.
+std::size_t ownStatesKept(const std::filesystem::path& file);
 
 // One store of this process through an SQLite connection, from the write lock on its files to its
 // commit: what each table held under the lock before the transaction's first write to it, and what

@@ -35,7 +35,7 @@ FileClock fileClock = FileClock::AsItIs;
 // inodes, exFAT through its user-space driver, FAT in two-second steps); finer ones follow the
 // kernel's clock, which ticks every few milliseconds and lags the precise time by up to a tick.
 bool withinTick(const std::timespec& changed) {
-  if (fileClock != FileClock::AsItIs) return fileClock == FileClock::Frozen;
+  if (fileClock == FileClock::Settled || fileClock == FileClock::Frozen) return fileClock == FileClock::Frozen;
   using namespace std::chrono;
   std::timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
@@ -60,6 +60,7 @@ std::optional<FileStamp> stampFrom(const std::optional<FileIdentity>& identity, 
   s.modified = std::timespec{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
   s.changed = std::timespec{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
   if (fileClock == FileClock::Frozen) s.modified = s.changed = std::timespec{1'000'000'000, 0};
+  if (fileClock == FileClock::WholeSeconds) s.modified.tv_nsec = s.changed.tv_nsec = 0;
   if (withinTick(s.changed)) return std::nullopt;
   s.changeCounter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
                     static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);

@@ -60,6 +60,9 @@ enum class FileClock {
   AsItIs,
   Settled,  // each tick ended with the change that began it: every stamp tells
   Frozen,   // a clock that never moves on, the coarsest there is: every change falls in one tick
+  // The clock as it is, on a file system that keeps times in whole seconds (ext3 with small
+  // inodes, exFAT): two changes within one second leave the same times.
+  WholeSeconds,
 };
 void fileClockForTests(FileClock clock);
 

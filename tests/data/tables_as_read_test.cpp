@@ -545,6 +545,66 @@ TEST_F(TablesAsReadTest, ACopyPutInPlaceWithinTheTickOfAStoreIsToldByItsRecords)
   }
 }
 
+// The same within the tick as the file system's clock runs, its times kept in whole seconds: a sync
+// tool puts another machine's copy over the file in place, of the size and change counter of the
+// state read, its modification time set back to the machine's (cp -p, rsync -t --inplace). Only the
+// status-change time tells when the file changed, and within its tick the copy leaves it whole: no
+// stamp of that tick tells the state, neither the reading's nor a store's, so the records do, for the
+// check and for the next reading. A try whose copy fell in another second than the state read shows
+// nothing of the tick, and is made again.
+TEST_F(TablesAsReadTest, ACopyWithItsTimeSetBackWithinTheTickIsToldByItsRecords) {
+  const test::FileClockAs wholeSeconds(FileClock::WholeSeconds);
+  const std::timespec machines{946'684'800, 0};  // the copies' modification time, as their machine left it
+  const auto changedSecond = [](const fs::path& f) {
+    struct stat st {};
+    EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+    return st.st_ctim.tv_sec;
+  };
+  struct Case {
+    const char* name;
+    bool storedHere;     // the state read is stored over here; else it is a machine's copy, set back
+    const char* copied;  // the first instructor's name in the copy put over it
+    bool changedElsewhere;
+  } cases[] = {
+      {"a machine's copy read, then another machine's records", false, "Machine B", true},
+      {"a machine's copy read, then the same records copied again", false, "Machine A", false},
+      {"stored here, then another machine's records", true, "Machine", true},
+      {"stored here, then the records the store left", true, "Here", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool oneTick = false;
+    for (int tries = 0; tries < 5 && !oneTick; ++tries) {
+      test::TempFolder temp;
+      fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+      const fs::path file = inputTable("inst").path(temp.path());
+      const std::string copy = test::bytesOneCommitOn(file, "instructori", "Numele", 1, c.copied);
+      if (!c.storedHere)
+        test::writeInPlaceElsewhere(file, test::bytesOneCommitOn(file, "instructori", "Numele", 1, "Machine A"),
+                                    machines);
+      SchoolData data;
+      LoadResult r = loadInstructors(data, temp.path());
+      ASSERT_TRUE(r.ok) << r.text();
+      TablesAsRead read;
+      read.add(std::move(r.tablesRead.front()));
+      if (c.storedHere) writeHere(file, "Here");
+      const auto standing = changedSecond(file);
+      ASSERT_EQ(copy.size(), fs::file_size(file)) << "the copy is of the size of the state that stands";
+      if (c.storedHere)
+        test::writeInPlaceElsewhere(file, copy);
+      else
+        test::writeInPlaceElsewhere(file, copy, machines);
+      oneTick = changedSecond(file) == standing;
+      EXPECT_EQ(read.changedElsewhere(),
+                c.changedElsewhere ? std::vector<std::string>{"inst.db"} : std::vector<std::string>{});
+      const TableRead now = tableAsItStands(file, "instructori");
+      ASSERT_TRUE(now.rows);
+      EXPECT_EQ(now.rows->text(0, "Numele"), c.copied) << "the next reading reads the copy";
+    }
+    EXPECT_TRUE(oneTick) << "no try put the copy within the second of the state read";
+  }
+}
+
 // Windows read and close at any time between the planner's stores: a reading taken or ended between
 // two of them leaves every other reading's stores the planner's, however they interleave. Each
 // letter takes a reading ("a"), ends it ("A"), or stores a field here ("s").
@@ -645,6 +705,54 @@ TEST_F(TablesAsReadTest, MemoryFollowsTheReadingsNotTheStores) {
     const std::size_t after = heapInUse();
     // One copy of the table kept for each store would be some megabytes.
     EXPECT_LT(after, before + 512 * 1024) << "the heap grew by " << (after - before) / 1024 << " kB over 100 changes";
+  }
+}
+
+// A reading alive that no check has looked at yet (a window open, its step not started) keeps one
+// state of the table, whatever the planner stores meanwhile: the reader noted the end of its reading,
+// so each store moves the reading on at once and nothing waits for a check. Counted for each way a
+// table is read: through a loader, and as it stands (a window that reads it itself).
+TEST_F(TablesAsReadTest, AReadingNotYetCheckedKeepsNoStateForEachStore) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder, TablesAsRead& read)> reading;
+  };
+  const Case cases[] = {
+      {"read through a loader",
+       [](const fs::path& folder, TablesAsRead& read) {
+         SchoolData data;
+         LoadResult r = loadInstructors(data, folder);
+         ASSERT_TRUE(r.ok) << r.text();
+         ASSERT_EQ(r.tablesRead.size(), 1u);
+         read.add(std::move(r.tablesRead.front()));
+       }},
+      {"read as it stands",
+       [](const fs::path& folder, TablesAsRead& read) {
+         const InputTable& inst = inputTable("inst");
+         read.add(tableAsItStands(inst.path(folder), inst.table));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    fs::copy(school_->path(), temp.path(), fs::copy_options::recursive);
+    const fs::path file = inputTable("inst").path(temp.path());
+    TablesAsRead read;
+    ASSERT_NO_FATAL_FAILURE(c.reading(temp.path(), read));
+    ASSERT_TRUE(read.tables().front().rows);
+    const std::uint64_t noted = ownChangesNoted(file);
+    const auto store = [&](int from, int to) {
+      for (int n = from; n < to; ++n) writeHere(file, "Here " + std::to_string(n % 7));
+    };
+    store(0, 10);
+    const std::size_t kept = ownStatesKept(file);
+    store(10, 100);
+    ASSERT_EQ(ownChangesNoted(file), noted + 100) << "each store is noted as this process's";
+    EXPECT_EQ(ownStatesKept(file), kept) << "states kept after 10 stores and after 100";
+    EXPECT_EQ(kept, 1u) << "one reading alive";
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the stores are the planner's";
+    writeElsewhere(file, "Elsewhere");
+    EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{"inst.db"});
   }
 }
 

@@ -1,10 +1,13 @@
 #include "support/another_program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -62,6 +65,13 @@ void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string&
   out << bytes;
   out.close();
   if (!out) ADD_FAILURE() << file << " cannot be written in place";
+}
+
+void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string& bytes, const std::timespec& modified) {
+  writeInPlaceElsewhere(file, bytes);
+  const std::timespec times[2] = {{0, UTIME_OMIT}, modified};
+  if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+    ADD_FAILURE() << file << ": its modification time cannot be set: " << std::strerror(errno);
 }
 
 void execElsewhere(const std::filesystem::path& file, const std::string& sql) {

@@ -3,6 +3,7 @@
 // its import of a school (the build's benchmark, a process of its own) and its write to a table
 // (through a connection of its own, whose writes this process does not count as its own).
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ std::string bytesOneCommitOn(const std::filesystem::path& file, const std::strin
 // The bytes written over the file in place, as a plain `cp` or a sync tool leaves them: the same
 // inode. Adds a test failure when it cannot.
 void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string& bytes);
+// The same, its modification time then set back to `modified`, as `cp -p` or `rsync -t --inplace`
+// leaves it: only the status-change time tells when the file changed.
+void writeInPlaceElsewhere(const std::filesystem::path& file, const std::string& bytes, const std::timespec& modified);
 
 // A statement run by another program's connection on the database file (a table dropped or
 // renamed, the file put in write-ahead mode). Adds a test failure when it fails.
