@@ -199,7 +199,10 @@ std::map<std::string, long long> memoryFigures(const test::BenchRun& run) {
 
 // A session's memory follows what it read, not how many answers it was given: a script that rolls
 // down the table of partners at every answer, each redrawing the table and the week, ends with the
-// heap it had after a few answers, in either window.
+// heap it had after a few answers, in either window. The heap is taken at the last box of sessions
+// of growing length, three spans of 60 answers apart, and the smallest growth of a span must stay
+// under 4 kB: what a session keeps per answer grows every span, while a cache that fills once (the
+// allocator's own, which an optimised build counts as in use) shows in one span at most.
 TEST(RepairBench, ASessionsMemoryDoesNotFollowItsAnswers) {
   struct Window {
     const char* option;
@@ -213,16 +216,17 @@ TEST(RepairBench, ASessionsMemoryDoesNotFollowItsAnswers) {
       {"--resolve", resolve.caseValue, resolve.answersTo({}), test::copySessionFolder},
       {"--reduce", reduce.caseValue, reduce.answersTo({}), test::copyReduceSessionFolder},
   };
+  constexpr int kSpan = 60;
+  constexpr long long kBoundKb = 4;
   for (const Window& w : windows) {
     SCOPED_TRACE(w.option);
     test::TempFolder folder;
     w.copy(folder.path());
-    // The heap at the last box after a few rolls and after many; the session leaves at no roll.
-    std::map<std::string, long long> after[2];
-    const int rolls[2] = {8, 68};
-    for (int k = 0; k < 2; ++k) {
+    // The heap at the last box after a few rolls and after each span more; the session leaves at no roll.
+    std::vector<long long> heap;
+    for (int rolls = 8; rolls <= 8 + 3 * kSpan; rolls += kSpan) {
       std::vector<std::string> answers = w.toTheTable;
-      answers.insert(answers.end(), static_cast<std::size_t>(rolls[k]), "J");
+      answers.insert(answers.end(), static_cast<std::size_t>(rolls), "J");
       const fs::path file = folder.path() / "answers.txt";
       test::writeAnswers(file, answers);
       const test::BenchRun run =
@@ -230,12 +234,14 @@ TEST(RepairBench, ASessionsMemoryDoesNotFollowItsAnswers) {
                                                 "--answers", file.string(), "--memory"});
       fs::remove(file);
       ASSERT_EQ(run.status, 0) << run.err;
-      after[k] = memoryFigures(run);
-      ASSERT_EQ(after[k]["boxes"], static_cast<long long>(answers.size()) + 1) << "every answer taken";
+      std::map<std::string, long long> figures = memoryFigures(run);
+      ASSERT_EQ(figures["boxes"], static_cast<long long>(answers.size()) + 1) << "every answer taken";
+      heap.push_back(figures["heap_last_kb"]);
     }
-    EXPECT_LE(after[1]["heap_last_kb"], after[0]["heap_last_kb"] + 4)
-        << "the heap grew by " << after[1]["heap_last_kb"] - after[0]["heap_last_kb"] << " kB over "
-        << rolls[1] - rolls[0] << " answers";
+    std::vector<long long> growth;
+    for (std::size_t k = 1; k < heap.size(); ++k) growth.push_back(heap[k] - heap[k - 1]);
+    EXPECT_LE(*std::min_element(growth.begin(), growth.end()), kBoundKb)
+        << "the heap grew by " << ::testing::PrintToString(growth) << " kB over spans of " << kSpan << " answers";
   }
 }
 
