@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <QSqlDriver>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -735,6 +736,92 @@ TEST(BoundTableLocked, AStoreIsMadeOverTheTableAsItStoodUnderTheWriteLock) {
     EXPECT_EQ(updates, 1);
     EXPECT_FALSE(lockFree) << "another program could write between what the store was made over and its write";
     EXPECT_EQ(read.changedElsewhere(), std::vector<std::string>{}) << "the planner's store taken for another's";
+  }
+  test::settle();
+}
+
+// The engine's connection under the grid, on which a test waits as the store does.
+sqlite3* handleOf(const BoundTable& t) {
+  const QVariant v = t.database().driver()->handle();
+  return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.constData())
+                                                                 : nullptr;
+}
+
+// Another program holds the file's write lock with a change made under it while the planner's store
+// begins; the store waits for the lock, and the other program ends its write meanwhile (it is made to
+// end when the store first finds the lock taken, so the store has surely begun waiting). A committed
+// change, of the record typed into or of another, makes the table another program's: the store,
+// taken over the table as the lock gives it, writes nothing, drops the planner's changes and shows
+// the table as it is now. A change taken back leaves the grid's table, and the store goes in.
+TEST(BoundTableLocked, AStoreWaitingOnAnotherProgramsWriteIsMadeOverWhatItLeft) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  const std::string refusal =
+      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or changed "
+      "the table in the data folder " +
+      temp.path().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
+      "the changes again.";
+  struct Case {
+    const char* name;
+    const char* change;  // another program's, under its write lock
+    bool committed;
+    Records after;  // the table once the store has ended
+  };
+  const Case cases[] = {
+      {"another program commits a change of the record typed into",
+       "UPDATE instructori SET Numele = 'Ionescu-Marin' WHERE _rowid = 2", true,
+       {{"Popa", "Fizica"}, {"Ionescu-Marin", "Chimie"}}},
+      {"another program commits a change of another record",
+       "UPDATE instructori SET Disciplina = 'Biologie' WHERE _rowid = 1", true,
+       {{"Popa", "Biologie"}, {"Ionescu", "Chimie"}}},
+      {"another program takes its change back", "UPDATE instructori SET Disciplina = 'Biologie' WHERE _rowid = 1",
+       false, {{"Popa", "Fizica"}, {"Ionescu-Pop", "Chimie"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    const std::uint64_t noted = ownChangesNoted(file);
+    test::TableLockElsewhere other(file, test::TableLock::Write, c.change);
+    ASSERT_TRUE(other.held());
+    struct Waiting {
+      test::TableLockElsewhere& other;
+      bool commit;
+      int calls = 0;
+      bool ended = false;
+    } waiting{other, c.committed};
+    sqlite3* handle = handleOf(t);
+    ASSERT_NE(handle, nullptr);
+    // In place of the busy timeout: the first time the store finds the lock taken, the other program
+    // ends its write, and the store tries again; a second time would be refused at once.
+    sqlite3_busy_handler(
+        handle,
+        [](void* data, int) {
+          auto& w = *static_cast<Waiting*>(data);
+          if (w.calls++ == 0) w.ended = w.commit ? w.other.commit() : w.other.letGo();
+          return w.calls == 1 ? 1 : 0;
+        },
+        &waiting);
+    const bool stored = t.store();
+    EXPECT_EQ(waiting.calls, 1) << "the store did not wait for the other program's lock once";
+    EXPECT_TRUE(waiting.ended) << "the other program's write did not end as it was to";
+    if (c.committed) {
+      EXPECT_FALSE(stored) << "the store was written over another program's change";
+      EXPECT_TRUE(t.changesDropped());
+      EXPECT_EQ(t.message().toStdString(), refusal);
+      EXPECT_FALSE(t.hasPending());
+      EXPECT_EQ(ownChangesNoted(file), noted) << "a store that wrote nothing was noted";
+    } else {
+      EXPECT_TRUE(stored) << t.message().toStdString();
+      EXPECT_EQ(t.message().toStdString(), "");
+      EXPECT_EQ(ownChangesNoted(file), noted + 1);
+    }
+    EXPECT_EQ(recordsElsewhere(file), c.after);
+    EXPECT_EQ(shown(t), c.after) << "the grid shows the table as it is";
+    EXPECT_TRUE(test::writeLockFree(file));
   }
   test::settle();
 }
