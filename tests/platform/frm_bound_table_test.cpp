@@ -566,7 +566,9 @@ std::uint32_t changeCounterIn(const std::string& bytes) {
 // they came (another machine's copy written in place with the size and change counter the grid's own
 // store left, which the connection's kept pages would pass for its own; a copy two commits on; a
 // write through its own connection), nothing is written and the grid shows the table as it is. The
-// very bytes written in place are the grid's table still.
+// very bytes written in place are the grid's table still. Read again before the planner types (every
+// record shown again), the grid shows the table as the file holds it, the same change counter or not,
+// and his change goes in over it.
 TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
   namespace fs = std::filesystem;
   test::TempFolder temp;
@@ -609,8 +611,10 @@ TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
        [&](const std::string&) { test::writeInPlaceElsewhere(file, test::bytesOfFile(file)); }, own, true},
   };
   for (const bool unsure : {false, true})
+  for (const bool readAgain : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+    SCOPED_TRACE(std::string(c.name) + (readAgain ? ", the grid read again" : "") +
+                 (unsure ? ", identities unsure" : ""));
     const test::IdentitiesWithoutHandles fileSystem(unsure);
     fs::remove(file);
     ASSERT_TRUE(putTableAt(file, read));
@@ -620,12 +624,16 @@ TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
     ASSERT_TRUE(t.setText(2, 0, "Stan x"));
     ASSERT_TRUE(t.store()) << t.message().toStdString();
     ASSERT_NO_FATAL_FAILURE(c.change(readBytes));
+    if (readAgain) {
+      ASSERT_TRUE(t.selectAll()) << t.message().toStdString();
+      EXPECT_EQ(shown(t), c.now) << "the grid read again shows records the file does not hold";
+    }
     const std::string before = test::bytesOfFile(file);
     const std::uint64_t noted = ownChangesNoted(file);
     ASSERT_TRUE(t.setText(0, 0, "Popa-Radu"));
     Records expected = c.now;
     expected[0][0] = "Popa-Radu";
-    if (c.stored) {
+    if (c.stored || readAgain) {
       EXPECT_TRUE(t.store()) << t.message().toStdString();
       EXPECT_EQ(recordsElsewhere(file), expected);
     } else {
