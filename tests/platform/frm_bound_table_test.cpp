@@ -866,6 +866,59 @@ TEST(BoundTableFaults, ATableRemovedWhileShownIsToldInThePlannersWords) {
   test::settle();
 }
 
+// Another program's trigger or constraint refuses a record of a store (the second of two, the first
+// already written): the store is refused in the engine's words and rolled back whole, so the file
+// keeps its records and is left free for every other program, and both changes stay pending. Once
+// the rule has gone, the next store writes them.
+TEST(BoundTableFaults, ARecordTheEngineRefusesEndsTheStoreRolledBack) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    const char* rule;  // another program's, made after the grid read the table
+    const char* gone;  // another program's removal of it
+    const char* words;  // what the engine says of the refused record
+  };
+  const Case cases[] = {
+      {"a trigger", R"(CREATE TRIGGER closed BEFORE UPDATE ON instructori WHEN old._rowid = 2
+                       BEGIN SELECT RAISE(ABORT, 'record 2 is closed for edits'); END)",
+       "DROP TRIGGER closed", "record 2 is closed for edits"},
+      {"a unique index", "CREATE UNIQUE INDEX one_name ON instructori (Numele)", "DROP INDEX one_name",
+       "UNIQUE constraint failed: instructori.Numele"},
+  };
+  const Records typed = {{"Popa", "Fizica-Chimie"}, {"Popa", "Chimie"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    int refused = 0;
+    t.onRefusedStore([&] { ++refused; });
+    test::execElsewhere(file, c.rule);
+    // Two records typed into, as edits waiting beside each other are: the second breaks the rule.
+    ASSERT_TRUE(t.setData(t.index(0, t.modelColumn(1)), "Fizica-Chimie"));
+    ASSERT_TRUE(t.setData(t.index(1, t.modelColumn(0)), "Popa"));
+    const std::uint64_t noted = ownChangesNoted(file);
+    EXPECT_FALSE(t.store());
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(t.message().indexOf("The changes could not be stored in inst.db: "), 0) << t.message().toStdString();
+    EXPECT_NE(t.message().indexOf(c.words), -1) << t.message().toStdString();
+    EXPECT_TRUE(test::writeLockFree(file)) << "the refused store left the file locked";
+    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+    EXPECT_EQ(ownChangesNoted(file), noted) << "a store rolled back was noted";
+    EXPECT_TRUE(t.hasPending());
+    EXPECT_FALSE(t.changesDropped());
+    EXPECT_EQ(shown(t), typed);
+    test::execElsewhere(file, c.gone);
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_EQ(t.message().toStdString(), "");
+    EXPECT_FALSE(t.hasPending());
+    EXPECT_EQ(recordsElsewhere(file), typed);
+    EXPECT_EQ(shown(t), typed);
+  }
+  test::settle();
+}
+
 // Leaving a record whose edit is still open stores it once: a store refused by a lock is not tried
 // again at once, each try waiting out the busy timeout; the next move, once the lock has gone,
 // stores it.
