@@ -79,7 +79,7 @@ void frmafisarei1::cmdafisareselectata() {
   const bool ok = selectsEveryInstructor(subject.toStdString())
                       ? table()->selectAll()
                       : table()->selectEqual(fld::disciplina, subject, std::max<int>(program().data.nrinstructori, 0));
-  if (!ok) return;
+  if (!readTold(ok)) return;
   setGridCaption(QString::fromStdString(selectionCaption(table()->rowCount())));
   // The caption line takes the top of the grid's rectangle, above the column heads.
   if (auto* caption = findChild<QLabel*>("dbafisaretabel_caption")) {

@@ -41,10 +41,7 @@ void frmafisarei::load() {
 void frmafisarei::cmdafisareselectata_Click() {
   const QString typed = static_cast<QLineEdit*>(control("txtdisciplina"))->text();
   const bool selected = typed == " " ? table()->selectAll() : table()->selectEqual(fld::disciplina, typed + " ");
-  if (!selected) {
-    showMessage(table()->message());
-    return;
-  }
+  if (!readTold(selected)) return;
   setGridCaption(QString::number(table()->rowCount()) + " registrations satisfyng the condition");
 }
 

@@ -27,6 +27,7 @@
 #include "records/working_files.h"
 #include "support/qt/window_test.h"
 #include "support/saved_timetable.h"
+#include "support/table_lock_elsewhere.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -284,6 +285,50 @@ TEST_F(DisplayWindowTest, InstructorsGridWritesBackAndSelectsBySubject) {
   w.button("Command1")->click();
   EXPECT_TRUE(isOpen("frmafisindivmenu"));
   EXPECT_FALSE(isOpen("frmafisarei1"));
+}
+
+// Another program holds the instructors' file under its exclusive lock while the planner selects by
+// a subject, or shows every instructor again: the grid keeps what it showed, and the line under it
+// says why in the words every window uses for a lock. Once the lock has gone the same button shows
+// the records and the line goes.
+TEST_F(DisplayWindowTest, ASelectionRefusedByAnotherProgramsLockIsToldUnderTheGrid) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    int rows;
+  };
+  const int all = static_cast<int>(rows("inst").count());
+  const Case cases[] = {
+      {"a subject", "Limba romana", 3},
+      {"every instructor", " ", all},
+  };
+  const InputTable& table = inputTable("inst");
+  auto& w = forms().show<frmafisarei1>();
+  BoundTable* t = w.table();
+  ASSERT_TRUE(t->isOpen()) << t->message().toStdString();
+  auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
+  ASSERT_NE(box, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int shown = t->rowCount();
+    const QString caption = w.gridCaption();
+    box->setText(c.typed);
+    {
+      test::TableLockElsewhere lock(table.path(folder_.path()), test::TableLock::Exclusive);
+      ASSERT_TRUE(lock.held());
+      w.button("cmdafisareselectata")->click();
+      EXPECT_EQ(w.gridMessage().toStdString(),
+                "inst.db, table \"instructori\", cannot be read: the file is locked by another program; close it "
+                "there and try again");
+      EXPECT_EQ(t->rowCount(), shown);
+      EXPECT_EQ(w.gridCaption(), caption);
+      ASSERT_TRUE(lock.letGo());
+    }
+    w.button("cmdafisareselectata")->click();
+    EXPECT_EQ(t->rowCount(), c.rows);
+    EXPECT_EQ(w.gridCaption().toStdString(), std::to_string(c.rows) + " inregistrari satisfacand conditia");
+    EXPECT_EQ(w.gridMessage().toStdString(), "");
+  }
 }
 
 TEST_F(DisplayWindowTest, ClassesGridAndItsPrintedTable) {

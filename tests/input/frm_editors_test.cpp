@@ -263,6 +263,45 @@ TEST_F(InputWindowTest, SubjectFilterSelectsByABoundValue) {
   EXPECT_EQ(found, 1);
 }
 
+// Another program holds the instructors' file under its exclusive lock while the planner selects by
+// a subject, or shows every instructor again: the records cannot be read, and the line under the
+// grid says so in the words every window uses for a lock. Once the lock has gone the same button
+// shows the records, and the line goes.
+TEST_F(InputWindowTest, AFilterRefusedByAnotherProgramsLockIsToldInThePlannersWords) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    int rows;
+  };
+  const Case cases[] = {
+      {"a subject", "Chimie", 2},
+      {"every instructor", " ", static_cast<int>(rows("inst").count())},
+  };
+  const InputTable& table = inputTable("inst");
+  auto& w = forms().show<frmafisarei>();
+  auto* box = qobject_cast<QLineEdit*>(w.control("txtdisciplina"));
+  ASSERT_NE(box, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int shown = w.table()->rowCount();
+    box->setText(c.typed);
+    {
+      test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Exclusive);
+      ASSERT_TRUE(lock.held());
+      w.button("cmdafisareselectata")->click();
+      EXPECT_EQ(w.gridMessage().toStdString(),
+                table.fileName() + ", table \"" + table.table +
+                    "\", cannot be read: the file is locked by another program; close it there and try again");
+      EXPECT_EQ(w.table()->rowCount(), shown) << "the grid did not keep what it showed";
+      ASSERT_TRUE(lock.letGo());
+    }
+    w.button("cmdafisareselectata")->click();
+    EXPECT_EQ(w.table()->rowCount(), c.rows);
+    EXPECT_EQ(w.gridCaption().toStdString(), std::to_string(c.rows) + " registrations satisfyng the condition");
+    EXPECT_EQ(w.gridMessage().toStdString(), "") << "the line still tells of a lock that has gone";
+  }
+}
+
 TEST_F(InputWindowTest, RenumberingAsksUntilANumberOtherThanZero) {
   struct RenumberCase {
     std::vector<std::string> answers;

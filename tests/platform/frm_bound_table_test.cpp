@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <QSqlDriver>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -565,7 +566,9 @@ std::uint32_t changeCounterIn(const std::string& bytes) {
 // they came (another machine's copy written in place with the size and change counter the grid's own
 // store left, which the connection's kept pages would pass for its own; a copy two commits on; a
 // write through its own connection), nothing is written and the grid shows the table as it is. The
-// very bytes written in place are the grid's table still.
+// very bytes written in place are the grid's table still. Read again before the planner types (every
+// record shown again), the grid shows the table as the file holds it, the same change counter or not,
+// and his change goes in over it.
 TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
   namespace fs = std::filesystem;
   test::TempFolder temp;
@@ -608,8 +611,10 @@ TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
        [&](const std::string&) { test::writeInPlaceElsewhere(file, test::bytesOfFile(file)); }, own, true},
   };
   for (const bool unsure : {false, true})
+  for (const bool readAgain : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (unsure ? ", identities unsure" : ""));
+    SCOPED_TRACE(std::string(c.name) + (readAgain ? ", the grid read again" : "") +
+                 (unsure ? ", identities unsure" : ""));
     const test::IdentitiesWithoutHandles fileSystem(unsure);
     fs::remove(file);
     ASSERT_TRUE(putTableAt(file, read));
@@ -619,12 +624,16 @@ TEST(BoundTableReplaced, AStoreGoesInOnlyOverTheRecordsTheGridStandsAt) {
     ASSERT_TRUE(t.setText(2, 0, "Stan x"));
     ASSERT_TRUE(t.store()) << t.message().toStdString();
     ASSERT_NO_FATAL_FAILURE(c.change(readBytes));
+    if (readAgain) {
+      ASSERT_TRUE(t.selectAll()) << t.message().toStdString();
+      EXPECT_EQ(shown(t), c.now) << "the grid read again shows records the file does not hold";
+    }
     const std::string before = test::bytesOfFile(file);
     const std::uint64_t noted = ownChangesNoted(file);
     ASSERT_TRUE(t.setText(0, 0, "Popa-Radu"));
     Records expected = c.now;
     expected[0][0] = "Popa-Radu";
-    if (c.stored) {
+    if (c.stored || readAgain) {
       EXPECT_TRUE(t.store()) << t.message().toStdString();
       EXPECT_EQ(recordsElsewhere(file), expected);
     } else {
@@ -739,6 +748,92 @@ TEST(BoundTableLocked, AStoreIsMadeOverTheTableAsItStoodUnderTheWriteLock) {
   test::settle();
 }
 
+// The engine's connection under the grid, on which a test waits as the store does.
+sqlite3* handleOf(const BoundTable& t) {
+  const QVariant v = t.database().driver()->handle();
+  return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.constData())
+                                                                 : nullptr;
+}
+
+// Another program holds the file's write lock with a change made under it while the planner's store
+// begins; the store waits for the lock, and the other program ends its write meanwhile (it is made to
+// end when the store first finds the lock taken, so the store has surely begun waiting). A committed
+// change, of the record typed into or of another, makes the table another program's: the store,
+// taken over the table as the lock gives it, writes nothing, drops the planner's changes and shows
+// the table as it is now. A change taken back leaves the grid's table, and the store goes in.
+TEST(BoundTableLocked, AStoreWaitingOnAnotherProgramsWriteIsMadeOverWhatItLeft) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  const std::string refusal =
+      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or changed "
+      "the table in the data folder " +
+      temp.path().string() +
+      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
+      "the changes again.";
+  struct Case {
+    const char* name;
+    const char* change;  // another program's, under its write lock
+    bool committed;
+    Records after;  // the table once the store has ended
+  };
+  const Case cases[] = {
+      {"another program commits a change of the record typed into",
+       "UPDATE instructori SET Numele = 'Ionescu-Marin' WHERE _rowid = 2", true,
+       {{"Popa", "Fizica"}, {"Ionescu-Marin", "Chimie"}}},
+      {"another program commits a change of another record",
+       "UPDATE instructori SET Disciplina = 'Biologie' WHERE _rowid = 1", true,
+       {{"Popa", "Biologie"}, {"Ionescu", "Chimie"}}},
+      {"another program takes its change back", "UPDATE instructori SET Disciplina = 'Biologie' WHERE _rowid = 1",
+       false, {{"Popa", "Fizica"}, {"Ionescu-Pop", "Chimie"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    ASSERT_TRUE(t.setText(1, 0, "Ionescu-Pop"));
+    const std::uint64_t noted = ownChangesNoted(file);
+    test::TableLockElsewhere other(file, test::TableLock::Write, c.change);
+    ASSERT_TRUE(other.held());
+    struct Waiting {
+      test::TableLockElsewhere& other;
+      bool commit;
+      int calls = 0;
+      bool ended = false;
+    } waiting{other, c.committed};
+    sqlite3* handle = handleOf(t);
+    ASSERT_NE(handle, nullptr);
+    // In place of the busy timeout: the first time the store finds the lock taken, the other program
+    // ends its write, and the store tries again; a second time would be refused at once.
+    sqlite3_busy_handler(
+        handle,
+        [](void* data, int) {
+          auto& w = *static_cast<Waiting*>(data);
+          if (w.calls++ == 0) w.ended = w.commit ? w.other.commit() : w.other.letGo();
+          return w.calls == 1 ? 1 : 0;
+        },
+        &waiting);
+    const bool stored = t.store();
+    EXPECT_EQ(waiting.calls, 1) << "the store did not wait for the other program's lock once";
+    EXPECT_TRUE(waiting.ended) << "the other program's write did not end as it was to";
+    if (c.committed) {
+      EXPECT_FALSE(stored) << "the store was written over another program's change";
+      EXPECT_TRUE(t.changesDropped());
+      EXPECT_EQ(t.message().toStdString(), refusal);
+      EXPECT_FALSE(t.hasPending());
+      EXPECT_EQ(ownChangesNoted(file), noted) << "a store that wrote nothing was noted";
+    } else {
+      EXPECT_TRUE(stored) << t.message().toStdString();
+      EXPECT_EQ(t.message().toStdString(), "");
+      EXPECT_EQ(ownChangesNoted(file), noted + 1);
+    }
+    EXPECT_EQ(recordsElsewhere(file), c.after);
+    EXPECT_EQ(shown(t), c.after) << "the grid shows the table as it is";
+    EXPECT_TRUE(test::writeLockFree(file));
+  }
+  test::settle();
+}
+
 // Another program removes or renames the table while the grid shows it: a store says so in the
 // planner's words, naming the file, as an editor opened on such a file does, and the change stays
 // pending; nothing of it lands anywhere.
@@ -767,6 +862,59 @@ TEST(BoundTableFaults, ATableRemovedWhileShownIsToldInThePlannersWords) {
               "program removed or renamed it");
     EXPECT_TRUE(t.hasPending());
     EXPECT_EQ(test::sha256(test::bytesOfFile(file)), before);
+  }
+  test::settle();
+}
+
+// Another program's trigger or constraint refuses a record of a store (the second of two, the first
+// already written): the store is refused in the engine's words and rolled back whole, so the file
+// keeps its records and is left free for every other program, and both changes stay pending. Once
+// the rule has gone, the next store writes them.
+TEST(BoundTableFaults, ARecordTheEngineRefusesEndsTheStoreRolledBack) {
+  test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "inst.db";
+  struct Case {
+    const char* name;
+    const char* rule;  // another program's, made after the grid read the table
+    const char* gone;  // another program's removal of it
+    const char* words;  // what the engine says of the refused record
+  };
+  const Case cases[] = {
+      {"a trigger", R"(CREATE TRIGGER closed BEFORE UPDATE ON instructori WHEN old._rowid = 2
+                       BEGIN SELECT RAISE(ABORT, 'record 2 is closed for edits'); END)",
+       "DROP TRIGGER closed", "record 2 is closed for edits"},
+      {"a unique index", "CREATE UNIQUE INDEX one_name ON instructori (Numele)", "DROP INDEX one_name",
+       "UNIQUE constraint failed: instructori.Numele"},
+  };
+  const Records typed = {{"Popa", "Fizica-Chimie"}, {"Popa", "Chimie"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeTwoInstructors(file);
+    BoundTable t(file, "instructori");
+    ASSERT_TRUE(t.isOpen()) << t.message().toStdString();
+    int refused = 0;
+    t.onRefusedStore([&] { ++refused; });
+    test::execElsewhere(file, c.rule);
+    // Two records typed into, as edits waiting beside each other are: the second breaks the rule.
+    ASSERT_TRUE(t.setData(t.index(0, t.modelColumn(1)), "Fizica-Chimie"));
+    ASSERT_TRUE(t.setData(t.index(1, t.modelColumn(0)), "Popa"));
+    const std::uint64_t noted = ownChangesNoted(file);
+    EXPECT_FALSE(t.store());
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(t.message().indexOf("The changes could not be stored in inst.db: "), 0) << t.message().toStdString();
+    EXPECT_NE(t.message().indexOf(c.words), -1) << t.message().toStdString();
+    EXPECT_TRUE(test::writeLockFree(file)) << "the refused store left the file locked";
+    EXPECT_EQ(recordsElsewhere(file), (Records{{"Popa", "Fizica"}, {"Ionescu", "Chimie"}}));
+    EXPECT_EQ(ownChangesNoted(file), noted) << "a store rolled back was noted";
+    EXPECT_TRUE(t.hasPending());
+    EXPECT_FALSE(t.changesDropped());
+    EXPECT_EQ(shown(t), typed);
+    test::execElsewhere(file, c.gone);
+    EXPECT_TRUE(t.store()) << t.message().toStdString();
+    EXPECT_EQ(t.message().toStdString(), "");
+    EXPECT_FALSE(t.hasPending());
+    EXPECT_EQ(recordsElsewhere(file), typed);
+    EXPECT_EQ(shown(t), typed);
   }
   test::settle();
 }

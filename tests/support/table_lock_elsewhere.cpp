@@ -29,10 +29,11 @@ const char* sqlOf(TableLock lock) {
 constexpr off_t kPendingByte = 0x40000000;
 constexpr off_t kSharedFirst = kPendingByte + 2, kSharedSize = 510;
 
-bool takeLock(const std::filesystem::path& file, TableLock lock, sqlite3*& db) {
+bool takeLock(const std::filesystem::path& file, TableLock lock, const std::string& change, sqlite3*& db) {
   if (lock != TableLock::ReadByKernel)
     return sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-           sqlite3_exec(db, sqlOf(lock), nullptr, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_exec(db, sqlOf(lock), nullptr, nullptr, nullptr) == SQLITE_OK &&
+           (change.empty() || sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK);
   const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);  // held open until the process ends
   struct flock l {};
   l.l_type = F_RDLCK;
@@ -42,22 +43,32 @@ bool takeLock(const std::filesystem::path& file, TableLock lock, sqlite3*& db) {
   return fd >= 0 && ::fcntl(fd, F_SETLK, &l) == 0;
 }
 
-// The child's side: takes the lock, says whether it has it, and holds it until the parent writes to
-// the pipe or goes.
-[[noreturn]] void holdLock(const std::filesystem::path& file, TableLock lock, int ready, int go) {
+constexpr char kCommit = 'c';
+
+// The child's side: takes the lock, says whether it has it, and holds it until the parent closes the
+// pipe or goes (the change is taken back), or tells it to commit.
+[[noreturn]] void holdLock(const std::filesystem::path& file, TableLock lock, const std::string& change, int ready,
+                           int go) {
   sqlite3* db = nullptr;
-  char held = takeLock(file, lock, db) ? 1 : 0;
+  char held = takeLock(file, lock, change, db) ? 1 : 0;
   const bool told = ::write(ready, &held, 1) == 1;
   char byte = 0;
   while (told && ::read(go, &byte, 1) < 0 && errno == EINTR) {
   }
-  if (db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  bool ended = true;
+  if (db && byte == kCommit)
+    ended = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  else if (db)
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  ::_exit(held ? 0 : 1);
+  ::_exit(held && ended ? 0 : 1);
 }
 }  // namespace
 
-TableLockElsewhere::TableLockElsewhere(const std::filesystem::path& file, TableLock lock) {
+TableLockElsewhere::TableLockElsewhere(const std::filesystem::path& file, TableLock lock)
+    : TableLockElsewhere(file, lock, std::string()) {}
+
+TableLockElsewhere::TableLockElsewhere(const std::filesystem::path& file, TableLock lock, const std::string& change) {
   int ready[2], go[2];
   if (::pipe(ready) != 0) return;
   if (::pipe(go) != 0) {
@@ -69,7 +80,7 @@ TableLockElsewhere::TableLockElsewhere(const std::filesystem::path& file, TableL
   if (pid_ == 0) {
     ::close(ready[0]);
     ::close(go[1]);
-    holdLock(file, lock, ready[1], go[0]);
+    holdLock(file, lock, change, ready[1], go[0]);
   }
   ::close(ready[1]);
   ::close(go[0]);
@@ -89,16 +100,27 @@ TableLockElsewhere::TableLockElsewhere(const std::filesystem::path& file, TableL
 
 TableLockElsewhere::~TableLockElsewhere() { letGo(); }
 
-bool TableLockElsewhere::letGo() {
+bool TableLockElsewhere::letGo() { return end(false); }
+
+bool TableLockElsewhere::commit() { return end(true); }
+
+bool TableLockElsewhere::end(bool commit) {
   if (pid_ <= 0) return false;
-  ::close(go_);  // the process reads the end of the pipe, and lets go
+  bool told = true;
+  if (commit) {
+    ssize_t n;
+    while ((n = ::write(go_, &kCommit, 1)) < 0 && errno == EINTR) {
+    }
+    told = n == 1;
+  }
+  ::close(go_);  // the process reads the byte or the end of the pipe, and lets go
   go_ = -1;
   int status = 0;
   pid_t ended;
   while ((ended = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
   }
   pid_ = -1;
-  return ended > 0 && held_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ended > 0 && held_ && told && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool writeLockFree(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 
 namespace kv::test {
 
@@ -25,6 +26,9 @@ class TableLockElsewhere {
   // started while this process holds no lock on the file: the engine's notes of its locks go with
   // the process into the child.
   TableLockElsewhere(const std::filesystem::path& file, TableLock lock);
+  // Takes the lock (Write or Exclusive) and makes `change` under it, uncommitted: another program in
+  // the middle of its write. held() tells whether both went; commit() commits the change.
+  TableLockElsewhere(const std::filesystem::path& file, TableLock lock, const std::string& change);
   // Lets go, if not yet told to.
   ~TableLockElsewhere();
   TableLockElsewhere(const TableLockElsewhere&) = delete;
@@ -34,11 +38,15 @@ class TableLockElsewhere {
   // Lets the lock go and waits for the process to end: the file is free once this returns. True
   // when the process held the lock to then and ended well.
   bool letGo();
+  // Commits the change and waits for the process to end: true when it is in the file.
+  bool commit();
 
  private:
   pid_t pid_ = -1;
   int go_ = -1;  // writing end of the pipe the process waits on
   bool held_ = false;
+  // Tells the process to end, committing or not, and waits for it.
+  bool end(bool commit);
 };
 
 // Whether another program could begin a write of the file at once (its write lock is free).

@@ -192,13 +192,23 @@ bool BoundTable::select() {
     message_ = error;
     return false;
   }
+  sqlite3* handle = sqliteHandle(database());
+  readFromFile(handle);
+  // The records shown and those the grid notes it stands at are of one read of the file, begun here.
+  // Refused (another program's lock past the busy timeout), the grid stays as it was: the model's own
+  // read, refused, would leave it without the table's fields, and no later read would find the table.
+  const bool inRead = handle && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (inRead && sqlite3_exec(handle, "SELECT 1 FROM main.sqlite_master LIMIT 1", nullptr, nullptr, nullptr) !=
+                    SQLITE_OK) {
+    const QSqlError refused(QStringLiteral("Unable to read the table"), QString::fromUtf8(sqlite3_errmsg(handle)),
+                            QSqlError::ConnectionError, QString::number(sqlite3_errcode(handle)));
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    setLastError(refused);
+    return false;
+  }
   // What the grid shows from here on is the table at the name, whoever put it there.
   seenReplacements_ = connection_->replacements();
   changedRows_.clear();  // whatever the grid held is read anew
-  sqlite3* handle = sqliteHandle(database());
-  readFromFile(handle);
-  // The records shown and those the grid notes it stands at are of one read of the file.
-  const bool inRead = handle && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   bool ok = QSqlTableModel::select();
   while (ok && canFetchMore()) fetchMore();
   noteShown(ok ? handle : nullptr);
@@ -749,6 +759,18 @@ void GridForm::showMessage(const QString& text) {
   if (!message_) return;
   messageText_ = text;
   showWhole(message_, text);
+}
+
+bool GridForm::readTold(bool read) {
+  if (!read) {
+    refusedRead_ = table_ ? table_->message() : QString();
+    showMessage(refusedRead_);
+    return false;
+  }
+  // What kept the records out holds no more; any other line stays.
+  if (!refusedRead_.isEmpty() && messageText_ == refusedRead_) showMessage(QString());
+  refusedRead_.clear();
+  return true;
 }
 
 void GridForm::showRefusedStore() {

@@ -95,7 +95,8 @@ class BoundTable : private ConnectionHolder, public QSqlTableModel {
   bool selectAll();
 
   // Reads the records again (all of them, so that a row number reaches every record), from the
-  // file that stands at the name now.
+  // file that stands at the name now. Refused by another program's lock, the grid keeps what it
+  // showed and held.
   bool select() override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A cell typed into: its record is noted as one a store writes.
@@ -280,6 +281,9 @@ class GridForm : public Form, public PendingEdits {
   void closeEvent(QCloseEvent* e) override;
   // A message under the grid (red), hidden while empty; shown whole (showWhole).
   void showMessage(const QString& text);
+  // After the grid's records were read again (a selection): a refused read is told under the grid
+  // until a later one goes in. Gives `read` back.
+  bool readTold(bool read);
 
  private:
   // Why the grid's store did not go in, shown until a later store goes in.
@@ -290,6 +294,7 @@ class GridForm : public Form, public PendingEdits {
   QLabel* message_ = nullptr;
   QString messageText_;
   QString refusedStore_;  // what the line said of the last store that did not go in
+  QString refusedRead_;   // what it said of the last read again that did not go in
 };
 
 }  // namespace kv
