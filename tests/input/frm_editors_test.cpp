@@ -41,16 +41,8 @@
 namespace kv {
 namespace {
 
+using test::anotherProgramsTable;
 using test::InputWindowTest;
-
-// What a grid says of a store refused because the table at its name is not the one it showed.
-std::string anotherProgramsTable(const std::string& file, const std::filesystem::path& folder) {
-  return "The changes could not be stored in " + file +
-         ": another program (an import of a school, say) replaced or changed the table in the data folder " +
-         folder.string() +
-         " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
-         "make the changes again.";
-}
 
 struct EditorCase {
   std::function<GridForm&(Forms&)> open;

@@ -429,12 +429,7 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
   const std::string field = table.fields[kField];
   const std::string was = rows("rep").text(1, field), other = rows("rep").text(4, field);
   const std::string typed = was == "7" ? "8" : "7", written = other == "7" ? "8" : "7";
-  const std::string replaced =
-      "The changes could not be stored in rep.db: another program (an import of a school, say) replaced or changed "
-      "the table in the data folder " +
-      folder().string() +
-      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
-      "the changes again.";
+  const std::string replaced = test::anotherProgramsTable("rep.db", folder());
   std::vector<std::string> started;
   // What the phase would open is noted, not run.
   forms().beforeActivate = [&](Form& f) {

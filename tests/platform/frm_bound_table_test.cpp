@@ -395,12 +395,7 @@ TEST(BoundTableReplaced, AChangeGoesOnlyIntoTheTableThisProcessKeptAtTheName) {
   const fs::path file = temp.path() / "inst.db";
   const Records read = {{"Popa", "Fizica"}, {"Ionescu", "Chimie"}};
   const Records imported = {{"Marin", "Biologie"}, {"Stan", "Istorie"}, {"Voicu", "Sport"}};
-  const std::string refusal =
-      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or changed "
-      "the table in the data folder " +
-      temp.path().string() +
-      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
-      "the changes again.";
+  const std::string refusal = test::anotherProgramsTable("inst.db", temp.path());
   struct Case {
     const char* name;
     std::function<void()> change;
@@ -764,12 +759,7 @@ sqlite3* handleOf(const BoundTable& t) {
 TEST(BoundTableLocked, AStoreWaitingOnAnotherProgramsWriteIsMadeOverWhatItLeft) {
   test::TempFolder temp;
   const std::filesystem::path file = temp.path() / "inst.db";
-  const std::string refusal =
-      "The changes could not be stored in inst.db: another program (an import of a school, say) replaced or changed "
-      "the table in the data folder " +
-      temp.path().string() +
-      " since this window showed it, so nothing was written to it. The window now shows the table as it is: make "
-      "the changes again.";
+  const std::string refusal = test::anotherProgramsTable("inst.db", temp.path());
   struct Case {
     const char* name;
     const char* change;  // another program's, under its write lock

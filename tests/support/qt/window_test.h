@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ std::vector<std::string> canvasTextsIn(Form& window, const QRectF& area);
 // Whether the texts show the message whole: its characters in their order, once the blanks and
 // the line breaks are left out of both (a window breaks a long text where its room ends).
 bool showsWhole(const std::vector<std::string>& texts, const std::string& message);
+
+// What a grid says of a store refused because the table at its name (`file`, in `folder`) is not the
+// one it showed: another program replaced or changed it.
+inline std::string anotherProgramsTable(const std::string& file, const std::filesystem::path& folder) {
+  return "The changes could not be stored in " + file +
+         ": another program (an import of a school, say) replaced or changed the table in the data folder " +
+         folder.string() +
+         " since this window showed it, so nothing was written to it. The window now shows the table as it is: "
+         "make the changes again.";
+}
 
 // The planner brings the window to the front, as from another window of the program; the
 // desktop's answer is taken before this returns.
