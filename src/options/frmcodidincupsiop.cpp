@@ -23,10 +23,8 @@ void frmcodidincupsiop::load() {
                     "      AND  OPTIONAL  SUBJECTS");
   QPushButton* cmdstart = addButton("cmdstart", "", {1200, 3240, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "S T A R T");
-  connect(cmdstart, &QPushButton::clicked, this, [this] {
-    loaded_.restore(program().data, program().control);
-    runOptionsStep(*this, addInstructorsOfCouplings, 1600, 2800);
-  });
+  connect(cmdstart, &QPushButton::clicked, this,
+          [this] { runOptionsStep(*this, loaded_, addInstructorsOfCouplings, 1600, 2800); });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 4200, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdmenu, back::kOptionsStep);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {

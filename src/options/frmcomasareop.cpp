@@ -3,6 +3,7 @@
 #include "data/ways_back.h"
 #include "input/frmoptiuni.h"
 #include "options/comasareop.h"
+#include "platform/qt/bound_table.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -29,6 +30,9 @@ void frmcomasareop::load() {
   QPushButton* cmdstart = addButton("cmdstart", "", {1080, 3240, 2055, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "S T A R T");
   connect(cmdstart, &QPushButton::clicked, this, [this] {
+    // Refused while an edit of a grid waits to be stored, before the window takes back what the
+    // last run told (the run's own window checks again, for the relay that shows it).
+    if (!pendingEditsStoredForStep(forms())) return;
     withdrawNotices();
     forms().show<comasareop>();
   });

@@ -5,6 +5,7 @@
 #include "input/frmafisareop1.h"
 #include "options/couplings_step.h"
 #include "options/frmgolireoptiuni.h"
+#include "platform/qt/bound_table.h"
 #include "platform/qt/wrapped_caption.h"
 
 namespace kv {
@@ -24,7 +25,12 @@ void LoadedAssignment::restore(SchoolData& data, const ControlState& control) {
   }
 }
 
-bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
+bool runOptionsStep(Form& window, LoadedAssignment& loaded,
+                    const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y) {
+  // The step would compute without an edit that waits: it does nothing, and its window keeps what
+  // it shows.
+  if (!pendingEditsStoredForStep(window.forms())) return false;
+  loaded.restore(window.program().data, window.program().control);
   Skipped skipped;
   window.withdrawNotices();
   {
@@ -62,10 +68,8 @@ void frmcupsiop::load() {
                     "        ADDING  COUPLINGS           AND  OPTIONAL  SUBJECTS                 TO  OPTIONS");
   QPushButton* cmdstart = addButton("cmdstart", "", {1680, 2640, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdstart, "  S T A R T");
-  connect(cmdstart, &QPushButton::clicked, this, [this] {
-    loaded_.restore(program().data, program().control);
-    runOptionsStep(*this, addCouplingsAndOptionals, 2000, 1950);
-  });
+  connect(cmdstart, &QPushButton::clicked, this,
+          [this] { runOptionsStep(*this, loaded_, addCouplingsAndOptionals, 2000, 1950); });
   QPushButton* cmdmenu = addButton("cmdmenu", "", {4560, 3720, 1695, 735}, {kButton, {}, kFont});
   setWrappedCaption(cmdmenu, back::kOptionsStep);
   connect(cmdmenu, &QPushButton::clicked, this, [this] {

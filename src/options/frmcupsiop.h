@@ -26,10 +26,13 @@ class LoadedAssignment {
 // Where a step's window prints that nothing was changed: from the left, at the height of its mark.
 inline constexpr double kNoticeLeft = 240;
 
-// Runs a step on the options grids as they stand and stores its cells; then the mark at (x, y)
-// in red and the records the step left out. False, with the reason printed at the mark's height,
-// when the cells could not be stored (no table is changed then, and there is no mark).
-bool runOptionsStep(Form& window, const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y);
+// Runs a step on the options grids as they stand, from the assignment `loaded` keeps, and stores
+// its cells; then the mark at (x, y) in red and the records the step left out. False, with the
+// reason printed at the mark's height, when the cells could not be stored (no table is changed
+// then, and there is no mark); false, with nothing done, while an edit of a grid waits to be
+// stored (the planner is told).
+bool runOptionsStep(Form& window, LoadedAssignment& loaded,
+                    const std::function<Skipped(SchoolData&, OptionsCells&)>& step, double x, double y);
 
 class frmcupsiop : public Form {
  public:

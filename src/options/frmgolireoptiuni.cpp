@@ -6,11 +6,15 @@
 #include "input/frmoptiuni.h"
 #include "options/emptying.h"
 #include "options/frmcupsiop.h"
+#include "platform/qt/bound_table.h"
 
 namespace kv {
 
 void emptyOptionsAndRelay(Form& window, double y, const char* menuButton) {
   Forms& forms = window.forms();
+  // Not while an edit of a grid waits to be stored (the planner is told): nothing is emptied, and
+  // the window keeps what it shows.
+  if (!pendingEditsStoredForStep(forms)) return;
   window.withdrawNotices();
   {
     const OptionsStepHold hold(forms.program().folder, forms.program().tablesRead, optionsWayBack(menuButton));

@@ -8,6 +8,7 @@
 #include "options/extended_zone.h"
 #include "options/extended_zone_marks.h"
 #include "options/frmcupsiop.h"
+#include "platform/qt/bound_table.h"
 #include "platform/qt/pdf_printer.h"
 #include "platform/qt/print_note.h"
 #include "platform/qt/wrapped_caption.h"
@@ -77,6 +78,9 @@ void frmorelibere::mark(double x, double y) {
 
 void frmorelibere::fillZone() {
   if (zonextgata_ == 1) return;
+  // Not while an edit of a grid waits to be stored (the planner is told): the table of free hours
+  // stays in the window.
+  if (!pendingEditsStoredForStep(forms())) return;
   SchoolData& d = program().data;
   canvas().cls();
   const OptionsStepHold hold(program().folder, program().tablesRead, optionsWayBack(back::kFreeHours));
@@ -114,6 +118,7 @@ void frmorelibere::fillZone() {
 }
 
 void frmorelibere::placeFree() {
+  if (!pendingEditsStoredForStep(forms())) return;
   Skipped shortOf;
   withdrawNotices();
   {

@@ -12,11 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/frmalgoritmd.h"
 #include "app/frmmenu.h"
 #include "input/frmafisarecup.h"
 #include "input/frmafisareop1.h"
@@ -28,6 +30,7 @@
 #include "options/frmcomasareop.h"
 #include "options/frmcomasopt.h"
 #include "options/frmcupsiop.h"
+#include "options/frmgolireoptiuni.h"
 #include "options/frmorelibere.h"
 #include "platform/qt/bound_table.h"
 #include "support/another_program.h"
@@ -602,6 +605,128 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
     closeAllBut("frmafisarer");
   }
   forms().beforeActivate = {};
+}
+
+// On the medium school, whose couplings and optional subjects give every options step cells to write.
+class GridWaysOutOnTheMediumSchool : public InputWindowTest {
+ protected:
+  GridWaysOutOnTheMediumSchool() : InputWindowTest(0, "medium") {}
+};
+
+// Window 4's edit waiting behind a read lock on rep.db, the START of each options step (6-3, and
+// the emptying hidden in 6-4; 6-4, 6-5-1, 6-5-2, 6-6, the merged run) is refused before it reads or
+// writes anything: the planner is told which file and why, the options tables keep their bytes, the
+// program's state, flags and school data are as they were, nothing is shown and the window keeps
+// what it showed (an earlier notice among it). Once the edit is stored, the same START runs.
+TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
+  InputSource& input = InputSource::global();
+  struct Case {
+    const char* name;
+    std::int16_t stare;     // as the planner has it when he presses the button
+    Form& (*open)(Forms&);  // the window whose button starts the step
+    const char* button;
+    const char* marked;  // the window that shows the step's mark once it ran
+  };
+  const Case cases[] = {
+      {"6-3", stareoptiuni, showWindow<frmgolireoptiuni>, "cmdstart", "frmgolireoptiuni"},
+      {"6-3, by the emptying hidden in 6-4", starecupsiop, showWindow<frmcupsiop>, "cmdgolire", "frmgolireoptiuni"},
+      {"6-4", starecupsiop, showWindow<frmcupsiop>, "cmdstart", "frmcupsiop"},
+      {"6-5-1, the extended zone", stareoptiuni, showWindow<frmorelibere>, "cmdzonaextinsa", "frmorelibere"},
+      {"6-5-2, the free hours", stareoptiuni, showWindow<frmorelibere>, "cmdamplasare", "frmorelibere"},
+      {"6-6", starecodidincupsiop, showWindow<frmcodidincupsiop>, "cmdstart", "frmcodidincupsiop"},
+      {"the merged run", stareoptiuni, showWindow<frmcomasareop>, "cmdstart", "frmcomasareop"},
+  };
+  // The school as the options menu reads it, for the steps to compute from.
+  program().control.stare = stareoptiuni;
+  ASSERT_TRUE(frmalgoritmd::show(forms()));
+  ASSERT_TRUE(isOpen("frmoptiuni"));
+  const InputTable& table = inputTable("rep");
+  GridForm& w = forms().show<frmafisarer>();
+  const std::string was = rows("rep").text(1, table.fields[kField]);
+  const std::string typed = was == "7" ? "8" : "7";
+  const auto optionsTables = [&] {
+    std::string all;
+    for (int d = 1; d <= 6; ++d) all += test::sha256(test::bytesOfFile(optionsTable(d).path(folder())));
+    return all;
+  };
+  const auto closeAllBut = [&](const std::string& kept) {
+    for (Form* f : std::vector<Form*>(forms().openForms()))
+      if (f->formName() != kept) f->unload();
+    test::settle();
+  };
+  const auto since = [](const std::vector<std::string>& log, std::size_t from) {
+    return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
+  };
+  const auto stateFor = [&](const Case& c) {
+    ControlState s = program().control;
+    s.stare = c.stare;
+    s.atentiedategenerale = 0;
+    return s;
+  };
+  // The table of free hours waits for Enter after its twentieth class.
+  const auto opened = [&](const Case& c) -> Form& {
+    const bool freeHours = c.open == showWindow<frmorelibere>;
+    if (!freeHours) return c.open(forms());
+    input.queue("");
+    Form& f = c.open(forms());
+    EXPECT_EQ(input.pending(), 0u);
+    return f;
+  };
+  closeAllBut("frmafisarer");
+  {
+    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
+    ASSERT_TRUE(lock.held());
+    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+    ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const ControlState state = stateFor(c);
+      program().control = state;
+      Form& starter = opened(c);
+      // What an earlier run left on the window stays with it.
+      starter.printNotice(240, 240, {"an earlier notice"});
+      const std::vector<std::string> drawn = starter.canvas().printedTexts();
+      const SchoolData data = program().data;
+      const std::string optionsBefore = optionsTables();
+      const std::size_t asked = input.prompts.size(), shown = forms().shownLog.size();
+      input.queue("");
+      starter.button(c.button)->click();
+      test::settle();
+      EXPECT_EQ(input.pending(), 0u);
+      EXPECT_EQ(since(input.prompts, asked),
+                std::vector<std::string>{lockedStore("rep.db") +
+                                         "\nThe step was not started: it would read the tables without these "
+                                         "changes. Start it again once they are stored (or taken back with Escape). "
+                                         "Press Enter"});
+      EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were written";
+      EXPECT_EQ(stateOf(program().control), stateOf(state));
+      EXPECT_TRUE(program().data == data) << "the school data were changed";
+      EXPECT_EQ(since(forms().shownLog, shown), std::vector<std::string>{});
+      ASSERT_TRUE(isOpen(starter.formName()));
+      EXPECT_EQ(starter.canvas().printedTexts(), drawn);
+      EXPECT_TRUE(test::anotherCouldLock(folder())) << "the data folder is still held";
+      EXPECT_TRUE(w.table()->hasPending());
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+      closeAllBut("frmafisarer");
+    }
+    ASSERT_TRUE(lock.letGo());
+  }
+  ASSERT_TRUE(w.table()->store()) << w.table()->message().toStdString();
+  EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(", the edit stored"));
+    program().control = stateFor(c);
+    Form& starter = opened(c);
+    const std::size_t asked = input.prompts.size();
+    starter.button(c.button)->click();
+    test::settle();
+    EXPECT_EQ(since(input.prompts, asked), std::vector<std::string>{});
+    Form* marked = forms().find(c.marked);
+    ASSERT_NE(marked, nullptr);
+    const std::vector<std::string> texts = marked->canvas().printedTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "SOLVED"), texts.end()) << "the step did not run";
+    closeAllBut("frmafisarer");
+  }
 }
 
 // Under a lock the planner types into one record and moves on (the line says why it waits), then
