@@ -52,6 +52,13 @@ std::string lockedStore(const std::string& fileName) {
          ": the file is locked by another program; close it there and try again";
 }
 
+// The box a step started while an edit of the file waits behind another program's lock shows.
+std::string stepRefusedFor(const std::string& fileName) {
+  return lockedStore(fileName) +
+         "\nThe step was not started: it would read the tables without these changes. Start it again once they are "
+         "stored (or taken back with Escape). Press Enter";
+}
+
 QLabel* redLine(GridForm& w) { return w.findChild<QLabel*>(w.grid()->objectName() + "_message"); }
 
 // Opens the editor of the cell, as a planner does by typing into it.
@@ -389,10 +396,7 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
     test::settle();
     EXPECT_EQ(input.pending(), 0u);
     ASSERT_EQ(input.prompts.size(), asked + 1);
-    EXPECT_EQ(input.prompts.back(), lockedStore("rep.db") +
-                                        "\nThe step was not started: it would read the tables without these changes. "
-                                        "Start it again once they are stored (or taken back with Escape). Press "
-                                        "Enter");
+    EXPECT_EQ(input.prompts.back(), stepRefusedFor("rep.db"));
     EXPECT_EQ(started, std::vector<std::string>{});
     EXPECT_EQ(stateOf(program().control), stateOf(state));
     EXPECT_TRUE(isOpen("frmafisarer"));
@@ -566,10 +570,7 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
       test::settle();
       EXPECT_EQ(input.pending(), 0u);
       ASSERT_EQ(input.prompts.size(), asked + 1);
-      EXPECT_EQ(input.prompts.back(), lockedStore("rep.db") +
-                                          "\nThe step was not started: it would read the tables without these "
-                                          "changes. Start it again once they are stored (or taken back with Escape). "
-                                          "Press Enter");
+      EXPECT_EQ(input.prompts.back(), stepRefusedFor("rep.db"));
       ControlState expected = c.state;
       expected.stare = c.refusedAt;
       EXPECT_EQ(stateOf(program().control), stateOf(expected));
@@ -694,10 +695,7 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
       test::settle();
       EXPECT_EQ(input.pending(), 0u);
       EXPECT_EQ(since(input.prompts, asked),
-                std::vector<std::string>{lockedStore("rep.db") +
-                                         "\nThe step was not started: it would read the tables without these "
-                                         "changes. Start it again once they are stored (or taken back with Escape). "
-                                         "Press Enter"});
+                std::vector<std::string>{stepRefusedFor("rep.db")});
       EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were written";
       EXPECT_EQ(stateOf(program().control), stateOf(state));
       EXPECT_TRUE(program().data == data) << "the school data were changed";
