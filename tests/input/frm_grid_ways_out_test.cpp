@@ -115,6 +115,39 @@ std::function<GridForm&(Forms&)> opener() {
   return [](Forms& f) -> GridForm& { return f.show<F>(); };
 }
 
+// A value of the tried field that differs from the one it holds.
+std::string anotherValue(const std::string& was) { return was == "7" ? "8" : "7"; }
+
+// Another program holds a lock of that kind on the table's file while `typed` goes into the window's
+// first record: the edit is kept out and waits while `meanwhile` runs; the lock goes after it.
+void whileAnEditWaits(GridForm& w, const std::filesystem::path& file, test::TableLock kind, const std::string& typed,
+                      const std::function<void()>& meanwhile) {
+  test::TableLockElsewhere lock(file, kind);
+  ASSERT_TRUE(lock.held());
+  ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
+  ASSERT_EQ(w.gridMessage().toStdString(), lockedStore(file.filename().string()));
+  meanwhile();
+  ASSERT_TRUE(lock.letGo());
+}
+
+// The six options tables' bytes, as digests: whether a step wrote any of them.
+std::string optionsTablesIn(const std::filesystem::path& folder) {
+  std::string all;
+  for (int d = 1; d <= 6; ++d) all += test::sha256(test::bytesOfFile(optionsTable(d).path(folder)));
+  return all;
+}
+
+void closeAllBut(Forms& forms, const std::string& kept) {
+  for (Form* f : std::vector<Form*>(forms.openForms()))
+    if (f->formName() != kept) f->unload();
+  test::settle();
+}
+
+// What a log got from its entry `from` on.
+std::vector<std::string> since(const std::vector<std::string>& log, std::size_t from) {
+  return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
+}
+
 // The couplings' table and the hours table, another program's read or write lock on the file: each
 // way out of the window (its menu button, its close box, its print button, the program's exit) is
 // tried while the edit waits. Told "N", the window stays, its line showing why, the edit pending and
@@ -163,13 +196,9 @@ TEST_F(InputWindowTest, AWindowWhoseEditWasRefusedKeepsItByEveryWayOut) {
     const QPointer<GridForm> window(&w);
     const auto gone = [&] { return !window || !window->isVisible(); };
     const std::string was = rows(c.baseName).text(1, table.fields[kField]);
-    const std::string typed = was == "7" ? "8" : "7";
+    const std::string typed = anotherValue(was);
     const std::string refusal = lockedStore(table.fileName());
-    {
-      test::TableLockElsewhere lock(table.path(folder()), c.lock);
-      ASSERT_TRUE(lock.held());
-      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
-      ASSERT_EQ(w.gridMessage().toStdString(), refusal);
+    ASSERT_NO_FATAL_FAILURE(whileAnEditWaits(w, table.path(folder()), c.lock, typed, [&] {
       const std::size_t shown = forms().shownLog.size(), asked = input.prompts.size();
       input.queue(c.answer);
       c.leave(forms(), w);
@@ -191,8 +220,7 @@ TEST_F(InputWindowTest, AWindowWhoseEditWasRefusedKeepsItByEveryWayOut) {
       } else {
         EXPECT_TRUE(gone());
       }
-      ASSERT_TRUE(lock.letGo());
-    }
+    }));
     EXPECT_EQ(rows(c.baseName).text(1, table.fields[kField]), was) << "stored while the lock was held";
     if (c.answer[0] == 'N') {
       if (c.thenBy)
@@ -218,7 +246,7 @@ TEST_F(InputWindowTest, AnEditAReadOnlyFolderRefusedIsLetGoOnlyWhenThePlannerSay
   InputSource& input = InputSource::global();
   const InputTable& table = inputTable("rep");
   const std::string was = rows("rep").text(1, table.fields[kField]);
-  const std::string typed = was == "7" ? "8" : "7";
+  const std::string typed = anotherValue(was);
   test::runUnprivileged(folder(), [&] {
     GridForm& w = forms().show<frmafisarer>();
     ASSERT_EQ(::chmod(folder().c_str(), 0555), 0);
@@ -288,7 +316,7 @@ TEST_F(InputWindowTest, OnlyAYesLetsAnEditThatWaitsGo) {
   const std::filesystem::path file = table.path(folder());
   const std::string bytes = test::bytesOfFile(file);
   const std::string was = rows("rep").text(1, table.fields[kField]);
-  const std::string typed = was == "7" ? "8" : "7";
+  const std::string typed = anotherValue(was);
   // What the menu button opens is not what is tried here.
   forms().beforeActivate = [](Form& f) { return f.formName() == "frmafisarer"; };
   std::size_t asked = 0;
@@ -366,7 +394,7 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
   const InputTable& table = inputTable("rep");
   GridForm& w = forms().show<frmafisarer>();
   const std::string was = rows("rep").text(1, table.fields[kField]);
-  const std::string typed = was == "7" ? "8" : "7";
+  const std::string typed = anotherValue(was);
   std::vector<std::string> started;
   // Whatever a step would open is noted, not run; the merged run is a window's activation.
   forms().beforeActivate = [&](Form& f) {
@@ -376,34 +404,26 @@ TEST_F(InputWindowTest, NoStepStartsWhileAnEditWaitsToBeStored) {
     if (!menu) started.push_back(n);
     return menu;
   };
-  const auto optionsTables = [&] {
-    std::string all;
-    for (int d = 1; d <= 6; ++d) all += test::sha256(test::bytesOfFile(optionsTable(d).path(folder())));
-    return all;
-  };
-  const std::string optionsBefore = optionsTables();
-  test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
-  ASSERT_TRUE(lock.held());
-  ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
-  ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ControlState state = program().control;
-    started.clear();
-    const std::size_t asked = input.prompts.size();
-    input.queue("");
-    c.start(forms());
-    test::settle();
-    EXPECT_EQ(input.pending(), 0u);
-    ASSERT_EQ(input.prompts.size(), asked + 1);
-    EXPECT_EQ(input.prompts.back(), stepRefusedFor("rep.db"));
-    EXPECT_EQ(started, std::vector<std::string>{});
-    EXPECT_EQ(stateOf(program().control), stateOf(state));
-    EXPECT_TRUE(isOpen("frmafisarer"));
-    EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
-    EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were computed";
-  }
-  ASSERT_TRUE(lock.letGo());
+  const std::string optionsBefore = optionsTablesIn(folder());
+  ASSERT_NO_FATAL_FAILURE(whileAnEditWaits(w, table.path(folder()), test::TableLock::Read, typed, [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const ControlState state = program().control;
+      started.clear();
+      const std::size_t asked = input.prompts.size();
+      input.queue("");
+      c.start(forms());
+      test::settle();
+      EXPECT_EQ(input.pending(), 0u);
+      ASSERT_EQ(input.prompts.size(), asked + 1);
+      EXPECT_EQ(input.prompts.back(), stepRefusedFor("rep.db"));
+      EXPECT_EQ(started, std::vector<std::string>{});
+      EXPECT_EQ(stateOf(program().control), stateOf(state));
+      EXPECT_TRUE(isOpen("frmafisarer"));
+      EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
+      EXPECT_EQ(optionsTablesIn(folder()), optionsBefore) << "the options tables were computed";
+    }
+  }));
   EXPECT_EQ(rows("rep").text(1, table.fields[kField]), was);
   forms().beforeActivate = {};
   if (Form* f = forms().find("frmafisarecup")) f->unload();
@@ -435,7 +455,7 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
   const std::string bytes = test::bytesOfFile(file);
   const std::string field = table.fields[kField];
   const std::string was = rows("rep").text(1, field), other = rows("rep").text(4, field);
-  const std::string typed = was == "7" ? "8" : "7", written = other == "7" ? "8" : "7";
+  const std::string typed = anotherValue(was), written = anotherValue(other);
   const std::string replaced = test::anotherProgramsTable("rep.db", folder());
   std::vector<std::string> started;
   // What the phase would open is noted, not run.
@@ -451,11 +471,7 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
     GridForm& w = forms().show<frmafisarer>();
     ASSERT_TRUE(w.table()->isOpen()) << w.table()->message().toStdString();
     if (c.refusedByALock) {
-      test::TableLockElsewhere lock(file, test::TableLock::Read);
-      ASSERT_TRUE(lock.held());
-      ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
-      ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
-      ASSERT_TRUE(lock.letGo());
+      ASSERT_NO_FATAL_FAILURE(whileAnEditWaits(w, file, test::TableLock::Read, typed, [] {}));
     } else {
       QLineEdit* editor = openCell(w, 1);
       ASSERT_NE(editor, nullptr);
@@ -471,8 +487,7 @@ TEST_F(InputWindowTest, AStepStartsOnceAnEditWasDroppedForAnotherProgramsTable) 
     forms().show<frmmenu>().button("cmdrealizare")->click();
     test::settle();
     EXPECT_EQ(input.pending(), 0u);
-    const std::vector<std::string> prompts(input.prompts.begin() + static_cast<std::ptrdiff_t>(asked),
-                                           input.prompts.end());
+    const std::vector<std::string> prompts = since(input.prompts, asked);
     if (c.removed) {
       ASSERT_EQ(prompts.size(), 1u);
       EXPECT_NE(prompts[0].find("\nThe step was not started: "), std::string::npos) << prompts[0];
@@ -539,7 +554,7 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
   const InputTable& table = inputTable("rep");
   GridForm& w = forms().show<frmafisarer>();
   const std::string was = rows("rep").text(1, table.fields[kField]);
-  const std::string typed = was == "7" ? "8" : "7";
+  const std::string typed = anotherValue(was);
   // The chain's first link is noted, not run: that it opens is what is looked at.
   forms().beforeActivate = [](Form& f) { return f.formName() != "frmgolire35"; };
   const auto relayWindows = [&](std::size_t since) {
@@ -550,16 +565,7 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
         shown.push_back(n);
     return shown;
   };
-  const auto closeAllBut = [&](const std::string& kept) {
-    for (Form* f : std::vector<Form*>(forms().openForms()))
-      if (f->formName() != kept) f->unload();
-    test::settle();
-  };
-  {
-    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
-    ASSERT_TRUE(lock.held());
-    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
-    ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+  ASSERT_NO_FATAL_FAILURE(whileAnEditWaits(w, table.path(folder()), test::TableLock::Read, typed, [&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       program().control = c.state;
@@ -578,10 +584,9 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
       EXPECT_EQ(relayWindows(shown), c.relay ? std::vector<std::string>{"frmafisareop1"} : std::vector<std::string>{});
       EXPECT_TRUE(test::anotherCouldLock(folder())) << "the data folder is still held";
       EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
-      closeAllBut("frmafisarer");
+      closeAllBut(forms(), "frmafisarer");
     }
-    ASSERT_TRUE(lock.letGo());
-  }
+  }));
   ASSERT_TRUE(w.table()->store()) << w.table()->message().toStdString();
   EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
   for (const Case& c : cases) {
@@ -603,7 +608,7 @@ TEST_F(InputWindowTest, NeitherTheOptionsChainNorARelayStartsWhileAnEditWaits) {
       EXPECT_EQ(program().control.stare, staregolire35);
       EXPECT_EQ(program().control.comasareinlant, 1);
     }
-    closeAllBut("frmafisarer");
+    closeAllBut(forms(), "frmafisarer");
   }
   forms().beforeActivate = {};
 }
@@ -644,20 +649,7 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
   const InputTable& table = inputTable("rep");
   GridForm& w = forms().show<frmafisarer>();
   const std::string was = rows("rep").text(1, table.fields[kField]);
-  const std::string typed = was == "7" ? "8" : "7";
-  const auto optionsTables = [&] {
-    std::string all;
-    for (int d = 1; d <= 6; ++d) all += test::sha256(test::bytesOfFile(optionsTable(d).path(folder())));
-    return all;
-  };
-  const auto closeAllBut = [&](const std::string& kept) {
-    for (Form* f : std::vector<Form*>(forms().openForms()))
-      if (f->formName() != kept) f->unload();
-    test::settle();
-  };
-  const auto since = [](const std::vector<std::string>& log, std::size_t from) {
-    return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
-  };
+  const std::string typed = anotherValue(was);
   const auto stateFor = [&](const Case& c) {
     ControlState s = program().control;
     s.stare = c.stare;
@@ -673,12 +665,8 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
     EXPECT_EQ(input.pending(), 0u);
     return f;
   };
-  closeAllBut("frmafisarer");
-  {
-    test::TableLockElsewhere lock(table.path(folder()), test::TableLock::Read);
-    ASSERT_TRUE(lock.held());
-    ASSERT_NO_FATAL_FAILURE(typeAndMove(w, 1, typed));
-    ASSERT_EQ(w.gridMessage().toStdString(), lockedStore("rep.db"));
+  closeAllBut(forms(), "frmafisarer");
+  ASSERT_NO_FATAL_FAILURE(whileAnEditWaits(w, table.path(folder()), test::TableLock::Read, typed, [&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const ControlState state = stateFor(c);
@@ -688,15 +676,14 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
       starter.printNotice(240, 240, {"an earlier notice"});
       const std::vector<std::string> drawn = starter.canvas().printedTexts();
       const SchoolData data = program().data;
-      const std::string optionsBefore = optionsTables();
+      const std::string optionsBefore = optionsTablesIn(folder());
       const std::size_t asked = input.prompts.size(), shown = forms().shownLog.size();
       input.queue("");
       starter.button(c.button)->click();
       test::settle();
       EXPECT_EQ(input.pending(), 0u);
-      EXPECT_EQ(since(input.prompts, asked),
-                std::vector<std::string>{stepRefusedFor("rep.db")});
-      EXPECT_EQ(optionsTables(), optionsBefore) << "the options tables were written";
+      EXPECT_EQ(since(input.prompts, asked), std::vector<std::string>{stepRefusedFor("rep.db")});
+      EXPECT_EQ(optionsTablesIn(folder()), optionsBefore) << "the options tables were written";
       EXPECT_EQ(stateOf(program().control), stateOf(state));
       EXPECT_TRUE(program().data == data) << "the school data were changed";
       EXPECT_EQ(since(forms().shownLog, shown), std::vector<std::string>{});
@@ -705,10 +692,9 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
       EXPECT_TRUE(test::anotherCouldLock(folder())) << "the data folder is still held";
       EXPECT_TRUE(w.table()->hasPending());
       EXPECT_EQ(w.table()->text(1, kField).toStdString(), typed);
-      closeAllBut("frmafisarer");
+      closeAllBut(forms(), "frmafisarer");
     }
-    ASSERT_TRUE(lock.letGo());
-  }
+  }));
   ASSERT_TRUE(w.table()->store()) << w.table()->message().toStdString();
   EXPECT_EQ(rows("rep").text(1, table.fields[kField]), typed);
   for (const Case& c : cases) {
@@ -723,7 +709,7 @@ TEST_F(GridWaysOutOnTheMediumSchool, NoOptionsStepStartsWhileAnEditWaits) {
     ASSERT_NE(marked, nullptr);
     const std::vector<std::string> texts = marked->canvas().printedTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SOLVED"), texts.end()) << "the step did not run";
-    closeAllBut("frmafisarer");
+    closeAllBut(forms(), "frmafisarer");
   }
 }
 
